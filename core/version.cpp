@@ -1,0 +1,1 @@
+namespace orvanta { const char* coreVersion() { return "0.1"; } }

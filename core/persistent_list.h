@@ -1,0 +1,358 @@
+#pragma once
+// A list that copies in constant-ish time: the elements live in shared, chunked blocks, a copy shares
+// every block, and a change clones only the blocks it touches (copy on write). The book's movements
+// live in one, because the application copies the whole book for every change the user makes.
+//
+// Reading: begin()/end() iterate in order; for hot loops forEachChunk() hands out contiguous spans.
+// Writing: push_back, insert, replace, erase, mutableAt, updateWhere, eraseIf. A block that only this
+// list owns is changed in place, so building a list by repeated push_back does not copy blocks.
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace orvanta {
+
+template <typename T, std::size_t ChunkCapacity = 1024> class PersistentList {
+    static_assert(ChunkCapacity >= 4);
+    using Chunk = std::vector<T>;
+    using ChunkPtr = std::shared_ptr<Chunk>;
+
+public:
+    using value_type = T;
+    using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = const T&;
+    using const_reference = const T&;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using iterator_concept = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+
+        const_iterator() = default;
+        reference operator*() const { return *cur_; }
+        pointer operator->() const { return cur_; }
+        const_iterator& operator++()
+        {
+            if (++cur_ == chunkEnd_) {
+                ++chunk_;
+                if (chunk_ == lastChunk_) {
+                    cur_ = chunkEnd_ = nullptr;
+                } else {
+                    cur_ = (*chunk_)->data();
+                    chunkEnd_ = cur_ + (*chunk_)->size();
+                }
+            }
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            auto copy = *this;
+            ++*this;
+            return copy;
+        }
+        bool operator==(const const_iterator& other) const { return cur_ == other.cur_; }
+
+    private:
+        friend class PersistentList;
+        const_iterator(const ChunkPtr* chunk, const ChunkPtr* lastChunk) : chunk_(chunk), lastChunk_(lastChunk)
+        {
+            if (chunk_ != lastChunk_) {
+                cur_ = (*chunk_)->data();
+                chunkEnd_ = cur_ + (*chunk_)->size();
+            }
+        }
+        const ChunkPtr* chunk_ = nullptr;
+        const ChunkPtr* lastChunk_ = nullptr;
+        const T* cur_ = nullptr;
+        const T* chunkEnd_ = nullptr;
+    };
+    using iterator = const_iterator;
+
+    PersistentList() = default;
+    PersistentList(std::initializer_list<T> items) { assign(items.begin(), items.end()); }
+    explicit PersistentList(const std::vector<T>& items) { assign(items.begin(), items.end()); }
+    template <std::input_iterator It> PersistentList(It first, It last) { assign(first, last); }
+
+    size_type size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    const_iterator begin() const { return const_iterator(chunks_.data(), chunks_.data() + chunks_.size()); }
+    const_iterator end() const { return const_iterator(); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    const T& operator[](size_type index) const
+    {
+        auto [c, offset] = locate(index);
+        return (*chunks_[c])[offset];
+    }
+    const T& at(size_type index) const
+    {
+        if (index >= size_) {
+            throw std::out_of_range("PersistentList::at");
+        }
+        return (*this)[index];
+    }
+    const T& front() const { return chunks_.front()->front(); }
+    const T& back() const { return chunks_.back()->back(); }
+
+    // Contiguous runs of elements, in order: the fast way to scan every element.
+    size_type chunkCount() const { return chunks_.size(); }
+    std::span<const T> chunk(size_type c) const { return std::span<const T>(*chunks_[c]); }
+    template <typename F> void forEachChunk(F&& f) const
+    {
+        for (const auto& c : chunks_) {
+            f(std::span<const T>(*c));
+        }
+    }
+
+    std::vector<T> toVector() const
+    {
+        std::vector<T> out;
+        out.reserve(size_);
+        for (const auto& c : chunks_) {
+            out.insert(out.end(), c->begin(), c->end());
+        }
+        return out;
+    }
+
+    void clear()
+    {
+        chunks_.clear();
+        ends_.clear();
+        size_ = 0;
+    }
+
+    void push_back(T value)
+    {
+        if (chunks_.empty() || chunks_.back()->size() >= ChunkCapacity) {
+            auto chunk = std::make_shared<Chunk>();
+            chunk->reserve(ChunkCapacity);
+            chunks_.push_back(std::move(chunk));
+            ends_.push_back(size_);
+        }
+        writable(chunks_.size() - 1).push_back(std::move(value));
+        ++ends_.back();
+        ++size_;
+    }
+    template <typename... Args> void emplace_back(Args&&... args) { push_back(T(std::forward<Args>(args)...)); }
+
+    // Inserts before `index` (index == size() appends).
+    void insert(size_type index, T value)
+    {
+        if (index >= size_) {
+            push_back(std::move(value));
+            return;
+        }
+        auto [c, offset] = locate(index);
+        Chunk& chunk = writable(c);
+        chunk.insert(chunk.begin() + static_cast<difference_type>(offset), std::move(value));
+        ++size_;
+        if (chunk.size() > ChunkCapacity) {
+            split(c);
+        } else {
+            refreshEnds(c);
+        }
+    }
+
+    void replace(size_type index, T value) { mutableAt(index) = std::move(value); }
+
+    // A writable reference; clones the element's block first when another list shares it. The
+    // reference is valid until the next change of this list.
+    T& mutableAt(size_type index)
+    {
+        auto [c, offset] = locate(index);
+        return writable(c)[offset];
+    }
+
+    void erase(size_type index)
+    {
+        auto [c, offset] = locate(index);
+        Chunk& chunk = writable(c);
+        chunk.erase(chunk.begin() + static_cast<difference_type>(offset));
+        --size_;
+        if (chunk.empty()) {
+            chunks_.erase(chunks_.begin() + static_cast<difference_type>(c));
+            ends_.erase(ends_.begin() + static_cast<difference_type>(c));
+            refreshEnds(c);
+        } else {
+            mergeIfSmall(c);
+        }
+    }
+
+    // Calls fn(element&) on every element for which pred(const element&) holds; only the blocks that
+    // hold such elements are cloned. Returns how many were passed to fn.
+    template <typename Pred, typename Fn> size_type updateWhere(Pred&& pred, Fn&& fn)
+    {
+        size_type count = 0;
+        for (size_type c = 0; c < chunks_.size(); ++c) {
+            const Chunk& reading = *chunks_[c];
+            for (size_type i = 0; i < reading.size(); ++i) {
+                if (pred(reading[i])) {
+                    // After writable() the block may be a clone: keep indexing through it.
+                    Chunk& chunk = writable(c);
+                    for (; i < chunk.size(); ++i) {
+                        if (pred(std::as_const(chunk[i]))) {
+                            fn(chunk[i]);
+                            ++count;
+                        }
+                    }
+                    break;
+                }
+            }
+        }
+        return count;
+    }
+
+    // Removes every element for which pred holds; returns how many were removed.
+    template <typename Pred> size_type eraseIf(Pred&& pred)
+    {
+        size_type removed = 0;
+        for (size_type c = 0; c < chunks_.size(); ++c) {
+            const Chunk& reading = *chunks_[c];
+            if (std::none_of(reading.begin(), reading.end(), [&](const T& t) { return pred(t); })) {
+                continue;
+            }
+            Chunk& chunk = writable(c);
+            auto newEnd = std::remove_if(chunk.begin(), chunk.end(), [&](const T& t) { return pred(t); });
+            removed += static_cast<size_type>(chunk.end() - newEnd);
+            chunk.erase(newEnd, chunk.end());
+        }
+        if (removed > 0) {
+            // Drop emptied blocks and rebuild the index.
+            std::erase_if(chunks_, [](const ChunkPtr& c) { return c->empty(); });
+            ends_.resize(chunks_.size());
+            size_ -= removed;
+            refreshEnds(0);
+        }
+        return removed;
+    }
+
+    // Element by element in order; blocks shared by both lists at the same place are skipped whole.
+    bool operator==(const PersistentList& other) const
+    {
+        if (size_ != other.size_) {
+            return false;
+        }
+        size_type ca = 0, oa = 0, cb = 0, ob = 0;
+        while (ca < chunks_.size()) {
+            const Chunk& a = *chunks_[ca];
+            const Chunk& b = *other.chunks_[cb];
+            if (oa == 0 && ob == 0 && &a == &b) {
+                ++ca;
+                ++cb;
+                continue;
+            }
+            const size_type n = std::min(a.size() - oa, b.size() - ob);
+            for (size_type k = 0; k < n; ++k) {
+                if (!(a[oa + k] == b[ob + k])) {
+                    return false;
+                }
+            }
+            oa += n;
+            ob += n;
+            if (oa == a.size()) {
+                ++ca;
+                oa = 0;
+            }
+            if (ob == b.size()) {
+                ++cb;
+                ob = 0;
+            }
+        }
+        return true;
+    }
+
+    // True when both lists share every block: a copy that nobody changed.
+    bool sharesStorageWith(const PersistentList& other) const { return chunks_ == other.chunks_; }
+
+private:
+    template <typename It> void assign(It first, It last)
+    {
+        for (; first != last; ++first) {
+            push_back(*first);
+        }
+    }
+
+    std::pair<size_type, size_type> locate(size_type index) const
+    {
+        assert(index < size_);
+        const auto it = std::upper_bound(ends_.begin(), ends_.end(), index);
+        const auto c = static_cast<size_type>(it - ends_.begin());
+        const size_type start = c == 0 ? 0 : ends_[c - 1];
+        return {c, index - start};
+    }
+
+    // The block c, cloned first unless this list is its only owner.
+    Chunk& writable(size_type c)
+    {
+        ChunkPtr& slot = chunks_[c];
+        if (slot.use_count() != 1) {
+            auto copy = std::make_shared<Chunk>();
+            copy->reserve(slot->size() + 1); // room for the usual next step, an append
+            copy->insert(copy->end(), slot->begin(), slot->end());
+            slot = std::move(copy);
+        } else {
+            // Pairs with the release of the last other owner's decrement, wherever it ran.
+            std::atomic_thread_fence(std::memory_order_acquire);
+        }
+        return *slot;
+    }
+
+    void refreshEnds(size_type from)
+    {
+        size_type running = from == 0 ? 0 : ends_[from - 1];
+        for (size_type c = from; c < chunks_.size(); ++c) {
+            running += chunks_[c]->size();
+            ends_[c] = running;
+        }
+    }
+
+    void split(size_type c)
+    {
+        Chunk& chunk = *chunks_[c]; // already writable
+        const size_type half = chunk.size() / 2;
+        auto tail = std::make_shared<Chunk>();
+        tail->reserve(ChunkCapacity);
+        tail->insert(tail->end(), std::make_move_iterator(chunk.begin() + static_cast<difference_type>(half)),
+            std::make_move_iterator(chunk.end()));
+        chunk.erase(chunk.begin() + static_cast<difference_type>(half), chunk.end());
+        chunks_.insert(chunks_.begin() + static_cast<difference_type>(c + 1), std::move(tail));
+        ends_.insert(ends_.begin() + static_cast<difference_type>(c + 1), 0);
+        refreshEnds(c);
+    }
+
+    // Keeps many deletions from leaving a long tail of tiny blocks.
+    void mergeIfSmall(size_type c)
+    {
+        if (c + 1 < chunks_.size() && chunks_[c]->size() < ChunkCapacity / 4
+            && chunks_[c]->size() + chunks_[c + 1]->size() <= ChunkCapacity) {
+            const Chunk& next = *chunks_[c + 1];
+            Chunk& chunk = writable(c);
+            chunk.insert(chunk.end(), next.begin(), next.end());
+            chunks_.erase(chunks_.begin() + static_cast<difference_type>(c + 1));
+            ends_.erase(ends_.begin() + static_cast<difference_type>(c + 1));
+        }
+        refreshEnds(c);
+    }
+
+    std::vector<ChunkPtr> chunks_;
+    std::vector<size_type> ends_; // ends_[c]: index one past the last element of block c
+    size_type size_ = 0;
+};
+
+} // namespace orvanta

@@ -1,0 +1,80 @@
+#include "core/asset.h"
+
+#include "core/amount_parser.h"
+#include "core/json_support.h"
+
+#include <algorithm>
+
+namespace orvanta {
+
+namespace {
+    void mix(std::size_t& seed, std::size_t value)
+    {
+        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    }
+} // namespace
+
+Json Asset::Valuation::encode() const
+{
+    return Json { { "date", encodeDate(date) }, { "value", DecimalText::encode(value) } };
+}
+
+Asset::Valuation Asset::Valuation::decode(const Json& json)
+{
+    Valuation valuation;
+    valuation.date = json::requiredDate(json, "date");
+    valuation.value = json::requiredDecimal(json, "value");
+    return valuation;
+}
+
+Asset::Asset(Uuid id, std::string name, std::string symbol, std::vector<Valuation> valuations)
+    : id(id)
+    , name(std::move(name))
+    , symbol(std::move(symbol))
+    , valuations(std::move(valuations))
+{
+    std::stable_sort(this->valuations.begin(), this->valuations.end(),
+        [](const Valuation& a, const Valuation& b) { return a.date < b.date; });
+}
+
+Json Asset::encode() const
+{
+    Json list = Json::array();
+    for (const auto& valuation : valuations)
+        list.push_back(valuation.encode());
+    return Json { { "id", id.toString() }, { "name", name }, { "symbol", symbol }, { "valuations", std::move(list) } };
+}
+
+Asset Asset::decode(const Json& json)
+{
+    Asset asset;
+    asset.id = json::requiredUuid(json, "id");
+    asset.name = json::requiredString(json, "name");
+    asset.symbol = json::requiredString(json, "symbol");
+    const Json& list = json::required(json, "valuations");
+    json::expectArray(list, "valuations");
+    asset.valuations.reserve(list.size());
+    for (const auto& element : list)
+        asset.valuations.push_back(Valuation::decode(element));
+    return asset;
+}
+
+} // namespace orvanta
+
+std::size_t std::hash<orvanta::Asset::Valuation>::operator()(const orvanta::Asset::Valuation& valuation) const noexcept
+{
+    std::size_t seed = std::hash<long long> {}(valuation.date.time_since_epoch().count());
+    orvanta::mix(seed, valuation.value.hash());
+    return seed;
+}
+
+std::size_t std::hash<orvanta::Asset>::operator()(const orvanta::Asset& asset) const noexcept
+{
+    std::size_t seed = std::hash<orvanta::Uuid> {}(asset.id);
+    orvanta::mix(seed, std::hash<std::string> {}(asset.name));
+    orvanta::mix(seed, std::hash<std::string> {}(asset.symbol));
+    orvanta::mix(seed, asset.valuations.size());
+    for (const auto& valuation : asset.valuations)
+        orvanta::mix(seed, std::hash<orvanta::Asset::Valuation> {}(valuation));
+    return seed;
+}

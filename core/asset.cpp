@@ -1,22 +1,16 @@
 #include "core/asset.h"
 
 #include "core/amount_parser.h"
+#include "core/hash_combine.h"
 #include "core/json_support.h"
 
 #include <algorithm>
 
 namespace orvanta {
 
-namespace {
-    void mix(std::size_t& seed, std::size_t value)
-    {
-        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    }
-} // namespace
-
 Json Asset::Valuation::encode() const
 {
-    return Json { { "date", encodeDate(date) }, { "value", DecimalText::encode(value) } };
+    return Json {{"date", encodeDate(date)}, {"value", DecimalText::encode(value)}};
 }
 
 Asset::Valuation Asset::Valuation::decode(const Json& json)
@@ -42,7 +36,7 @@ Json Asset::encode() const
     Json list = Json::array();
     for (const auto& valuation : valuations)
         list.push_back(valuation.encode());
-    return Json { { "id", id.toString() }, { "name", name }, { "symbol", symbol }, { "valuations", std::move(list) } };
+    return Json {{"id", id.toString()}, {"name", name}, {"symbol", symbol}, {"valuations", std::move(list)}};
 }
 
 Asset Asset::decode(const Json& json)
@@ -64,17 +58,17 @@ Asset Asset::decode(const Json& json)
 std::size_t std::hash<orvanta::Asset::Valuation>::operator()(const orvanta::Asset::Valuation& valuation) const noexcept
 {
     std::size_t seed = std::hash<long long> {}(valuation.date.time_since_epoch().count());
-    orvanta::mix(seed, valuation.value.hash());
+    orvanta::hashCombine(seed, valuation.value.hash());
     return seed;
 }
 
 std::size_t std::hash<orvanta::Asset>::operator()(const orvanta::Asset& asset) const noexcept
 {
     std::size_t seed = std::hash<orvanta::Uuid> {}(asset.id);
-    orvanta::mix(seed, std::hash<std::string> {}(asset.name));
-    orvanta::mix(seed, std::hash<std::string> {}(asset.symbol));
-    orvanta::mix(seed, asset.valuations.size());
+    orvanta::hashCombine(seed, std::hash<std::string> {}(asset.name));
+    orvanta::hashCombine(seed, std::hash<std::string> {}(asset.symbol));
+    orvanta::hashCombine(seed, asset.valuations.size());
     for (const auto& valuation : asset.valuations)
-        orvanta::mix(seed, std::hash<orvanta::Asset::Valuation> {}(valuation));
+        orvanta::hashCombine(seed, std::hash<orvanta::Asset::Valuation> {}(valuation));
     return seed;
 }

@@ -1,6 +1,7 @@
 #include "core/loan.h"
 
 #include "core/amount_parser.h"
+#include "core/hash_combine.h"
 #include "core/json_support.h"
 
 #include <limits>
@@ -8,18 +9,17 @@
 namespace orvanta {
 
 namespace {
-    void mix(std::size_t& seed, std::size_t value)
-    {
-        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    }
-    std::size_t hashInstant(Instant t) { return std::hash<long long> {}(t.time_since_epoch().count()); }
+std::size_t hashInstant(Instant t)
+{
+    return std::hash<long long> {}(t.time_since_epoch().count());
+}
 } // namespace
 
 Json Loan::encode() const
 {
-    Json json { { "id", id.toString() }, { "name", name }, { "principal", DecimalText::encode(principal) },
-        { "annualRate", DecimalText::encode(annualRate) }, { "months", months },
-        { "firstPayment", encodeDate(firstPayment) }, { "accountID", accountID }, { "categoryID", categoryID } };
+    Json json {{"id", id.toString()}, {"name", name}, {"principal", DecimalText::encode(principal)},
+        {"annualRate", DecimalText::encode(annualRate)}, {"months", months}, {"firstPayment", encodeDate(firstPayment)},
+        {"accountID", accountID}, {"categoryID", categoryID}};
     if (recurringRuleID)
         json["recurringRuleID"] = recurringRuleID->toString();
     return json;
@@ -49,15 +49,15 @@ Loan Loan::decode(const Json& json)
 std::size_t std::hash<orvanta::Loan>::operator()(const orvanta::Loan& loan) const noexcept
 {
     std::size_t seed = std::hash<orvanta::Uuid> {}(loan.id);
-    orvanta::mix(seed, std::hash<std::string> {}(loan.name));
-    orvanta::mix(seed, loan.principal.hash());
-    orvanta::mix(seed, loan.annualRate.hash());
-    orvanta::mix(seed, std::hash<int> {}(loan.months));
-    orvanta::mix(seed, orvanta::hashInstant(loan.firstPayment));
-    orvanta::mix(seed, std::hash<std::string> {}(loan.accountID));
-    orvanta::mix(seed, std::hash<std::string> {}(loan.categoryID));
-    orvanta::mix(seed, loan.recurringRuleID ? 1 : 0);
+    orvanta::hashCombine(seed, std::hash<std::string> {}(loan.name));
+    orvanta::hashCombine(seed, loan.principal.hash());
+    orvanta::hashCombine(seed, loan.annualRate.hash());
+    orvanta::hashCombine(seed, std::hash<int> {}(loan.months));
+    orvanta::hashCombine(seed, orvanta::hashInstant(loan.firstPayment));
+    orvanta::hashCombine(seed, std::hash<std::string> {}(loan.accountID));
+    orvanta::hashCombine(seed, std::hash<std::string> {}(loan.categoryID));
+    orvanta::hashCombine(seed, loan.recurringRuleID ? 1 : 0);
     if (loan.recurringRuleID)
-        orvanta::mix(seed, std::hash<orvanta::Uuid> {}(*loan.recurringRuleID));
+        orvanta::hashCombine(seed, std::hash<orvanta::Uuid> {}(*loan.recurringRuleID));
     return seed;
 }

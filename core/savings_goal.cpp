@@ -1,28 +1,28 @@
 #include "core/savings_goal.h"
 
 #include "core/amount_parser.h"
+#include "core/hash_combine.h"
 #include "core/json_support.h"
 
 namespace orvanta {
 
 namespace {
-    void mix(std::size_t& seed, std::size_t value)
-    {
-        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    }
-    std::size_t hashInstant(Instant t) { return std::hash<long long> {}(t.time_since_epoch().count()); }
+std::size_t hashInstant(Instant t)
+{
+    return std::hash<long long> {}(t.time_since_epoch().count());
+}
 
-    // Goals read leniently: the text must be a string, but one that holds no number counts as 0.
-    Decimal lenientDecimal(const Json& json, std::string_view key)
-    {
-        return Decimal::parse(json::requiredString(json, key)).value_or(Decimal {});
-    }
+// Goals read leniently: the text must be a string, but one that holds no number counts as 0.
+Decimal lenientDecimal(const Json& json, std::string_view key)
+{
+    return Decimal::parse(json::requiredString(json, key)).value_or(Decimal {});
+}
 } // namespace
 
 Json SavingsGoal::Contribution::encode() const
 {
-    return Json { { "id", id.toString() }, { "date", encodeDate(date) }, { "amount", DecimalText::encode(amount) },
-        { "note", note } };
+    return Json {
+        {"id", id.toString()}, {"date", encodeDate(date)}, {"amount", DecimalText::encode(amount)}, {"note", note}};
 }
 
 SavingsGoal::Contribution SavingsGoal::Contribution::decode(const Json& json)
@@ -40,8 +40,8 @@ Json SavingsGoal::encode() const
     Json list = Json::array();
     for (const auto& contribution : contributions)
         list.push_back(contribution.encode());
-    Json json { { "id", id.toString() }, { "name", name }, { "symbol", symbol }, { "target", DecimalText::encode(target) },
-        { "createdAt", encodeDate(createdAt) }, { "contributions", std::move(list) } };
+    Json json {{"id", id.toString()}, {"name", name}, {"symbol", symbol}, {"target", DecimalText::encode(target)},
+        {"createdAt", encodeDate(createdAt)}, {"contributions", std::move(list)}};
     if (deadline)
         json["deadline"] = encodeDate(*deadline);
     return json;
@@ -71,24 +71,24 @@ std::size_t std::hash<orvanta::SavingsGoal::Contribution>::operator()(
     const orvanta::SavingsGoal::Contribution& contribution) const noexcept
 {
     std::size_t seed = std::hash<orvanta::Uuid> {}(contribution.id);
-    orvanta::mix(seed, orvanta::hashInstant(contribution.date));
-    orvanta::mix(seed, contribution.amount.hash());
-    orvanta::mix(seed, std::hash<std::string> {}(contribution.note));
+    orvanta::hashCombine(seed, orvanta::hashInstant(contribution.date));
+    orvanta::hashCombine(seed, contribution.amount.hash());
+    orvanta::hashCombine(seed, std::hash<std::string> {}(contribution.note));
     return seed;
 }
 
 std::size_t std::hash<orvanta::SavingsGoal>::operator()(const orvanta::SavingsGoal& goal) const noexcept
 {
     std::size_t seed = std::hash<orvanta::Uuid> {}(goal.id);
-    orvanta::mix(seed, std::hash<std::string> {}(goal.name));
-    orvanta::mix(seed, std::hash<std::string> {}(goal.symbol));
-    orvanta::mix(seed, goal.target.hash());
-    orvanta::mix(seed, goal.deadline ? 1 : 0);
+    orvanta::hashCombine(seed, std::hash<std::string> {}(goal.name));
+    orvanta::hashCombine(seed, std::hash<std::string> {}(goal.symbol));
+    orvanta::hashCombine(seed, goal.target.hash());
+    orvanta::hashCombine(seed, goal.deadline ? 1 : 0);
     if (goal.deadline)
-        orvanta::mix(seed, orvanta::hashInstant(*goal.deadline));
-    orvanta::mix(seed, orvanta::hashInstant(goal.createdAt));
-    orvanta::mix(seed, goal.contributions.size());
+        orvanta::hashCombine(seed, orvanta::hashInstant(*goal.deadline));
+    orvanta::hashCombine(seed, orvanta::hashInstant(goal.createdAt));
+    orvanta::hashCombine(seed, goal.contributions.size());
     for (const auto& contribution : goal.contributions)
-        orvanta::mix(seed, std::hash<orvanta::SavingsGoal::Contribution> {}(contribution));
+        orvanta::hashCombine(seed, std::hash<orvanta::SavingsGoal::Contribution> {}(contribution));
     return seed;
 }

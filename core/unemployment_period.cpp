@@ -1,20 +1,20 @@
 #include "core/unemployment_period.h"
 
+#include "core/hash_combine.h"
 #include "core/json_support.h"
 
 namespace orvanta {
 
 namespace {
-    void mix(std::size_t& seed, std::size_t value)
-    {
-        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    }
-    std::size_t hashInstant(Instant t) { return std::hash<long long> {}(t.time_since_epoch().count()); }
+std::size_t hashInstant(Instant t)
+{
+    return std::hash<long long> {}(t.time_since_epoch().count());
+}
 } // namespace
 
 Json UnemploymentPeriod::encode() const
 {
-    Json json { { "id", id.toString() }, { "start", encodeDate(start) }, { "note", note } };
+    Json json {{"id", id.toString()}, {"start", encodeDate(start)}, {"note", note}};
     if (end)
         json["end"] = encodeDate(*end);
     return json;
@@ -35,10 +35,10 @@ UnemploymentPeriod UnemploymentPeriod::decode(const Json& json)
 std::size_t std::hash<orvanta::UnemploymentPeriod>::operator()(const orvanta::UnemploymentPeriod& period) const noexcept
 {
     std::size_t seed = std::hash<orvanta::Uuid> {}(period.id);
-    orvanta::mix(seed, orvanta::hashInstant(period.start));
-    orvanta::mix(seed, period.end ? 1 : 0);
+    orvanta::hashCombine(seed, orvanta::hashInstant(period.start));
+    orvanta::hashCombine(seed, period.end ? 1 : 0);
     if (period.end)
-        orvanta::mix(seed, orvanta::hashInstant(*period.end));
-    orvanta::mix(seed, std::hash<std::string> {}(period.note));
+        orvanta::hashCombine(seed, orvanta::hashInstant(*period.end));
+    orvanta::hashCombine(seed, std::hash<std::string> {}(period.note));
     return seed;
 }

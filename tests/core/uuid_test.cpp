@@ -1,0 +1,91 @@
+#include "core/uuid.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+namespace orvanta {
+namespace {
+
+TEST(Uuid, RandomIsVersion4UpperCaseAndRoundTrips)
+{
+    std::set<Uuid> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const Uuid u = Uuid::random();
+        const std::string text = u.toString();
+        ASSERT_EQ(text.size(), 36u);
+        EXPECT_EQ(text[14], '4') << text;
+        EXPECT_NE(std::string("89AB").find(text[19]), std::string::npos) << text;
+        EXPECT_EQ(text.find_first_not_of("0123456789ABCDEF-"), std::string::npos) << text;
+        EXPECT_EQ(Uuid::parse(text), u);
+        EXPECT_FALSE(u.isNil());
+        seen.insert(u);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST(Uuid, ParsesEitherCaseToOneValue)
+{
+    const auto upper = Uuid::parse("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+    const auto lower = Uuid::parse("e621e1f8-c36c-495a-93fc-0c247a3e6e5f");
+    ASSERT_TRUE(upper && lower);
+    EXPECT_EQ(*upper, *lower);
+    EXPECT_EQ(lower->toString(), "E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+    EXPECT_EQ(std::hash<Uuid> {}(*upper), std::hash<Uuid> {}(*lower));
+    EXPECT_EQ(upper->bytes()[0], 0xE6);
+    EXPECT_EQ(upper->bytes()[15], 0x5F);
+    EXPECT_TRUE(Uuid().isNil());
+    EXPECT_EQ(Uuid().toString(), "00000000-0000-0000-0000-000000000000");
+    EXPECT_EQ(Uuid::parse("00000000-0000-0000-0000-000000000000"), Uuid());
+}
+
+TEST(Uuid, RejectsAnythingButTheHyphenatedForm)
+{
+    for (const char* bad : {
+             "",
+             "E621E1F8C36C495A93FC0C247A3E6E5F",
+             "{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}",
+             "E621E1F8-C36C-495A-93FC-0C247A3E6E5",
+             "E621E1F8-C36C-495A-93FC-0C247A3E6E5F0",
+             "E621E1F8-C36C-495A-93FC-0C247A3E6E5G",
+             "E621E1F8+C36C-495A-93FC-0C247A3E6E5F",
+             "E621E1F-8C36C-495A-93FC-0C247A3E6E5F",
+             " E621E1F8-C36C-495A-93FC-0C247A3E6E5",
+             "E621E1F8-C36C-495A-93FC-0C247A3E6E5 ",
+             "E621E1F8-C36C-495A-93FC--C247A3E6E5F",
+         })
+        EXPECT_FALSE(Uuid::parse(bad).has_value()) << bad;
+}
+
+TEST(Uuid, OrderingAndHashingFollowTheBytes)
+{
+    const auto a = *Uuid::parse("00000000-0000-0000-0000-000000000001");
+    const auto b = *Uuid::parse("00000000-0000-0000-0000-000000000002");
+    const auto c = *Uuid::parse("01000000-0000-0000-0000-000000000000");
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    std::unordered_set<Uuid> set {a, b, c, a};
+    EXPECT_EQ(set.size(), 3u);
+}
+
+TEST(Uuid, RandomFromManyThreadsStaysDistinct)
+{
+    std::vector<std::vector<Uuid>> made(4);
+    std::vector<std::thread> threads;
+    for (auto& list : made)
+        threads.emplace_back([&list] {
+            for (int i = 0; i < 500; ++i)
+                list.push_back(Uuid::random());
+        });
+    for (auto& t : threads)
+        t.join();
+    std::set<Uuid> all;
+    for (const auto& list : made)
+        all.insert(list.begin(), list.end());
+    EXPECT_EQ(all.size(), 2000u);
+}
+
+} // namespace
+} // namespace orvanta

@@ -1,2 +1,0 @@
-// Keeps the library non-empty until the generator lands.
-namespace orvanta::bench_support { void anchor() {} }

@@ -1,8 +1,10 @@
 #include "core/text.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
@@ -176,6 +178,100 @@ std::size_t walkGraphemes(std::string_view s, std::size_t limit, std::size_t& wa
     return end;
 }
 
+// Folding of the first 0x800 code points (Latin, Greek, Cyrillic, Hebrew, Arabic…), worked out once by
+// the general path. In that range case folding has no context and, once the marks are gone, nothing
+// composes across characters, so folding character by character gives the general path's answer.
+constexpr UChar32 foldTableEnd = 0x800;
+
+struct FoldTable {
+    std::string bytes;
+    std::array<uint32_t, foldTableEnd + 1> offsets {};
+};
+
+const FoldTable& foldTable()
+{
+    static const FoldTable table = [] {
+        FoldTable t;
+        for (UChar32 c = 0; c < foldTableEnd; ++c) {
+            t.offsets[static_cast<std::size_t>(c)] = static_cast<uint32_t>(t.bytes.size());
+            if (U_IS_SURROGATE(c))
+                continue;
+            std::string one;
+            icu::UnicodeString(c).toUTF8String(one);
+            t.bytes += foldedUnicode(one);
+        }
+        t.offsets[foldTableEnd] = static_cast<uint32_t>(t.bytes.size());
+        return t;
+    }();
+    return table;
+}
+
+// The fold of `s` through the table; false when a character lies outside it or the text is not valid
+// UTF-8 (the general path decides those).
+bool foldedByTable(std::string_view s, std::string& out)
+{
+    const FoldTable& table = foldTable();
+    out.clear();
+    out.reserve(s.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    const auto length = static_cast<int32_t>(s.size());
+    int32_t i = 0;
+    while (i < length) {
+        if (bytes[i] < 0x80) {
+            out += asciiLower(static_cast<char>(bytes[i]));
+            ++i;
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0 || c >= foldTableEnd)
+            return false;
+        const auto from = table.offsets[static_cast<std::size_t>(c)];
+        out.append(table.bytes, from, table.offsets[static_cast<std::size_t>(c) + 1] - from);
+    }
+    return true;
+}
+
+// Below U+0300 no character extends or joins a cluster: every code point is one cluster, except
+// that CR LF is one.
+constexpr UChar32 simpleGraphemeEnd = 0x300;
+
+std::optional<std::size_t> simpleGraphemeCount(std::string_view s)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    const auto length = static_cast<int32_t>(s.size());
+    std::size_t count = 0;
+    int32_t i = 0;
+    UChar32 previous = -1;
+    while (i < length) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0 || c >= simpleGraphemeEnd)
+            return std::nullopt;
+        if (!(c == '\n' && previous == '\r'))
+            ++count;
+        previous = c;
+    }
+    return count;
+}
+
+// Byte length of the first `count` clusters of a text that simpleGraphemeCount accepted.
+std::size_t simpleGraphemePrefix(std::string_view s, std::size_t count)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    const auto length = static_cast<int32_t>(s.size());
+    int32_t i = 0;
+    std::size_t taken = 0;
+    while (i < length && taken < count) {
+        if (bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n')
+            i += 2;
+        else
+            U8_FWD_1(bytes, i, length);
+        ++taken;
+    }
+    return static_cast<std::size_t>(i);
+}
+
 } // namespace
 
 std::string trimmed(std::string_view s)
@@ -231,6 +327,9 @@ std::string folded(std::string_view s)
 {
     if (isAscii(s))
         return asciiFolded(s);
+    std::string out;
+    if (foldedByTable(s, out))
+        return out;
     return foldedUnicode(s);
 }
 
@@ -279,7 +378,7 @@ bool containsFolded(std::string_view haystack, std::string_view needle)
 {
     if (isAscii(needle) && isAscii(haystack))
         return asciiContainsFolded(haystack, needle);
-    return containsFoldedUnicode(haystack, needle);
+    return containsPrefolded(folded(haystack), folded(needle));
 }
 
 bool containsFoldedUnicode(std::string_view haystack, std::string_view needle)
@@ -313,6 +412,8 @@ std::size_t graphemeCount(std::string_view s)
                 --count;
         return count;
     }
+    if (const auto count = simpleGraphemeCount(s))
+        return *count;
     std::size_t walked = 0;
     if (isValidUtf8(s))
         walkGraphemes(s, SIZE_MAX, walked);
@@ -332,6 +433,8 @@ std::string prefixGraphemes(std::string_view s, std::size_t count)
         }
         return std::string(s.substr(0, i));
     }
+    if (simpleGraphemeCount(s))
+        return std::string(s.substr(0, simpleGraphemePrefix(s, count)));
     std::size_t walked = 0;
     if (isValidUtf8(s))
         return std::string(s.substr(0, walkGraphemes(s, count, walked)));

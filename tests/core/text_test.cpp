@@ -1,7 +1,11 @@
 #include "core/text.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf16.h>
 #include <vector>
 
 using namespace orvanta;
@@ -127,6 +131,47 @@ TEST(Text, ContainsFoldedFastPathMatchesGeneralPathOnEveryAsciiPair)
     }
 }
 
+std::string utf8Of(UChar32 c)
+{
+    std::string out;
+    icu::UnicodeString(c).toUTF8String(out);
+    return out;
+}
+
+TEST(Text, TableFoldingAnswersLikeTheGeneralPath)
+{
+    // Texts of Latin, Greek, Cyrillic, Hebrew and Arabic letters and marks, folded through the table,
+    // must equal the ICU fold of the whole text.
+    std::mt19937 random(20260314);
+    std::uniform_int_distribution<UChar32> anyBelow(0x20, 0x7FF);
+    std::uniform_int_distribution<int> length(1, 8);
+    const std::vector<std::string> tricky = {"Σ", "ς", "ͅ", "ΐ", "İ", "ŉ", "ǰ", "\u0344", "\u0301", "ß", "ẞ"};
+    for (int n = 0; n < 3000; ++n) {
+        std::string s;
+        const int count = length(random);
+        for (int i = 0; i < count; ++i) {
+            if (random() % 4 == 0) {
+                s += tricky[random() % tricky.size()];
+                continue;
+            }
+            const UChar32 c = anyBelow(random);
+            if (!U_IS_SURROGATE(c))
+                s += utf8Of(c);
+        }
+        ASSERT_EQ(text::folded(s), text::foldedUnicode(s)) << s;
+    }
+}
+
+TEST(Text, NoCodePointBelowCombiningMarksJoinsAGraphemeCluster)
+{
+    // graphemeCount counts code points below U+0300 directly; that holds only while none of them
+    // extends, prepends or joins.
+    for (UChar32 c = 0; c < 0x300; ++c) {
+        const auto kind = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+        ASSERT_TRUE(kind == U_GCB_OTHER || kind == U_GCB_CONTROL || kind == U_GCB_CR || kind == U_GCB_LF) << c;
+    }
+}
+
 TEST(Text, EqualsFolded)
 {
     EXPECT_TRUE(text::equalsFolded("Casa", "CASA"));
@@ -176,6 +221,8 @@ TEST(Text, GraphemeClusters)
         {"\n\r", 2},
         {"e\u0301", 1},
         {"Caffè", 5},
+        {"Città\r\nÈ", 7},
+        {"àè\u0301", 2},
         {"🇮🇹🇫🇷", 2},
         {"👨‍👩‍👧", 1},
         {"\xFF"
@@ -192,6 +239,8 @@ TEST(Text, GraphemeClusters)
     EXPECT_EQ(text::prefixGraphemes("🇮🇹🇫🇷", 1), "🇮🇹");
     EXPECT_EQ(text::prefixGraphemes("Cafe\u0301 latte", 4), "Cafe\u0301");
     EXPECT_EQ(text::prefixGraphemes("x\xC3", 5), "x\uFFFD");
+    EXPECT_EQ(text::prefixGraphemes("Città\r\nÈ", 6), "Città\r\n");
+    EXPECT_EQ(text::prefixGraphemes("Città", 4), "Citt");
 }
 
 TEST(Text, ValidUtf8)

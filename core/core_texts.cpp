@@ -22,8 +22,14 @@ namespace {
 // Compiled gettext catalogues are read directly rather than through libintl, so the choice of
 // language is ours alone and never depends on the process's setlocale state (a C locale would make
 // gettext ignore every catalogue).
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view> {}(key); }
+};
+
 struct Catalogue {
-    std::unordered_map<std::string, std::string> entries;
+    // Looked up by string_view: no copy of the key per lookup.
+    std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> entries;
 };
 using CataloguePtr = std::shared_ptr<const Catalogue>;
 
@@ -229,7 +235,7 @@ std::string lookupText(const char* domain, std::string_view italianKey)
         catalogue = resolvedLocked(s, domain == nullptr ? "" : domain).catalogue;
     }
     if (catalogue) {
-        const auto found = catalogue->entries.find(std::string(italianKey));
+        const auto found = catalogue->entries.find(italianKey);
         if (found != catalogue->entries.end())
             return found->second;
     }

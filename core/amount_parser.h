@@ -19,9 +19,9 @@ namespace AmountParser {
 // Plain decimal held by records; only its JSON form is a string ("1234.5").
 namespace DecimalText {
     nlohmann::json encode(const Decimal& value);
-    // Must be a JSON string; the number at its start is read (POSIX). Throws nlohmann::json::type_error
-    // for a non-string and a data-corruption error (JsonDataCorrupted) "Importo non valido: <text>"
-    // when no number can be read.
+    // Must be a JSON string; the number at its start is read (POSIX). Throws JsonDecodingError:
+    // typeMismatch for a non-string, dataCorrupted "Importo non valido: <text>" when no number can be
+    // read. The key is left empty for the caller to name.
     Decimal decode(const nlohmann::json& value);
 } // namespace DecimalText
 

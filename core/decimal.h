@@ -21,11 +21,17 @@ public:
 
     static constexpr int maxDigits = 38;
 
+    // Range of the base-10 exponent, as the platform decimal has it.
+    static constexpr int minExponent = -128;
+    static constexpr int maxExponent = 127;
+
     constexpr Decimal() = default;
-    Decimal(int value); // NOLINT(google-explicit-constructor): integers are exact
-    Decimal(long value); // NOLINT
-    Decimal(long long value); // NOLINT
-    // coefficient × 10^exponent; throws std::overflow_error when it cannot be held.
+    constexpr Decimal(int value) : coefficient_(value) { } // NOLINT(google-explicit-constructor): integers are exact
+    constexpr Decimal(long value) : coefficient_(value) { } // NOLINT
+    constexpr Decimal(long long value) : coefficient_(value) { } // NOLINT
+    // coefficient × 10^exponent. A coefficient of 39 digits loses its last digit (rounded, halves away
+    // from zero); an exponent that cannot be brought into range throws std::overflow_error (a tiny value
+    // rounds toward zero instead).
     static Decimal fromParts(__int128 coefficient, int exponent);
 
     // POSIX ("en_US_POSIX") reading: optional sign, digits, optional point and digits, optional
@@ -41,12 +47,14 @@ public:
     // The one conversion to double: the nearest double to the value.
     double doubleValue() const;
 
+    // Results beyond 38 digits are rounded halves away from zero; an exponent beyond maxExponent throws
+    // std::overflow_error.
     Decimal operator+(const Decimal& other) const;
     Decimal operator-(const Decimal& other) const;
     Decimal operator*(const Decimal& other) const;
     // 38 significant digits; division by zero throws std::domain_error.
     Decimal operator/(const Decimal& other) const;
-    Decimal operator-() const;
+    Decimal operator-() const { return Decimal(-coefficient_, exponent_, Raw {}); }
     Decimal& operator+=(const Decimal& other) { return *this = *this + other; }
     Decimal& operator-=(const Decimal& other) { return *this = *this - other; }
     Decimal& operator*=(const Decimal& other) { return *this = *this * other; }
@@ -61,7 +69,10 @@ public:
     Decimal magnitude() const { return isNegative() ? -*this : *this; }
 
     // Equality, ordering and hashing by value: 1.5 == 1.50 and both hash alike.
-    bool operator==(const Decimal& other) const;
+    bool operator==(const Decimal& other) const
+    {
+        return exponent_ == other.exponent_ ? coefficient_ == other.coefficient_ : equalSlow(other);
+    }
     std::strong_ordering operator<=>(const Decimal& other) const;
     std::size_t hash() const;
 
@@ -69,9 +80,49 @@ public:
     int exponent() const { return exponent_; }
 
 private:
+    friend struct DecimalAccess;
+    struct Raw { };
+    // 10^38: every coefficient's magnitude stays below it.
+    static constexpr __int128 coefficientLimit
+        = static_cast<__int128>(10'000'000'000'000'000'000ULL) * 10'000'000'000'000'000'000ULL;
+
+    constexpr Decimal(__int128 coefficient, int exponent, Raw)
+        : coefficient_(coefficient)
+        , exponent_(exponent)
+    {
+    }
+    static Decimal addSlow(const Decimal& a, const Decimal& b);
+    static Decimal multiplySlow(const Decimal& a, const Decimal& b);
+    bool equalSlow(const Decimal& other) const;
+
     __int128 coefficient_ = 0;
     int exponent_ = 0;
 };
+
+// Amounts of one scale (cents with cents) add without leaving the registers; anything else, or a sum
+// that reaches 39 digits, takes the general path.
+inline Decimal Decimal::operator+(const Decimal& other) const
+{
+    __int128 sum;
+    if (exponent_ == other.exponent_ && !__builtin_add_overflow(coefficient_, other.coefficient_, &sum)
+        && sum < coefficientLimit && sum > -coefficientLimit)
+        return Decimal(sum, exponent_, Raw {});
+    return addSlow(*this, other);
+}
+
+inline Decimal Decimal::operator-(const Decimal& other) const { return *this + (-other); }
+
+inline Decimal Decimal::operator*(const Decimal& other) const
+{
+    __int128 product;
+    if (!__builtin_mul_overflow(coefficient_, other.coefficient_, &product) && product < coefficientLimit
+        && product > -coefficientLimit) {
+        const int exponent = exponent_ + other.exponent_;
+        if (exponent >= minExponent && exponent <= maxExponent)
+            return Decimal(product, exponent, Raw {});
+    }
+    return multiplySlow(*this, other);
+}
 
 } // namespace orvanta
 

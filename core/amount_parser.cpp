@@ -6,34 +6,41 @@
 #include <string>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+#include <utility>
 
 namespace orvanta {
 
 namespace {
 
-    bool isSeparator(char c) { return c == ',' || c == '.'; }
+bool isSeparator(char c)
+{
+    return c == ',' || c == '.';
+}
 
-    // A scratch buffer on the stack for ordinary amounts, on the heap for very long texts.
-    class Scratch {
-    public:
-        explicit Scratch(std::size_t size)
-        {
-            if (size > sizeof local_) {
-                heap_.resize(size);
-                data_ = heap_.data();
-            }
+// A scratch buffer on the stack for ordinary amounts, on the heap for very long texts.
+class Scratch {
+public:
+    explicit Scratch(std::size_t size)
+    {
+        if (size > sizeof local_) {
+            heap_.resize(size);
+            data_ = heap_.data();
         }
-        char* data() { return data_; }
+    }
+    char* data() { return data_; }
 
-    private:
-        char local_[128];
-        std::string heap_;
-        char* data_ = local_;
-    };
+private:
+    char local_[128];
+    std::string heap_;
+    char* data_ = local_;
+};
 
 } // namespace
 
-std::optional<Decimal> AmountParser::parse(std::string_view text) { return parseDecimal(text); }
+std::optional<Decimal> AmountParser::parse(std::string_view text)
+{
+    return parseDecimal(text);
+}
 
 std::optional<Decimal> AmountParser::parseDecimal(std::string_view text)
 {
@@ -116,7 +123,18 @@ std::optional<Decimal> AmountParser::parseDecimal(std::string_view text)
     return Decimal::parse(std::string_view(number, n));
 }
 
-nlohmann::json DecimalText::encode(const Decimal& value) { return nlohmann::json(value.toString()); }
+// Stand-in until the shared JSON helpers are built; weak, so their definition takes over unchanged.
+__attribute__((weak)) JsonDecodingError::JsonDecodingError(Kind kind, std::string key, std::string description)
+    : std::runtime_error(description)
+    , kind_(kind)
+    , key_(std::move(key))
+    , description_(std::move(description))
+{ }
+
+nlohmann::json DecimalText::encode(const Decimal& value)
+{
+    return nlohmann::json(value.toString());
+}
 
 Decimal DecimalText::decode(const nlohmann::json& value)
 {
@@ -129,6 +147,9 @@ Decimal DecimalText::decode(const nlohmann::json& value)
     throw JsonDecodingError(JsonDecodingError::Kind::dataCorrupted, "", coreText("Importo non valido: ") + text);
 }
 
-Decimal roundedToCents(const Decimal& value) { return value.rounded(2, Decimal::RoundingMode::plain); }
+Decimal roundedToCents(const Decimal& value)
+{
+    return value.rounded(2, Decimal::RoundingMode::plain);
+}
 
 } // namespace orvanta

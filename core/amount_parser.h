@@ -11,18 +11,18 @@
 namespace orvanta {
 
 namespace AmountParser {
-    // Italian or English notation, with or without "€"; no sign. Never throws, never uses a locale.
-    std::optional<Decimal> parse(std::string_view text);
-    std::optional<Decimal> parseDecimal(std::string_view text);
+// Italian or English notation, with or without "€"; no sign. Never throws, never uses a locale.
+std::optional<Decimal> parse(std::string_view text);
+std::optional<Decimal> parseDecimal(std::string_view text);
 } // namespace AmountParser
 
 // Plain decimal held by records; only its JSON form is a string ("1234.5").
 namespace DecimalText {
-    nlohmann::json encode(const Decimal& value);
-    // Must be a JSON string; the number at its start is read (POSIX). Throws JsonDecodingError:
-    // typeMismatch for a non-string, dataCorrupted "Importo non valido: <text>" when no number can be
-    // read. The key is left empty for the caller to name.
-    Decimal decode(const nlohmann::json& value);
+nlohmann::json encode(const Decimal& value);
+// Must be a JSON string; the number at its start is read (POSIX). Throws JsonDecodingError:
+// typeMismatch for a non-string, dataCorrupted "Importo non valido: <text>" when no number can be
+// read. The key is left empty for the caller to name.
+Decimal decode(const nlohmann::json& value);
 } // namespace DecimalText
 
 // Two fraction digits, halves away from zero.

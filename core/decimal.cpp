@@ -15,259 +15,268 @@ using i128 = __int128;
 
 namespace {
 
-    constexpr std::array<u128, 39> makePowers()
+constexpr std::array<u128, 39> makePowers()
+{
+    std::array<u128, 39> p {};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}
+constexpr std::array<u128, 39> pow10 = makePowers();
+constexpr u128 limit = pow10[38];
+constexpr uint64_t pow10u64(int n)
+{
+    return static_cast<uint64_t>(pow10[static_cast<std::size_t>(n)]);
+}
+
+u128 magnitudeOf(i128 v)
+{
+    return v < 0 ? -static_cast<u128>(v) : static_cast<u128>(v);
+}
+
+// Number of decimal digits of v (0 has none).
+int digitCount(u128 v)
+{
+    if (v == 0)
+        return 0;
+    const uint64_t hi = static_cast<uint64_t>(v >> 64);
+    const int bits = hi ? 128 - __builtin_clzll(hi) : 64 - __builtin_clzll(static_cast<uint64_t>(v));
+    // bits * log10(2) is within one of the digit count.
+    int digits = (bits * 1233) >> 12;
+    if (digits < 38 && v >= pow10[static_cast<std::size_t>(digits)])
+        ++digits;
+    else if (digits == 38 && v >= pow10[38])
+        ++digits;
+    return digits;
+}
+
+// Unsigned 256-bit integer, enough for a product of two coefficients or a coefficient shifted by 38
+// digits. Little-endian 64-bit limbs.
+struct U256 {
+    std::array<uint64_t, 4> w {};
+
+    static U256 from(u128 v)
     {
-        std::array<u128, 39> p {};
-        p[0] = 1;
-        for (std::size_t i = 1; i < p.size(); ++i)
-            p[i] = p[i - 1] * 10;
-        return p;
-    }
-    constexpr std::array<u128, 39> pow10 = makePowers();
-    constexpr u128 limit = pow10[38];
-    constexpr uint64_t pow10u64(int n) { return static_cast<uint64_t>(pow10[static_cast<std::size_t>(n)]); }
-
-    u128 magnitudeOf(i128 v) { return v < 0 ? -static_cast<u128>(v) : static_cast<u128>(v); }
-
-    // Number of decimal digits of v (0 has none).
-    int digitCount(u128 v)
-    {
-        if (v == 0)
-            return 0;
-        const uint64_t hi = static_cast<uint64_t>(v >> 64);
-        const int bits = hi ? 128 - __builtin_clzll(hi) : 64 - __builtin_clzll(static_cast<uint64_t>(v));
-        // bits * log10(2) is within one of the digit count.
-        int digits = (bits * 1233) >> 12;
-        if (digits < 38 && v >= pow10[static_cast<std::size_t>(digits)])
-            ++digits;
-        else if (digits == 38 && v >= pow10[38])
-            ++digits;
-        return digits;
-    }
-
-    // Unsigned 256-bit integer, enough for a product of two coefficients or a coefficient shifted by 38
-    // digits. Little-endian 64-bit limbs.
-    struct U256 {
-        std::array<uint64_t, 4> w {};
-
-        static U256 from(u128 v)
-        {
-            U256 r;
-            r.w[0] = static_cast<uint64_t>(v);
-            r.w[1] = static_cast<uint64_t>(v >> 64);
-            return r;
-        }
-        bool fitsU128() const { return w[2] == 0 && w[3] == 0; }
-        u128 low128() const { return (static_cast<u128>(w[1]) << 64) | w[0]; }
-
-        // *this *= m; the caller guarantees that no bit is lost.
-        void multiplySmall(uint64_t m)
-        {
-            u128 carry = 0;
-            for (auto& limb : w) {
-                const u128 p = static_cast<u128>(limb) * m + carry;
-                limb = static_cast<uint64_t>(p);
-                carry = p >> 64;
-            }
-        }
-        void multiplyPow10(int n)
-        {
-            while (n > 0) {
-                const int step = std::min(n, 19);
-                multiplySmall(pow10u64(step));
-                n -= step;
-            }
-        }
-        // *this /= d, returns the remainder.
-        uint64_t divideSmall(uint64_t d)
-        {
-            u128 rem = 0;
-            for (int i = 3; i >= 0; --i) {
-                const u128 cur = (rem << 64) | w[static_cast<std::size_t>(i)];
-                w[static_cast<std::size_t>(i)] = static_cast<uint64_t>(cur / d);
-                rem = cur % d;
-            }
-            return static_cast<uint64_t>(rem);
-        }
-        void add(const U256& o)
-        {
-            uint64_t carry = 0;
-            for (std::size_t i = 0; i < 4; ++i) {
-                const u128 s = static_cast<u128>(w[i]) + o.w[i] + carry;
-                w[i] = static_cast<uint64_t>(s);
-                carry = static_cast<uint64_t>(s >> 64);
-            }
-        }
-        // *this -= o, with *this >= o.
-        void subtract(const U256& o)
-        {
-            uint64_t borrow = 0;
-            for (std::size_t i = 0; i < 4; ++i) {
-                const uint64_t a = w[i];
-                const uint64_t d = a - o.w[i] - borrow;
-                borrow = (a < o.w[i] || (a == o.w[i] && borrow)) ? 1 : 0;
-                w[i] = d;
-            }
-        }
-        friend bool operator<(const U256& a, const U256& b)
-        {
-            for (int i = 3; i >= 0; --i)
-                if (a.w[static_cast<std::size_t>(i)] != b.w[static_cast<std::size_t>(i)])
-                    return a.w[static_cast<std::size_t>(i)] < b.w[static_cast<std::size_t>(i)];
-            return false;
-        }
-        int digits() const
-        {
-            U256 t = *this;
-            int count = 0;
-            while (!t.fitsU128()) {
-                t.divideSmall(pow10u64(19));
-                count += 19;
-            }
-            return count + digitCount(t.low128());
-        }
-    };
-
-    U256 multiplyWide(u128 a, u128 b)
-    {
-        const uint64_t a0 = static_cast<uint64_t>(a), a1 = static_cast<uint64_t>(a >> 64);
-        const uint64_t b0 = static_cast<uint64_t>(b), b1 = static_cast<uint64_t>(b >> 64);
-        const u128 p00 = static_cast<u128>(a0) * b0, p01 = static_cast<u128>(a0) * b1;
-        const u128 p10 = static_cast<u128>(a1) * b0, p11 = static_cast<u128>(a1) * b1;
         U256 r;
-        r.w[0] = static_cast<uint64_t>(p00);
-        const u128 mid = (p00 >> 64) + static_cast<uint64_t>(p01) + static_cast<uint64_t>(p10);
-        r.w[1] = static_cast<uint64_t>(mid);
-        const u128 high = (mid >> 64) + (p01 >> 64) + (p10 >> 64) + static_cast<uint64_t>(p11);
-        r.w[2] = static_cast<uint64_t>(high);
-        r.w[3] = static_cast<uint64_t>((high >> 64) + (p11 >> 64));
+        r.w[0] = static_cast<uint64_t>(v);
+        r.w[1] = static_cast<uint64_t>(v >> 64);
         return r;
     }
+    bool fitsU128() const { return w[2] == 0 && w[3] == 0; }
+    u128 low128() const { return (static_cast<u128>(w[1]) << 64) | w[0]; }
 
-    // Long division of a 256-bit numerator by a non-zero 128-bit divisor (Knuth's algorithm D on
-    // 32-bit digits). Returns the quotient; `remainder` receives the remainder.
-    U256 divideWide(const U256& numerator, u128 divisor, u128& remainder)
+    // *this *= m; the caller guarantees that no bit is lost.
+    void multiplySmall(uint64_t m)
     {
-        uint32_t u[8];
+        u128 carry = 0;
+        for (auto& limb : w) {
+            const u128 p = static_cast<u128>(limb) * m + carry;
+            limb = static_cast<uint64_t>(p);
+            carry = p >> 64;
+        }
+    }
+    void multiplyPow10(int n)
+    {
+        while (n > 0) {
+            const int step = std::min(n, 19);
+            multiplySmall(pow10u64(step));
+            n -= step;
+        }
+    }
+    // *this /= d, returns the remainder.
+    uint64_t divideSmall(uint64_t d)
+    {
+        u128 rem = 0;
+        for (int i = 3; i >= 0; --i) {
+            const u128 cur = (rem << 64) | w[static_cast<std::size_t>(i)];
+            w[static_cast<std::size_t>(i)] = static_cast<uint64_t>(cur / d);
+            rem = cur % d;
+        }
+        return static_cast<uint64_t>(rem);
+    }
+    void add(const U256& o)
+    {
+        uint64_t carry = 0;
         for (std::size_t i = 0; i < 4; ++i) {
-            u[2 * i] = static_cast<uint32_t>(numerator.w[i]);
-            u[2 * i + 1] = static_cast<uint32_t>(numerator.w[i] >> 32);
+            const u128 s = static_cast<u128>(w[i]) + o.w[i] + carry;
+            w[i] = static_cast<uint64_t>(s);
+            carry = static_cast<uint64_t>(s >> 64);
         }
-        uint32_t v[4];
-        for (std::size_t i = 0; i < 4; ++i)
-            v[i] = static_cast<uint32_t>(divisor >> (32 * i));
-        int m = 8;
-        while (m > 0 && u[m - 1] == 0)
-            --m;
-        int n = 4;
-        while (v[n - 1] == 0)
-            --n;
-        uint32_t q[8] = {};
-        constexpr uint64_t base = 1ULL << 32;
-        if (m < n) {
-            remainder = numerator.low128();
-            return U256 {};
-        }
-        if (n == 1) {
-            uint64_t k = 0;
-            for (int j = m - 1; j >= 0; --j) {
-                const uint64_t cur = k * base + u[j];
-                q[j] = static_cast<uint32_t>(cur / v[0]);
-                k = cur - static_cast<uint64_t>(q[j]) * v[0];
-            }
-            remainder = k;
-        } else {
-            const int s = __builtin_clz(v[n - 1]);
-            uint32_t vn[4];
-            for (int i = n - 1; i > 0; --i)
-                vn[i] = static_cast<uint32_t>((static_cast<uint64_t>(v[i]) << s) | (static_cast<uint64_t>(v[i - 1]) >> (32 - s)));
-            vn[0] = v[0] << s;
-            uint32_t un[9];
-            un[m] = static_cast<uint32_t>(static_cast<uint64_t>(u[m - 1]) >> (32 - s));
-            for (int i = m - 1; i > 0; --i)
-                un[i] = static_cast<uint32_t>((static_cast<uint64_t>(u[i]) << s) | (static_cast<uint64_t>(u[i - 1]) >> (32 - s)));
-            un[0] = u[0] << s;
-            for (int j = m - n; j >= 0; --j) {
-                const uint64_t top = static_cast<uint64_t>(un[j + n]) * base + un[j + n - 1];
-                uint64_t qhat = top / vn[n - 1];
-                uint64_t rhat = top - qhat * vn[n - 1];
-                while (qhat >= base || qhat * vn[n - 2] > base * rhat + un[j + n - 2]) {
-                    --qhat;
-                    rhat += vn[n - 1];
-                    if (rhat >= base)
-                        break;
-                }
-                // Multiply and subtract.
-                int64_t borrow = 0;
-                uint64_t carry = 0;
-                for (int i = 0; i < n; ++i) {
-                    const uint64_t p = qhat * vn[i] + carry;
-                    carry = p >> 32;
-                    const int64_t t = static_cast<int64_t>(un[i + j]) - borrow - static_cast<int64_t>(p & 0xFFFFFFFFULL);
-                    un[i + j] = static_cast<uint32_t>(t);
-                    borrow = t < 0 ? 1 : 0;
-                }
-                const int64_t t = static_cast<int64_t>(un[j + n]) - borrow - static_cast<int64_t>(carry);
-                un[j + n] = static_cast<uint32_t>(t);
-                q[j] = static_cast<uint32_t>(qhat);
-                if (t < 0) {
-                    // qhat was one too large: add the divisor back.
-                    --q[j];
-                    uint64_t c = 0;
-                    for (int i = 0; i < n; ++i) {
-                        const uint64_t sum = static_cast<uint64_t>(un[i + j]) + vn[i] + c;
-                        un[i + j] = static_cast<uint32_t>(sum);
-                        c = sum >> 32;
-                    }
-                    un[j + n] = static_cast<uint32_t>(un[j + n] + c);
-                }
-            }
-            u128 r = 0;
-            for (int i = n - 1; i >= 0; --i) {
-                const uint64_t limb = s == 0
-                    ? un[i]
-                    : ((static_cast<uint64_t>(un[i]) >> s) | (static_cast<uint64_t>(un[i + 1]) << (32 - s))) & 0xFFFFFFFFULL;
-                r = (r << 32) | limb;
-            }
-            remainder = r;
-        }
-        U256 result;
-        for (std::size_t i = 0; i < 4; ++i)
-            result.w[i] = static_cast<uint64_t>(q[2 * i]) | (static_cast<uint64_t>(q[2 * i + 1]) << 32);
-        return result;
     }
-
-    // Removes trailing zero digits from v (non-zero), adding them to exponent, but never above `maxExponent`.
-    void stripTrailingZeros(u128& v, int& exponent, int maxExponent)
+    // *this -= o, with *this >= o.
+    void subtract(const U256& o)
     {
-        if (v == 0 || exponent >= maxExponent)
-            return;
-        int room = maxExponent - exponent;
-        auto stripSmall = [&](uint64_t x) {
-            int n = 0;
-            while (n < room && x % 10 == 0) {
-                x /= 10;
-                ++n;
-            }
-            return n;
-        };
-        int stripped = 0;
-        const uint64_t e19 = pow10u64(19);
-        while (room - stripped >= 19 && v % e19 == 0 && v != 0) {
-            v /= e19;
-            stripped += 19;
+        uint64_t borrow = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const uint64_t a = w[i];
+            const uint64_t d = a - o.w[i] - borrow;
+            borrow = (a < o.w[i] || (a == o.w[i] && borrow)) ? 1 : 0;
+            w[i] = d;
         }
-        room -= stripped;
-        int n;
-        if (v >> 64 == 0) {
-            n = stripSmall(static_cast<uint64_t>(v));
-        } else {
-            n = stripSmall(static_cast<uint64_t>(v % e19));
-        }
-        if (n > 0)
-            v /= pow10[static_cast<std::size_t>(n)];
-        exponent += stripped + n;
     }
+    friend bool operator<(const U256& a, const U256& b)
+    {
+        for (int i = 3; i >= 0; --i)
+            if (a.w[static_cast<std::size_t>(i)] != b.w[static_cast<std::size_t>(i)])
+                return a.w[static_cast<std::size_t>(i)] < b.w[static_cast<std::size_t>(i)];
+        return false;
+    }
+    int digits() const
+    {
+        U256 t = *this;
+        int count = 0;
+        while (!t.fitsU128()) {
+            t.divideSmall(pow10u64(19));
+            count += 19;
+        }
+        return count + digitCount(t.low128());
+    }
+};
+
+U256 multiplyWide(u128 a, u128 b)
+{
+    const uint64_t a0 = static_cast<uint64_t>(a), a1 = static_cast<uint64_t>(a >> 64);
+    const uint64_t b0 = static_cast<uint64_t>(b), b1 = static_cast<uint64_t>(b >> 64);
+    const u128 p00 = static_cast<u128>(a0) * b0, p01 = static_cast<u128>(a0) * b1;
+    const u128 p10 = static_cast<u128>(a1) * b0, p11 = static_cast<u128>(a1) * b1;
+    U256 r;
+    r.w[0] = static_cast<uint64_t>(p00);
+    const u128 mid = (p00 >> 64) + static_cast<uint64_t>(p01) + static_cast<uint64_t>(p10);
+    r.w[1] = static_cast<uint64_t>(mid);
+    const u128 high = (mid >> 64) + (p01 >> 64) + (p10 >> 64) + static_cast<uint64_t>(p11);
+    r.w[2] = static_cast<uint64_t>(high);
+    r.w[3] = static_cast<uint64_t>((high >> 64) + (p11 >> 64));
+    return r;
+}
+
+// Long division of a 256-bit numerator by a non-zero 128-bit divisor (Knuth's algorithm D on
+// 32-bit digits). Returns the quotient; `remainder` receives the remainder.
+U256 divideWide(const U256& numerator, u128 divisor, u128& remainder)
+{
+    uint32_t u[8];
+    for (std::size_t i = 0; i < 4; ++i) {
+        u[2 * i] = static_cast<uint32_t>(numerator.w[i]);
+        u[2 * i + 1] = static_cast<uint32_t>(numerator.w[i] >> 32);
+    }
+    uint32_t v[4];
+    for (std::size_t i = 0; i < 4; ++i)
+        v[i] = static_cast<uint32_t>(divisor >> (32 * i));
+    int m = 8;
+    while (m > 0 && u[m - 1] == 0)
+        --m;
+    int n = 4;
+    while (v[n - 1] == 0)
+        --n;
+    uint32_t q[8] = {};
+    constexpr uint64_t base = 1ULL << 32;
+    if (m < n) {
+        remainder = numerator.low128();
+        return U256 {};
+    }
+    if (n == 1) {
+        uint64_t k = 0;
+        for (int j = m - 1; j >= 0; --j) {
+            const uint64_t cur = k * base + u[j];
+            q[j] = static_cast<uint32_t>(cur / v[0]);
+            k = cur - static_cast<uint64_t>(q[j]) * v[0];
+        }
+        remainder = k;
+    } else {
+        const int s = __builtin_clz(v[n - 1]);
+        uint32_t vn[4];
+        for (int i = n - 1; i > 0; --i)
+            vn[i] = static_cast<uint32_t>(
+                (static_cast<uint64_t>(v[i]) << s) | (static_cast<uint64_t>(v[i - 1]) >> (32 - s)));
+        vn[0] = v[0] << s;
+        uint32_t un[9];
+        un[m] = static_cast<uint32_t>(static_cast<uint64_t>(u[m - 1]) >> (32 - s));
+        for (int i = m - 1; i > 0; --i)
+            un[i] = static_cast<uint32_t>(
+                (static_cast<uint64_t>(u[i]) << s) | (static_cast<uint64_t>(u[i - 1]) >> (32 - s)));
+        un[0] = u[0] << s;
+        for (int j = m - n; j >= 0; --j) {
+            const uint64_t top = static_cast<uint64_t>(un[j + n]) * base + un[j + n - 1];
+            uint64_t qhat = top / vn[n - 1];
+            uint64_t rhat = top - qhat * vn[n - 1];
+            while (qhat >= base || qhat * vn[n - 2] > base * rhat + un[j + n - 2]) {
+                --qhat;
+                rhat += vn[n - 1];
+                if (rhat >= base)
+                    break;
+            }
+            // Multiply and subtract.
+            int64_t borrow = 0;
+            uint64_t carry = 0;
+            for (int i = 0; i < n; ++i) {
+                const uint64_t p = qhat * vn[i] + carry;
+                carry = p >> 32;
+                const int64_t t = static_cast<int64_t>(un[i + j]) - borrow - static_cast<int64_t>(p & 0xFFFFFFFFULL);
+                un[i + j] = static_cast<uint32_t>(t);
+                borrow = t < 0 ? 1 : 0;
+            }
+            const int64_t t = static_cast<int64_t>(un[j + n]) - borrow - static_cast<int64_t>(carry);
+            un[j + n] = static_cast<uint32_t>(t);
+            q[j] = static_cast<uint32_t>(qhat);
+            if (t < 0) {
+                // qhat was one too large: add the divisor back.
+                --q[j];
+                uint64_t c = 0;
+                for (int i = 0; i < n; ++i) {
+                    const uint64_t sum = static_cast<uint64_t>(un[i + j]) + vn[i] + c;
+                    un[i + j] = static_cast<uint32_t>(sum);
+                    c = sum >> 32;
+                }
+                un[j + n] = static_cast<uint32_t>(un[j + n] + c);
+            }
+        }
+        u128 r = 0;
+        for (int i = n - 1; i >= 0; --i) {
+            const uint64_t limb = s == 0
+                ? un[i]
+                : ((static_cast<uint64_t>(un[i]) >> s) | (static_cast<uint64_t>(un[i + 1]) << (32 - s)))
+                    & 0xFFFFFFFFULL;
+            r = (r << 32) | limb;
+        }
+        remainder = r;
+    }
+    U256 result;
+    for (std::size_t i = 0; i < 4; ++i)
+        result.w[i] = static_cast<uint64_t>(q[2 * i]) | (static_cast<uint64_t>(q[2 * i + 1]) << 32);
+    return result;
+}
+
+// Removes trailing zero digits from v (non-zero), adding them to exponent, but never above `maxExponent`.
+void stripTrailingZeros(u128& v, int& exponent, int maxExponent)
+{
+    if (v == 0 || exponent >= maxExponent)
+        return;
+    int room = maxExponent - exponent;
+    auto stripSmall = [&](uint64_t x) {
+        int n = 0;
+        while (n < room && x % 10 == 0) {
+            x /= 10;
+            ++n;
+        }
+        return n;
+    };
+    int stripped = 0;
+    const uint64_t e19 = pow10u64(19);
+    while (room - stripped >= 19 && v % e19 == 0 && v != 0) {
+        v /= e19;
+        stripped += 19;
+    }
+    room -= stripped;
+    int n;
+    if (v >> 64 == 0) {
+        n = stripSmall(static_cast<uint64_t>(v));
+    } else {
+        n = stripSmall(static_cast<uint64_t>(v % e19));
+    }
+    if (n > 0)
+        v /= pow10[static_cast<std::size_t>(n)];
+    exponent += stripped + n;
+}
 
 } // namespace
 
@@ -336,7 +345,8 @@ struct DecimalAccess {
 
 Decimal Decimal::fromParts(__int128 coefficient, int exponent)
 {
-    return DecimalAccess::orThrow(DecimalAccess::round(U256::from(magnitudeOf(coefficient)), coefficient < 0, exponent));
+    return DecimalAccess::orThrow(
+        DecimalAccess::round(U256::from(magnitudeOf(coefficient)), coefficient < 0, exponent));
 }
 
 Decimal Decimal::addSlow(const Decimal& x, const Decimal& y)
@@ -434,8 +444,8 @@ Decimal Decimal::operator/(const Decimal& other) const
     }
     quotient.multiplySmall(10);
     quotient.add(U256::from(digit));
-    Decimal result = DecimalAccess::orThrow(
-        DecimalAccess::round(quotient, negative, exponent_ - other.exponent_ - shift - 1));
+    Decimal result
+        = DecimalAccess::orThrow(DecimalAccess::round(quotient, negative, exponent_ - other.exponent_ - shift - 1));
     // Quotients such as 10 / 4 come out as 2.5000…; keep the short form.
     u128 mag = magnitudeOf(result.coefficient_);
     int exponent = result.exponent_;
@@ -489,7 +499,10 @@ Decimal Decimal::rounded(int scale, RoundingMode mode) const
     return DecimalAccess::orThrow(DecimalAccess::make(magnitudeOf(q), q < 0, exponent));
 }
 
-bool Decimal::equalSlow(const Decimal& other) const { return (*this <=> other) == 0; }
+bool Decimal::equalSlow(const Decimal& other) const
+{
+    return (*this <=> other) == 0;
+}
 
 std::strong_ordering Decimal::operator<=>(const Decimal& other) const
 {
@@ -636,31 +649,31 @@ std::optional<Decimal> Decimal::fromDouble(double value)
 }
 
 namespace {
-    // Digits of v (non-zero) into the end of a buffer; returns the first digit's position.
-    char* writeDigits(u128 v, char* end)
-    {
-        char* p = end;
-        auto write64 = [&p](uint64_t x, bool pad) {
-            int n = 0;
-            do {
-                *--p = static_cast<char>('0' + x % 10);
-                x /= 10;
-                ++n;
-            } while (x != 0);
-            if (pad)
-                for (; n < 19; ++n)
-                    *--p = '0';
-        };
-        if (v >> 64 == 0) {
-            write64(static_cast<uint64_t>(v), false);
-        } else {
-            const uint64_t e19 = pow10u64(19);
-            const u128 high = v / e19;
-            write64(static_cast<uint64_t>(v - high * e19), true);
-            write64(static_cast<uint64_t>(high), false);
-        }
-        return p;
+// Digits of v (non-zero) into the end of a buffer; returns the first digit's position.
+char* writeDigits(u128 v, char* end)
+{
+    char* p = end;
+    auto write64 = [&p](uint64_t x, bool pad) {
+        int n = 0;
+        do {
+            *--p = static_cast<char>('0' + x % 10);
+            x /= 10;
+            ++n;
+        } while (x != 0);
+        if (pad)
+            for (; n < 19; ++n)
+                *--p = '0';
+    };
+    if (v >> 64 == 0) {
+        write64(static_cast<uint64_t>(v), false);
+    } else {
+        const uint64_t e19 = pow10u64(19);
+        const u128 high = v / e19;
+        write64(static_cast<uint64_t>(v - high * e19), true);
+        write64(static_cast<uint64_t>(high), false);
     }
+    return p;
+}
 } // namespace
 
 std::string Decimal::toString() const
@@ -700,8 +713,8 @@ std::string Decimal::toString() const
 
 double Decimal::doubleValue() const
 {
-    static constexpr double exact[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double exact[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
+        1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const u128 mag = magnitudeOf(coefficient_);
     // Both the coefficient and the power of ten are exact doubles: one correctly rounded operation.
     if (mag <= (u128 {1} << 53) && exponent_ >= -22 && exponent_ <= 22) {

@@ -26,9 +26,15 @@ public:
     static constexpr int maxExponent = 127;
 
     constexpr Decimal() = default;
-    constexpr Decimal(int value) : coefficient_(value) { } // NOLINT(google-explicit-constructor): integers are exact
-    constexpr Decimal(long value) : coefficient_(value) { } // NOLINT
-    constexpr Decimal(long long value) : coefficient_(value) { } // NOLINT
+    constexpr Decimal(int value)
+        : coefficient_(value)
+    { } // NOLINT(google-explicit-constructor): integers are exact
+    constexpr Decimal(long value)
+        : coefficient_(value)
+    { } // NOLINT
+    constexpr Decimal(long long value)
+        : coefficient_(value)
+    { } // NOLINT
     // coefficient × 10^exponent. A coefficient of 39 digits loses its last digit (rounded, halves away
     // from zero); an exponent that cannot be brought into range throws std::overflow_error (a tiny value
     // rounds toward zero instead).
@@ -89,8 +95,7 @@ private:
     constexpr Decimal(__int128 coefficient, int exponent, Raw)
         : coefficient_(coefficient)
         , exponent_(exponent)
-    {
-    }
+    { }
     static Decimal addSlow(const Decimal& a, const Decimal& b);
     static Decimal multiplySlow(const Decimal& a, const Decimal& b);
     bool equalSlow(const Decimal& other) const;
@@ -110,7 +115,10 @@ inline Decimal Decimal::operator+(const Decimal& other) const
     return addSlow(*this, other);
 }
 
-inline Decimal Decimal::operator-(const Decimal& other) const { return *this + (-other); }
+inline Decimal Decimal::operator-(const Decimal& other) const
+{
+    return *this + (-other);
+}
 
 inline Decimal Decimal::operator*(const Decimal& other) const
 {

@@ -1,0 +1,130 @@
+#include "core/amount_parser.h"
+#include "core/core_texts.h"
+#include "core/json_support.h"
+
+#include <gtest/gtest.h>
+
+namespace orvanta {
+namespace {
+
+Decimal D(std::string_view text)
+{
+    return *Decimal::parse(text);
+}
+
+TEST(AmountParser, TableOfTypedTexts)
+{
+    struct Case {
+        std::string text;
+        std::optional<const char*> result;
+    };
+    const std::vector<Case> cases = {
+        {"12,50", "12.5"},
+        {"12.50", "12.5"},
+        {"  12,5 €  ", "12.5"},
+        {"1.234,56", "1234.56"},
+        {"1,234.56", "1234.56"},
+        {"1 234,56", "1234.56"},
+        {"1.234", "1234"},
+        {"1,234", "1234"},
+        {"0,123", "123"},
+        {"1,5", "1.5"},
+        {",5", "0.5"},
+        {"5,", std::nullopt},
+        {".", std::nullopt},
+        {"1.234.567,89", "1234567.89"},
+        {"1.234.567", "1234567"},
+        {"1234.567", std::nullopt},
+        {"1,23,456", std::nullopt},
+        {"1..234", std::nullopt},
+        {"1.234.5", std::nullopt},
+        {"1.2345", std::nullopt},
+        {"-12", std::nullopt},
+        {"12abc", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"0", "0"},
+        {"0,00", "0"},
+        // Other Unicode white space and the euro sign anywhere.
+        {"\u00A01\u202F234,56\u2009€", "1234.56"},
+        {"€\t12\n,\r5\u3000", "12.5"},
+        {"1\u00A0000\u00A0000", "1000000"},
+        {"€", std::nullopt},
+        // No sign, no other letters, digits or symbols.
+        {"+12", std::nullopt},
+        {"1'234,50", std::nullopt},
+        {"\u0661\u0662", std::nullopt}, // Arabic-Indic digits
+        {"12$", std::nullopt},
+        {"12\u200B5", std::nullopt}, // zero width space is not white space
+        {"\xFF"
+         "12",
+            std::nullopt}, // malformed UTF-8
+        {"12\xE2\x82", std::nullopt}, // truncated euro sign
+        {std::string("1\0002", 3), std::nullopt},
+        // A mixed separator ahead of a decimal point is fine; the same one is not.
+        {"1,234,567.5", "1234567.5"},
+        {"1.234.567.50", std::nullopt},
+        {"12.", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {",123", std::nullopt}, // an empty first group
+        {"1234,567", std::nullopt},
+        {"12345678,9", "12345678.9"},
+        // Huge amounts: beyond 38 integer digits there is no amount, never a wrapped one.
+        {std::string(38, '9') + ",99", "99999999999999999999999999999999999999.99"},
+        {std::string(39, '9'), std::nullopt},
+        {std::string(300, '0') + "1,5", "1.5"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = AmountParser::parse(c.text);
+        EXPECT_EQ(parsed, AmountParser::parseDecimal(c.text)) << c.text;
+        if (c.result) {
+            ASSERT_TRUE(parsed.has_value()) << "'" << c.text << "'";
+            EXPECT_EQ(*parsed, D(*c.result)) << "'" << c.text << "' gave " << parsed->toString();
+        } else {
+            EXPECT_FALSE(parsed.has_value()) << "'" << c.text << "' gave " << parsed->toString();
+        }
+    }
+}
+
+TEST(DecimalText, WritesPlainStringAndReadsPosixNumber)
+{
+    EXPECT_EQ(DecimalText::encode(D("1234.5")), Json("1234.5"));
+    EXPECT_EQ(DecimalText::encode(D("1234.50")).dump(), "\"1234.5\"");
+    EXPECT_EQ(DecimalText::encode(D("-0.000")), Json("0"));
+    EXPECT_EQ(DecimalText::decode(Json("7.10")), D("7.1"));
+    EXPECT_EQ(DecimalText::decode(Json("-3.25xyz")), D("-3.25"));
+    for (const char* text : {"0.01", "-1234.56", "99999999999999999999999999999999999999", "0.000000001"}) {
+        const Decimal d = D(text);
+        EXPECT_EQ(DecimalText::decode(DecimalText::encode(d)), d) << text;
+    }
+}
+
+TEST(DecimalText, ReadingFailures)
+{
+    try {
+        DecimalText::decode(Json("abc"));
+        FAIL() << "abc was read";
+    } catch (const JsonDecodingError& e) {
+        EXPECT_EQ(e.kind(), JsonDecodingError::Kind::dataCorrupted);
+        EXPECT_EQ(e.description(), coreText("Importo non valido: ") + "abc");
+    }
+    for (const Json& value : {Json(12.5), Json(nullptr), Json::array({"1"}), Json(true)}) {
+        try {
+            DecimalText::decode(value);
+            FAIL() << value.dump() << " was read";
+        } catch (const JsonDecodingError& e) {
+            EXPECT_EQ(e.kind(), JsonDecodingError::Kind::typeMismatch) << value.dump();
+        }
+    }
+}
+
+TEST(RoundedToCents, HalvesAwayFromZero)
+{
+    const std::pair<const char*, const char*> cases[] = {{"2.345", "2.35"}, {"-2.345", "-2.35"}, {"2.344", "2.34"},
+        {"2.3", "2.3"}, {"0.005", "0.01"}, {"-0.004", "0"}, {"1.9999", "2"}};
+    for (const auto& [value, cents] : cases)
+        EXPECT_EQ(roundedToCents(D(value)), D(cents)) << value;
+}
+
+} // namespace
+} // namespace orvanta

@@ -6,7 +6,6 @@
 #include <string>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
-#include <utility>
 
 namespace orvanta {
 
@@ -122,14 +121,6 @@ std::optional<Decimal> AmountParser::parseDecimal(std::string_view text)
     }
     return Decimal::parse(std::string_view(number, n));
 }
-
-// Stand-in until the shared JSON helpers are built; weak, so their definition takes over unchanged.
-__attribute__((weak)) JsonDecodingError::JsonDecodingError(Kind kind, std::string key, std::string description)
-    : std::runtime_error(description)
-    , kind_(kind)
-    , key_(std::move(key))
-    , description_(std::move(description))
-{ }
 
 nlohmann::json DecimalText::encode(const Decimal& value)
 {

@@ -588,8 +588,15 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
     };
     while (p != end && *p >= '0' && *p <= '9') {
         anyDigit = true;
-        if (!take(*p - '0'))
-            return std::nullopt; // an integer part beyond 38 digits is refused, never cut
+        const int d = *p - '0';
+        if (!take(d)) {
+            // Zeros past the 38th digit only move the point (1e40 writes and reads back as such); any
+            // other digit there would be lost, so the text is refused rather than cut.
+            if (d != 0)
+                return std::nullopt;
+            ++exponent;
+            roundingDigit = 0;
+        }
         ++p;
     }
     if (p != end && *p == '.') {

@@ -2,6 +2,7 @@
 #include "core/text.h"
 
 #include "core/core_texts.h"
+#include "core/formatting.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -115,5 +116,22 @@ void BM_CoreTextLookup(benchmark::State& state)
         benchmark::DoNotOptimize(coreText("Questo movimento esiste già."));
 }
 BENCHMARK(BM_CoreTextLookup);
+
+void BM_EuroItalian(benchmark::State& state)
+{
+    const Decimal amount = *Decimal::parse("1234.56");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(format::euro(amount, "it_IT"));
+}
+BENCHMARK(BM_EuroItalian);
+
+void BM_DateAbbreviated(benchmark::State& state)
+{
+    const auto rome = *Calendar::named("Europe/Rome");
+    const Instant t {std::chrono::sys_days {std::chrono::year {2026} / 3 / 14}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(format::dateAbbreviated(t, rome, "it_IT"));
+}
+BENCHMARK(BM_DateAbbreviated);
 
 } // namespace

@@ -344,8 +344,6 @@ std::string foldedUnicode(std::string_view s)
     if (U_FAILURE(status))
         decomposed = text;
     icu::UnicodeString bare;
-    bare.getBuffer(decomposed.length());
-    bare.releaseBuffer(0);
     for (int32_t i = 0; i < decomposed.length();) {
         const UChar32 c = decomposed.char32At(i);
         if (u_charType(c) != U_NON_SPACING_MARK)

@@ -324,8 +324,8 @@ std::optional<PosixZone> readPosixFooter(const std::string& zoneName)
 {
     if (zoneName.empty() || zoneName.front() == '/' || zoneName.find("..") != std::string::npos)
         return std::nullopt;
-    const char* dir = std::getenv("TZDIR");
-    std::string path = (dir && *dir ? std::string(dir) : std::string("/usr/share/zoneinfo")) + "/" + zoneName;
+    // The folder the zone library reads its system zones from.
+    const std::string path = "/usr/share/zoneinfo/" + zoneName;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;

@@ -295,14 +295,15 @@ TEST(Calendar, ZoneRulesContinuePastTheTablesOfTheZoneFiles)
     EXPECT_EQ(sydney.components(utc(2060, 7, 15)).hour, 10);
 }
 
-// Every offset the table gives agrees with the zone library, hour by hour over a century and a half.
+// Every offset the table gives agrees with the zone library, every few days from 1850 (before the indexed years) to
+// 2037.
 TEST(Calendar, AgreesWithTheZoneLibrary)
 {
     for (const char* name : {"Europe/Rome", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata"}) {
         const Calendar calendar = *Calendar::named(name);
         const auto* zone = date::locate_zone(name);
         int failures = 0;
-        for (Instant t = utc(1900, 1, 1); t < utc(2037, 1, 1) && failures < 5; t += std::chrono::minutes(4999)) {
+        for (Instant t = utc(1850, 1, 1); t < utc(2037, 1, 1) && failures < 5; t += std::chrono::minutes(4999)) {
             const auto local = zone->to_local(t);
             const auto day = date::floor<date::days>(local);
             const date::year_month_day ymd {day};

@@ -1,7 +1,8 @@
 // Money arithmetic and amount text: parsing typed amounts, the JSON text form, and the operations that
 // the totals and reports repeat for every movement of a book.
-#include "core/amount_parser.h"
 #include "core/decimal.h"
+
+#include "core/amount_parser.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -9,15 +10,17 @@
 
 namespace {
 
-using orvanta::AmountParser::parse;
 using orvanta::Decimal;
+using orvanta::AmountParser::parse;
 
 const std::array<std::string, 8> typedAmounts
     = {"12,50", "1.234,56", "1,234.56", " 99,90 €", "7", "1.234.567,89", "0,05", "250"};
-const std::array<std::string, 8> plainTexts
-    = {"12.5", "1234.56", "-1234.56", "99.9", "7", "1234567.89", "0.05", "250"};
+const std::array<std::string, 8> plainTexts = {"12.5", "1234.56", "-1234.56", "99.9", "7", "1234567.89", "0.05", "250"};
 
-Decimal amount(const char* text) { return *Decimal::parse(text); }
+Decimal amount(const char* text)
+{
+    return *Decimal::parse(text);
+}
 
 void BM_AmountParserParse(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 // any text through the POSIX reading. Neither may crash, and whatever they return must survive its own
 // text form and basic arithmetic unchanged.
 #include "core/amount_parser.h"
+
 #include "core/decimal.h"
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 #include "core/csv_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -174,6 +175,27 @@ namespace {
         return out;
     }
 
+    std::string encodeUtf8(char32_t c)
+    {
+        std::string out;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        return out;
+    }
+
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
     // Per byte: whether the parser must look at it more closely than "append to the field".
@@ -338,35 +360,29 @@ namespace CSV {
 
     std::string line(const std::vector<std::string>& fields, char32_t separator)
     {
+        std::vector<std::string_view> views(fields.begin(), fields.end());
         std::string out;
-        std::string encodedSeparator;
-        {
-            // The separator as UTF-8.
-            char32_t c = separator;
-            if (c < 0x80) {
-                encodedSeparator.push_back(static_cast<char>(c));
-            } else if (c < 0x800) {
-                encodedSeparator.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                encodedSeparator.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            } else if (c < 0x10000) {
-                encodedSeparator.push_back(static_cast<char>(0xE0 | (c >> 12)));
-                encodedSeparator.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-                encodedSeparator.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            } else {
-                encodedSeparator.push_back(static_cast<char>(0xF0 | (c >> 18)));
-                encodedSeparator.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-                encodedSeparator.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-                encodedSeparator.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-            }
-        }
+        appendLine(out, views, separator);
+        return out;
+    }
+
+    void appendLine(std::string& out, std::span<const std::string_view> fields, char32_t separator)
+    {
+        const std::string encodedSeparator = encodeUtf8(separator);
         const bool separatorIsControl = separator == U'\t' || isLineBreak(separator);
+        const auto plain = interestingBytes(separator);
+        std::vector<std::size_t> loneQuotes;
         bool first = true;
-        for (const auto& field : fields) {
+        for (const std::string_view field : fields) {
             if (!first)
                 out += encodedSeparator;
             first = false;
-            // Quotes that stand alone (the ones the reader would take as quotes) are the ones doubled.
-            std::vector<std::size_t> loneQuotes;
+            if (std::none_of(field.begin(), field.end(), [&](char ch) { return plain[static_cast<unsigned char>(ch)]; })) {
+                out += field;
+                continue;
+            }
+            // Quotes that stand alone (the ones the reader takes as quotes) are the ones doubled.
+            loneQuotes.clear();
             bool needsQuotes = false;
             for (std::size_t i = 0; i < field.size();) {
                 const auto [c, length] = decodeAt(field, i);
@@ -388,14 +404,13 @@ namespace CSV {
             out.push_back('"');
             std::size_t from = 0;
             for (const std::size_t q : loneQuotes) {
-                out.append(field, from, q + 1 - from);
+                out.append(field.substr(from, q + 1 - from));
                 out.push_back('"');
                 from = q + 1;
             }
-            out.append(field, from, std::string::npos);
+            out.append(field.substr(from));
             out.push_back('"');
         }
-        return out;
     }
 
 } // namespace CSV

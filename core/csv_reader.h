@@ -6,6 +6,7 @@
 // character, not a quote or a separator. Nothing here throws; unusable input gives an empty result.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ namespace CSV {
     // One line without its line end: fields holding the separator, a double quote or a line break are
     // quoted with inner quotes doubled, so parseRecords reads them back unchanged.
     std::string line(const std::vector<std::string>& fields, char32_t separator);
+    // The same, appended to `out` (writers of many lines reuse one buffer).
+    void appendLine(std::string& out, std::span<const std::string_view> fields, char32_t separator);
 
     // Whether the code point starts a line break (LF, VT, FF, CR, NEL, LS, PS).
     constexpr bool isLineBreak(char32_t c)

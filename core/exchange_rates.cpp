@@ -45,7 +45,11 @@ Decimal ExchangeRates::convert(const Decimal& amount, const Decimal& rate)
 {
     if (rate <= Decimal(0))
         return Decimal(0);
-    return (amount / rate).rounded(2, Decimal::RoundingMode::plain);
+    try {
+        return (amount / rate).rounded(2, Decimal::RoundingMode::plain);
+    } catch (const std::overflow_error&) {
+        return Decimal(0); // a rate so small that the euro amount cannot be held is no usable rate
+    }
 }
 
 // ---- Feed parsing

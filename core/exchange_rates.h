@@ -58,7 +58,8 @@ struct ExchangeRates {
 
     // The rate of the date's day or of up to seven days before it; "EUR" is always 1.
     std::optional<Decimal> rate(std::string_view currency, Instant date, const Calendar& calendar) const;
-    // The amount in euro, rounded to cents (halves away from zero); 0 for a rate not above zero.
+    // The amount in euro, rounded to cents (halves away from zero); 0 for a rate not above zero (or one
+    // so small that the result cannot be held).
     static Decimal convert(const Decimal& amount, const Decimal& rate);
 
     // Fetches and parses the feed on the calling thread; throws RateFeedError.

@@ -40,7 +40,8 @@ std::string statementText()
         for (const auto& c : categories)
             if (c.id == t.categoryID)
                 category = c.name;
-        text += std::string(date) + ";" + date + ";" + CSV::line({t.note}, U';') + ";" + amount + ";" + category + "\r\n";
+        text += std::string(date) + ";" + date + ";" + CSV::line({t.note}, U';') + ";" + amount + ";" + category
+            + "\r\n";
     }
     return text;
 }

@@ -17,24 +17,24 @@ namespace orvanta {
 
 namespace CSVExport {
 
-    // The complete text (UTF-8, beginning with U+FEFF). The categories name the movements' category ids
-    // (the first of two with one id wins); the locale gives the decimal separator ("" = the current one).
-    std::string exportText(const std::vector<const Transaction*>& transactions,
-        const std::vector<TransactionCategory>& categories, std::string_view locale, const Calendar& calendar);
+// The complete text (UTF-8, beginning with U+FEFF). The categories name the movements' category ids
+// (the first of two with one id wins); the locale gives the decimal separator ("" = the current one).
+std::string exportText(const std::vector<const Transaction*>& transactions,
+    const std::vector<TransactionCategory>& categories, std::string_view locale, const Calendar& calendar);
 
-    // Any range of movements (a vector, the book's list).
-    template <std::ranges::input_range Range>
-        requires std::is_same_v<std::ranges::range_value_t<Range>, Transaction>
-    std::string exportText(const Range& transactions, const std::vector<TransactionCategory>& categories,
-        std::string_view locale, const Calendar& calendar)
-    {
-        std::vector<const Transaction*> pointers;
-        if constexpr (std::ranges::sized_range<Range>)
-            pointers.reserve(std::ranges::size(transactions));
-        for (const Transaction& transaction : transactions)
-            pointers.push_back(&transaction);
-        return exportText(pointers, categories, locale, calendar);
-    }
+// Any range of movements (a vector, the book's list).
+template <std::ranges::input_range Range>
+requires std::is_same_v<std::ranges::range_value_t<Range>, Transaction> std::string exportText(
+    const Range& transactions, const std::vector<TransactionCategory>& categories, std::string_view locale,
+    const Calendar& calendar)
+{
+    std::vector<const Transaction*> pointers;
+    if constexpr (std::ranges::sized_range<Range>)
+        pointers.reserve(std::ranges::size(transactions));
+    for (const Transaction& transaction : transactions)
+        pointers.push_back(&transaction);
+    return exportText(pointers, categories, locale, calendar);
+}
 
 } // namespace CSVExport
 

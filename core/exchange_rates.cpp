@@ -63,44 +63,45 @@ struct ECBParser::State {
 
 namespace {
 
-    void XMLCALL startElement(void* userData, const XML_Char* name, const XML_Char** attributes)
-    {
-        auto& state = *static_cast<ECBParser::State*>(userData);
-        if (std::strcmp(name, "Cube") != 0)
-            return;
-        const char* time = nullptr;
-        const char* currency = nullptr;
-        const char* rate = nullptr;
-        for (int i = 0; attributes[i] != nullptr; i += 2) {
-            if (std::strcmp(attributes[i], "time") == 0)
-                time = attributes[i + 1];
-            else if (std::strcmp(attributes[i], "currency") == 0)
-                currency = attributes[i + 1];
-            else if (std::strcmp(attributes[i], "rate") == 0)
-                rate = attributes[i + 1];
-        }
-        if (time != nullptr) {
-            state.currentDay = time;
-            return;
-        }
-        if (!state.currentDay || currency == nullptr || rate == nullptr)
-            return;
-        if (const auto value = Decimal::parse(rate))
-            state.days[*state.currentDay][currency] = *value;
+void XMLCALL startElement(void* userData, const XML_Char* name, const XML_Char** attributes)
+{
+    auto& state = *static_cast<ECBParser::State*>(userData);
+    if (std::strcmp(name, "Cube") != 0)
+        return;
+    const char* time = nullptr;
+    const char* currency = nullptr;
+    const char* rate = nullptr;
+    for (int i = 0; attributes[i] != nullptr; i += 2) {
+        if (std::strcmp(attributes[i], "time") == 0)
+            time = attributes[i + 1];
+        else if (std::strcmp(attributes[i], "currency") == 0)
+            currency = attributes[i + 1];
+        else if (std::strcmp(attributes[i], "rate") == 0)
+            rate = attributes[i + 1];
     }
+    if (time != nullptr) {
+        state.currentDay = time;
+        return;
+    }
+    if (!state.currentDay || currency == nullptr || rate == nullptr)
+        return;
+    if (const auto value = Decimal::parse(rate))
+        state.days[*state.currentDay][currency] = *value;
+}
 
-    // Entity declarations are how entity-expansion attacks start; the feed never has any.
-    void XMLCALL refuseEntityDeclaration(void* userData, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
-        const XML_Char*, const XML_Char*, const XML_Char*)
-    {
-        auto& state = *static_cast<ECBParser::State*>(userData);
-        state.stopped = true;
-        XML_StopParser(state.parser, XML_FALSE);
-    }
+// Entity declarations are how entity-expansion attacks start; the feed never has any.
+void XMLCALL refuseEntityDeclaration(void* userData, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+    const XML_Char*, const XML_Char*, const XML_Char*)
+{
+    auto& state = *static_cast<ECBParser::State*>(userData);
+    state.stopped = true;
+    XML_StopParser(state.parser, XML_FALSE);
+}
 
 } // namespace
 
-ECBParser::ECBParser() : state_(std::make_unique<State>())
+ECBParser::ECBParser()
+    : state_(std::make_unique<State>())
 {
     state_->parser = XML_ParserCreate(nullptr);
     if (state_->parser == nullptr) {
@@ -149,41 +150,41 @@ RateDays ECBParser::parse(std::string_view bytes)
 
 namespace {
 
-    struct CurlDeleter {
-        void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-    };
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
 
-    struct Transfer {
-        CURL* curl = nullptr;
-        std::size_t maxBytes = 0;
-        std::string body;
-        bool tooLarge = false;
-        bool badStatus = false;
-    };
+struct Transfer {
+    CURL* curl = nullptr;
+    std::size_t maxBytes = 0;
+    std::string body;
+    bool tooLarge = false;
+    bool badStatus = false;
+};
 
-    std::size_t receive(char* data, std::size_t size, std::size_t count, void* userData)
-    {
-        auto& transfer = *static_cast<Transfer*>(userData);
-        const std::size_t bytes = size * count;
-        long status = 0;
-        curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
-        if (status != 200) {
-            transfer.badStatus = true;
-            return 0; // no reason to read an error page
-        }
-        if (transfer.body.size() + bytes > transfer.maxBytes) {
-            transfer.tooLarge = true;
-            return 0;
-        }
-        transfer.body.append(data, bytes);
-        return bytes;
+std::size_t receive(char* data, std::size_t size, std::size_t count, void* userData)
+{
+    auto& transfer = *static_cast<Transfer*>(userData);
+    const std::size_t bytes = size * count;
+    long status = 0;
+    curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 200) {
+        transfer.badStatus = true;
+        return 0; // no reason to read an error page
     }
-
-    void initialiseCurlOnce()
-    {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (transfer.body.size() + bytes > transfer.maxBytes) {
+        transfer.tooLarge = true;
+        return 0;
     }
+    transfer.body.append(data, bytes);
+    return bytes;
+}
+
+void initialiseCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 } // namespace
 

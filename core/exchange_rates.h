@@ -19,8 +19,8 @@
 namespace orvanta {
 
 namespace Currencies {
-    // The ISO 4217 codes offered as foreign currencies, in the order shown; the euro is not one of them.
-    extern const std::array<std::string_view, 30> common;
+// The ISO 4217 codes offered as foreign currencies, in the order shown; the euro is not one of them.
+extern const std::array<std::string_view, 30> common;
 } // namespace Currencies
 
 // Day key ("2024-01-15", as the feed writes it) -> currency code -> units of the currency per euro.
@@ -35,7 +35,10 @@ public:
         cannotParseResponse, // no usable rate in the body
         tooLarge, // the body passed the size cap
     };
-    RateFeedError(Code code, const std::string& detail) : std::runtime_error(detail), code_(code) { }
+    RateFeedError(Code code, const std::string& detail)
+        : std::runtime_error(detail)
+        , code_(code)
+    { }
     Code code() const noexcept { return code_; }
 
 private:

@@ -50,31 +50,31 @@ std::optional<Decimal> parseSignedAmount(std::string_view text);
 
 namespace CSVImporter {
 
-    // The cell's day at 12:00 in the calendar, or nullopt. A time after a space or a "T" is ignored;
-    // two-digit years are 20xx; years 1900…2200 only; impossible days (30 February) are refused.
-    std::optional<Instant> parseDate(std::string_view cell, CSVImportOptions::DateOrder order, const Calendar& calendar);
+// The cell's day at 12:00 in the calendar, or nullopt. A time after a space or a "T" is ignored;
+// two-digit years are 20xx; years 1900…2200 only; impossible days (30 February) are refused.
+std::optional<Instant> parseDate(std::string_view cell, CSVImportOptions::DateOrder order, const Calendar& calendar);
 
-    // Options guessed from the records (header included): columns from the header's keywords, or from
-    // the first record's shapes when it is data, and the date order from at most 50 records.
-    CSVImportOptions suggestOptions(const std::vector<CSVRecord>& rows, const Calendar& calendar);
+// Options guessed from the records (header included): columns from the header's keywords, or from
+// the first record's shapes when it is data, and the date order from at most 50 records.
+CSVImportOptions suggestOptions(const std::vector<CSVRecord>& rows, const Calendar& calendar);
 
-    // The leftmost folded header containing a keyword, preferring one without any exclusion word.
-    std::optional<int> findColumn(const std::vector<std::string>& foldedHeaders,
-        const std::vector<std::string_view>& keywords, const std::vector<std::string_view>& excluding = {});
-    bool looksLikeDate(std::string_view cell);
-    std::optional<std::array<long long, 3>> dateParts(std::string_view cell);
-    CSVImportOptions::DateOrder guessDateOrder(const std::vector<std::string_view>& cells);
+// The leftmost folded header containing a keyword, preferring one without any exclusion word.
+std::optional<int> findColumn(const std::vector<std::string>& foldedHeaders,
+    const std::vector<std::string_view>& keywords, const std::vector<std::string_view>& excluding = {});
+bool looksLikeDate(std::string_view cell);
+std::optional<std::array<long long, 3>> dateParts(std::string_view cell);
+CSVImportOptions::DateOrder guessDateOrder(const std::vector<std::string_view>& cells);
 
 } // namespace CSVImporter
 
 // Cell text helpers shared by the guess and the row conversion.
 namespace statementText {
-    // Spaces (general category Zs) and tabs removed at both ends.
-    std::string_view trimmedSpacesAndTabs(std::string_view s);
-    // Every Unicode white space character and every "€" removed.
-    std::string withoutWhiteSpaceAndEuro(std::string_view s);
-    // Split at Unicode white space, empty pieces dropped, joined with single spaces.
-    std::string collapsedWhiteSpace(std::string_view s);
+// Spaces (general category Zs) and tabs removed at both ends.
+std::string_view trimmedSpacesAndTabs(std::string_view s);
+// Every Unicode white space character and every "€" removed.
+std::string withoutWhiteSpaceAndEuro(std::string_view s);
+// Split at Unicode white space, empty pieces dropped, joined with single spaces.
+std::string collapsedWhiteSpace(std::string_view s);
 } // namespace statementText
 
 } // namespace orvanta

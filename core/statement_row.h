@@ -25,16 +25,16 @@ struct CSVImportRow {
 
 namespace CSVImporter {
 
-    // One row per data record (the header skipped when the options say so), in record order. The
-    // categories are matched by name in the order given (built-in ones first, then custom ones).
-    std::vector<CSVImportRow> importRows(const std::vector<CSVRecord>& rows, const CSVImportOptions& options,
-        const std::vector<TransactionCategory>& categories, const Calendar& calendar);
+// One row per data record (the header skipped when the options say so), in record order. The
+// categories are matched by name in the order given (built-in ones first, then custom ones).
+std::vector<CSVImportRow> importRows(const std::vector<CSVRecord>& rows, const CSVImportOptions& options,
+    const std::vector<TransactionCategory>& categories, const Calendar& calendar);
 
-    CSVImportRow convertRow(const CSVRecord& record, int line, const CSVImportOptions& options,
-        const std::vector<TransactionCategory>& categories, const Calendar& calendar);
+CSVImportRow convertRow(const CSVRecord& record, int line, const CSVImportOptions& options,
+    const std::vector<TransactionCategory>& categories, const Calendar& calendar);
 
-    // Longest note kept, in user-perceived characters.
-    inline constexpr std::size_t maxNoteLength = 200;
+// Longest note kept, in user-perceived characters.
+inline constexpr std::size_t maxNoteLength = 200;
 
 } // namespace CSVImporter
 

@@ -11,8 +11,8 @@ namespace {
 const Calendar rome = *Calendar::named("Europe/Rome");
 const std::string bom = "\xEF\xBB\xBF";
 
-Transaction movement(TransactionKind kind, const char* amount, int year, int month, int day, std::string category,
-    std::string note)
+Transaction movement(
+    TransactionKind kind, const char* amount, int year, int month, int day, std::string category, std::string note)
 {
     Transaction t;
     t.id = Uuid::random();
@@ -24,7 +24,10 @@ Transaction movement(TransactionKind kind, const char* amount, int year, int mon
     return t;
 }
 
-const std::vector<TransactionCategory>& categories() { return TransactionCategory::defaults(); }
+const std::vector<TransactionCategory>& categories()
+{
+    return TransactionCategory::defaults();
+}
 
 } // namespace
 
@@ -89,7 +92,8 @@ TEST(CSVExport, NoMovementsGiveTheHeaderOnly)
 
 TEST(CSVExport, NotesReadBackUnchanged)
 {
-    const std::vector<std::string> notes {"a;b", "a,b", "\"", "x\r\ny", "line\xE2\x80\xA8sep", "  spaced  ", "Caff\xC3\xA8"};
+    const std::vector<std::string> notes {
+        "a;b", "a,b", "\"", "x\r\ny", "line\xE2\x80\xA8sep", "  spaced  ", "Caff\xC3\xA8"};
     std::vector<Transaction> list;
     for (const auto& note : notes)
         list.push_back(movement(TransactionKind::expense, "1", 2024, 1, 1, "casa", note));

@@ -11,7 +11,10 @@ namespace {
 
 const Calendar rome = *Calendar::named("Europe/Rome");
 
-Records records(std::string_view text) { return CSV::parseRecords(text); }
+Records records(std::string_view text)
+{
+    return CSV::parseRecords(text);
+}
 
 } // namespace
 
@@ -95,12 +98,16 @@ TEST(CSVImportAmount, SignedForms)
         {"-12,50", "-12.5"},
         {"12,50-", "-12.5"},
         {"(12,50)", "-12.5"},
-        {"\xE2\x88\x92" "12,50", "-12.5"},
+        {"\xE2\x88\x92"
+         "12,50",
+            "-12.5"},
         {"12,50\xE2\x88\x92", "-12.5"},
         {"\xE2\x82\xAC -12,50", "-12.5"},
         {"+12,50", "12.5"},
         {"(+12,50)", "-12.5"},
-        {"1\xC2\xA0" "234,56", "1234.56"},
+        {"1\xC2\xA0"
+         "234,56",
+            "1234.56"},
         {" 1.850,00 \n", "1850"},
         {"1,234.56", "1234.56"},
         {"-0,00", "0"},
@@ -182,7 +189,8 @@ TEST(CSVImportGuess, DateOrderFromAtMostFiftyRecords)
     for (int i = 0; i < 50; ++i)
         text += "03/04/2024;1\n";
     EXPECT_EQ(CSVImporter::suggestOptions(records(text + "04/13/2024;1\n"), rome).dateOrder, Order::dayMonthYear);
-    EXPECT_EQ(CSVImporter::suggestOptions(records("Data;Importo\n04/13/2024;1\n"), rome).dateOrder, Order::monthDayYear);
+    EXPECT_EQ(
+        CSVImporter::suggestOptions(records("Data;Importo\n04/13/2024;1\n"), rome).dateOrder, Order::monthDayYear);
     // Without a header the first record votes too; short records are skipped.
     EXPECT_EQ(CSVImporter::suggestOptions(records("x;2024/04/03\n13/14/15\n"), rome).dateOrder, Order::yearMonthDay);
     EXPECT_EQ(CSVImporter::suggestOptions(records("x;03/04/2024\n13/14/15\n"), rome).dateOrder, Order::dayMonthYear);

@@ -1,9 +1,8 @@
 #include "core/csv_reader.h"
 
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <fstream>
 #include <iterator>
 
 using namespace orvanta;
@@ -46,13 +45,9 @@ TEST(CSVDecode, RefusesBytesTheCodePageLeavesUndefined)
 TEST(CSVDetect, CountsCandidatesOfTheFirstRecordOnly)
 {
     const std::pair<std::string, char32_t> cases[] = {
-        {"a;b;c,d", U';'},
-        {"a;b,c", U';'}, // tie: ';' first
+        {"a;b;c,d", U';'}, {"a;b,c", U';'}, // tie: ';' first
         {"a\tb,c", U'\t'}, // tie: tab before ','
-        {"a,b,c;d", U','},
-        {"abc", U','},
-        {"", U','},
-        {"\"1,5\";\"2,5\";x", U';'}, // commas inside quotes do not count
+        {"a,b,c;d", U','}, {"abc", U','}, {"", U','}, {"\"1,5\";\"2,5\";x", U';'}, // commas inside quotes do not count
         {"a;b\nc,d,e,f", U';'}, // later lines do not count
         {"\na;b;c", U','}, // a blank first line ends the walk at once
         {"\"x\ny,z,w\";a", U';'}, // a quoted line break does not end the first record
@@ -63,15 +58,15 @@ TEST(CSVDetect, CountsCandidatesOfTheFirstRecordOnly)
         EXPECT_EQ(CSV::detectSeparator(text), expected) << text;
 }
 
+// The separator is given here; its detection has its own tests.
 TEST(CSVParse, RecordsByTheQuotingRules)
 {
     const std::pair<std::string, Records> cases[] = {
-        {"a;;b", {{"a", "", "b"}}},
-        {"a;b;", {{"a", "b", ""}}},
-        {"\"x;y\";z", {{"x;y", "z"}}},
+        {"a;;b", {{"a", "", "b"}}}, {"a;b;", {{"a", "b", ""}}}, {"\"x;y\";z", {{"x;y", "z"}}},
         {"\"say \"\"hi\"\"\";z", {{"say \"hi\"", "z"}}},
         {"\"\"\n\"\";\"\"\nx", {{"x"}}}, // empty quoted fields make blank records
-        {"\"a\r\nb\"c;d\r\ne;f", {{"a\r\nbc", "d"}, {"e", "f"}}}, // CR LF kept inside quotes, text after the quote joins
+        {"\"a\r\nb\"c;d\r\ne;f",
+            {{"a\r\nbc", "d"}, {"e", "f"}}}, // CR LF kept inside quotes, text after the quote joins
         {" \"a;b\";c", {{" \"a", "b\"", "c"}}}, // not quoted: a space comes first
         {"ab\"cd;e", {{"ab\"cd", "e"}}}, // a quote inside an unquoted field is ordinary
         {"\"ab\"cd\"e;f", {{"abcd\"e", "f"}}}, // after the closing quote a quote is ordinary
@@ -82,16 +77,20 @@ TEST(CSVParse, RecordsByTheQuotingRules)
         {"\n \t\n;;;\n  ;x\n;\xC2\xA0;\n", {{"  ", "x"}}}, // blank lines, separators only, a no-break space
         {"a;\"b\"", {{"a", "b"}}}, // the text ends on the closing quote
         {"a;\"b\nc;d\ne", {{"a", "b\nc;d\ne"}}}, // an unclosed quote takes the rest
-        {"a;\"", {{"a", ""}}},
-        {"\"", {}},
-        {"", {}},
-        {"a;" + combiningAcute + "b", {{"a", combiningAcute + "b"}}},
-        {"x;y\na;\xCC\x81" "b", {{"x", "y"}, {"a;\xCC\x81" "b"}}}, // ;+mark is one character, not the separator
+        {"a;\"", {{"a", ""}}}, {"\"", {}}, {"", {}},
+        {"a;" + combiningAcute + "b", {{"a;" + combiningAcute + "b"}}}, // ;+mark is one character, not the separator
         {"\"" + combiningAcute + "a;b", {{"\"" + combiningAcute + "a", "b"}}}, // quote+mark does not open quoting
         {"\"a\"" + combiningAcute + "b\";c", {{"a\"" + combiningAcute + "b", "c"}}}, // nor close it
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(CSV::parseRecords(text), expected) << text;
+        EXPECT_EQ(CSV::parseRecords(text, U';'), expected) << text;
+}
+
+TEST(CSVParse, DetectionSeesQuotesDifferentlyFromTheParser)
+{
+    // Detection flips on every quote, so a quote inside the first field hides the separators after it.
+    EXPECT_EQ(CSV::parseRecords("ab\"cd;e"), (Records {{"ab\"cd;e"}}));
+    EXPECT_EQ(CSV::parseRecords("x;y\nab\"cd;e"), (Records {{"x", "y"}, {"ab\"cd", "e"}}));
 }
 
 TEST(CSVParse, OneLeadingByteOrderMarkIsDropped)

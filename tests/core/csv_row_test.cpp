@@ -2,9 +2,8 @@
 #include "core/statement_row.h"
 #include "core/text.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 
 using namespace orvanta;
@@ -21,7 +20,10 @@ std::string fixture(const std::string& name)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-const std::vector<TransactionCategory>& categories() { return TransactionCategory::defaults(); }
+const std::vector<TransactionCategory>& categories()
+{
+    return TransactionCategory::defaults();
+}
 
 CSVImportOptions signedOptions()
 {
@@ -44,7 +46,10 @@ CSVImportOptions separateOptions(std::optional<int> income, std::optional<int> e
     return options;
 }
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text)
+{
+    return *Decimal::parse(text);
+}
 
 } // namespace
 
@@ -161,7 +166,8 @@ TEST(CSVRows, CategoriesMatchByNameAndKind)
     list.push_back({"custom-2", "CAFFE", "cup.and.saucer", Kind::expense});
     list.push_back({"custom-3", "Caffè", "cup.and.saucer", Kind::income});
     const auto categoryOf = [&](const char* amount, const char* cell) {
-        return CSVImporter::convertRow({"1/1/24", amount, "", cell}, 1, signedOptions(), list, rome).transaction->categoryID;
+        return CSVImporter::convertRow({"1/1/24", amount, "", cell}, 1, signedOptions(), list, rome)
+            .transaction->categoryID;
     };
     EXPECT_EQ(categoryOf("-5", " \tCÀSA\xC2\xA0"), "casa");
     EXPECT_EQ(categoryOf("5", " \tCÀSA\xC2\xA0"), "altre-entrate");
@@ -171,8 +177,8 @@ TEST(CSVRows, CategoriesMatchByNameAndKind)
     CSVImportOptions options = signedOptions();
     options.expenseCategoryID = "svago";
     options.categoryColumn = 9; // beyond the record
-    EXPECT_EQ(CSVImporter::convertRow({"1/1/24", "-5", "", "Casa"}, 1, options, list, rome).transaction->categoryID,
-        "svago");
+    EXPECT_EQ(
+        CSVImporter::convertRow({"1/1/24", "-5", "", "Casa"}, 1, options, list, rome).transaction->categoryID, "svago");
 }
 
 TEST(CSVRows, ItalianStatementEndToEnd)

@@ -1,10 +1,9 @@
 #include "core/exchange_rates.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <set>
@@ -19,7 +18,10 @@ namespace {
 
 const Calendar rome = *Calendar::named("Europe/Rome");
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text)
+{
+    return *Decimal::parse(text);
+}
 
 std::string feed(const std::string& cubes)
 {
@@ -40,14 +42,17 @@ const std::string threeDays = feed(R"(
 // or never answers at all.
 class LocalServer {
 public:
-    explicit LocalServer(std::string response, bool answers = true) : response_(std::move(response)), answers_(answers)
+    explicit LocalServer(std::string response, bool answers = true)
+        : response_(std::move(response))
+        , answers_(answers)
     {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = 0;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 4) != 0)
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(listener_, 4) != 0)
             throw std::runtime_error("cannot listen on the loopback");
         socklen_t length = sizeof address;
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);

@@ -1,0 +1,97 @@
+#pragma once
+// The file operations of the storage types, on POSIX calls so that every failure (a short write, a
+// failed fsync, a rename that would replace an existing name) is seen and reported, never retried.
+
+#include "core/core_error.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace orvanta {
+
+// A failed file operation: what was attempted, on which path, and the system's error code.
+class FileError : public CoreError {
+public:
+    enum class Operation { read, write, createFolder, move, copy, remove, list, inspect };
+    FileError(Operation operation, std::filesystem::path path, std::error_code code);
+    Operation operation() const noexcept { return operation_; }
+    const std::filesystem::path& path() const noexcept { return path_; }
+    const std::error_code& code() const noexcept { return code_; }
+
+private:
+    Operation operation_;
+    std::filesystem::path path_;
+    std::error_code code_;
+};
+
+namespace fileio {
+
+    // Whether writes wait for the disk (fsync). Only benchmarks turn it off.
+    enum class Durability { synced, unsynced };
+
+    // The whole content of a regular file.
+    std::string readFile(const std::filesystem::path& file);
+
+    // Replaces `file` with `bytes` so that a reader (or a crash) sees the old content or the new,
+    // never a mixture: a temporary file in the same folder is written, flushed, renamed over `file`,
+    // then the folder is flushed. Any failure throws and leaves the previous file whole (a failure of
+    // the final folder flush is reported too, though the new content is then already in place).
+    void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
+        Durability durability = Durability::synced);
+
+    // A plain (not atomic) write of a new or truncated file, flushed to disk.
+    void writeFile(const std::filesystem::path& file, std::string_view bytes,
+        Durability durability = Durability::synced);
+
+    // mkdir -p; the parent of each folder made is flushed so the new entries survive a power loss.
+    void createFolders(const std::filesystem::path& folder);
+
+    // Renames `from` to `to`, failing (EEXIST) when `to` already exists.
+    void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Renames `from` over `to` (replacing it) and flushes the folder of `to`.
+    void moveReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Copies a regular file's bytes to a new file `to` (which must not exist), keeping the source's
+    // permission bits and modification time, flushed to disk. When `maxBytes` is given and the
+    // source holds more, the copy is removed and false is returned.
+    bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+        std::optional<std::uintmax_t> maxBytes = std::nullopt);
+
+    // Copies a file, a symbolic link (as a link, never followed) or a folder with its whole content
+    // to `to`, which must not exist.
+    void copyItem(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Removes a file, a link (not its target) or a folder with its content. Missing is no error.
+    void removeItem(const std::filesystem::path& item);
+
+    // Whether something (a file, a folder, a link even when dangling) is at the path. Errors other
+    // than "not there" throw.
+    bool itemExists(const std::filesystem::path& item);
+    // Whether a regular file or a folder (following links) is at the path.
+    bool fileExists(const std::filesystem::path& file);
+    bool folderExists(const std::filesystem::path& folder);
+
+    // The names of a folder's direct entries, in the order the file system lists them.
+    std::vector<std::string> listFolder(const std::filesystem::path& folder);
+
+    // The time the entry's metadata last changed (set when a copy is made in a folder); nullopt when
+    // the entry cannot be inspected.
+    std::optional<std::chrono::system_clock::time_point> attributeChangeTime(const std::filesystem::path& item);
+
+    // The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share;
+    // created when missing.
+    std::filesystem::path userDataFolder();
+
+    // A name that stands for exactly one entry inside a folder: not empty, not "." or "..", no "/",
+    // no "\" and no NUL.
+    bool isPlainFileName(std::string_view name);
+
+} // namespace fileio
+} // namespace orvanta

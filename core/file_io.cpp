@@ -397,14 +397,7 @@ namespace fileio {
             return;
         }
         if (S_ISDIR(info.st_mode)) {
-            if (::mkdir(to.c_str(), 0700) != 0)
-                fail(FileError::Operation::copy, to, errno);
-            copyFolderContent(from, to);
-            ::chmod(to.c_str(), info.st_mode & 07777);
-            if (int error = syncFolder(to); error != 0)
-                fail(FileError::Operation::copy, to, error);
-            if (int error = syncFolder(folderOf(to)); error != 0)
-                fail(FileError::Operation::copy, to, error);
+            copyFolder(from, to);
             return;
         }
         if (S_ISREG(info.st_mode)) {
@@ -412,6 +405,41 @@ namespace fileio {
             return;
         }
         // Pipes, sockets and devices are never part of a book: they are left out of copies.
+    }
+
+    void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+    {
+        struct stat info {};
+        if (::stat(from.c_str(), &info) != 0)
+            fail(FileError::Operation::copy, from, errno);
+        if (!S_ISDIR(info.st_mode))
+            fail(FileError::Operation::copy, from, ENOTDIR);
+        if (::mkdir(to.c_str(), 0700) != 0)
+            fail(FileError::Operation::copy, to, errno);
+        copyFolderContent(from, to);
+        ::chmod(to.c_str(), info.st_mode & 07777);
+        if (int error = syncFolder(to); error != 0)
+            fail(FileError::Operation::copy, to, error);
+        if (int error = syncFolder(folderOf(to)); error != 0)
+            fail(FileError::Operation::copy, to, error);
+    }
+
+    void createFolder(const std::filesystem::path& folder)
+    {
+        if (::mkdir(folder.c_str(), 0700) != 0)
+            fail(FileError::Operation::createFolder, folder, errno);
+        if (int error = syncFolder(folderOf(folder)); error != 0)
+            fail(FileError::Operation::createFolder, folder, error);
+    }
+
+    bool isRealFolder(const std::filesystem::path& folder)
+    {
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) == 0)
+            return S_ISDIR(info.st_mode);
+        if (errno == ENOENT || errno == ENOTDIR)
+            return false;
+        fail(FileError::Operation::inspect, folder, errno);
     }
 
     void removeItem(const std::filesystem::path& item)

@@ -65,8 +65,17 @@ namespace fileio {
         std::optional<std::uintmax_t> maxBytes = std::nullopt);
 
     // Copies a file, a symbolic link (as a link, never followed) or a folder with its whole content
-    // to `to`, which must not exist.
+    // to `to`, which must not exist. Pipes, sockets and devices are left out.
     void copyItem(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Copies the content of the folder at `from` (following `from` itself when it is a link) into a
+    // new folder `to`; links inside are copied as links.
+    void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Makes one new folder; fails (EEXIST) when anything is already at the path.
+    void createFolder(const std::filesystem::path& folder);
+
+    // Whether a real folder (not a link to one) is at the path.
+    bool isRealFolder(const std::filesystem::path& folder);
 
     // Removes a file, a link (not its target) or a folder with its content. Missing is no error.
     void removeItem(const std::filesystem::path& item);

@@ -1,0 +1,321 @@
+#include "core/backup_store.h"
+
+#include "core/core_texts.h"
+#include "core/file_io.h"
+#include "core/stored_json.h"
+#include "core/text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace orvanta {
+
+namespace {
+
+    constexpr std::string_view folderPrefix = "Orvanta ";
+    constexpr std::string_view ownerSeparator = " \u2013 ";
+    constexpr std::size_t dateTextLength = 19;
+    constexpr std::size_t maxSafeNameLength = 80;
+    // Linux refuses file names longer than this many bytes.
+    constexpr std::size_t maxFileNameBytes = 255;
+
+    // The longest prefix of whole characters of `text` that fits `maxBytes`.
+    std::string fittingPrefix(const std::string& text, std::size_t maxBytes)
+    {
+        if (text.size() <= maxBytes)
+            return text;
+        for (std::size_t count = text::graphemeCount(text); count > 0; --count) {
+            std::string prefix = text::prefixGraphemes(text, count - 1);
+            if (prefix.size() <= maxBytes)
+                return prefix;
+        }
+        return {};
+    }
+
+    bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
+    {
+        std::error_code error;
+        if (std::filesystem::equivalent(a, b, error))
+            return true;
+        return a.lexically_normal() == b.lexically_normal();
+    }
+
+    bool isHidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
+
+    int digitsValue(std::string_view text, std::size_t start, std::size_t count, bool& valid)
+    {
+        int value = 0;
+        for (std::size_t i = start; i < start + count; ++i) {
+            char c = text[i];
+            if (c < '0' || c > '9') {
+                valid = false;
+                return 0;
+            }
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    }
+
+} // namespace
+
+BackupOwner::BackupOwner(Uuid profileID_, std::string name_, ManagedProfile::Kind kind_)
+    : profileID(profileID_)
+    , name(std::move(name_))
+    , kind(kind_)
+{
+}
+
+BackupOwner::BackupOwner(const ManagedProfile& profile)
+    : BackupOwner(profile.id, profile.displayName(), profile.kind)
+{
+}
+
+Json BackupOwner::encode() const
+{
+    Json object = Json::object();
+    object["id"] = profileID.toString();
+    object["nome"] = name;
+    object["tipo"] = kindText(kind);
+    return object;
+}
+
+BackupOwner BackupOwner::decode(const Json& value)
+{
+    json::expectObject(value, "");
+    BackupOwner owner;
+    owner.profileID = json::requiredUuid(value, "id");
+    owner.name = json::requiredString(value, "nome");
+    const std::string kind = json::requiredString(value, "tipo");
+    auto parsed = kindFromText(kind);
+    if (!parsed)
+        throw JsonDecodingError(JsonDecodingError::Kind::dataCorrupted, "tipo",
+            coreText("Tipo di gestione sconosciuto: %@", {kind}));
+    owner.kind = *parsed;
+    return owner;
+}
+
+std::string safeFolderName(std::string_view name)
+{
+    std::string safe(name);
+    for (char& c : safe) {
+        if (c == '/' || c == ':' || c == '\\' || c == '\0')
+            c = '-';
+    }
+    return text::prefixGraphemes(text::trimmed(safe), maxSafeNameLength);
+}
+
+BackupStore::BackupStore(std::filesystem::path folderURL, Calendar calendar)
+    : folderURL_(std::move(folderURL))
+    , calendar_(std::move(calendar))
+{
+}
+
+std::filesystem::path BackupStore::defaultFolderURL()
+{
+    return ProfileStore::defaultRootURL() / "Backup";
+}
+
+std::string BackupStore::formatDate(Instant date) const
+{
+    const DateComponents c = calendar_.components(date);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d.%02d.%02d", c.year, c.month, c.day, c.hour, c.minute,
+        c.second);
+    return buffer;
+}
+
+std::optional<Instant> BackupStore::parseDate(std::string_view text) const
+{
+    if (text.size() != dateTextLength || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != '.'
+        || text[16] != '.')
+        return std::nullopt;
+    bool valid = true;
+    const int year = digitsValue(text, 0, 4, valid);
+    const int month = digitsValue(text, 5, 2, valid);
+    const int day = digitsValue(text, 8, 2, valid);
+    const int hour = digitsValue(text, 11, 2, valid);
+    const int minute = digitsValue(text, 14, 2, valid);
+    const int second = digitsValue(text, 17, 2, valid);
+    if (!valid || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    const Instant firstOfMonth = calendar_.date(year, month, 1, 12);
+    if (day > calendar_.daysInMonth(firstOfMonth))
+        return std::nullopt;
+    return calendar_.date(year, month, day, hour, minute, second);
+}
+
+BackupInfo BackupStore::createBackup(const std::filesystem::path& ledgerFile,
+    const std::optional<std::filesystem::path>& attachmentsFolder, Instant date,
+    const std::optional<BackupOwner>& owner, const std::optional<std::filesystem::path>& protectedBackup) const
+{
+    fileio::createFolders(folderURL_);
+
+    const std::string base = std::string(folderPrefix) + formatDate(date);
+    const std::string safeName = owner ? safeFolderName(owner->name) : std::string();
+    std::filesystem::path backup;
+    for (int n = 1;; ++n) {
+        std::string name = n == 1 ? base : base + " " + std::to_string(n);
+        if (owner) {
+            const std::size_t used = name.size() + ownerSeparator.size();
+            name += ownerSeparator;
+            name += fittingPrefix(safeName, maxFileNameBytes - used);
+        }
+        backup = folderURL_ / name;
+        if (!fileio::itemExists(backup))
+            break;
+    }
+    fileio::createFolder(backup);
+
+    if (owner)
+        fileio::writeFile(backup / "profilo.json", storedjson::dump(owner->encode()));
+    if (fileio::fileExists(ledgerFile))
+        fileio::copyFile(ledgerFile, backup / "movimenti.json");
+    else
+        fileio::writeFile(backup / "movimenti.json", {});
+    if (attachmentsFolder && fileio::folderExists(*attachmentsFolder))
+        fileio::copyFolder(*attachmentsFolder, backup / "Allegati");
+
+    const std::optional<Uuid> profileID = owner ? std::optional<Uuid>(owner->profileID) : std::nullopt;
+    prune(keepCount, profileID, protectedBackup);
+
+    BackupInfo info;
+    info.url = backup;
+    info.date = date;
+    if (owner) {
+        info.profileID = owner->profileID;
+        info.profileName = owner->name;
+    }
+    return info;
+}
+
+void BackupStore::prune(int count, const std::optional<Uuid>& profileID,
+    const std::optional<std::filesystem::path>& protectedBackup) const
+{
+    const std::vector<BackupInfo> list = backups(profileID);
+    for (std::size_t i = static_cast<std::size_t>(std::max(count, 0)); i < list.size(); ++i) {
+        if (protectedBackup && samePath(list[i].url, *protectedBackup))
+            continue;
+        fileio::removeItem(list[i].url);
+    }
+}
+
+std::optional<BackupInfo> BackupStore::backupInfo(const std::filesystem::path& entry) const
+{
+    const std::string name = entry.filename().string();
+    if (!name.starts_with(folderPrefix))
+        return std::nullopt;
+    try {
+        if (!fileio::fileExists(entry / "movimenti.json"))
+            return std::nullopt;
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    const std::string dateText = text::prefixGraphemes(std::string_view(name).substr(folderPrefix.size()), dateTextLength);
+    const std::optional<Instant> date = parseDate(dateText);
+    if (!date)
+        return std::nullopt;
+
+    BackupInfo info;
+    info.url = entry;
+    info.date = *date;
+    try {
+        const BackupOwner owner = BackupOwner::decode(storedjson::parse(fileio::readFile(entry / "profilo.json")));
+        info.profileID = owner.profileID;
+        info.profileName = owner.name;
+    } catch (const std::exception&) {
+        // A missing or unreadable owner record makes the backup the own book's.
+    }
+    return info;
+}
+
+std::vector<BackupInfo> BackupStore::allBackups() const
+{
+    std::vector<std::string> names;
+    try {
+        names = fileio::listFolder(folderURL_);
+    } catch (const FileError&) {
+        return {};
+    }
+    std::vector<BackupInfo> list;
+    for (const std::string& name : names) {
+        if (isHidden(name))
+            continue;
+        if (auto info = backupInfo(folderURL_ / name))
+            list.push_back(std::move(*info));
+    }
+    std::sort(list.begin(), list.end(), [](const BackupInfo& a, const BackupInfo& b) {
+        if (a.date != b.date)
+            return a.date > b.date;
+        // UTF-8 byte order is code-point order.
+        return a.url.filename().string() > b.url.filename().string();
+    });
+    return list;
+}
+
+std::vector<BackupInfo> BackupStore::backups(const std::optional<Uuid>& profileID) const
+{
+    std::vector<BackupInfo> list = allBackups();
+    std::erase_if(list, [&](const BackupInfo& info) { return info.profileID != profileID; });
+    return list;
+}
+
+bool BackupStore::needsBackup(const std::optional<Uuid>& profileID, double interval, Instant now) const
+{
+    const std::vector<BackupInfo> list = backups(profileID);
+    if (list.empty())
+        return true;
+    const auto age = std::chrono::duration<double>(now - list.front().date).count();
+    return age >= interval;
+}
+
+void BackupStore::restoreBackup(const std::filesystem::path& backup, const std::filesystem::path& ledgerFile,
+    const std::filesystem::path& attachmentsFolder) const
+{
+    const std::filesystem::path ledgerFolder
+        = ledgerFile.parent_path().empty() ? std::filesystem::path(".") : ledgerFile.parent_path();
+    fileio::createFolders(ledgerFolder);
+
+    const std::filesystem::path temporary = ledgerFolder / (".ripristino-" + Uuid::random().toString() + ".json");
+    fileio::copyFile(backup / "movimenti.json", temporary);
+    try {
+        fileio::moveReplacing(temporary, ledgerFile);
+    } catch (const FileError&) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+
+    // The backup's attachments are copied beside the book first and swapped in only when the copy
+    // is complete, so a failed copy leaves the book's attachments as they were. A link in place of
+    // the backup's folder is not followed: a restore only ever writes inside the book's folder.
+    const std::filesystem::path source = backup / "Allegati";
+    std::optional<std::filesystem::path> staged;
+    if (fileio::isRealFolder(source)) {
+        const std::filesystem::path parent = attachmentsFolder.parent_path().empty()
+            ? std::filesystem::path(".")
+            : attachmentsFolder.parent_path();
+        fileio::createFolders(parent);
+        staged = parent / (".ripristino-" + Uuid::random().toString() + "-Allegati");
+        try {
+            fileio::copyFolder(source, *staged);
+        } catch (const FileError&) {
+            std::error_code ignored;
+            std::filesystem::remove_all(*staged, ignored);
+            throw;
+        }
+    }
+    try {
+        if (fileio::itemExists(attachmentsFolder))
+            fileio::removeItem(attachmentsFolder);
+        if (staged)
+            fileio::moveWithoutReplacing(*staged, attachmentsFolder);
+    } catch (const FileError&) {
+        if (staged) {
+            std::error_code ignored;
+            std::filesystem::remove_all(*staged, ignored);
+        }
+        throw;
+    }
+}
+
+} // namespace orvanta

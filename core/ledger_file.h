@@ -1,0 +1,41 @@
+#pragma once
+// The ledger file "movimenti.json": one JSON object with the format version and the book's sixteen
+// sections, pretty-printed with sorted keys. Movements are written by date, then id text; budgets as
+// decimal texts; the two text sets as sorted arrays. Versions below 8 are read, later ones refused
+// before any section is looked at.
+
+#include "core/core_error.h"
+#include "core/ledger.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvanta {
+
+// The file was written by a newer Orvanta (format `version`, 8 or more).
+class LedgerFormatError : public CoreError {
+public:
+    explicit LedgerFormatError(std::int64_t version);
+    std::int64_t version() const noexcept { return version_; }
+    bool operator==(const LedgerFormatError& other) const { return version_ == other.version_; }
+
+private:
+    std::int64_t version_;
+};
+
+namespace ledgerfile {
+
+    inline constexpr std::int64_t writtenVersion = 7;
+    inline constexpr std::int64_t firstNewerVersion = 8;
+
+    // The file's bytes for a book.
+    std::string encode(const LedgerData& data);
+
+    // The book in a file's bytes. Throws LedgerFormatError for version 8 and above, and
+    // JsonDecodingError for anything else that cannot be read (not JSON, a missing or null
+    // required key, a value of the wrong type, a record its own rules refuse).
+    LedgerData decode(std::string_view bytes);
+
+} // namespace ledgerfile
+} // namespace orvanta

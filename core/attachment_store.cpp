@@ -14,22 +14,22 @@ namespace orvanta {
 
 namespace {
 
-    std::string lowercased(const std::string& text)
-    {
-        std::string result;
-        icu::UnicodeString::fromUTF8(text).toLower(icu::Locale::getRoot()).toUTF8String(result);
-        return result;
-    }
+std::string lowercased(const std::string& text)
+{
+    std::string result;
+    icu::UnicodeString::fromUTF8(text).toLower(icu::Locale::getRoot()).toUTF8String(result);
+    return result;
+}
 
-    // The text after the last "." of the name, as the platform's path extension: none for a name
-    // that only begins with a dot or ends with one.
-    std::string extensionOf(const std::filesystem::path& file)
-    {
-        std::string extension = file.filename().extension().string();
-        if (!extension.empty())
-            extension.erase(0, 1);
-        return extension;
-    }
+// The text after the last "." of the name, as the platform's path extension: none for a name
+// that only begins with a dot or ends with one.
+std::string extensionOf(const std::filesystem::path& file)
+{
+    std::string extension = file.filename().extension().string();
+    if (!extension.empty())
+        extension.erase(0, 1);
+    return extension;
+}
 
 } // namespace
 
@@ -47,7 +47,7 @@ std::string describeAttachmentError(AttachmentErrorCode code, const std::string&
 Attachment AttachmentStore::importFile(const std::filesystem::path& file, Instant addedAt) const
 {
     const std::string name = file.filename().string();
-    struct stat info {};
+    struct stat info { };
     if (::stat(file.c_str(), &info) != 0)
         throw FileError(FileError::Operation::inspect, file, std::error_code(errno, std::generic_category()));
     if (!S_ISREG(info.st_mode))
@@ -84,8 +84,8 @@ std::optional<std::filesystem::path> AttachmentStore::url(const Attachment& atta
     return folderURL_ / attachment.storedName;
 }
 
-int AttachmentStore::removeUnreferenced(std::span<const Attachment> keeping,
-    std::optional<std::chrono::system_clock::time_point> cutoff) const
+int AttachmentStore::removeUnreferenced(
+    std::span<const Attachment> keeping, std::optional<std::chrono::system_clock::time_point> cutoff) const
 {
     if (!fileio::itemExists(folderURL_))
         return 0;

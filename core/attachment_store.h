@@ -25,7 +25,9 @@ public:
     // Kernel file times trail the wall clock a little; removal keeps anything this close to the cutoff.
     static constexpr std::chrono::seconds cutoffMargin {2};
 
-    explicit AttachmentStore(std::filesystem::path folderURL) : folderURL_(std::move(folderURL)) { }
+    explicit AttachmentStore(std::filesystem::path folderURL)
+        : folderURL_(std::move(folderURL))
+    { }
 
     const std::filesystem::path& folderURL() const { return folderURL_; }
 
@@ -41,8 +43,8 @@ public:
     // Removes the folder's visible entries that no record in `keeping` names and whose metadata
     // changed before `cutoff` (less the margin); without a cutoff every unnamed entry goes.
     // Returns how many were removed; the first failure throws.
-    int removeUnreferenced(std::span<const Attachment> keeping,
-        std::optional<std::chrono::system_clock::time_point> cutoff) const;
+    int removeUnreferenced(
+        std::span<const Attachment> keeping, std::optional<std::chrono::system_clock::time_point> cutoff) const;
 
 private:
     std::filesystem::path folderURL_;

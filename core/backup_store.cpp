@@ -12,49 +12,52 @@ namespace orvanta {
 
 namespace {
 
-    constexpr std::string_view folderPrefix = "Orvanta ";
-    constexpr std::string_view ownerSeparator = " \u2013 ";
-    constexpr std::size_t dateTextLength = 19;
-    constexpr std::size_t maxSafeNameLength = 80;
-    // Linux refuses file names longer than this many bytes.
-    constexpr std::size_t maxFileNameBytes = 255;
+constexpr std::string_view folderPrefix = "Orvanta ";
+constexpr std::string_view ownerSeparator = " \u2013 ";
+constexpr std::size_t dateTextLength = 19;
+constexpr std::size_t maxSafeNameLength = 80;
+// Linux refuses file names longer than this many bytes.
+constexpr std::size_t maxFileNameBytes = 255;
 
-    // The longest prefix of whole characters of `text` that fits `maxBytes`.
-    std::string fittingPrefix(const std::string& text, std::size_t maxBytes)
-    {
-        if (text.size() <= maxBytes)
-            return text;
-        for (std::size_t count = text::graphemeCount(text); count > 0; --count) {
-            std::string prefix = text::prefixGraphemes(text, count - 1);
-            if (prefix.size() <= maxBytes)
-                return prefix;
+// The longest prefix of whole characters of `text` that fits `maxBytes`.
+std::string fittingPrefix(const std::string& text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    for (std::size_t count = text::graphemeCount(text); count > 0; --count) {
+        std::string prefix = text::prefixGraphemes(text, count - 1);
+        if (prefix.size() <= maxBytes)
+            return prefix;
+    }
+    return {};
+}
+
+bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error))
+        return true;
+    return a.lexically_normal() == b.lexically_normal();
+}
+
+bool isHidden(const std::string& name)
+{
+    return !name.empty() && name.front() == '.';
+}
+
+int digitsValue(std::string_view text, std::size_t start, std::size_t count, bool& valid)
+{
+    int value = 0;
+    for (std::size_t i = start; i < start + count; ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9') {
+            valid = false;
+            return 0;
         }
-        return {};
+        value = value * 10 + (c - '0');
     }
-
-    bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
-    {
-        std::error_code error;
-        if (std::filesystem::equivalent(a, b, error))
-            return true;
-        return a.lexically_normal() == b.lexically_normal();
-    }
-
-    bool isHidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
-
-    int digitsValue(std::string_view text, std::size_t start, std::size_t count, bool& valid)
-    {
-        int value = 0;
-        for (std::size_t i = start; i < start + count; ++i) {
-            char c = text[i];
-            if (c < '0' || c > '9') {
-                valid = false;
-                return 0;
-            }
-            value = value * 10 + (c - '0');
-        }
-        return value;
-    }
+    return value;
+}
 
 } // namespace
 
@@ -62,13 +65,11 @@ BackupOwner::BackupOwner(Uuid profileID_, std::string name_, ManagedProfile::Kin
     : profileID(profileID_)
     , name(std::move(name_))
     , kind(kind_)
-{
-}
+{ }
 
 BackupOwner::BackupOwner(const ManagedProfile& profile)
     : BackupOwner(profile.id, profile.displayName(), profile.kind)
-{
-}
+{ }
 
 Json BackupOwner::encode() const
 {
@@ -88,8 +89,8 @@ BackupOwner BackupOwner::decode(const Json& value)
     const std::string kind = json::requiredString(value, "tipo");
     auto parsed = kindFromText(kind);
     if (!parsed)
-        throw JsonDecodingError(JsonDecodingError::Kind::dataCorrupted, "tipo",
-            coreText("Tipo di gestione sconosciuto: %@", {kind}));
+        throw JsonDecodingError(
+            JsonDecodingError::Kind::dataCorrupted, "tipo", coreText("Tipo di gestione sconosciuto: %@", {kind}));
     owner.kind = *parsed;
     return owner;
 }
@@ -107,8 +108,7 @@ std::string safeFolderName(std::string_view name)
 BackupStore::BackupStore(std::filesystem::path folderURL, Calendar calendar)
     : folderURL_(std::move(folderURL))
     , calendar_(std::move(calendar))
-{
-}
+{ }
 
 std::filesystem::path BackupStore::defaultFolderURL()
 {
@@ -119,8 +119,8 @@ std::string BackupStore::formatDate(Instant date) const
 {
     const DateComponents c = calendar_.components(date);
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d.%02d.%02d", c.year, c.month, c.day, c.hour, c.minute,
-        c.second);
+    std::snprintf(
+        buffer, sizeof buffer, "%04d-%02d-%02d %02d.%02d.%02d", c.year, c.month, c.day, c.hour, c.minute, c.second);
     return buffer;
 }
 
@@ -188,8 +188,8 @@ BackupInfo BackupStore::createBackup(const std::filesystem::path& ledgerFile,
     return info;
 }
 
-void BackupStore::prune(int count, const std::optional<Uuid>& profileID,
-    const std::optional<std::filesystem::path>& protectedBackup) const
+void BackupStore::prune(
+    int count, const std::optional<Uuid>& profileID, const std::optional<std::filesystem::path>& protectedBackup) const
 {
     const std::vector<BackupInfo> list = backups(profileID);
     for (std::size_t i = static_cast<std::size_t>(std::max(count, 0)); i < list.size(); ++i) {
@@ -210,7 +210,8 @@ std::optional<BackupInfo> BackupStore::backupInfo(const std::filesystem::path& e
     } catch (const FileError&) {
         return std::nullopt;
     }
-    const std::string dateText = text::prefixGraphemes(std::string_view(name).substr(folderPrefix.size()), dateTextLength);
+    const std::string dateText
+        = text::prefixGraphemes(std::string_view(name).substr(folderPrefix.size()), dateTextLength);
     const std::optional<Instant> date = parseDate(dateText);
     if (!date)
         return std::nullopt;
@@ -291,9 +292,8 @@ void BackupStore::restoreBackup(const std::filesystem::path& backup, const std::
     const std::filesystem::path source = backup / "Allegati";
     std::optional<std::filesystem::path> staged;
     if (fileio::isRealFolder(source)) {
-        const std::filesystem::path parent = attachmentsFolder.parent_path().empty()
-            ? std::filesystem::path(".")
-            : attachmentsFolder.parent_path();
+        const std::filesystem::path parent
+            = attachmentsFolder.parent_path().empty() ? std::filesystem::path(".") : attachmentsFolder.parent_path();
         fileio::createFolders(parent);
         staged = parent / (".ripristino-" + Uuid::random().toString() + "-Allegati");
         try {

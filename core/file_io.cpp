@@ -5,9 +5,9 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <cstdlib>
 #include <memory>
 #include <pwd.h>
 #include <random>
@@ -18,160 +18,162 @@ namespace orvanta {
 
 namespace {
 
-    std::string describeFileError(FileError::Operation operation, const std::filesystem::path& path,
-        const std::error_code& code)
+std::string describeFileError(
+    FileError::Operation operation, const std::filesystem::path& path, const std::error_code& code)
+{
+    std::string_view pattern;
+    switch (operation) {
+    case FileError::Operation::read:
+        pattern = "Non riesco a leggere «%@»: %@.";
+        break;
+    case FileError::Operation::write:
+        pattern = "Non riesco a scrivere «%@»: %@.";
+        break;
+    case FileError::Operation::createFolder:
+        pattern = "Non riesco a creare la cartella «%@»: %@.";
+        break;
+    case FileError::Operation::move:
+        pattern = "Non riesco a spostare «%@»: %@.";
+        break;
+    case FileError::Operation::copy:
+        pattern = "Non riesco a copiare «%@»: %@.";
+        break;
+    case FileError::Operation::remove:
+        pattern = "Non riesco a eliminare «%@»: %@.";
+        break;
+    case FileError::Operation::list:
+        pattern = "Non riesco a leggere il contenuto della cartella «%@»: %@.";
+        break;
+    case FileError::Operation::inspect:
+        pattern = "Non riesco a leggere le informazioni di «%@»: %@.";
+        break;
+    }
+    std::string name = path.filename().string();
+    if (name.empty())
+        name = path.string();
+    return coreText(pattern, {name, code.message()});
+}
+
+[[noreturn]] void fail(FileError::Operation operation, const std::filesystem::path& path, int error)
+{
+    throw FileError(operation, path, std::error_code(error, std::generic_category()));
+}
+
+// Closes on scope exit unless released; close errors on that path are ignored because the
+// operation has already failed.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : fd_(fd)
+    { }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
     {
-        std::string_view pattern;
-        switch (operation) {
-        case FileError::Operation::read:
-            pattern = "Non riesco a leggere «%@»: %@.";
-            break;
-        case FileError::Operation::write:
-            pattern = "Non riesco a scrivere «%@»: %@.";
-            break;
-        case FileError::Operation::createFolder:
-            pattern = "Non riesco a creare la cartella «%@»: %@.";
-            break;
-        case FileError::Operation::move:
-            pattern = "Non riesco a spostare «%@»: %@.";
-            break;
-        case FileError::Operation::copy:
-            pattern = "Non riesco a copiare «%@»: %@.";
-            break;
-        case FileError::Operation::remove:
-            pattern = "Non riesco a eliminare «%@»: %@.";
-            break;
-        case FileError::Operation::list:
-            pattern = "Non riesco a leggere il contenuto della cartella «%@»: %@.";
-            break;
-        case FileError::Operation::inspect:
-            pattern = "Non riesco a leggere le informazioni di «%@»: %@.";
-            break;
-        }
-        std::string name = path.filename().string();
-        if (name.empty())
-            name = path.string();
-        return coreText(pattern, {name, code.message()});
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now and reports the result (close can report a deferred write error).
+    int close()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd);
     }
 
-    [[noreturn]] void fail(FileError::Operation operation, const std::filesystem::path& path, int error)
-    {
-        throw FileError(operation, path, std::error_code(error, std::generic_category()));
-    }
+private:
+    int fd_;
+};
 
-    // Closes on scope exit unless released; close errors on that path are ignored because the
-    // operation has already failed.
-    class FileDescriptor {
-    public:
-        explicit FileDescriptor(int fd) : fd_(fd) { }
-        FileDescriptor(const FileDescriptor&) = delete;
-        FileDescriptor& operator=(const FileDescriptor&) = delete;
-        ~FileDescriptor()
-        {
-            if (fd_ >= 0)
-                ::close(fd_);
-        }
-        int get() const { return fd_; }
-        // Closes now and reports the result (close can report a deferred write error).
-        int close()
-        {
-            int fd = fd_;
-            fd_ = -1;
-            return ::close(fd);
-        }
+int openRetrying(const char* path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do
+        fd = ::open(path, flags, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
 
-    private:
-        int fd_;
-    };
-
-    int openRetrying(const char* path, int flags, mode_t mode = 0)
-    {
-        int fd;
-        do
-            fd = ::open(path, flags, mode);
-        while (fd < 0 && errno == EINTR);
-        return fd;
-    }
-
-    // 0 or the errno of the first failure.
-    int writeAll(int fd, std::string_view bytes)
-    {
-        const char* data = bytes.data();
-        std::size_t left = bytes.size();
-        while (left > 0) {
-            ssize_t written = ::write(fd, data, left);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            if (written == 0)
-                return EIO;
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-        return 0;
-    }
-
-    std::filesystem::path folderOf(const std::filesystem::path& file)
-    {
-        std::filesystem::path folder = file.parent_path();
-        return folder.empty() ? std::filesystem::path(".") : folder;
-    }
-
-    // 0 or the errno. A file system that cannot flush folders (EINVAL) has nothing more to flush:
-    // the file's own data was flushed before.
-    int syncFolder(const std::filesystem::path& folder)
-    {
-        int fd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
+// 0 or the errno of the first failure.
+int writeAll(int fd, std::string_view bytes)
+{
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
             return errno;
-        FileDescriptor guard(fd);
-        if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
-            return errno;
-        if (guard.close() != 0)
-            return errno;
-        return 0;
-    }
-
-    std::string randomSuffix()
-    {
-        static thread_local std::mt19937_64 generator { std::random_device {}() };
-        static constexpr char digits[] = "0123456789ABCDEF";
-        std::string text;
-        std::uint64_t value = generator();
-        for (int i = 0; i < 16; ++i) {
-            text.push_back(digits[value & 0xF]);
-            value >>= 4;
         }
-        return text;
+        if (written == 0)
+            return EIO;
+        data += written;
+        left -= static_cast<std::size_t>(written);
     }
+    return 0;
+}
 
-    // Writes to a new file created exclusively at `path`; on failure the file is removed.
-    void writeNewFile(const std::filesystem::path& path, const std::filesystem::path& reportedPath,
-        std::string_view bytes, mode_t mode, fileio::Durability durability, bool exclusive)
-    {
-        int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
-        int fd = openRetrying(path.c_str(), flags, mode);
-        if (fd < 0)
-            fail(FileError::Operation::write, reportedPath, errno);
-        FileDescriptor guard(fd);
-        if (exclusive)
-            ::fchmod(fd, mode); // the umask may have narrowed the mode given to open()
-        int error = writeAll(fd, bytes);
-        // A failed fsync is final: the kernel may already have dropped the dirty pages, so a second
-        // fsync could succeed without the data being on disk.
-        if (error == 0 && durability == fileio::Durability::synced && ::fsync(fd) != 0)
-            error = errno;
-        if (error == 0 && guard.close() != 0)
-            error = errno;
-        if (error != 0) {
-            ::unlink(path.c_str());
-            fail(FileError::Operation::write, reportedPath, error);
-        }
+std::filesystem::path folderOf(const std::filesystem::path& file)
+{
+    std::filesystem::path folder = file.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// 0 or the errno. A file system that cannot flush folders (EINVAL) has nothing more to flush:
+// the file's own data was flushed before.
+int syncFolder(const std::filesystem::path& folder)
+{
+    int fd = openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    FileDescriptor guard(fd);
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        return errno;
+    if (guard.close() != 0)
+        return errno;
+    return 0;
+}
+
+std::string randomSuffix()
+{
+    static thread_local std::mt19937_64 generator {std::random_device {}()};
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    std::uint64_t value = generator();
+    for (int i = 0; i < 16; ++i) {
+        text.push_back(digits[value & 0xF]);
+        value >>= 4;
     }
+    return text;
+}
 
-    void copyFolderContent(const std::filesystem::path& from, const std::filesystem::path& to);
+// Writes to a new file created exclusively at `path`; on failure the file is removed.
+void writeNewFile(const std::filesystem::path& path, const std::filesystem::path& reportedPath, std::string_view bytes,
+    mode_t mode, fileio::Durability durability, bool exclusive)
+{
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
+    int fd = openRetrying(path.c_str(), flags, mode);
+    if (fd < 0)
+        fail(FileError::Operation::write, reportedPath, errno);
+    FileDescriptor guard(fd);
+    if (exclusive)
+        ::fchmod(fd, mode); // the umask may have narrowed the mode given to open()
+    int error = writeAll(fd, bytes);
+    // A failed fsync is final: the kernel may already have dropped the dirty pages, so a second
+    // fsync could succeed without the data being on disk.
+    if (error == 0 && durability == fileio::Durability::synced && ::fsync(fd) != 0)
+        error = errno;
+    if (error == 0 && guard.close() != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(path.c_str());
+        fail(FileError::Operation::write, reportedPath, error);
+    }
+}
+
+void copyFolderContent(const std::filesystem::path& from, const std::filesystem::path& to);
 
 } // namespace
 
@@ -180,379 +182,378 @@ FileError::FileError(Operation operation, std::filesystem::path path, std::error
     , operation_(operation)
     , path_(std::move(path))
     , code_(code)
-{
-}
+{ }
 
 namespace fileio {
 
-    std::string readFile(const std::filesystem::path& file)
-    {
-        int fd = openRetrying(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+std::string readFile(const std::filesystem::path& file)
+{
+    int fd = openRetrying(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(FileError::Operation::read, file, errno);
+    FileDescriptor guard(fd);
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        fail(FileError::Operation::read, file, errno);
+    if (S_ISDIR(info.st_mode))
+        fail(FileError::Operation::read, file, EISDIR);
+    std::string content;
+    if (S_ISREG(info.st_mode) && info.st_size > 0)
+        content.reserve(static_cast<std::size_t>(info.st_size));
+    std::array<char, 1 << 16> buffer {};
+    for (;;) {
+        ssize_t count = ::read(fd, buffer.data(), buffer.size());
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
             fail(FileError::Operation::read, file, errno);
-        FileDescriptor guard(fd);
-        struct stat info {};
-        if (::fstat(fd, &info) != 0)
-            fail(FileError::Operation::read, file, errno);
-        if (S_ISDIR(info.st_mode))
-            fail(FileError::Operation::read, file, EISDIR);
-        std::string content;
-        if (S_ISREG(info.st_mode) && info.st_size > 0)
-            content.reserve(static_cast<std::size_t>(info.st_size));
-        std::array<char, 1 << 16> buffer {};
-        for (;;) {
-            ssize_t count = ::read(fd, buffer.data(), buffer.size());
-            if (count < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail(FileError::Operation::read, file, errno);
-            }
-            if (count == 0)
-                break;
-            content.append(buffer.data(), static_cast<std::size_t>(count));
         }
-        return content;
+        if (count == 0)
+            break;
+        content.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    return content;
+}
+
+void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, Durability durability)
+{
+    const std::filesystem::path folder = folderOf(file);
+    // Keep the permissions of the file being replaced; a new file is private to the user.
+    mode_t mode = 0600;
+    struct stat existing { };
+    if (::stat(file.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        mode = existing.st_mode & 07777;
+
+    std::filesystem::path temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = folder / ("." + file.filename().string() + ".tmp-" + randomSuffix());
+        try {
+            writeNewFile(temporary, file, bytes, mode, durability, true);
+            break;
+        } catch (const FileError& error) {
+            if (error.code() != std::errc::file_exists || attempt >= 8)
+                throw;
+        }
     }
 
-    void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, Durability durability)
-    {
-        const std::filesystem::path folder = folderOf(file);
-        // Keep the permissions of the file being replaced; a new file is private to the user.
-        mode_t mode = 0600;
-        struct stat existing {};
-        if (::stat(file.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-            mode = existing.st_mode & 07777;
-
-        std::filesystem::path temporary;
-        for (int attempt = 0;; ++attempt) {
-            temporary = folder / ("." + file.filename().string() + ".tmp-" + randomSuffix());
-            try {
-                writeNewFile(temporary, file, bytes, mode, durability, true);
-                break;
-            } catch (const FileError& error) {
-                if (error.code() != std::errc::file_exists || attempt >= 8)
-                    throw;
-            }
-        }
-
-        if (::rename(temporary.c_str(), file.c_str()) != 0) {
-            int error = errno;
-            ::unlink(temporary.c_str());
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temporary.c_str());
+        fail(FileError::Operation::write, file, error);
+    }
+    if (durability == Durability::synced) {
+        if (int error = syncFolder(folder); error != 0)
             fail(FileError::Operation::write, file, error);
-        }
-        if (durability == Durability::synced) {
-            if (int error = syncFolder(folder); error != 0)
-                fail(FileError::Operation::write, file, error);
-        }
     }
+}
 
-    void writeFile(const std::filesystem::path& file, std::string_view bytes, Durability durability)
-    {
-        writeNewFile(file, file, bytes, 0600, durability, false);
-        if (durability == Durability::synced) {
-            if (int error = syncFolder(folderOf(file)); error != 0)
-                fail(FileError::Operation::write, file, error);
-        }
+void writeFile(const std::filesystem::path& file, std::string_view bytes, Durability durability)
+{
+    writeNewFile(file, file, bytes, 0600, durability, false);
+    if (durability == Durability::synced) {
+        if (int error = syncFolder(folderOf(file)); error != 0)
+            fail(FileError::Operation::write, file, error);
     }
+}
 
-    void createFolders(const std::filesystem::path& folder)
-    {
-        if (folder.empty())
-            return;
-        std::filesystem::path current;
-        for (const auto& part : folder) {
-            current /= part;
-            if (part == current.root_path() || part.empty() || part == ".")
-                continue;
-            if (::mkdir(current.c_str(), 0700) == 0) {
-                if (int error = syncFolder(folderOf(current)); error != 0)
-                    fail(FileError::Operation::createFolder, current, error);
-                continue;
-            }
-            int error = errno;
-            struct stat info {};
-            if (error == EEXIST) {
-                if (::stat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-                    continue;
-                fail(FileError::Operation::createFolder, current, ENOTDIR);
-            }
-            // A parent we may not write to but that exists already (EACCES on mkdir of "/home").
-            if (::stat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-                continue;
-            fail(FileError::Operation::createFolder, current, error);
-        }
-    }
-
-    void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
-    {
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-            if (int error = syncFolder(folderOf(to)); error != 0)
-                fail(FileError::Operation::move, from, error);
-            return;
+void createFolders(const std::filesystem::path& folder)
+{
+    if (folder.empty())
+        return;
+    std::filesystem::path current;
+    for (const auto& part : folder) {
+        current /= part;
+        if (part == current.root_path() || part.empty() || part == ".")
+            continue;
+        if (::mkdir(current.c_str(), 0700) == 0) {
+            if (int error = syncFolder(folderOf(current)); error != 0)
+                fail(FileError::Operation::createFolder, current, error);
+            continue;
         }
         int error = errno;
-        if (error != EINVAL && error != ENOSYS)
-            fail(FileError::Operation::move, from, error);
-        // File systems without the no-replace flag: a hard link refuses an existing name as well.
-        if (::link(from.c_str(), to.c_str()) != 0)
-            fail(FileError::Operation::move, from, errno);
-        if (::unlink(from.c_str()) != 0) {
-            error = errno;
-            ::unlink(to.c_str());
-            fail(FileError::Operation::move, from, error);
+        struct stat info { };
+        if (error == EEXIST) {
+            if (::stat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+                continue;
+            fail(FileError::Operation::createFolder, current, ENOTDIR);
         }
-        if (int syncError = syncFolder(folderOf(to)); syncError != 0)
-            fail(FileError::Operation::move, from, syncError);
+        // A parent we may not write to but that exists already (EACCES on mkdir of "/home").
+        if (::stat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        fail(FileError::Operation::createFolder, current, error);
     }
+}
 
-    void moveReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
-    {
-        if (::rename(from.c_str(), to.c_str()) != 0)
-            fail(FileError::Operation::move, from, errno);
+void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         if (int error = syncFolder(folderOf(to)); error != 0)
             fail(FileError::Operation::move, from, error);
+        return;
     }
+    int error = errno;
+    if (error != EINVAL && error != ENOSYS)
+        fail(FileError::Operation::move, from, error);
+    // File systems without the no-replace flag: a hard link refuses an existing name as well.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        fail(FileError::Operation::move, from, errno);
+    if (::unlink(from.c_str()) != 0) {
+        error = errno;
+        ::unlink(to.c_str());
+        fail(FileError::Operation::move, from, error);
+    }
+    if (int syncError = syncFolder(folderOf(to)); syncError != 0)
+        fail(FileError::Operation::move, from, syncError);
+}
 
-    bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
-        std::optional<std::uintmax_t> maxBytes)
-    {
-        int source = openRetrying(from.c_str(), O_RDONLY | O_CLOEXEC);
-        if (source < 0)
-            fail(FileError::Operation::copy, from, errno);
-        FileDescriptor sourceGuard(source);
-        struct stat info {};
-        if (::fstat(source, &info) != 0)
-            fail(FileError::Operation::copy, from, errno);
-        if (!S_ISREG(info.st_mode))
-            fail(FileError::Operation::copy, from, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+void moveReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        fail(FileError::Operation::move, from, errno);
+    if (int error = syncFolder(folderOf(to)); error != 0)
+        fail(FileError::Operation::move, from, error);
+}
 
-        int target = openRetrying(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (target < 0)
-            fail(FileError::Operation::copy, to, errno);
-        FileDescriptor targetGuard(target);
-        auto abandon = [&](int error) {
+bool copyFile(
+    const std::filesystem::path& from, const std::filesystem::path& to, std::optional<std::uintmax_t> maxBytes)
+{
+    int source = openRetrying(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        fail(FileError::Operation::copy, from, errno);
+    FileDescriptor sourceGuard(source);
+    struct stat info { };
+    if (::fstat(source, &info) != 0)
+        fail(FileError::Operation::copy, from, errno);
+    if (!S_ISREG(info.st_mode))
+        fail(FileError::Operation::copy, from, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+
+    int target = openRetrying(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (target < 0)
+        fail(FileError::Operation::copy, to, errno);
+    FileDescriptor targetGuard(target);
+    auto abandon = [&](int error) {
+        targetGuard.close();
+        ::unlink(to.c_str());
+        fail(FileError::Operation::copy, error == 0 ? to : from, error == 0 ? EIO : error);
+    };
+
+    std::uintmax_t copied = 0;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        ssize_t count = ::read(source, buffer.data(), buffer.size());
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon(errno);
+        }
+        if (count == 0)
+            break;
+        copied += static_cast<std::uintmax_t>(count);
+        if (maxBytes && copied > *maxBytes) {
             targetGuard.close();
             ::unlink(to.c_str());
-            fail(FileError::Operation::copy, error == 0 ? to : from, error == 0 ? EIO : error);
-        };
-
-        std::uintmax_t copied = 0;
-        std::vector<char> buffer(1 << 20);
-        for (;;) {
-            ssize_t count = ::read(source, buffer.data(), buffer.size());
-            if (count < 0) {
-                if (errno == EINTR)
-                    continue;
-                abandon(errno);
-            }
-            if (count == 0)
-                break;
-            copied += static_cast<std::uintmax_t>(count);
-            if (maxBytes && copied > *maxBytes) {
-                targetGuard.close();
-                ::unlink(to.c_str());
-                return false;
-            }
-            if (int error = writeAll(target, std::string_view(buffer.data(), static_cast<std::size_t>(count)));
-                error != 0) {
-                targetGuard.close();
-                ::unlink(to.c_str());
-                fail(FileError::Operation::copy, to, error);
-            }
+            return false;
         }
-        ::fchmod(target, info.st_mode & 07777);
-        const std::array<timespec, 2> times { info.st_atim, info.st_mtim };
-        ::futimens(target, times.data());
-        int error = ::fsync(target) != 0 ? errno : 0;
-        if (error == 0 && targetGuard.close() != 0)
-            error = errno;
-        if (error != 0) {
+        if (int error = writeAll(target, std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+            error != 0) {
+            targetGuard.close();
             ::unlink(to.c_str());
             fail(FileError::Operation::copy, to, error);
         }
-        if (int syncError = syncFolder(folderOf(to)); syncError != 0)
-            fail(FileError::Operation::copy, to, syncError);
-        return true;
     }
-
-    void copyItem(const std::filesystem::path& from, const std::filesystem::path& to)
-    {
-        struct stat info {};
-        if (::lstat(from.c_str(), &info) != 0)
-            fail(FileError::Operation::copy, from, errno);
-        if (S_ISLNK(info.st_mode)) {
-            std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
-            for (;;) {
-                ssize_t length = ::readlink(from.c_str(), target.data(), target.size());
-                if (length < 0)
-                    fail(FileError::Operation::copy, from, errno);
-                if (static_cast<std::size_t>(length) < target.size()) {
-                    target.resize(static_cast<std::size_t>(length));
-                    break;
-                }
-                target.resize(target.size() * 2);
-            }
-            if (::symlink(target.c_str(), to.c_str()) != 0)
-                fail(FileError::Operation::copy, to, errno);
-            return;
-        }
-        if (S_ISDIR(info.st_mode)) {
-            copyFolder(from, to);
-            return;
-        }
-        if (S_ISREG(info.st_mode)) {
-            copyFile(from, to);
-            return;
-        }
-        // Pipes, sockets and devices are never part of a book: they are left out of copies.
+    ::fchmod(target, info.st_mode & 07777);
+    const std::array<timespec, 2> times {info.st_atim, info.st_mtim};
+    ::futimens(target, times.data());
+    int error = ::fsync(target) != 0 ? errno : 0;
+    if (error == 0 && targetGuard.close() != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(to.c_str());
+        fail(FileError::Operation::copy, to, error);
     }
+    if (int syncError = syncFolder(folderOf(to)); syncError != 0)
+        fail(FileError::Operation::copy, to, syncError);
+    return true;
+}
 
-    void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
-    {
-        struct stat info {};
-        if (::stat(from.c_str(), &info) != 0)
-            fail(FileError::Operation::copy, from, errno);
-        if (!S_ISDIR(info.st_mode))
-            fail(FileError::Operation::copy, from, ENOTDIR);
-        if (::mkdir(to.c_str(), 0700) != 0)
-            fail(FileError::Operation::copy, to, errno);
-        copyFolderContent(from, to);
-        ::chmod(to.c_str(), info.st_mode & 07777);
-        if (int error = syncFolder(to); error != 0)
-            fail(FileError::Operation::copy, to, error);
-        if (int error = syncFolder(folderOf(to)); error != 0)
-            fail(FileError::Operation::copy, to, error);
-    }
-
-    void createFolder(const std::filesystem::path& folder)
-    {
-        if (::mkdir(folder.c_str(), 0700) != 0)
-            fail(FileError::Operation::createFolder, folder, errno);
-        if (int error = syncFolder(folderOf(folder)); error != 0)
-            fail(FileError::Operation::createFolder, folder, error);
-    }
-
-    bool isRealFolder(const std::filesystem::path& folder)
-    {
-        struct stat info {};
-        if (::lstat(folder.c_str(), &info) == 0)
-            return S_ISDIR(info.st_mode);
-        if (errno == ENOENT || errno == ENOTDIR)
-            return false;
-        fail(FileError::Operation::inspect, folder, errno);
-    }
-
-    void removeItem(const std::filesystem::path& item)
-    {
-        std::error_code error;
-        std::filesystem::remove_all(item, error);
-        if (error)
-            throw FileError(FileError::Operation::remove, item, error);
-    }
-
-    bool itemExists(const std::filesystem::path& item)
-    {
-        struct stat info {};
-        if (::lstat(item.c_str(), &info) == 0)
-            return true;
-        if (errno == ENOENT || errno == ENOTDIR)
-            return false;
-        fail(FileError::Operation::inspect, item, errno);
-    }
-
-    bool fileExists(const std::filesystem::path& file)
-    {
-        struct stat info {};
-        if (::stat(file.c_str(), &info) == 0)
-            return true;
-        if (errno == ENOENT || errno == ENOTDIR)
-            return false;
-        fail(FileError::Operation::inspect, file, errno);
-    }
-
-    bool folderExists(const std::filesystem::path& folder)
-    {
-        struct stat info {};
-        if (::stat(folder.c_str(), &info) == 0)
-            return S_ISDIR(info.st_mode);
-        if (errno == ENOENT || errno == ENOTDIR)
-            return false;
-        fail(FileError::Operation::inspect, folder, errno);
-    }
-
-    std::vector<std::string> listFolder(const std::filesystem::path& folder)
-    {
-        std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
-        if (!directory)
-            fail(FileError::Operation::list, folder, errno);
-        std::vector<std::string> names;
+void copyItem(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    struct stat info { };
+    if (::lstat(from.c_str(), &info) != 0)
+        fail(FileError::Operation::copy, from, errno);
+    if (S_ISLNK(info.st_mode)) {
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
         for (;;) {
-            errno = 0;
-            const dirent* entry = ::readdir(directory.get());
-            if (entry == nullptr) {
-                if (errno != 0)
-                    fail(FileError::Operation::list, folder, errno);
+            ssize_t length = ::readlink(from.c_str(), target.data(), target.size());
+            if (length < 0)
+                fail(FileError::Operation::copy, from, errno);
+            if (static_cast<std::size_t>(length) < target.size()) {
+                target.resize(static_cast<std::size_t>(length));
                 break;
             }
-            std::string_view name(entry->d_name);
-            if (name == "." || name == "..")
-                continue;
-            names.emplace_back(name);
+            target.resize(target.size() * 2);
         }
-        return names;
+        if (::symlink(target.c_str(), to.c_str()) != 0)
+            fail(FileError::Operation::copy, to, errno);
+        return;
     }
-
-    std::optional<std::chrono::system_clock::time_point> attributeChangeTime(const std::filesystem::path& item)
-    {
-        struct stat info {};
-        if (::lstat(item.c_str(), &info) != 0)
-            return std::nullopt;
-        auto sinceEpoch = std::chrono::seconds(info.st_ctim.tv_sec) + std::chrono::nanoseconds(info.st_ctim.tv_nsec);
-        return std::chrono::system_clock::time_point(
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+    if (S_ISDIR(info.st_mode)) {
+        copyFolder(from, to);
+        return;
     }
+    if (S_ISREG(info.st_mode)) {
+        copyFile(from, to);
+        return;
+    }
+    // Pipes, sockets and devices are never part of a book: they are left out of copies.
+}
 
-    std::filesystem::path userDataFolder()
-    {
-        std::filesystem::path folder;
-        if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && dataHome[0] == '/') {
-            folder = dataHome;
+void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    struct stat info { };
+    if (::stat(from.c_str(), &info) != 0)
+        fail(FileError::Operation::copy, from, errno);
+    if (!S_ISDIR(info.st_mode))
+        fail(FileError::Operation::copy, from, ENOTDIR);
+    if (::mkdir(to.c_str(), 0700) != 0)
+        fail(FileError::Operation::copy, to, errno);
+    copyFolderContent(from, to);
+    ::chmod(to.c_str(), info.st_mode & 07777);
+    if (int error = syncFolder(to); error != 0)
+        fail(FileError::Operation::copy, to, error);
+    if (int error = syncFolder(folderOf(to)); error != 0)
+        fail(FileError::Operation::copy, to, error);
+}
+
+void createFolder(const std::filesystem::path& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0)
+        fail(FileError::Operation::createFolder, folder, errno);
+    if (int error = syncFolder(folderOf(folder)); error != 0)
+        fail(FileError::Operation::createFolder, folder, error);
+}
+
+bool isRealFolder(const std::filesystem::path& folder)
+{
+    struct stat info { };
+    if (::lstat(folder.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    fail(FileError::Operation::inspect, folder, errno);
+}
+
+void removeItem(const std::filesystem::path& item)
+{
+    std::error_code error;
+    std::filesystem::remove_all(item, error);
+    if (error)
+        throw FileError(FileError::Operation::remove, item, error);
+}
+
+bool itemExists(const std::filesystem::path& item)
+{
+    struct stat info { };
+    if (::lstat(item.c_str(), &info) == 0)
+        return true;
+    if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    fail(FileError::Operation::inspect, item, errno);
+}
+
+bool fileExists(const std::filesystem::path& file)
+{
+    struct stat info { };
+    if (::stat(file.c_str(), &info) == 0)
+        return true;
+    if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    fail(FileError::Operation::inspect, file, errno);
+}
+
+bool folderExists(const std::filesystem::path& folder)
+{
+    struct stat info { };
+    if (::stat(folder.c_str(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    fail(FileError::Operation::inspect, folder, errno);
+}
+
+std::vector<std::string> listFolder(const std::filesystem::path& folder)
+{
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
+    if (!directory)
+        fail(FileError::Operation::list, folder, errno);
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(directory.get());
+        if (entry == nullptr) {
+            if (errno != 0)
+                fail(FileError::Operation::list, folder, errno);
+            break;
+        }
+        std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+std::optional<std::chrono::system_clock::time_point> attributeChangeTime(const std::filesystem::path& item)
+{
+    struct stat info { };
+    if (::lstat(item.c_str(), &info) != 0)
+        return std::nullopt;
+    auto sinceEpoch = std::chrono::seconds(info.st_ctim.tv_sec) + std::chrono::nanoseconds(info.st_ctim.tv_nsec);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+}
+
+std::filesystem::path userDataFolder()
+{
+    std::filesystem::path folder;
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && dataHome[0] == '/') {
+        folder = dataHome;
+    } else {
+        std::string home;
+        if (const char* value = std::getenv("HOME"); value != nullptr && value[0] == '/') {
+            home = value;
         } else {
-            std::string home;
-            if (const char* value = std::getenv("HOME"); value != nullptr && value[0] == '/') {
-                home = value;
-            } else {
-                std::vector<char> buffer(16384);
-                passwd entry {};
-                passwd* found = nullptr;
-                if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
-                    && found->pw_dir != nullptr && found->pw_dir[0] == '/')
-                    home = found->pw_dir;
-            }
-            if (home.empty())
-                fail(FileError::Operation::inspect, "~/.local/share", ENOENT);
-            folder = std::filesystem::path(home) / ".local" / "share";
+            std::vector<char> buffer(16384);
+            passwd entry {};
+            passwd* found = nullptr;
+            if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
+                && found->pw_dir != nullptr && found->pw_dir[0] == '/')
+                home = found->pw_dir;
         }
-        createFolders(folder);
-        return folder;
+        if (home.empty())
+            fail(FileError::Operation::inspect, "~/.local/share", ENOENT);
+        folder = std::filesystem::path(home) / ".local" / "share";
     }
+    createFolders(folder);
+    return folder;
+}
 
-    bool isPlainFileName(std::string_view name)
-    {
-        if (name.empty() || name == "." || name == "..")
-            return false;
-        return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-    }
+bool isPlainFileName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
 
 } // namespace fileio
 
 namespace {
 
-    void copyFolderContent(const std::filesystem::path& from, const std::filesystem::path& to)
-    {
-        for (const std::string& name : fileio::listFolder(from))
-            fileio::copyItem(from / name, to / name);
-    }
+void copyFolderContent(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    for (const std::string& name : fileio::listFolder(from))
+        fileio::copyItem(from / name, to / name);
+}
 
 } // namespace
 

@@ -32,75 +32,74 @@ private:
 
 namespace fileio {
 
-    // Whether writes wait for the disk (fsync). Only benchmarks turn it off.
-    enum class Durability { synced, unsynced };
+// Whether writes wait for the disk (fsync). Only benchmarks turn it off.
+enum class Durability { synced, unsynced };
 
-    // The whole content of a regular file.
-    std::string readFile(const std::filesystem::path& file);
+// The whole content of a regular file.
+std::string readFile(const std::filesystem::path& file);
 
-    // Replaces `file` with `bytes` so that a reader (or a crash) sees the old content or the new,
-    // never a mixture: a temporary file in the same folder is written, flushed, renamed over `file`,
-    // then the folder is flushed. Any failure throws and leaves the previous file whole (a failure of
-    // the final folder flush is reported too, though the new content is then already in place).
-    void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-        Durability durability = Durability::synced);
+// Replaces `file` with `bytes` so that a reader (or a crash) sees the old content or the new,
+// never a mixture: a temporary file in the same folder is written, flushed, renamed over `file`,
+// then the folder is flushed. Any failure throws and leaves the previous file whole (a failure of
+// the final folder flush is reported too, though the new content is then already in place).
+void writeFileAtomically(
+    const std::filesystem::path& file, std::string_view bytes, Durability durability = Durability::synced);
 
-    // A plain (not atomic) write of a new or truncated file, flushed to disk.
-    void writeFile(const std::filesystem::path& file, std::string_view bytes,
-        Durability durability = Durability::synced);
+// A plain (not atomic) write of a new or truncated file, flushed to disk.
+void writeFile(const std::filesystem::path& file, std::string_view bytes, Durability durability = Durability::synced);
 
-    // mkdir -p; the parent of each folder made is flushed so the new entries survive a power loss.
-    void createFolders(const std::filesystem::path& folder);
+// mkdir -p; the parent of each folder made is flushed so the new entries survive a power loss.
+void createFolders(const std::filesystem::path& folder);
 
-    // Renames `from` to `to`, failing (EEXIST) when `to` already exists.
-    void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames `from` to `to`, failing (EEXIST) when `to` already exists.
+void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
-    // Renames `from` over `to` (replacing it) and flushes the folder of `to`.
-    void moveReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+// Renames `from` over `to` (replacing it) and flushes the folder of `to`.
+void moveReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
-    // Copies a regular file's bytes to a new file `to` (which must not exist), keeping the source's
-    // permission bits and modification time, flushed to disk. When `maxBytes` is given and the
-    // source holds more, the copy is removed and false is returned.
-    bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
-        std::optional<std::uintmax_t> maxBytes = std::nullopt);
+// Copies a regular file's bytes to a new file `to` (which must not exist), keeping the source's
+// permission bits and modification time, flushed to disk. When `maxBytes` is given and the
+// source holds more, the copy is removed and false is returned.
+bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+    std::optional<std::uintmax_t> maxBytes = std::nullopt);
 
-    // Copies a file, a symbolic link (as a link, never followed) or a folder with its whole content
-    // to `to`, which must not exist. Pipes, sockets and devices are left out.
-    void copyItem(const std::filesystem::path& from, const std::filesystem::path& to);
-    // Copies the content of the folder at `from` (following `from` itself when it is a link) into a
-    // new folder `to`; links inside are copied as links.
-    void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies a file, a symbolic link (as a link, never followed) or a folder with its whole content
+// to `to`, which must not exist. Pipes, sockets and devices are left out.
+void copyItem(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies the content of the folder at `from` (following `from` itself when it is a link) into a
+// new folder `to`; links inside are copied as links.
+void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
 
-    // Makes one new folder; fails (EEXIST) when anything is already at the path.
-    void createFolder(const std::filesystem::path& folder);
+// Makes one new folder; fails (EEXIST) when anything is already at the path.
+void createFolder(const std::filesystem::path& folder);
 
-    // Whether a real folder (not a link to one) is at the path.
-    bool isRealFolder(const std::filesystem::path& folder);
+// Whether a real folder (not a link to one) is at the path.
+bool isRealFolder(const std::filesystem::path& folder);
 
-    // Removes a file, a link (not its target) or a folder with its content. Missing is no error.
-    void removeItem(const std::filesystem::path& item);
+// Removes a file, a link (not its target) or a folder with its content. Missing is no error.
+void removeItem(const std::filesystem::path& item);
 
-    // Whether something (a file, a folder, a link even when dangling) is at the path. Errors other
-    // than "not there" throw.
-    bool itemExists(const std::filesystem::path& item);
-    // Whether a regular file or a folder (following links) is at the path.
-    bool fileExists(const std::filesystem::path& file);
-    bool folderExists(const std::filesystem::path& folder);
+// Whether something (a file, a folder, a link even when dangling) is at the path. Errors other
+// than "not there" throw.
+bool itemExists(const std::filesystem::path& item);
+// Whether a regular file or a folder (following links) is at the path.
+bool fileExists(const std::filesystem::path& file);
+bool folderExists(const std::filesystem::path& folder);
 
-    // The names of a folder's direct entries, in the order the file system lists them.
-    std::vector<std::string> listFolder(const std::filesystem::path& folder);
+// The names of a folder's direct entries, in the order the file system lists them.
+std::vector<std::string> listFolder(const std::filesystem::path& folder);
 
-    // The time the entry's metadata last changed (set when a copy is made in a folder); nullopt when
-    // the entry cannot be inspected.
-    std::optional<std::chrono::system_clock::time_point> attributeChangeTime(const std::filesystem::path& item);
+// The time the entry's metadata last changed (set when a copy is made in a folder); nullopt when
+// the entry cannot be inspected.
+std::optional<std::chrono::system_clock::time_point> attributeChangeTime(const std::filesystem::path& item);
 
-    // The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share;
-    // created when missing.
-    std::filesystem::path userDataFolder();
+// The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share;
+// created when missing.
+std::filesystem::path userDataFolder();
 
-    // A name that stands for exactly one entry inside a folder: not empty, not "." or "..", no "/",
-    // no "\" and no NUL.
-    bool isPlainFileName(std::string_view name);
+// A name that stands for exactly one entry inside a folder: not empty, not "." or "..", no "/",
+// no "\" and no NUL.
+bool isPlainFileName(std::string_view name);
 
 } // namespace fileio
 } // namespace orvanta

@@ -26,16 +26,16 @@ private:
 
 namespace ledgerfile {
 
-    inline constexpr std::int64_t writtenVersion = 7;
-    inline constexpr std::int64_t firstNewerVersion = 8;
+inline constexpr std::int64_t writtenVersion = 7;
+inline constexpr std::int64_t firstNewerVersion = 8;
 
-    // The file's bytes for a book.
-    std::string encode(const LedgerData& data);
+// The file's bytes for a book.
+std::string encode(const LedgerData& data);
 
-    // The book in a file's bytes. Throws LedgerFormatError for version 8 and above, and
-    // JsonDecodingError for anything else that cannot be read (not JSON, a missing or null
-    // required key, a value of the wrong type, a record its own rules refuse).
-    LedgerData decode(std::string_view bytes);
+// The book in a file's bytes. Throws LedgerFormatError for version 8 and above, and
+// JsonDecodingError for anything else that cannot be read (not JSON, a missing or null
+// required key, a value of the wrong type, a record its own rules refuse).
+LedgerData decode(std::string_view bytes);
 
 } // namespace ledgerfile
 } // namespace orvanta

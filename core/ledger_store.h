@@ -21,8 +21,7 @@ public:
     explicit LedgerStore(std::filesystem::path fileURL, fileio::Durability durability = fileio::Durability::synced)
         : fileURL_(std::move(fileURL))
         , durability_(durability)
-    {
-    }
+    { }
 
     // "movimenti.json" in the data folder "Orvanta" of the user's data folder (which is created
     // when missing; "Orvanta" is not).

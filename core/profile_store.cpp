@@ -13,37 +13,40 @@ namespace orvanta {
 
 namespace {
 
-    constexpr std::size_t maxNameLength = 60;
+constexpr std::size_t maxNameLength = 60;
 
-    // Spaces (general category Zs) and tabs, not line breaks, at both ends.
-    bool isBlank(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
+// Spaces (general category Zs) and tabs, not line breaks, at both ends.
+bool isBlank(UChar32 c)
+{
+    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
+}
 
-    std::string trimmedBlanks(std::string_view s)
-    {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
-        const auto length = static_cast<int32_t>(s.size());
-        int32_t start = 0;
-        while (start < length) {
-            int32_t next = start;
-            UChar32 c;
-            U8_NEXT(bytes, next, length, c);
-            if (c < 0 || !isBlank(c))
-                break;
-            start = next;
-        }
-        int32_t end = length;
-        while (end > start) {
-            int32_t previous = end;
-            UChar32 c;
-            U8_PREV(bytes, start, previous, c);
-            if (c < 0 || !isBlank(c))
-                break;
-            end = previous;
-        }
-        return std::string(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+std::string trimmedBlanks(std::string_view s)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    const auto length = static_cast<int32_t>(s.size());
+    int32_t start = 0;
+    while (start < length) {
+        int32_t next = start;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (c < 0 || !isBlank(c))
+            break;
+        start = next;
     }
+    int32_t end = length;
+    while (end > start) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, start, previous, c);
+        if (c < 0 || !isBlank(c))
+            break;
+        end = previous;
+    }
+    return std::string(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+}
 
-    const char* const profilesFileName = "profili.json";
+const char* const profilesFileName = "profili.json";
 
 } // namespace
 
@@ -92,8 +95,8 @@ ManagedProfile ManagedProfile::decode(const Json& value)
     const std::string kind = json::requiredString(value, "kind");
     auto parsedKind = kindFromText(kind);
     if (!parsedKind)
-        throw JsonDecodingError(JsonDecodingError::Kind::dataCorrupted, "kind",
-            coreText("Tipo di gestione sconosciuto: %@", {kind}));
+        throw JsonDecodingError(
+            JsonDecodingError::Kind::dataCorrupted, "kind", coreText("Tipo di gestione sconosciuto: %@", {kind}));
     profile.kind = *parsedKind;
     profile.firstName = json::requiredString(value, "firstName");
     profile.lastName = json::requiredString(value, "lastName");
@@ -118,7 +121,8 @@ std::string describeProfileError(ProfileErrorCode code, const std::string&)
     return {};
 }
 
-ProfileList::ProfileList(std::vector<ManagedProfile> list) : profiles(std::move(list))
+ProfileList::ProfileList(std::vector<ManagedProfile> list)
+    : profiles(std::move(list))
 {
     std::stable_sort(profiles.begin(), profiles.end(),
         [](const ManagedProfile& a, const ManagedProfile& b) { return a.createdAt < b.createdAt; });
@@ -158,8 +162,8 @@ ManagedProfile ProfileList::addProfile(const ManagedProfile& profile)
 
 void ProfileList::updateProfile(const ManagedProfile& profile)
 {
-    auto found = std::find_if(
-        profiles.begin(), profiles.end(), [&](const ManagedProfile& p) { return p.id == profile.id; });
+    auto found
+        = std::find_if(profiles.begin(), profiles.end(), [&](const ManagedProfile& p) { return p.id == profile.id; });
     if (found == profiles.end())
         throw ProfileError(ProfileErrorCode::notFound);
     ManagedProfile stored = validate(profile);
@@ -175,8 +179,7 @@ DamagedProfileListError::DamagedProfileListError(std::filesystem::path movedTo, 
     : CoreError(coreText("L'elenco delle gestioni non si può leggere (%@): l'ho messo da parte come «%@».",
         {reason, movedTo.filename().string()}))
     , movedTo_(std::move(movedTo))
-{
-}
+{ }
 
 std::filesystem::path ProfileStore::defaultRootURL()
 {

@@ -79,7 +79,9 @@ public:
     // Moves a folder to the user's trash (the application passes the desktop's trash).
     using MoveToTrash = std::function<void(const std::filesystem::path&)>;
 
-    explicit ProfileStore(std::filesystem::path rootURL) : rootURL_(std::move(rootURL)) { }
+    explicit ProfileStore(std::filesystem::path rootURL)
+        : rootURL_(std::move(rootURL))
+    { }
 
     // The data folder "Orvanta" in the user's data folder ($XDG_DATA_HOME, else ~/.local/share,
     // created when missing; "Orvanta" itself is not created). Throws a FileError.

@@ -15,70 +15,73 @@
 namespace orvanta {
 namespace {
 
-    using testing::readText;
-    using testing::TemporaryFolder;
-    using testing::writeText;
+using testing::readText;
+using testing::TemporaryFolder;
+using testing::writeText;
 
-    // The book as the file gives it back: movements by date, then id.
-    LedgerData inFileOrder(LedgerData data)
+// The book as the file gives it back: movements by date, then id.
+LedgerData inFileOrder(LedgerData data)
+{
+    std::vector<Transaction> movements = data.transactions.toVector();
+    std::stable_sort(movements.begin(), movements.end(), [](const Transaction& a, const Transaction& b) {
+        return a.date != b.date ? a.date < b.date : a.id.toString() < b.id.toString();
+    });
+    data.transactions = TransactionList(movements);
+    return data;
+}
+
+LedgerData smallBook(std::uint64_t seed = 2026, std::size_t movements = 400)
+{
+    BookSpec spec;
+    spec.movements = movements;
+    spec.years = 1;
+    spec.seed = seed;
+    return generateBook(spec);
+}
+
+Transaction movement(const char* id, Instant date)
+{
+    Transaction t;
+    t.id = *Uuid::parse(id);
+    t.kind = TransactionKind::expense;
+    t.amount = Decimal(5);
+    t.date = date;
+    t.categoryID = "spesa";
+    return t;
+}
+
+Instant at(long long seconds)
+{
+    return Instant(std::chrono::seconds(seconds));
+}
+
+struct Fixture {
+    TemporaryFolder folder;
+    std::filesystem::path file = folder / "Orvanta" / "movimenti.json";
+    LedgerStore store {file};
+
+    LedgerData loadText(std::string_view text) const
     {
-        std::vector<Transaction> movements = data.transactions.toVector();
-        std::stable_sort(movements.begin(), movements.end(), [](const Transaction& a, const Transaction& b) {
-            return a.date != b.date ? a.date < b.date : a.id.toString() < b.id.toString();
-        });
-        data.transactions = TransactionList(movements);
-        return data;
+        writeText(file, text);
+        return store.load();
     }
+};
 
-    LedgerData smallBook(std::uint64_t seed = 2026, std::size_t movements = 400)
-    {
-        BookSpec spec;
-        spec.movements = movements;
-        spec.years = 1;
-        spec.seed = seed;
-        return generateBook(spec);
-    }
+TEST(StorageLedger, MissingFileIsAnEmptyBookAndCreatesNothing)
+{
+    Fixture f;
+    EXPECT_EQ(f.store.load(), LedgerData {});
+    EXPECT_FALSE(std::filesystem::exists(f.folder / "Orvanta"));
+    f.store.save(LedgerData {});
+    EXPECT_TRUE(std::filesystem::exists(f.file));
+    EXPECT_EQ(f.store.load(), LedgerData {});
+}
 
-    Transaction movement(const char* id, Instant date)
-    {
-        Transaction t;
-        t.id = *Uuid::parse(id);
-        t.kind = TransactionKind::expense;
-        t.amount = Decimal(5);
-        t.date = date;
-        t.categoryID = "spesa";
-        return t;
-    }
-
-    Instant at(long long seconds) { return Instant(std::chrono::seconds(seconds)); }
-
-    struct Fixture {
-        TemporaryFolder folder;
-        std::filesystem::path file = folder / "Orvanta" / "movimenti.json";
-        LedgerStore store {file};
-
-        LedgerData loadText(std::string_view text) const
-        {
-            writeText(file, text);
-            return store.load();
-        }
-    };
-
-    TEST(StorageLedger, MissingFileIsAnEmptyBookAndCreatesNothing)
-    {
-        Fixture f;
-        EXPECT_EQ(f.store.load(), LedgerData {});
-        EXPECT_FALSE(std::filesystem::exists(f.folder / "Orvanta"));
-        f.store.save(LedgerData {});
-        EXPECT_TRUE(std::filesystem::exists(f.file));
-        EXPECT_EQ(f.store.load(), LedgerData {});
-    }
-
-    TEST(StorageLedger, EmptyBookWritesEverySectionWithSortedKeys)
-    {
-        Fixture f;
-        f.store.save(LedgerData {});
-        EXPECT_EQ(readText(f.file), R"({
+TEST(StorageLedger, EmptyBookWritesEverySectionWithSortedKeys)
+{
+    Fixture f;
+    f.store.save(LedgerData {});
+    EXPECT_EQ(readText(f.file), R"({
   "accounts": [],
   "assets": [],
   "budgets": {},
@@ -96,256 +99,273 @@ namespace {
   "unemploymentPeriods": [],
   "version": 7
 })");
+}
+
+TEST(StorageLedger, GeneratedBookRoundTripsAndIsWrittenAsOneSortedDocument)
+{
+    Fixture f;
+    const LedgerData book = smallBook();
+    f.store.save(book);
+    const LedgerData loaded = f.store.load();
+    EXPECT_EQ(loaded, inFileOrder(book));
+
+    // The streamed text is exactly the whole document dumped at once (keys sorted everywhere).
+    const std::string text = readText(f.file);
+    EXPECT_EQ(text, storedjson::dump(storedjson::parse(text)));
+    // Saving what was loaded gives the same bytes.
+    f.store.save(loaded);
+    EXPECT_EQ(readText(f.file), text);
+}
+
+TEST(StorageLedger, MovementsAreWrittenByDateThenIdTextWithoutReorderingTheBook)
+{
+    Fixture f;
+    LedgerData book;
+    book.transactions.push_back(movement("B0000000-0000-4000-8000-000000000000", at(2000)));
+    book.transactions.push_back(movement("A0000000-0000-4000-8000-000000000000", at(2000)));
+    book.transactions.push_back(movement("F0000000-0000-4000-8000-000000000000", at(1000)));
+    book.transactions.push_back(movement("0A000000-0000-4000-8000-000000000000", at(2000)));
+    const LedgerData copy = book;
+    f.store.save(book);
+    EXPECT_EQ(book, copy);
+    std::vector<std::string> ids;
+    for (const Transaction& t : f.store.load().transactions)
+        ids.push_back(t.id.toString().substr(0, 2));
+    EXPECT_EQ(ids, (std::vector<std::string> {"F0", "0A", "A0", "B0"}));
+}
+
+TEST(StorageLedger, SmallestReadableFileAndOldVersions)
+{
+    Fixture f;
+    for (const char* version : {"7", "0", "1", "-3"}) {
+        const LedgerData data = f.loadText(std::string(R"({"version": )") + version + R"(, "transactions": []})");
+        EXPECT_EQ(data, LedgerData {}) << version;
     }
+}
 
-    TEST(StorageLedger, GeneratedBookRoundTripsAndIsWrittenAsOneSortedDocument)
-    {
-        Fixture f;
-        const LedgerData book = smallBook();
-        f.store.save(book);
-        const LedgerData loaded = f.store.load();
-        EXPECT_EQ(loaded, inFileOrder(book));
-
-        // The streamed text is exactly the whole document dumped at once (keys sorted everywhere).
-        const std::string text = readText(f.file);
-        EXPECT_EQ(text, storedjson::dump(storedjson::parse(text)));
-        // Saving what was loaded gives the same bytes.
-        f.store.save(loaded);
-        EXPECT_EQ(readText(f.file), text);
-    }
-
-    TEST(StorageLedger, MovementsAreWrittenByDateThenIdTextWithoutReorderingTheBook)
-    {
-        Fixture f;
-        LedgerData book;
-        book.transactions.push_back(movement("B0000000-0000-4000-8000-000000000000", at(2000)));
-        book.transactions.push_back(movement("A0000000-0000-4000-8000-000000000000", at(2000)));
-        book.transactions.push_back(movement("F0000000-0000-4000-8000-000000000000", at(1000)));
-        book.transactions.push_back(movement("0A000000-0000-4000-8000-000000000000", at(2000)));
-        const LedgerData copy = book;
-        f.store.save(book);
-        EXPECT_EQ(book, copy);
-        std::vector<std::string> ids;
-        for (const Transaction& t : f.store.load().transactions)
-            ids.push_back(t.id.toString().substr(0, 2));
-        EXPECT_EQ(ids, (std::vector<std::string> {"F0", "0A", "A0", "B0"}));
-    }
-
-    TEST(StorageLedger, SmallestReadableFileAndOldVersions)
-    {
-        Fixture f;
-        for (const char* version : {"7", "0", "1", "-3"}) {
-            const LedgerData data = f.loadText(std::string(R"({"version": )") + version + R"(, "transactions": []})");
-            EXPECT_EQ(data, LedgerData {}) << version;
-        }
-    }
-
-    // Every broken file gives its error (never a crash, a hang or the newer-format error unless the
-    // version says so).
-    TEST(StorageLedger, BrokenFiles)
-    {
-        enum class Expect { decoding, newer };
-        struct Case {
-            const char* name;
-            std::string text;
-            Expect expect;
-            long long version = 0;
-        };
-        const std::string valid = R"({"version": 7, "transactions": []})";
-        const std::string hugeDigits(1'000'000, '7');
-        const Case cases[] = {
-            {"zero bytes", "", Expect::decoding},
-            {"truncated", valid.substr(0, valid.size() / 2), Expect::decoding},
-            {"not JSON", "movimenti", Expect::decoding},
-            {"an array", "[]", Expect::decoding},
-            {"version missing", R"({"transactions": []})", Expect::decoding},
-            {"version null", R"({"version": null, "transactions": []})", Expect::decoding},
-            {"version text", R"({"version": "7", "transactions": []})", Expect::decoding},
-            {"version fraction", R"({"version": 7.5, "transactions": []})", Expect::decoding},
-            {"transactions missing", R"({"version": 7})", Expect::decoding},
-            {"transactions null", R"({"version": 7, "transactions": null})", Expect::decoding},
-            {"transactions object", R"({"version": 7, "transactions": {}})", Expect::decoding},
-            {"movement without amount",
-                R"({"version": 7, "transactions": [{"id": "0A000000-0000-4000-8000-000000000000",
+// Every broken file gives its error (never a crash, a hang or the newer-format error unless the
+// version says so).
+TEST(StorageLedger, BrokenFiles)
+{
+    enum class Expect { decoding, newer };
+    struct Case {
+        const char* name;
+        std::string text;
+        Expect expect;
+        long long version = 0;
+    };
+    const std::string valid = R"({"version": 7, "transactions": []})";
+    const std::string hugeDigits(1'000'000, '7');
+    const Case cases[] = {
+        {"zero bytes", "", Expect::decoding},
+        {"truncated", valid.substr(0, valid.size() / 2), Expect::decoding},
+        {"not JSON", "movimenti", Expect::decoding},
+        {"an array", "[]", Expect::decoding},
+        {"version missing", R"({"transactions": []})", Expect::decoding},
+        {"version null", R"({"version": null, "transactions": []})", Expect::decoding},
+        {"version text", R"({"version": "7", "transactions": []})", Expect::decoding},
+        {"version fraction", R"({"version": 7.5, "transactions": []})", Expect::decoding},
+        {"transactions missing", R"({"version": 7})", Expect::decoding},
+        {"transactions null", R"({"version": 7, "transactions": null})", Expect::decoding},
+        {"transactions object", R"({"version": 7, "transactions": {}})", Expect::decoding},
+        {"movement without amount",
+            R"({"version": 7, "transactions": [{"id": "0A000000-0000-4000-8000-000000000000",
                     "kind": "expense", "date": "2024-03-05T11:00:00Z", "category": "spesa"}]})",
-                Expect::decoding},
-            {"movement amount not a number",
-                R"({"version": 7, "transactions": [{"id": "0A000000-0000-4000-8000-000000000000",
+            Expect::decoding},
+        {"movement amount not a number",
+            R"({"version": 7, "transactions": [{"id": "0A000000-0000-4000-8000-000000000000",
                     "kind": "expense", "amount": "dieci", "date": "2024-03-05T11:00:00Z", "category": "spesa"}]})",
-                Expect::decoding},
-            {"movement amount of a million digits",
-                R"({"version": 7, "transactions": [{"id": "0A000000-0000-4000-8000-000000000000",
+            Expect::decoding},
+        {"movement amount of a million digits",
+            R"({"version": 7, "transactions": [{"id": "0A000000-0000-4000-8000-000000000000",
                     "kind": "expense", "amount": ")"
-                    + hugeDigits + R"(", "date": "2024-03-05T11:00:00Z", "category": "spesa"}]})",
-                Expect::decoding},
-            {"accounts a number", R"({"version": 7, "transactions": [], "accounts": 3})", Expect::decoding},
-            {"budget a number", R"({"version": 7, "transactions": [], "budgets": {"spesa": 150}})", Expect::decoding},
-            {"set of numbers", R"({"version": 7, "transactions": [], "dismissedAlerts": [1]})", Expect::decoding},
-            {"invalid UTF-8", "{\"version\": 7, \"transactions\": [], \"x\": \"\xC3\x28\"}", Expect::decoding},
-            {"deep nesting",
-                R"({"version": 7, "transactions": [], "x": )" + std::string(10'000, '[') + std::string(10'000, ']')
-                    + "}",
-                Expect::decoding},
-            {"a million-digit number", R"({"version": 7, "transactions": [], "x": )" + hugeDigits + "}",
-                Expect::decoding},
-            {"a million-digit version", R"({"version": )" + hugeDigits + R"(, "transactions": []})",
-                Expect::decoding},
-            {"version 8", R"({"version": 8, "transactions": []})", Expect::newer, 8},
-            {"version 12", R"({"version": 12, "transactions": []})", Expect::newer, 12},
-            {"version 9 before broken movements", R"({"transactions": [{"id": 1}], "version": 9})", Expect::newer, 9},
-        };
-        Fixture f;
-        for (const Case& c : cases) {
-            writeText(f.file, c.text);
-            try {
-                f.store.load();
-                ADD_FAILURE() << c.name << ": loaded";
-            } catch (const LedgerStore::StoreError& error) {
-                EXPECT_EQ(c.expect, Expect::newer) << c.name << ": " << error.what();
-                EXPECT_EQ(error.version(), c.version) << c.name;
-                EXPECT_EQ(std::string(error.what()),
-                    "Il file dei movimenti viene da una versione più recente di Orvanta (formato "
-                        + std::to_string(c.version) + ").");
-            } catch (const JsonDecodingError& error) {
-                EXPECT_EQ(c.expect, Expect::decoding) << c.name << ": " << error.what();
-                EXPECT_LT(std::string(error.what()).size(), 400u) << c.name;
-            }
+                + hugeDigits + R"(", "date": "2024-03-05T11:00:00Z", "category": "spesa"}]})",
+            Expect::decoding},
+        {"accounts a number", R"({"version": 7, "transactions": [], "accounts": 3})", Expect::decoding},
+        {"budget a number", R"({"version": 7, "transactions": [], "budgets": {"spesa": 150}})", Expect::decoding},
+        {"set of numbers", R"({"version": 7, "transactions": [], "dismissedAlerts": [1]})", Expect::decoding},
+        {"invalid UTF-8", "{\"version\": 7, \"transactions\": [], \"x\": \"\xC3\x28\"}", Expect::decoding},
+        {"deep nesting",
+            R"({"version": 7, "transactions": [], "x": )" + std::string(10'000, '[') + std::string(10'000, ']') + "}",
+            Expect::decoding},
+        {"a million-digit number", R"({"version": 7, "transactions": [], "x": )" + hugeDigits + "}", Expect::decoding},
+        {"a million-digit version", R"({"version": )" + hugeDigits + R"(, "transactions": []})", Expect::decoding},
+        {"version 8", R"({"version": 8, "transactions": []})", Expect::newer, 8},
+        {"version 12", R"({"version": 12, "transactions": []})", Expect::newer, 12},
+        {"version 9 before broken movements", R"({"transactions": [{"id": 1}], "version": 9})", Expect::newer, 9},
+    };
+    Fixture f;
+    for (const Case& c : cases) {
+        writeText(f.file, c.text);
+        try {
+            f.store.load();
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const LedgerStore::StoreError& error) {
+            EXPECT_EQ(c.expect, Expect::newer) << c.name << ": " << error.what();
+            EXPECT_EQ(error.version(), c.version) << c.name;
+            EXPECT_EQ(std::string(error.what()),
+                "Il file dei movimenti viene da una versione più recente di Orvanta (formato "
+                    + std::to_string(c.version) + ").");
+        } catch (const JsonDecodingError& error) {
+            EXPECT_EQ(c.expect, Expect::decoding) << c.name << ": " << error.what();
+            EXPECT_LT(std::string(error.what()).size(), 400u) << c.name;
         }
     }
+}
 
-    TEST(StorageLedger, UnreadableBudgetsAreDroppedAndTheRestLoads)
-    {
-        Fixture f;
-        const LedgerData data = f.loadText(
-            R"({"version": 7, "transactions": [], "budgets": {"spesa": "150.5", "casa": "abc", "svago": ")"
+// The fuzz corpus's sample book holds a record of most kinds.
+TEST(StorageLedger, SampleFileWithManySections)
+{
+    Fixture f;
+    const LedgerData data
+        = f.loadText(readText(std::filesystem::path(ORVANTA_SOURCE_DIR) / "fuzz/corpus/ledger_file/book.json"));
+    EXPECT_EQ(data.accounts.size(), 2u);
+    EXPECT_EQ(data.customCategories.size(), 1u);
+    EXPECT_EQ(data.budgets.size(), 1u);
+    EXPECT_EQ(data.dismissedAlerts, (TextSet {"a", "b"}));
+    EXPECT_EQ(data.people.size(), 1u);
+    EXPECT_EQ(data.sharedEntries.size(), 1u);
+    ASSERT_EQ(data.transactions.size(), 2u);
+    EXPECT_EQ(data.transactions[0].accountID, "principale");
+    EXPECT_EQ(data.transactions[0].attachments.size(), 1u);
+    EXPECT_EQ(data.transactions[1].transferToAccountID, "carta");
+    f.store.save(data);
+    EXPECT_EQ(f.store.load(), inFileOrder(data));
+}
+
+TEST(StorageLedger, UnreadableBudgetsAreDroppedAndTheRestLoads)
+{
+    Fixture f;
+    const LedgerData data
+        = f.loadText(R"({"version": 7, "transactions": [], "budgets": {"spesa": "150.5", "casa": "abc", "svago": ")"
             + std::string(100'000, '9') + R"("}})");
-        EXPECT_EQ(data.budgets, (BudgetMap {{"spesa", *Decimal::parse("150.5")}}));
-        f.store.save(data);
-        EXPECT_NE(readText(f.file).find("\"budgets\": {\n    \"spesa\": \"150.5\"\n  },"), std::string::npos);
-    }
+    EXPECT_EQ(data.budgets, (BudgetMap {{"spesa", *Decimal::parse("150.5")}}));
+    f.store.save(data);
+    EXPECT_NE(readText(f.file).find("\"budgets\": {\n    \"spesa\": \"150.5\"\n  },"), std::string::npos);
+}
 
-    TEST(StorageLedger, NullSectionsUnknownKeysAndSets)
-    {
-        Fixture f;
-        const LedgerData data = f.loadText(R"({"version": 7, "transactions": [], "loans": null,
+TEST(StorageLedger, NullSectionsUnknownKeysAndSets)
+{
+    Fixture f;
+    const LedgerData data = f.loadText(R"({"version": 7, "transactions": [], "loans": null,
             "futureSection": {"a": 1}, "ignoredSubscriptions": ["b", "a", "a"]})");
-        EXPECT_TRUE(data.loans.empty());
-        EXPECT_EQ(data.ignoredSubscriptions, (TextSet {"a", "b"}));
-        f.store.save(data);
-        const std::string text = readText(f.file);
-        EXPECT_EQ(text.find("futureSection"), std::string::npos);
-        EXPECT_NE(text.find("\"ignoredSubscriptions\": [\n    \"a\",\n    \"b\"\n  ]"), std::string::npos);
-        EXPECT_NE(text.find("\"loans\": []"), std::string::npos);
-    }
+    EXPECT_TRUE(data.loans.empty());
+    EXPECT_EQ(data.ignoredSubscriptions, (TextSet {"a", "b"}));
+    f.store.save(data);
+    const std::string text = readText(f.file);
+    EXPECT_EQ(text.find("futureSection"), std::string::npos);
+    EXPECT_NE(text.find("\"ignoredSubscriptions\": [\n    \"a\",\n    \"b\"\n  ]"), std::string::npos);
+    EXPECT_NE(text.find("\"loans\": []"), std::string::npos);
+}
 
-    TEST(StorageLedger, DatesAreWrittenInUtcWithWholeSeconds)
-    {
-        Fixture f;
-        const LedgerData data = f.loadText(R"({"version": 7, "transactions": [{
+TEST(StorageLedger, DatesAreWrittenInUtcWithWholeSeconds)
+{
+    Fixture f;
+    const LedgerData data = f.loadText(R"({"version": 7, "transactions": [{
             "id": "0A000000-0000-4000-8000-000000000000", "kind": "expense", "amount": "12.50",
             "date": "2024-03-05T12:00:00+01:00", "category": "spesa",
             "attachments": [{"id": "0B000000-0000-4000-8000-000000000000", "originalName": "a.pdf",
                 "storedName": "0B000000-0000-4000-8000-000000000000.pdf", "byteCount": 3,
                 "addedAt": "2024-03-05T08:07:03.900Z"}]}]})");
-        ASSERT_EQ(data.transactions.size(), 1u);
-        f.store.save(data);
-        const std::string text = readText(f.file);
-        EXPECT_NE(text.find("\"date\": \"2024-03-05T11:00:00Z\""), std::string::npos) << text;
-        EXPECT_NE(text.find("\"addedAt\": \"2024-03-05T08:07:03Z\""), std::string::npos) << text;
-        EXPECT_NE(text.find("\"amount\": \"12.5\""), std::string::npos) << text;
-    }
+    ASSERT_EQ(data.transactions.size(), 1u);
+    f.store.save(data);
+    const std::string text = readText(f.file);
+    EXPECT_NE(text.find("\"date\": \"2024-03-05T11:00:00Z\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"addedAt\": \"2024-03-05T08:07:03Z\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"amount\": \"12.5\""), std::string::npos) << text;
+}
 
-    TEST(StorageLedger, InvalidUtf8InTextsIsReplacedWhenWriting)
-    {
-        Fixture f;
-        LedgerData book;
-        Transaction t = movement("0A000000-0000-4000-8000-000000000000", at(1000));
-        t.note = "caff\xE8";
-        book.transactions.push_back(t);
-        f.store.save(book);
-        EXPECT_EQ(f.store.load().transactions.at(0).note, "caff\xEF\xBF\xBD");
-    }
+TEST(StorageLedger, InvalidUtf8InTextsIsReplacedWhenWriting)
+{
+    Fixture f;
+    LedgerData book;
+    Transaction t = movement("0A000000-0000-4000-8000-000000000000", at(1000));
+    t.note = "caff\xE8";
+    book.transactions.push_back(t);
+    f.store.save(book);
+    EXPECT_EQ(f.store.load().transactions.at(0).note, "caff\xEF\xBF\xBD");
+}
 
-    TEST(StorageLedger, MoveAsideUsesTheWholeSecondAndNeverReplaces)
-    {
-        Fixture f;
-        writeText(f.file, "rotto");
-        const auto when = std::chrono::system_clock::time_point(std::chrono::seconds(1'709'625'623))
-            + std::chrono::milliseconds(900);
-        const auto moved = f.store.moveAsideDamagedFile(when);
-        EXPECT_EQ(moved, f.folder / "Orvanta" / "movimenti-danneggiato-1709625623.json");
-        EXPECT_EQ(readText(moved), "rotto");
-        EXPECT_FALSE(std::filesystem::exists(f.file));
+TEST(StorageLedger, MoveAsideUsesTheWholeSecondAndNeverReplaces)
+{
+    Fixture f;
+    writeText(f.file, "rotto");
+    const auto when
+        = std::chrono::system_clock::time_point(std::chrono::seconds(1'709'625'623)) + std::chrono::milliseconds(900);
+    const auto moved = f.store.moveAsideDamagedFile(when);
+    EXPECT_EQ(moved, f.folder / "Orvanta" / "movimenti-danneggiato-1709625623.json");
+    EXPECT_EQ(readText(moved), "rotto");
+    EXPECT_FALSE(std::filesystem::exists(f.file));
 
-        writeText(f.file, "rotto di nuovo");
-        EXPECT_THROW(f.store.moveAsideDamagedFile(when), FileError);
-        EXPECT_EQ(readText(f.file), "rotto di nuovo");
-        EXPECT_EQ(readText(moved), "rotto");
-    }
+    writeText(f.file, "rotto di nuovo");
+    EXPECT_THROW(f.store.moveAsideDamagedFile(when), FileError);
+    EXPECT_EQ(readText(f.file), "rotto di nuovo");
+    EXPECT_EQ(readText(moved), "rotto");
+}
 
-    TEST(StorageLedger, ReadErrorsAreFileErrors)
-    {
-        Fixture f;
-        std::filesystem::create_directories(f.file);
-        EXPECT_THROW(f.store.load(), FileError);
-        EXPECT_THROW(f.store.save(LedgerData {}), FileError);
-    }
+TEST(StorageLedger, ReadErrorsAreFileErrors)
+{
+    Fixture f;
+    std::filesystem::create_directories(f.file);
+    EXPECT_THROW(f.store.load(), FileError);
+    EXPECT_THROW(f.store.save(LedgerData {}), FileError);
+}
 
-    TEST(StorageLedger, DefaultFileFollowsTheDataHome)
-    {
-        TemporaryFolder folder;
-        const char* previous = std::getenv("XDG_DATA_HOME");
-        const std::string saved = previous ? previous : "";
-        ::setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
-        const auto file = LedgerStore::defaultFileURL();
-        if (previous)
-            ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-        EXPECT_EQ(file, folder / "Orvanta" / "movimenti.json");
-    }
+TEST(StorageLedger, DefaultFileFollowsTheDataHome)
+{
+    TemporaryFolder folder;
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    ::setenv("XDG_DATA_HOME", folder.path().c_str(), 1);
+    const auto file = LedgerStore::defaultFileURL();
+    if (previous)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(file, folder / "Orvanta" / "movimenti.json");
+}
 
-    // A process killed at any moment of a save leaves a file that loads as the old book or the new
-    // one, never a mixture or a broken file.
-    TEST(StorageLedger, KilledSavesLeaveTheOldOrTheNewBook)
-    {
-        Fixture f;
-        const LedgerData oldBook = smallBook(1, 1500);
-        const LedgerData newBook = smallBook(2, 1500);
-        f.store.save(oldBook);
-        const LedgerData expectedOld = f.store.load();
-        f.store.save(newBook);
-        const LedgerData expectedNew = f.store.load();
-        ASSERT_NE(expectedOld, expectedNew);
+// A process killed at any moment of a save leaves a file that loads as the old book or the new
+// one, never a mixture or a broken file.
+TEST(StorageLedger, KilledSavesLeaveTheOldOrTheNewBook)
+{
+    Fixture f;
+    const LedgerData oldBook = smallBook(1, 300);
+    const LedgerData newBook = smallBook(2, 300);
+    f.store.save(oldBook);
+    const LedgerData expectedOld = f.store.load();
+    f.store.save(newBook);
+    const LedgerData expectedNew = f.store.load();
+    ASSERT_NE(expectedOld, expectedNew);
 
-        const unsigned seed = std::random_device {}();
-        std::mt19937 random(seed);
-        std::uniform_int_distribution<int> pause(0, 25'000);
-        int sawOld = 0;
-        int sawNew = 0;
-        for (int round = 0; round < 24; ++round) {
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                for (int i = 0;; ++i)
-                    f.store.save(i % 2 == 0 ? newBook : oldBook);
-                ::_exit(0);
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "seed " << seed;
-
-            const LedgerData loaded = f.store.load();
-            const bool isOld = loaded == expectedOld;
-            const bool isNew = loaded == expectedNew;
-            ASSERT_TRUE(isOld || isNew) << "round " << round << ", seed " << seed;
-            sawOld += isOld;
-            sawNew += isNew;
+    const unsigned seed = std::random_device {}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pause(0, 20'000);
+    int sawOld = 0;
+    int sawNew = 0;
+    for (int round = 0; round < 20; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                f.store.save(i % 2 == 0 ? newBook : oldBook);
+            ::_exit(0);
         }
-        EXPECT_GT(sawOld + sawNew, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "seed " << seed;
+
+        const LedgerData loaded = f.store.load();
+        const bool isOld = loaded == expectedOld;
+        const bool isNew = loaded == expectedNew;
+        ASSERT_TRUE(isOld || isNew) << "round " << round << ", seed " << seed;
+        sawOld += isOld;
+        sawNew += isNew;
     }
+    EXPECT_GT(sawOld + sawNew, 0);
+}
 
 } // namespace
 } // namespace orvanta

@@ -41,10 +41,13 @@ public:
     static Decimal fromParts(__int128 coefficient, int exponent);
 
     // POSIX ("en_US_POSIX") reading: optional sign, digits, optional point and digits, optional
-    // exponent; reads the number at the start of the text and ignores the rest. No number, or more
-    // than 38 significant digits that cannot be represented, gives nullopt (never a wrapped value).
+    // exponent; leading white space is skipped, the number at the start of the text is read and the rest
+    // ignored. Fraction digits past the 38th significant one are rounded off (halves away from zero);
+    // no number, a non-zero integer digit past the 38th, or an exponent out of range gives nullopt
+    // (never a cut or wrapped value).
     static std::optional<Decimal> parse(std::string_view text);
-    // Nearest decimal of a finite double (17 significant digits); nullopt when not finite or too large.
+    // The shortest decimal that reads back as the same double (at most 17 significant digits, so 0.1
+    // gives 0.1); nullopt when not finite or too large.
     static std::optional<Decimal> fromDouble(double value);
 
     // Plain text: optional "-", digits, "." and fraction digits only when needed; no exponent, no

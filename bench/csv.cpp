@@ -76,6 +76,17 @@ void BM_ParseRecords100k(benchmark::State& state)
 }
 BENCHMARK(BM_ParseRecords100k)->Unit(benchmark::kMillisecond);
 
+void BM_ConvertRows100k(benchmark::State& state)
+{
+    const auto records = CSV::parseRecords(statementText());
+    const auto categories = book().allCategories();
+    auto options = CSVImporter::suggestOptions(records, rome);
+    options.categoryColumn = 4;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CSVImporter::importRows(records, options, categories, rome).data());
+}
+BENCHMARK(BM_ConvertRows100k)->Unit(benchmark::kMillisecond);
+
 void BM_ExportBook100k(benchmark::State& state)
 {
     const auto categories = book().allCategories();

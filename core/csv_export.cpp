@@ -17,17 +17,16 @@ namespace {
 // then the decimal separator put in place of the point.
 void appendAmount(std::string& out, const Decimal& value, std::string_view decimalSeparator)
 {
-    std::string digits = value.rounded(2, Decimal::RoundingMode::plain).toString();
+    const std::string digits = value.rounded(2, Decimal::RoundingMode::plain).toString();
     const auto point = digits.find('.');
-    if (point == std::string::npos)
-        digits += ".00";
-    else if (digits.size() - point == 2)
-        digits += '0';
-    for (const char ch : digits) {
-        if (ch == '.')
-            out += decimalSeparator;
-        else
-            out.push_back(ch);
+    out.append(digits, 0, point);
+    out.append(decimalSeparator);
+    if (point == std::string::npos) {
+        out.append(2, '0');
+    } else {
+        out.append(digits, point + 1, std::string::npos);
+        if (digits.size() - point == 2)
+            out.push_back('0');
     }
 }
 
@@ -38,9 +37,8 @@ namespace CSVExport {
 std::string exportText(const std::vector<const Transaction*>& transactions,
     const std::vector<TransactionCategory>& categories, std::string_view locale, const Calendar& calendar)
 {
-    std::string decimalSeparator = format::decimalSeparator(locale);
-    if (decimalSeparator.empty())
-        decimalSeparator = ".";
+    const std::string localeSeparator = format::decimalSeparator(locale);
+    const std::string_view decimalSeparator = localeSeparator.empty() ? std::string_view(".") : localeSeparator;
     const char32_t separator = decimalSeparator == "," ? U';' : U',';
 
     std::unordered_map<std::string_view, std::string_view> names;

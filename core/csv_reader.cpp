@@ -295,9 +295,12 @@ std::vector<CSVRecord> parseRecords(std::string_view text, std::optional<char32_
                 break;
             }
         }
+        const std::size_t width = record.size();
         if (!blank)
             records.push_back(std::move(record));
         record.clear();
+        // Records of a statement have one width; growing each one field by field costs allocations.
+        record.reserve(width);
     };
     // The character at i: its kind and its length in bytes (CR LF is one line break).
     const auto classify = [&](std::size_t i) -> std::pair<Kind, std::size_t> {

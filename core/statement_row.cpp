@@ -3,7 +3,11 @@
 #include "core/core_texts.h"
 #include "core/text.h"
 
+#include <cstdint>
 #include <string_view>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace orvanta {
 
@@ -39,48 +43,48 @@ public:
             row.problem = textWithCell(0, "Data non leggibile: «%@».", dateCell);
             return row;
         }
-        std::optional<Decimal> value;
+        Decimal value;
         if (options_.amountMode == CSVImportOptions::AmountMode::signed_) {
             if (!options_.amountColumn) {
                 row.problem = fixedText(1, "Scegli la colonna dell'importo.");
                 return row;
             }
             const std::string_view amountCell = cell(record, options_.amountColumn);
-            value = parseSignedAmount(amountCell);
-            if (!value) {
+            const auto amount = parseSignedAmount(amountCell);
+            if (!amount) {
                 row.problem = textWithCell(1, "Importo non leggibile: «%@».", amountCell);
                 return row;
             }
+            value = *amount;
         } else {
             if (!options_.incomeColumn && !options_.expenseColumn) {
                 row.problem = fixedText(2, "Scegli le colonne di entrate e uscite.");
                 return row;
             }
-            const auto income
-                = options_.incomeColumn ? parseSignedAmount(cell(record, options_.incomeColumn)) : std::nullopt;
-            const auto expense
-                = options_.expenseColumn ? parseSignedAmount(cell(record, options_.expenseColumn)) : std::nullopt;
-            if (income && !income->isZero())
-                value = income->magnitude();
-            else if (expense && !expense->isZero())
-                value = -expense->magnitude();
-            else
-                value = Decimal(0);
+            // A cell that does not read counts as absent, and an absent value as zero.
+            const auto read = [&](std::optional<int> column) {
+                return column ? parseSignedAmount(cell(record, column)).value_or(Decimal(0)) : Decimal(0);
+            };
+            const Decimal income = read(options_.incomeColumn);
+            const Decimal expense = read(options_.expenseColumn);
+            if (!income.isZero())
+                value = income.magnitude();
+            else if (!expense.isZero())
+                value = -expense.magnitude();
         }
-        if (value->isZero()) {
+        if (value.isZero()) {
             row.problem = fixedText(3, "Importo assente o uguale a zero.");
             return row;
         }
-        const TransactionKind kind = value->isNegative() ? TransactionKind::expense : TransactionKind::income;
+        const TransactionKind kind = value.isNegative() ? TransactionKind::expense : TransactionKind::income;
 
-        Transaction transaction;
+        Transaction& transaction = row.transaction.emplace();
         transaction.id = Uuid::random();
         transaction.kind = kind;
-        transaction.amount = value->magnitude();
+        transaction.amount = value.magnitude();
         transaction.date = *date;
         transaction.categoryID = category(record, kind);
         transaction.note = note(cell(record, options_.descriptionColumn));
-        row.transaction = std::move(transaction);
         return row;
     }
 
@@ -153,6 +157,22 @@ private:
     std::string patterns_[2];
 };
 
+// A statement's rows fill tens of megabytes front to back, once; on large pages that costs one page
+// fault per 2 MiB instead of one per 4 KiB, which is most of the conversion's time otherwise.
+void adviseHugePages(void* start, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t hugePage = std::uintptr_t(2) << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(start) + hugePage - 1) & ~(hugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(hugePage - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
 } // namespace
 
 namespace CSVImporter {
@@ -165,6 +185,7 @@ std::vector<CSVImportRow> importRows(const std::vector<CSVRecord>& rows, const C
     if (rows.size() <= start)
         return result;
     result.reserve(rows.size() - start);
+    adviseHugePages(result.data(), result.capacity() * sizeof(CSVImportRow));
     Converter converter(options, categories, calendar);
     for (std::size_t i = start; i < rows.size(); ++i)
         result.push_back(converter.convert(rows[i], static_cast<int>(i + 1)));

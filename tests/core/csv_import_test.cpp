@@ -202,7 +202,7 @@ TEST(CSVImportGuess, NothingOrOddInput)
     // A thousand columns and a 5 MB cell are looked at once, without trouble.
     std::string wide;
     for (int i = 0; i < 1000; ++i)
-        wide += (i ? ";" : "") + std::string(i == 500 ? "Importo" : "c") + std::to_string(i);
+        wide.append(i ? ";" : "").append(i == 500 ? "Importo" : "c").append(std::to_string(i));
     EXPECT_EQ(CSVImporter::suggestOptions(records(wide), rome).amountColumn, 500);
     const auto big = CSVImporter::suggestOptions({{"15/01/2024", std::string(5 * 1024 * 1024, '9')}}, rome);
     EXPECT_FALSE(big.hasHeader);

@@ -127,7 +127,7 @@ TEST(CSVParse, LargeAndOddInputStaysBounded)
     // A thousand columns.
     std::string wide;
     for (int i = 0; i < 1000; ++i)
-        wide += (i ? ";" : "") + std::to_string(i);
+        wide.append(i ? ";" : "").append(std::to_string(i));
     const auto wideRecords = CSV::parseRecords(wide + "\n" + wide);
     ASSERT_EQ(wideRecords.size(), 2u);
     EXPECT_EQ(wideRecords[1].size(), 1000u);

@@ -1,0 +1,38 @@
+#pragma once
+// Texts from a book, a file or the user are shown as plain text, never read as markup. These helpers
+// make that the default: labels fixed to Qt::PlainText and tooltips escaped.
+
+#include "app/ui/text_styles.h"
+
+#include <QLabel>
+#include <QString>
+
+namespace orvanta::ui {
+
+class PlainLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit PlainLabel(const QString& text = {}, QWidget* parent = nullptr);
+    PlainLabel(const QString& text, TextStyle style, QWidget* parent = nullptr);
+};
+
+// A plain label in the secondary text colour of the theme in force (notes, captions, subtitles); it
+// follows theme changes.
+class SecondaryLabel : public PlainLabel {
+    Q_OBJECT
+public:
+    explicit SecondaryLabel(const QString& text = {}, TextStyle style = TextStyle::body, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyColor();
+};
+
+// Sets a tooltip that shows `text` literally, whatever characters it holds.
+void setPlainToolTip(QWidget* widget, const QString& text);
+// The tooltip form of `text` (escaped, so Qt never reads it as markup).
+QString plainToolTip(const QString& text);
+
+} // namespace orvanta::ui

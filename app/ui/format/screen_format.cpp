@@ -1,0 +1,149 @@
+#include "app/ui/format/screen_format.h"
+
+#include "app/model/app_texts.h"
+#include "core/formatting.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <unicode/listformatter.h>
+#include <unicode/numberformatter.h>
+
+namespace orvanta::ui::fmt {
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+std::string utf8(const icu::UnicodeString& s)
+{
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+QString withSign(QString text, int signOfShownValue, SignDisplay sign)
+{
+    // Both locales the application offers put the sign in front of the whole amount, as the
+    // formatter does for negatives.
+    if (signOfShownValue > 0 && sign != SignDisplay::automatic)
+        return QLatin1Char('+') + text;
+    if (signOfShownValue == 0 && sign == SignDisplay::always)
+        return QLatin1Char('+') + text;
+    return text;
+}
+
+} // namespace
+
+QString euro(const Decimal& amount, SignDisplay sign)
+{
+    const Decimal shown = amount.rounded(2, Decimal::RoundingMode::bankers);
+    return withSign(q(format::euro(shown)), shown.signum(), sign);
+}
+
+QString percent(double fraction, SignDisplay sign, int fractionDigits)
+{
+    if (!std::isfinite(fraction))
+        return q(format::percent(fraction, fractionDigits));
+    const double scaled = std::nearbyint(fraction * 100.0 * std::pow(10.0, fractionDigits));
+    const int shownSign = scaled > 0 ? 1 : (scaled < 0 ? -1 : 0);
+    // A value that rounds to zero shows as zero, never "-0%".
+    const double value = shownSign == 0 ? 0.0 : fraction;
+    return withSign(q(format::percent(value, fractionDigits)), shownSign, sign);
+}
+
+QString amountFieldText(const Decimal& amount)
+{
+    return q(format::plainNumber(amount.rounded(2, Decimal::RoundingMode::plain), 2, 2));
+}
+
+QString rateFieldText(const Decimal& rate)
+{
+    return q(format::plainNumber(rate.rounded(4, Decimal::RoundingMode::plain), 4, 4));
+}
+
+QString dayMonth(Instant t, const Calendar& calendar) { return q(format::dateWithSkeleton(t, calendar, "dMMM")); }
+
+QString abbreviatedDate(Instant t, const Calendar& calendar) { return q(format::dateAbbreviated(t, calendar)); }
+
+QString longDate(Instant t, const Calendar& calendar) { return q(format::dateLong(t, calendar)); }
+
+QString abbreviatedMonth(Instant t, const Calendar& calendar) { return q(format::dateWithSkeleton(t, calendar, "MMM")); }
+
+QString abbreviatedMonthYear(Instant t, const Calendar& calendar)
+{
+    return q(format::dateWithSkeleton(t, calendar, "MMMy"));
+}
+
+QString monthYear(Instant t, const Calendar& calendar) { return q(format::dateWithSkeleton(t, calendar, "MMMMy")); }
+
+QString fileSize(qint64 bytes)
+{
+    if (bytes == 0)
+        return appText("Zero byte");
+    const bool negative = bytes < 0;
+    // Decimal units, as file managers show them; fraction digits grow with the unit.
+    struct Unit {
+        const char* name;
+        int fractionDigits;
+    };
+    static constexpr std::array<Unit, 6> units {{{"kB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}}};
+    const Decimal magnitude = Decimal(static_cast<long long>(bytes)).magnitude();
+    if (magnitude < Decimal(1000)) {
+        const long long count = bytes;
+        return count == 1 ? appText("1 byte") : appText("%lld byte", {count});
+    }
+    Decimal divisor(1000);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const Decimal shown = (magnitude / divisor).rounded(units[i].fractionDigits, Decimal::RoundingMode::plain);
+        // 999.950 bytes round to 1000 kB: that is 1 MB.
+        if (shown < Decimal(1000) || i + 1 == units.size()) {
+            const Decimal value = negative ? -shown : shown;
+            return q(format::number(value, 0, units[i].fractionDigits)) + QChar(0x00A0) + QLatin1String(units[i].name);
+        }
+        divisor *= Decimal(1000);
+    }
+    return {};
+}
+
+QString listJoin(const QStringList& items)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale(format::currentLocale().c_str());
+    std::unique_ptr<icu::ListFormatter> formatter(
+        icu::ListFormatter::createInstance(locale, ULISTFMT_TYPE_AND, ULISTFMT_WIDTH_WIDE, status));
+    if (U_FAILURE(status) || !formatter)
+        return items.join(QStringLiteral(", "));
+    std::vector<icu::UnicodeString> parts;
+    parts.reserve(static_cast<std::size_t>(items.size()));
+    for (const QString& item : items)
+        parts.push_back(icu::UnicodeString::fromUTF8(item.toStdString()));
+    icu::UnicodeString out;
+    formatter->format(parts.data(), static_cast<int32_t>(parts.size()), out, status);
+    if (U_FAILURE(status))
+        return items.join(QStringLiteral(", "));
+    return q(utf8(out));
+}
+
+QString compactNumber(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    const auto formatter = icu::number::NumberFormatter::withLocale(icu::Locale(format::currentLocale().c_str()))
+                               .notation(icu::number::Notation::compactShort());
+    const icu::UnicodeString out = formatter.formatDouble(value, status).toString(status);
+    if (U_FAILURE(status))
+        return {};
+    return q(utf8(out));
+}
+
+QString compactEuroAxisLabel(double value)
+{
+    const QString number = compactNumber(value);
+    if (number.isEmpty())
+        return {};
+    return appText("%@ €", {textArg(number)});
+}
+
+} // namespace orvanta::ui::fmt

@@ -1,0 +1,55 @@
+#pragma once
+// Formatting for the screens, on the core's one formatter (core/formatting.h) and the formatting
+// locale it holds: euro amounts with the sign modes the screens use, percentages, dates, file sizes,
+// list joins and the compact numbers of chart axes.
+
+#include "core/calendar.h"
+#include "core/decimal.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace orvanta::ui::fmt {
+
+enum class SignDisplay {
+    automatic, // a minus sign for negative values, no sign otherwise
+    always, // a plus sign for positive values and zero
+    exceptZero, // a plus sign for positive values, no sign for zero
+};
+
+// "1.234,50 €": the locale's currency format for EUR, two fraction digits (rounded half to even).
+QString euro(const Decimal& amount, SignDisplay sign = SignDisplay::automatic);
+// Fraction 0.256 → "26%".
+QString percent(double fraction, SignDisplay sign = SignDisplay::automatic, int fractionDigits = 0);
+
+// An amount as written into a text field: exactly 2 fraction digits, no grouping ("1234,50").
+QString amountFieldText(const Decimal& amount);
+// An exchange rate as written into a text field: exactly 4 fraction digits, no grouping ("1,0876").
+QString rateFieldText(const Decimal& rate);
+
+// "14 mar" — day and abbreviated month.
+QString dayMonth(Instant t, const Calendar& calendar);
+// "14 mar 2026" — the abbreviated date without time.
+QString abbreviatedDate(Instant t, const Calendar& calendar);
+// "14 marzo 2026".
+QString longDate(Instant t, const Calendar& calendar);
+// "mar" — the abbreviated month alone (chart axes).
+QString abbreviatedMonth(Instant t, const Calendar& calendar);
+// "mar 2026".
+QString abbreviatedMonthYear(Instant t, const Calendar& calendar);
+// "marzo 2026".
+QString monthYear(Instant t, const Calendar& calendar);
+
+// A file size in decimal units: "Zero byte", "532 byte", "12 kB", "1,2 MB", "3,45 GB".
+QString fileSize(qint64 bytes);
+
+// "a, b e c" / "a, b, and c": the locale's list of the conjunction type.
+QString listJoin(const QStringList& items);
+
+// The locale's short compact notation ("1,5 Mln", "1.5K"); empty for a value that is not a number.
+QString compactNumber(double value);
+// A chart axis label: the compact number followed by " €"; empty for a value that is not a number.
+QString compactEuroAxisLabel(double value);
+
+} // namespace orvanta::ui::fmt

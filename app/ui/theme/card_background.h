@@ -1,0 +1,39 @@
+#pragma once
+// The card background: a rounded rectangle filled with the palette's cardBackground and bordered by a
+// 1-point line in its separator colour drawn wholly inside the shape, so the border never grows the card.
+
+#include "app/ui/theme/theme_palette.h"
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QWidget>
+
+class QPainter;
+
+namespace orvanta::ui {
+
+// The rounded rectangle of cards, badges and banners.
+QPainterPath roundedRectPath(const QRectF& rect, qreal cornerRadius);
+// Strokes the rounded rectangle inside its edge: the path is inset by half the line width.
+void strokeInside(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& color, qreal lineWidth);
+
+void paintCardBackground(QPainter& painter, const QRectF& rect, qreal cornerRadius, const ThemePalette& palette,
+    Appearance appearance);
+// With the palette and appearance in force.
+void paintCardBackground(QPainter& painter, const QRectF& rect, qreal cornerRadius);
+
+// A container that lays the card background behind its children. It adds no margins of its own.
+class CardFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit CardFrame(qreal cornerRadius, QWidget* parent = nullptr);
+    qreal cornerRadius() const { return cornerRadius_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal cornerRadius_;
+};
+
+} // namespace orvanta::ui

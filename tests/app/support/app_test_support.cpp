@@ -1,0 +1,53 @@
+#include "tests/app/support/app_test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QLayout>
+
+namespace orvanta::test {
+
+TemporarySettings::TemporarySettings()
+{
+    settings_ = std::make_unique<QSettings>(QDir(folder_.path()).filePath(QStringLiteral("settings.ini")),
+        QSettings::IniFormat);
+    store_ = std::make_unique<SettingsStore>(*settings_);
+}
+
+void TemporarySettings::reopen()
+{
+    store_.reset();
+    settings_->sync();
+    const QString path = settings_->fileName();
+    settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    store_ = std::make_unique<SettingsStore>(*settings_);
+}
+
+void installTestFonts()
+{
+    const QString folder = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf"})
+        QFontDatabase::addApplicationFont(folder + QLatin1String(file));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+}
+
+QImage renderWidget(QWidget& widget, int width)
+{
+    widget.ensurePolished();
+    if (QLayout* layout = widget.layout())
+        layout->activate();
+    const QSize hint = widget.sizeHint();
+    const int w = width > 0 ? width : hint.width();
+    const int h = widget.hasHeightForWidth() ? widget.heightForWidth(w) : hint.height();
+    widget.resize(w, std::max(h, 1));
+    if (QLayout* layout = widget.layout())
+        layout->activate();
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
+}
+
+} // namespace orvanta::test

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
+#include <QLayout>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
@@ -101,8 +102,11 @@ bool save(QWidget& widget, const QString& file, int width)
     widget.ensurePolished();
     widget.resize(width, 10);
     widget.show();
-    const int height = widget.hasHeightForWidth() ? widget.heightForWidth(width) : widget.sizeHint().height();
-    widget.resize(width, std::max(height, widget.minimumSizeHint().height()));
+    // As tall as the content needs at that width.
+    int height = widget.layout() ? widget.layout()->totalHeightForWidth(width) : -1;
+    if (height < 0)
+        height = widget.sizeHint().height();
+    widget.resize(width, std::max(height, 1));
     QCoreApplication::processEvents();
     const bool ok = widget.grab().save(file);
     widget.hide();

@@ -75,7 +75,7 @@ QColor namedColor(NamedColor color) { return namedColor(color, currentAppearance
 
 QString namedColorName(NamedColor color) { return QString::fromLatin1(entry(color).name); }
 
-std::optional<NamedColor> namedColorFromName(QStringView name)
+std::optional<NamedColor> namedColorFromName(const QString& name)
 {
     for (const Entry& e : table) {
         if (name == QLatin1String(e.name))

@@ -62,7 +62,7 @@ QColor namedColor(NamedColor color);
 
 // The table's name ("AmountIncome", "Category1", "blue", "alertAmber", …) and its reverse lookup.
 QString namedColorName(NamedColor color);
-std::optional<NamedColor> namedColorFromName(QStringView name);
+std::optional<NamedColor> namedColorFromName(const QString& name);
 
 // The six category series colours of the charts, by index 0…5.
 NamedColor categorySeriesColor(int index);

@@ -81,7 +81,7 @@ void IconBadge::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
     painter.drawPath(roundedRectPath(square, cornerRadius(size_)));
-    const qreal symbol = symbolSize(size_);
+    const qreal symbol = icons::symbolBox(symbolSize(size_));
     icons::paintSymbol(painter, QRectF(square.center().x() - symbol / 2, square.center().y() - symbol / 2, symbol, symbol),
         symbol_, Qt::white);
 }
@@ -125,7 +125,7 @@ void CategoryBadge::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(tint_, backgroundOpacity));
     painter.drawEllipse(square);
-    const qreal symbol = symbolSize(size_);
+    const qreal symbol = icons::symbolBox(symbolSize(size_));
     icons::paintSymbol(painter, QRectF(square.center().x() - symbol / 2, square.center().y() - symbol / 2, symbol, symbol),
         symbol_, tint_);
 }

@@ -147,13 +147,15 @@ QStringList knownSymbols()
 
 namespace {
 
-QPixmap pixmapOfPixels(QStringView symbol, const QColor& tint, int pixels)
+QPixmap pixmapOfPixels(QStringView symbol, const QColor& tint, int pixels, qreal dpr)
 {
     const QString path = iconResourcePath(symbol);
-    const QString key = QStringLiteral("orvanta-symbol|%1|%2|%3").arg(path).arg(tint.rgba(), 8, 16).arg(pixels);
+    const QString key
+        = QStringLiteral("orvanta-symbol|%1|%2|%3|%4").arg(path).arg(tint.rgba(), 8, 16).arg(pixels).arg(dpr);
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         pixmap = QPixmap::fromImage(renderTinted(path, tint, pixels));
+        pixmap.setDevicePixelRatio(dpr);
         QPixmapCache::insert(key, pixmap);
     }
     return pixmap;
@@ -166,9 +168,7 @@ QPixmap symbolPixmap(QStringView symbol, const QColor& tint, int size, qreal dev
     if (size <= 0)
         return {};
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    QPixmap pixmap = pixmapOfPixels(symbol, tint, std::max(1, static_cast<int>(std::lround(size * dpr))));
-    pixmap.setDevicePixelRatio(dpr);
-    return pixmap;
+    return pixmapOfPixels(symbol, tint, std::max(1, static_cast<int>(std::lround(size * dpr))), dpr);
 }
 
 void paintSymbol(QPainter& painter, const QRectF& rect, QStringView symbol, const QColor& tint)
@@ -177,7 +177,7 @@ void paintSymbol(QPainter& painter, const QRectF& rect, QStringView symbol, cons
     if (side <= 0)
         return;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pm = pixmapOfPixels(symbol, tint, std::max(1, static_cast<int>(std::lround(side * dpr))));
+    const QPixmap pm = pixmapOfPixels(symbol, tint, std::max(1, static_cast<int>(std::lround(side * dpr))), dpr);
     const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -32,6 +32,10 @@ QString fallbackResourcePath();
 // Every symbol name of the table (without ".fill").
 QStringList knownSymbols();
 
+// The square a symbol of the given font size is drawn in: the icons leave a margin inside their square,
+// so they take a little more room than the font size to look as large as a glyph of that size.
+inline qreal symbolBox(qreal pointSize) { return pointSize * 1.2; }
+
 // Draws the symbol tinted, as large as fits square and centred in `rect`.
 void paintSymbol(QPainter& painter, const QRectF& rect, QStringView symbol, const QColor& tint);
 // The symbol tinted, `size` logical pixels square at the device pixel ratio; cached.

@@ -29,7 +29,7 @@ QString rawValue(AppTheme theme)
     return QStringLiteral("system");
 }
 
-std::optional<AppTheme> appThemeFromRawValue(QStringView text)
+std::optional<AppTheme> appThemeFromRawValue(const QString& text)
 {
     for (AppTheme theme : allAppThemes()) {
         if (text == rawValue(theme))

@@ -26,7 +26,7 @@ const std::array<AppTheme, 5>& allAppThemes();
 // "system", "light", "dark", "solarizedLight", "solarizedDark".
 QString rawValue(AppTheme theme);
 // The theme whose raw value equals the text exactly, or nullopt.
-std::optional<AppTheme> appThemeFromRawValue(QStringView text);
+std::optional<AppTheme> appThemeFromRawValue(const QString& text);
 
 // The localised title ("Automatico", "Chiaro", "Scuro", "Solarized chiaro", "Solarized scuro").
 QString title(AppTheme theme);

@@ -46,7 +46,8 @@ QImage renderWidget(QWidget& widget, int width)
         layout->activate();
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    widget.render(&image);
+    // Only the widget's own painting, without a window background behind it.
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 

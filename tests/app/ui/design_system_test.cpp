@@ -1,0 +1,121 @@
+#include "app/ui/colors/named_colors.h"
+#include "app/ui/design/design_system.h"
+#include "app/ui/design/plain_text.h"
+#include "tests/app/support/app_test_support.h"
+
+#include <QPushButton>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+using namespace orvanta::ui;
+
+namespace {
+
+TEST(IconBadge, SizesFollowTheBadgeSide)
+{
+    IconBadge badge(QStringLiteral("cart"), namedColor(NamedColor::blue), 26);
+    EXPECT_EQ(badge.size(), QSize(26, 26));
+    EXPECT_DOUBLE_EQ(IconBadge::symbolSize(26), 13.52);
+    EXPECT_DOUBLE_EQ(IconBadge::cornerRadius(26), 7.02);
+
+    IconBadge large(QStringLiteral("tray.full.fill"), namedColor(NamedColor::blue), 64);
+    EXPECT_EQ(large.size(), QSize(64, 64));
+    large.setBadgeSize(30);
+    EXPECT_EQ(large.size(), QSize(30, 30));
+}
+
+TEST(IconBadge, DrawsAWhiteSymbolOnATintedRoundedSquare)
+{
+    const QColor tint = namedColor(NamedColor::red, Appearance::light);
+    IconBadge badge(QStringLiteral("minus"), tint, 64);
+    const QImage image = test::renderWidget(badge);
+    ASSERT_EQ(image.size(), QSize(64, 64));
+    // Rounded corners leave the corner clear; the bottom edge's middle is the tint; the centre holds
+    // the white symbol.
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    const QColor bottomMiddle = image.pixelColor(32, 62);
+    EXPECT_NEAR(bottomMiddle.red(), tint.red(), 8);
+    EXPECT_NEAR(bottomMiddle.green(), tint.green(), 8);
+    EXPECT_NEAR(bottomMiddle.blue(), tint.blue(), 8);
+    const QColor centre = image.pixelColor(32, 32);
+    EXPECT_GE(std::min({centre.red(), centre.green(), centre.blue()}), 240) << centre.name().toStdString();
+}
+
+TEST(CategoryBadge, SizesAndPaleCircle)
+{
+    const QColor tint = namedColor(NamedColor::purple, Appearance::light);
+    CategoryBadge badge(QStringLiteral("cart"), tint, 30);
+    EXPECT_EQ(badge.size(), QSize(30, 30));
+    EXPECT_DOUBLE_EQ(CategoryBadge::symbolSize(30), 15.0);
+
+    const QImage image = test::renderWidget(badge);
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    // Just inside the circle's edge: the tint at 14%.
+    EXPECT_NEAR(image.pixelColor(15, 1).alphaF(), 0.14, 0.02);
+}
+
+TEST(BlockHeader, WithoutSymbolTheTitleLeadsAndWithoutSubtitleItIsOneLine)
+{
+    BlockHeader header(QStringLiteral("Entrate e uscite"));
+    test::renderWidget(header, 400);
+    EXPECT_FALSE(header.badge()->isVisibleTo(&header));
+    EXPECT_FALSE(header.subtitleLabel()->isVisibleTo(&header));
+    EXPECT_EQ(header.titleLabel()->geometry().left(), 0);
+    EXPECT_EQ(header.height(), header.titleLabel()->sizeHint().height());
+}
+
+TEST(BlockHeader, BadgeTitleSubtitleAndTrailingContent)
+{
+    auto* trailing = new QPushButton(QStringLiteral("Dettagli"));
+    BlockHeader header(QStringLiteral("Per categoria"), QStringLiteral("Ultimi 12 mesi"), QStringLiteral("chart.pie.fill"),
+        namedColor(NamedColor::purple), trailing);
+    test::renderWidget(header, 500);
+    ASSERT_TRUE(header.badge()->isVisibleTo(&header));
+    EXPECT_EQ(header.badge()->size(), QSize(26, 26));
+    EXPECT_EQ(header.badge()->geometry().left(), 0);
+    EXPECT_EQ(header.titleLabel()->geometry().left(), 26 + 10);
+    EXPECT_GE(header.subtitleLabel()->geometry().top(), header.titleLabel()->geometry().bottom() + 1);
+    // The trailing content sits at the right end.
+    EXPECT_EQ(trailing->geometry().right(), 499);
+
+    header.setSymbol(std::nullopt);
+    header.setSubtitle(std::nullopt);
+    test::renderWidget(header, 500);
+    EXPECT_EQ(header.titleLabel()->geometry().left(), 0);
+}
+
+TEST(NoticeBanner, TakesTheFullWidthWithActionsAtTheTrailingEdge)
+{
+    NoticeBanner banner(QStringLiteral("exclamationmark.triangle.fill"), namedColor(NamedColor::orange),
+        QStringLiteral("Budget superato: Svago (+3,00 €)"));
+    auto* button = new QPushButton(QStringLiteral("Vedi i budget"));
+    banner.addAction(button);
+    test::renderWidget(banner, 640);
+    EXPECT_EQ(banner.badge()->size(), QSize(26, 26));
+    EXPECT_EQ(banner.badge()->geometry().left(), 14);
+    EXPECT_EQ(button->geometry().right(), 640 - 14 - 1);
+    EXPECT_EQ(banner.messageLabel()->geometry().left(), 14 + 26 + 12);
+    EXPECT_EQ(banner.messageLabel()->geometry().right(), button->geometry().left() - 12 - 1);
+    EXPECT_GE(banner.badge()->geometry().top(), 10);
+}
+
+TEST(PlainText, TextsFromTheBookAreNeverMarkup)
+{
+    const QString hostile = QStringLiteral("<b>grassetto</b> & <img src=x> <a href='http://x'>link</a>");
+    NoticeBanner banner(QStringLiteral("info.circle"), namedColor(NamedColor::blue), hostile);
+    EXPECT_EQ(banner.messageLabel()->textFormat(), Qt::PlainText);
+    BlockHeader header(hostile, hostile, std::nullopt);
+    EXPECT_EQ(header.titleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(header.subtitleLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(header.titleLabel()->text(), hostile);
+
+    // An escaped tooltip reads back as the very text.
+    const QString tip = plainToolTip(hostile);
+    QTextDocument document;
+    document.setHtml(tip);
+    EXPECT_EQ(document.toPlainText(), hostile);
+    EXPECT_TRUE(plainToolTip(QString()).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+#include "app/model/settings_store.h"
+#include "app/ui/theme/app_theme.h"
+#include "app/ui/theme/card_background.h"
+#include "app/ui/theme/theme_manager.h"
+#include "app/ui/theme/theme_palette.h"
+#include "tests/app/support/app_test_support.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+using namespace orvanta::ui;
+
+namespace {
+
+QColor rgb(int r, int g, int b) { return QColor::fromRgb(r, g, b); }
+
+struct FixedColors {
+    const char* name;
+    const ThemePalette* palette;
+    QColor window, card, separator, text, accent, income, expense;
+    float separatorOpacity;
+};
+
+TEST(ThemePalette, SolarizedPalettesHoldTheirFixedColours)
+{
+    const FixedColors cases[] = {
+        {"solarizedLight", &ThemePalette::solarizedLight(), rgb(238, 232, 213), rgb(253, 246, 227), rgb(147, 161, 161),
+            rgb(7, 54, 66), rgb(38, 139, 210), rgb(95, 111, 0), rgb(184, 40, 31), 0.5f},
+        {"solarizedDark", &ThemePalette::solarizedDark(), rgb(0, 43, 54), rgb(7, 54, 66), rgb(88, 110, 117),
+            rgb(147, 161, 161), rgb(38, 139, 210), rgb(163, 184, 28), rgb(244, 122, 112), 0.6f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ThemePalette& p = *c.palette;
+        EXPECT_TRUE(p.isCustom);
+        // Fixed colours do not follow the appearance.
+        for (Appearance a : {Appearance::light, Appearance::dark}) {
+            EXPECT_EQ(p.windowBackground.resolve(a), c.window);
+            EXPECT_EQ(p.cardBackground.resolve(a), c.card);
+            EXPECT_EQ(p.primaryText.resolve(a), c.text);
+            EXPECT_EQ(p.accent.resolve(a), c.accent);
+            EXPECT_EQ(p.income.resolve(a), c.income);
+            EXPECT_EQ(p.expense.resolve(a), c.expense);
+            const QColor separator = p.separator.resolve(a);
+            EXPECT_EQ(separator.rgb(), c.separator.rgb());
+            EXPECT_NEAR(separator.alphaF(), c.separatorOpacity, 0.002);
+        }
+    }
+}
+
+TEST(ThemePalette, StandardPaletteFollowsTheAppearance)
+{
+    const ThemePalette& p = ThemePalette::standard();
+    EXPECT_FALSE(p.isCustom);
+    EXPECT_NE(p.windowBackground.resolve(Appearance::light), p.windowBackground.resolve(Appearance::dark));
+    EXPECT_NE(p.primaryText.resolve(Appearance::light), p.primaryText.resolve(Appearance::dark));
+    EXPECT_EQ(p.income.resolve(Appearance::light), namedColor(NamedColor::amountIncome, Appearance::light));
+    EXPECT_EQ(p.expense.resolve(Appearance::dark), namedColor(NamedColor::amountExpense, Appearance::dark));
+}
+
+TEST(ThemePalette, EqualityComparesEveryColourAndIsCustom)
+{
+    EXPECT_EQ(ThemePalette::standard(), ThemePalette::standard());
+    EXPECT_NE(ThemePalette::standard(), ThemePalette::solarizedLight());
+    EXPECT_NE(ThemePalette::solarizedLight(), ThemePalette::solarizedDark());
+
+    ThemePalette custom = ThemePalette::standard();
+    custom.isCustom = true;
+    EXPECT_NE(custom, ThemePalette::standard());
+
+    ThemePalette otherSeparator = ThemePalette::solarizedDark();
+    otherSeparator.separator = ThemeColor::fixed(srgb(88, 110, 117, 0.5));
+    EXPECT_NE(otherSeparator, ThemePalette::solarizedDark());
+
+    // A fixed colour equal to what a named colour resolves to is still another colour.
+    ThemePalette resolved = ThemePalette::standard();
+    resolved.accent = ThemeColor::fixed(ThemePalette::standard().accent.resolve(Appearance::light));
+    EXPECT_NE(resolved, ThemePalette::standard());
+}
+
+TEST(AppTheme, RawValuesTitlesPalettesAndAppearances)
+{
+    struct Case {
+        AppTheme theme;
+        const char* raw;
+        const char* title;
+        const ThemePalette* palette;
+        std::optional<Appearance> appearance;
+    };
+    const Case cases[] = {
+        {AppTheme::system, "system", "Automatico", &ThemePalette::standard(), std::nullopt},
+        {AppTheme::light, "light", "Chiaro", &ThemePalette::standard(), Appearance::light},
+        {AppTheme::dark, "dark", "Scuro", &ThemePalette::standard(), Appearance::dark},
+        {AppTheme::solarizedLight, "solarizedLight", "Solarized chiaro", &ThemePalette::solarizedLight(), Appearance::light},
+        {AppTheme::solarizedDark, "solarizedDark", "Solarized scuro", &ThemePalette::solarizedDark(), Appearance::dark},
+    };
+    ASSERT_EQ(allAppThemes().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(allAppThemes()[i], c.theme);
+        EXPECT_EQ(rawValue(c.theme), QLatin1String(c.raw));
+        EXPECT_EQ(appThemeFromRawValue(QLatin1String(c.raw)), c.theme);
+        EXPECT_EQ(title(c.theme), QString::fromUtf8(c.title));
+        EXPECT_EQ(&palette(c.theme), c.palette);
+        EXPECT_EQ(forcedAppearance(c.theme), c.appearance);
+    }
+    for (const char* text : {"Solarized", "", "System", "dark ", "solarizeddark"})
+        EXPECT_EQ(appThemeFromRawValue(QLatin1String(text)), std::nullopt) << text;
+}
+
+TEST(AppTheme, StoredThemeReadsBackAndUnknownValuesGiveAutomatico)
+{
+    test::TemporarySettings settings;
+    EXPECT_EQ(storedAppTheme(settings.store()), AppTheme::system);
+
+    storeAppTheme(settings.store(), AppTheme::solarizedDark);
+    settings.reopen();
+    EXPECT_EQ(storedAppTheme(settings.store()), AppTheme::solarizedDark);
+    EXPECT_EQ(settings.store().stringValue(QStringLiteral("appTheme")), QStringLiteral("solarizedDark"));
+
+    for (const QVariant& stored : {QVariant(QStringLiteral("Solarized")), QVariant(42), QVariant(QStringList {QStringLiteral("a"), QStringLiteral("b")})}) {
+        settings.store().setValue(QStringLiteral("appTheme"), stored);
+        settings.reopen();
+        EXPECT_EQ(storedAppTheme(settings.store()), AppTheme::system) << stored.toString().toStdString();
+        EXPECT_EQ(title(storedAppTheme(settings.store())), QStringLiteral("Automatico"));
+    }
+}
+
+class ThemeManagerTest : public ::testing::Test {
+protected:
+    QColor applicationWindowColor() const { return QApplication::palette().color(QPalette::Window); }
+    test::TemporarySettings settings;
+};
+
+TEST_F(ThemeManagerTest, WithoutManagerScreensReadTheStandardPalette)
+{
+    ASSERT_EQ(ThemeManager::current(), nullptr);
+    EXPECT_EQ(themePalette(), ThemePalette::standard());
+}
+
+TEST_F(ThemeManagerTest, AppliesTheStoredThemeToTheWholeApplication)
+{
+    storeAppTheme(settings.store(), AppTheme::solarizedDark);
+    ThemeManager manager(settings.store(), ThemeManager::SystemAppearanceSource::manual);
+    // Solarized dark forces the dark appearance whatever the desktop prefers.
+    manager.setSystemAppearance(Appearance::light);
+    EXPECT_EQ(ThemeManager::current(), &manager);
+    EXPECT_EQ(themePalette(), ThemePalette::solarizedDark());
+    EXPECT_EQ(currentAppearance(), Appearance::dark);
+    EXPECT_EQ(applicationWindowColor(), rgb(0, 43, 54));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), rgb(38, 139, 210));
+    EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), rgb(147, 161, 161));
+}
+
+TEST_F(ThemeManagerTest, FollowsEveryWriterOfTheSetting)
+{
+    ThemeManager manager(settings.store(), ThemeManager::SystemAppearanceSource::manual);
+    manager.setSystemAppearance(Appearance::dark);
+    EXPECT_EQ(manager.theme(), AppTheme::system);
+    EXPECT_EQ(currentAppearance(), Appearance::dark);
+    int changes = 0;
+    QObject::connect(&manager, &ThemeManager::themeChanged, [&changes] { ++changes; });
+
+    // "light" and "dark" share the standard palette; only the appearance and its colours differ.
+    settings.store().setValue(QStringLiteral("appTheme"), QStringLiteral("light"));
+    EXPECT_EQ(themePalette(), ThemePalette::standard());
+    EXPECT_EQ(currentAppearance(), Appearance::light);
+    EXPECT_EQ(applicationWindowColor(), namedColor(NamedColor::windowBackground, Appearance::light));
+
+    settings.store().setValue(QStringLiteral("appTheme"), QStringLiteral("dark"));
+    EXPECT_EQ(themePalette(), ThemePalette::standard());
+    EXPECT_EQ(applicationWindowColor(), namedColor(NamedColor::windowBackground, Appearance::dark));
+
+    // Back to "system": the desktop's preference holds again at once.
+    manager.setSystemAppearance(Appearance::light);
+    EXPECT_EQ(currentAppearance(), Appearance::dark);
+    settings.store().setValue(QStringLiteral("appTheme"), QStringLiteral("system"));
+    EXPECT_EQ(currentAppearance(), Appearance::light);
+    EXPECT_EQ(applicationWindowColor(), namedColor(NamedColor::windowBackground, Appearance::light));
+    EXPECT_EQ(changes, 3);
+
+    // A later change of the desktop's preference reaches the application while "system" is chosen.
+    manager.setSystemAppearance(Appearance::dark);
+    EXPECT_EQ(applicationWindowColor(), namedColor(NamedColor::windowBackground, Appearance::dark));
+    EXPECT_EQ(changes, 4);
+
+    // An unknown stored value is the default theme.
+    settings.store().setValue(QStringLiteral("appTheme"), QStringLiteral("Solarized"));
+    EXPECT_EQ(manager.theme(), AppTheme::system);
+}
+
+TEST_F(ThemeManagerTest, WidgetsReceiveTheNewPalette)
+{
+    ThemeManager manager(settings.store(), ThemeManager::SystemAppearanceSource::manual);
+    QWidget window;
+    QWidget child(&window);
+    manager.setTheme(AppTheme::solarizedLight);
+    // Qt hands the new application palette to existing widgets through the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child.palette().color(QPalette::Window), rgb(238, 232, 213));
+    EXPECT_EQ(child.palette().color(QPalette::Base), rgb(253, 246, 227));
+    manager.setTheme(AppTheme::solarizedDark);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child.palette().color(QPalette::Window), rgb(0, 43, 54));
+}
+
+TEST(CardBackground, BorderLiesWhollyInsideTheCard)
+{
+    const ThemePalette& palette = ThemePalette::solarizedDark();
+    QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        paintCardBackground(painter, QRectF(image.rect()), 12, palette, Appearance::dark);
+    }
+    const QColor card = palette.cardBackground.resolve(Appearance::dark);
+    const QColor separator = palette.separator.resolve(Appearance::dark);
+    const auto expectedBorder = [&](auto channel) {
+        return channel(card) + (channel(separator) - channel(card)) * separator.alphaF();
+    };
+    // The outermost column of the edge's straight part is the 1-point border over the fill…
+    const QColor edge = image.pixelColor(0, 40);
+    EXPECT_EQ(edge.alpha(), 255);
+    EXPECT_NEAR(edge.redF(), expectedBorder([](const QColor& c) { return c.redF(); }), 0.01);
+    EXPECT_NEAR(edge.greenF(), expectedBorder([](const QColor& c) { return c.greenF(); }), 0.01);
+    EXPECT_NEAR(edge.blueF(), expectedBorder([](const QColor& c) { return c.blueF(); }), 0.01);
+    EXPECT_EQ(image.pixelColor(119, 40), edge);
+    EXPECT_EQ(image.pixelColor(60, 0), edge);
+    // …and the border is one point wide: the next pixel is the fill.
+    EXPECT_EQ(image.pixelColor(1, 40), card);
+    EXPECT_EQ(image.pixelColor(60, 40), card);
+    // The corners are rounded: the very corner stays clear.
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(119, 79).alpha(), 0);
+}
+
+} // namespace

@@ -45,15 +45,25 @@ int AdaptiveGridLayout::columnCount(int width) const
 
 QSize AdaptiveGridLayout::sizeHint() const
 {
-    const int width = static_cast<int>(std::ceil(minimumColumnWidth_));
+    // Room for up to three columns; the height follows from the width.
+    const int columns = std::clamp(static_cast<int>(items_.size()), 1, 3);
+    const QMargins m = contentsMargins();
+    const int width = static_cast<int>(std::ceil(columns * minimumColumnWidth_ + (columns - 1) * horizontalSpacing_))
+        + m.left() + m.right();
     return {width, heightForWidth(width)};
 }
 
 QSize AdaptiveGridLayout::minimumSize() const
 {
+    // One column at least; the height is left to heightForWidth, so a narrow minimum never forces the
+    // tall single-column height on a wide window.
+    int height = 0;
+    for (QLayoutItem* item : items_) {
+        if (!item->isEmpty())
+            height = std::max(height, item->minimumSize().height());
+    }
     const QMargins m = contentsMargins();
-    const int width = static_cast<int>(std::ceil(minimumColumnWidth_)) + m.left() + m.right();
-    return {width, heightForWidth(width)};
+    return {static_cast<int>(std::ceil(minimumColumnWidth_)) + m.left() + m.right(), height + m.top() + m.bottom()};
 }
 
 int AdaptiveGridLayout::heightForWidth(int width) const { return layoutItems(QRect(0, 0, width, 0), false); }

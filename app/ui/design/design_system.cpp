@@ -196,8 +196,9 @@ BlockHeader::BlockHeader(const QString& title, const std::optional<QString>& sub
     texts->addWidget(subtitle_);
     row_->addWidget(badge_, 0, Qt::AlignVCenter);
     row_->addLayout(texts);
-    // The spacer keeps at least 12 points before the trailing content and pushes it to the end.
-    row_->addSpacing(12);
+    // The spacer keeps at least 12 points, with the row's spacing on both of its sides, before the trailing
+    // content and pushes it to the end (Qt gives spacer items no spacing of their own).
+    row_->addSpacing(10 + 12);
     row_->addStretch(1);
     badge_->setVisible(symbol.has_value());
     subtitle_->setVisible(subtitle.has_value());

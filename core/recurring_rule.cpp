@@ -3,6 +3,11 @@
 #include "core/amount_parser.h"
 #include "core/hash_combine.h"
 #include "core/json_support.h"
+#include "core/ledger.h"
+#include "core/unemployment_period.h"
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace orvanta {
 
@@ -73,6 +78,188 @@ RecurringRule RecurringRule::decode(const Json& json)
     rule.endDate = json::optionalDate(json, "endDate");
     rule.lastGenerated = json::optionalDate(json, "lastGenerated");
     return rule;
+}
+
+namespace {
+
+// Calls `f(date)` for each occurrence in (after, through], ascending, until it returns false.
+// Stepping starts from noon of the start day, so a rule read with another time of day behaves as
+// one made by the application: every test compares the same 12:00 instants that get stored.
+template <typename F>
+void forEachOccurrence(
+    const RecurringRule& rule, std::optional<Instant> after, Instant through, const Calendar& calendar, F&& f)
+{
+    const Instant base = calendar.noonOfDay(rule.startDate);
+    for (int n = 0; n < RecurringRule::maxSteps; ++n) {
+        Instant d;
+        switch (rule.frequency) {
+        case RecurringRule::Frequency::weekly:
+            d = calendar.addingWeeks(base, n);
+            break;
+        case RecurringRule::Frequency::monthly:
+            d = calendar.addingMonths(base, n);
+            break;
+        case RecurringRule::Frequency::yearly:
+            d = calendar.addingYears(base, n);
+            break;
+        }
+        if ((rule.endDate && d > *rule.endDate) || d > through) {
+            return;
+        }
+        if (after && d <= *after) {
+            continue;
+        }
+        if (!f(calendar.noonOfDay(d))) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool RecurringRule::isSalary() const
+{
+    return kind == TransactionKind::income && categoryID == salaryCategoryID;
+}
+
+std::vector<Instant> RecurringRule::occurrences(
+    std::optional<Instant> after, Instant through, const Calendar& calendar) const
+{
+    std::vector<Instant> dates;
+    forEachOccurrence(*this, after, through, calendar, [&](Instant d) {
+        dates.push_back(d);
+        return true;
+    });
+    return dates;
+}
+
+std::optional<Instant> RecurringRule::nextOccurrence(Instant now, const Calendar& calendar) const
+{
+    const Instant horizon = calendar.addingYears(now, 2);
+    const Instant lower = lastGenerated && *lastGenerated >= now ? *lastGenerated : now;
+    std::optional<Instant> next;
+    forEachOccurrence(*this, lower, horizon, calendar, [&](Instant d) {
+        next = d;
+        return false;
+    });
+    return next;
+}
+
+Transaction RecurringRule::transaction(Instant date) const
+{
+    Transaction t;
+    t.id = Uuid::random();
+    t.kind = kind;
+    t.amount = amount;
+    t.date = date;
+    t.categoryID = categoryID;
+    t.note = note;
+    t.accountID = accountID;
+    t.recurringRuleID = id;
+    t.transferToAccountID = transferToAccountID;
+    return t;
+}
+
+std::optional<RecurringRule> recurringRule(const Ledger& ledger, const Uuid& id)
+{
+    for (const auto& rule : ledger.recurringRules) {
+        if (rule.id == id) {
+            return rule;
+        }
+    }
+    return std::nullopt;
+}
+
+void saveRecurringRule(Ledger& ledger, RecurringRule rule)
+{
+    ledger.validate(rule.transaction(rule.startDate));
+    if (rule.endDate && *rule.endDate < rule.startDate) {
+        throw KestrinError(KestrinError::Code::invalidRecurrence);
+    }
+    auto& rules = ledger.recurringRules;
+    const auto stored
+        = std::find_if(rules.begin(), rules.end(), [&](const RecurringRule& r) { return r.id == rule.id; });
+    if (stored != rules.end()) {
+        rule.lastGenerated = stored->lastGenerated;
+        *stored = std::move(rule);
+    } else {
+        rules.push_back(std::move(rule));
+    }
+}
+
+void deleteRecurringRule(Ledger& ledger, const Uuid& id)
+{
+    std::erase_if(ledger.recurringRules, [&](const RecurringRule& r) { return r.id == id; });
+}
+
+std::size_t applyDueRecurringRules(Ledger& ledger, Instant now, const Calendar& calendar)
+{
+    std::vector<Transaction> posting;
+    for (RecurringRule& rule : ledger.recurringRules) {
+        const bool salary = rule.isSalary();
+        std::optional<Instant> handled;
+        forEachOccurrence(rule, rule.lastGenerated, now, calendar, [&](Instant date) {
+            handled = date;
+            if (salary && isUnemployed(ledger, date, calendar)) {
+                return true;
+            }
+            Transaction t = rule.transaction(date);
+            try {
+                ledger.validate(t);
+            } catch (const CoreError&) {
+                return true;
+            }
+            posting.push_back(std::move(t));
+            return true;
+        });
+        if (handled) {
+            rule.lastGenerated = handled;
+        }
+    }
+    if (posting.empty()) {
+        return 0;
+    }
+    // The book refuses an id it already holds. One pass over the book for the whole run (not one per
+    // movement) tests the new ids, which are random and in practice never collide.
+    std::unordered_set<Uuid> seen;
+    seen.reserve(posting.size());
+    std::vector<bool> refused(posting.size(), false);
+    for (std::size_t i = 0; i < posting.size(); ++i) {
+        refused[i] = !seen.insert(posting[i].id).second;
+    }
+    std::unordered_set<Uuid> taken;
+    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+        for (const Transaction& t : chunk) {
+            if (seen.contains(t.id)) {
+                taken.insert(t.id);
+            }
+        }
+    });
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < posting.size(); ++i) {
+        if (!refused[i] && !taken.contains(posting[i].id)) {
+            ledger.transactions.push_back(std::move(posting[i]));
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::vector<Transaction> projectedRecurringTransactions(
+    const Ledger& ledger, Instant from, Instant through, const Calendar& calendar)
+{
+    std::vector<Transaction> projected;
+    for (const RecurringRule& rule : ledger.recurringRules) {
+        const Instant lower = rule.lastGenerated && *rule.lastGenerated >= from ? *rule.lastGenerated : from;
+        const bool salary = rule.isSalary();
+        forEachOccurrence(rule, lower, through, calendar, [&](Instant date) {
+            if (!salary || !isUnemployed(ledger, date, calendar)) {
+                projected.push_back(rule.transaction(date));
+            }
+            return true;
+        });
+    }
+    return projected;
 }
 
 } // namespace orvanta

@@ -77,6 +77,8 @@ std::string describeKestrinError(KestrinErrorCode code, const std::string&)
         return coreText("Un giroconto va tra due conti diversi.");
     case KestrinErrorCode::transferWithoutDestination:
         return coreText("Scegli il conto di destinazione del giroconto.");
+    case KestrinErrorCode::nameTooLong:
+        return coreText("Il nome del conto è troppo lungo (massimo 40 caratteri).");
     }
     return {};
 }

@@ -45,6 +45,7 @@ enum class KestrinErrorCode {
     invalidRecurrence,
     transferToSameAccount,
     transferWithoutDestination,
+    nameTooLong, // an account name longer than 40 user-perceived characters
 };
 std::string describeKestrinError(KestrinErrorCode code, const std::string& detail);
 

@@ -1,0 +1,251 @@
+#include "core/accounts.h"
+
+#include "core/recurring_rule.h"
+#include "core/text.h"
+#include "core/transaction_category.h"
+#include "core/uuid.h"
+
+#include <algorithm>
+#include <span>
+
+namespace orvanta {
+
+namespace {
+
+// Balances under construction: a book has a handful of accounts, so a flat list keyed by views
+// into the ledger beats a map in the per-movement loop and allocates nothing per movement.
+class FlatBalances {
+public:
+    void open(std::string_view id, const Decimal& amount)
+    {
+        if (find(id) == entries_.size()) {
+            entries_.emplace_back(id, amount);
+        }
+    }
+    Decimal& operator[](std::string_view id)
+    {
+        std::size_t i = find(id);
+        if (i == entries_.size()) {
+            entries_.emplace_back(id, Decimal());
+        }
+        last_ = i;
+        return entries_[i].second;
+    }
+    void apply(const Transaction& t)
+    {
+        if (!t.transferToAccountID) {
+            (*this)[t.accountID] += t.signedAmount();
+            return;
+        }
+        (*this)[*t.transferToAccountID] += t.amount;
+        if (t.accountID != *t.transferToAccountID) {
+            (*this)[t.accountID] -= t.amount;
+        }
+    }
+    BalanceDictionary dictionary() const
+    {
+        BalanceDictionary result;
+        for (const auto& [id, amount] : entries_) {
+            result.emplace(std::string(id), amount);
+        }
+        return result;
+    }
+
+private:
+    std::size_t find(std::string_view id) const
+    {
+        if (last_ < entries_.size() && entries_[last_].first == id) {
+            return last_;
+        }
+        std::size_t i = 0;
+        while (i < entries_.size() && entries_[i].first != id) {
+            ++i;
+        }
+        return i;
+    }
+    std::vector<std::pair<std::string_view, Decimal>> entries_;
+    std::size_t last_ = 0;
+};
+
+std::string checkedName(const Ledger& ledger, std::string_view name, std::string_view exceptID)
+{
+    std::string trimmed = text::trimmed(name);
+    if (trimmed.empty()) {
+        throw KestrinError(KestrinError::Code::emptyName);
+    }
+    if (text::graphemeCount(trimmed) > maxAccountNameLength) {
+        throw KestrinError(KestrinError::Code::nameTooLong);
+    }
+    for (const Account& other : ledger.accounts) {
+        if (other.id != exceptID && text::equalsFolded(other.name, trimmed)) {
+            throw KestrinError(KestrinError::Code::duplicateAccount);
+        }
+    }
+    return trimmed;
+}
+
+// The deleted account's side becomes the main account; a transfer left running from an account to
+// itself becomes an expense in the catch-all category.
+template <typename Record> void moveToMain(Record& r, std::string_view deletedID)
+{
+    if (r.accountID == deletedID) {
+        r.accountID = Account::mainID;
+    }
+    if (r.transferToAccountID && *r.transferToAccountID == deletedID) {
+        r.transferToAccountID = std::string(Account::mainID);
+    }
+    if (r.transferToAccountID && *r.transferToAccountID == r.accountID) {
+        r.transferToAccountID.reset();
+        r.categoryID = TransactionCategory::otherExpenseID;
+    }
+}
+
+bool touches(const Transaction& t, std::string_view id)
+{
+    return t.accountID == id || (t.transferToAccountID && *t.transferToAccountID == id);
+}
+
+} // namespace
+
+BalanceDictionary makeBalanceDictionary(const std::vector<std::pair<std::string, Decimal>>& openings)
+{
+    BalanceDictionary balances;
+    for (const auto& [id, amount] : openings) {
+        balances.emplace(id, amount); // keeps the first of a repeated id
+    }
+    return balances;
+}
+
+void applyTransaction(const Transaction& t, BalanceDictionary& balances)
+{
+    auto entry = [&](const std::string& id) -> Decimal& {
+        auto it = balances.find(id);
+        if (it == balances.end()) {
+            it = balances.emplace(id, Decimal()).first;
+        }
+        return it->second;
+    };
+    if (!t.transferToAccountID) {
+        entry(t.accountID) += t.signedAmount();
+        return;
+    }
+    entry(*t.transferToAccountID) += t.amount;
+    if (t.accountID != *t.transferToAccountID) {
+        entry(t.accountID) -= t.amount;
+    }
+}
+
+BalanceDictionary accountBalances(const Ledger& ledger, Instant at)
+{
+    FlatBalances balances;
+    for (const Account& account : ledger.accounts) {
+        balances.open(account.id, account.openingBalance);
+    }
+    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+        for (const Transaction& t : chunk) {
+            if (t.date <= at) {
+                balances.apply(t);
+            }
+        }
+    });
+    return balances.dictionary();
+}
+
+Decimal balance(const Ledger& ledger, std::string_view accountID, Instant at)
+{
+    Decimal sum;
+    for (const Account& account : ledger.accounts) {
+        if (account.id == accountID) {
+            sum = account.openingBalance;
+            break;
+        }
+    }
+    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+        for (const Transaction& t : chunk) {
+            if (t.date > at) {
+                continue;
+            }
+            if (t.transferToAccountID && *t.transferToAccountID == accountID) {
+                sum += t.amount;
+            } else if (t.accountID == accountID) {
+                sum += t.transferToAccountID ? -t.amount : t.signedAmount();
+            }
+        }
+    });
+    return sum;
+}
+
+Ledger filtered(const Ledger& ledger, std::optional<std::string_view> accountID)
+{
+    Ledger copy = ledger;
+    if (!accountID) {
+        return copy;
+    }
+    TransactionList kept;
+    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+        for (const Transaction& t : chunk) {
+            if (touches(t, *accountID)) {
+                kept.push_back(t);
+            }
+        }
+    });
+    copy.transactions = std::move(kept);
+    return copy;
+}
+
+Account addAccount(Ledger& ledger, std::string_view name, std::string symbol, Decimal openingBalance)
+{
+    std::string id = "conto-" + Uuid::random().toString();
+    std::string trimmed = checkedName(ledger, name, {});
+    Account made {std::move(id), std::move(trimmed), std::move(symbol), openingBalance, std::nullopt};
+    ledger.accounts.push_back(made);
+    return made;
+}
+
+void updateAccount(Ledger& ledger, const Account& account)
+{
+    const auto stored = std::find_if(
+        ledger.accounts.begin(), ledger.accounts.end(), [&](const Account& a) { return a.id == account.id; });
+    if (stored == ledger.accounts.end()) {
+        throw KestrinError(KestrinError::Code::unknownAccount);
+    }
+    std::string trimmed = checkedName(ledger, account.name, account.id);
+    stored->name = std::move(trimmed);
+    stored->symbol = account.symbol;
+    stored->openingBalance = account.openingBalance;
+    stored->lowBalanceThreshold = account.lowBalanceThreshold;
+}
+
+std::size_t deleteAccount(Ledger& ledger, std::string_view id)
+{
+    if (id == Account::mainID) {
+        throw KestrinError(KestrinError::Code::mainAccount);
+    }
+    const auto stored
+        = std::find_if(ledger.accounts.begin(), ledger.accounts.end(), [&](const Account& a) { return a.id == id; });
+    if (stored == ledger.accounts.end()) {
+        throw KestrinError(KestrinError::Code::unknownAccount);
+    }
+    const std::string deletedID = stored->id; // `id` may view the record about to go
+    const std::size_t moved = ledger.transactions.updateWhere(
+        [&](const Transaction& t) { return touches(t, deletedID); }, [&](Transaction& t) { moveToMain(t, deletedID); });
+    for (RecurringRule& rule : ledger.recurringRules) {
+        moveToMain(rule, deletedID);
+    }
+    ledger.accounts.erase(std::find_if(
+        ledger.accounts.begin(), ledger.accounts.end(), [&](const Account& a) { return a.id == deletedID; }));
+    return moved;
+}
+
+std::size_t transactionCountForAccount(const Ledger& ledger, std::string_view accountID)
+{
+    std::size_t count = 0;
+    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+        for (const Transaction& t : chunk) {
+            count += touches(t, accountID) ? 1 : 0;
+        }
+    });
+    return count;
+}
+
+} // namespace orvanta

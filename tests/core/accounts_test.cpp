@@ -1,0 +1,222 @@
+#include "core/accounts.h"
+#include "core/recurring_rule.h"
+#include "engine_test_support.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace orvanta {
+namespace {
+
+using namespace testing_support;
+
+class Accounts : public ::testing::TestWithParam<const char*> {
+protected:
+    Calendar calendar = zone(GetParam());
+    Ledger ledger;
+    Instant on(int y, int m, int d, int h = 12, int mi = 0, int s = 0) const { return at(calendar, y, m, d, h, mi, s); }
+    void add(Transaction t) { ledger.transactions.push_back(std::move(t)); }
+    KestrinError::Code fails(auto&& operation)
+    {
+        const Ledger before = ledger;
+        try {
+            operation();
+        } catch (const KestrinError& e) {
+            EXPECT_EQ(ledger, before);
+            return e.code();
+        }
+        ADD_FAILURE() << "no error";
+        return KestrinError::Code::emptyName;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Zones, Accounts, ::testing::ValuesIn(testZones));
+
+const Instant farFuture = Instant::max();
+
+TEST_P(Accounts, EmptyBook)
+{
+    EXPECT_EQ(accountBalances(ledger, farFuture), (BalanceDictionary {{"principale", dec("0")}}));
+}
+
+TEST_P(Accounts, BalancesAtAnInstant)
+{
+    const Account savings = addAccount(ledger, "Risparmi", "banknote", dec("1000"));
+    ledger.accounts[0].openingBalance = dec("50");
+    const Instant moment = on(2025, 3, 10, 18);
+    add(expense("20", moment)); // exactly at the instant: counts
+    add(expense("7", moment + std::chrono::seconds(1))); // a second later: not yet
+    add(income("100", on(2025, 3, 1)));
+    add(transfer("100", on(2025, 3, 2), "principale", savings.id));
+    add(expense("5", on(2025, 3, 3), "spesa", "conto-ghost")); // no such account
+    add(transfer("3", on(2025, 3, 4), savings.id, savings.id)); // never let in, still defined
+
+    const auto balances = accountBalances(ledger, moment);
+    EXPECT_EQ(balances,
+        (BalanceDictionary {{"principale", dec("30")}, {savings.id, dec("1103")}, {"conto-ghost", dec("-5")}}));
+    for (const auto& [id, amount] : balances) {
+        EXPECT_EQ(balance(ledger, id, moment), amount) << id;
+    }
+    EXPECT_EQ(balance(ledger, "principale", moment + std::chrono::seconds(1)), dec("23"));
+    EXPECT_EQ(balance(ledger, "nobody", moment), dec("0"));
+}
+
+TEST_P(Accounts, BuildingBlocks)
+{
+    auto balances = makeBalanceDictionary({{"a", dec("1")}, {"b", dec("2")}, {"a", dec("9")}});
+    EXPECT_EQ(balances, (BalanceDictionary {{"a", dec("1")}, {"b", dec("2")}}));
+    applyTransaction(transfer("5", on(2025, 1, 1), "a", "c"), balances);
+    applyTransaction(income("3", on(2025, 1, 1), "altre-entrate", "b"), balances);
+    EXPECT_EQ(balances, (BalanceDictionary {{"a", dec("-4")}, {"b", dec("5")}, {"c", dec("5")}}));
+
+    // Two accounts with one id: the first one's opening balance.
+    ledger.accounts.push_back(Account {"principale", "Copia", "star", dec("77"), std::nullopt});
+    EXPECT_EQ(accountBalances(ledger, farFuture).at("principale"), dec("0"));
+    EXPECT_EQ(balance(ledger, "principale", farFuture), dec("0"));
+}
+
+TEST_P(Accounts, FilteredToAnAccount)
+{
+    const Account x = addAccount(ledger, "X", "star", dec("0"));
+    const Transaction own = expense("1", on(2025, 1, 1), "spesa", x.id);
+    const Transaction other = expense("2", on(2025, 1, 2));
+    const Transaction into = transfer("3", on(2025, 1, 3), "principale", x.id);
+    for (const auto& t : {own, other, into}) {
+        add(t);
+    }
+    EXPECT_EQ(filtered(ledger, std::nullopt), ledger);
+    const Ledger view = filtered(ledger, x.id);
+    ASSERT_EQ(view.transactions.size(), 2u);
+    EXPECT_EQ(view.transactions[0], own);
+    EXPECT_EQ(view.transactions[1], into);
+    EXPECT_EQ(view.accounts, ledger.accounts);
+    EXPECT_TRUE(filtered(ledger, "nobody").transactions.empty());
+    EXPECT_EQ(transactionCountForAccount(ledger, x.id), 2u);
+    EXPECT_EQ(transactionCountForAccount(ledger, "principale"), 2u);
+    EXPECT_EQ(transactionCountForAccount(ledger, "nobody"), 0u);
+}
+
+TEST_P(Accounts, AddAndUpdateNames)
+{
+    const Account card = addAccount(ledger, "  Carta Oro \n", "creditcard", dec("12.5"));
+    EXPECT_EQ(card.name, "Carta Oro");
+    EXPECT_TRUE(card.id.starts_with("conto-"));
+    EXPECT_EQ(card.id.size(), 6u + 36u);
+    EXPECT_EQ(ledger.accounts.back(), card);
+    EXPECT_EQ(card.lowBalanceThreshold, std::nullopt);
+
+    const std::string forty(40, 'a');
+    struct Case {
+        std::string name;
+        std::optional<KestrinError::Code> error;
+    };
+    for (const Case& c : std::vector<Case> {
+             {"carta oro", KestrinError::Code::duplicateAccount},
+             {"Càrta Oro", KestrinError::Code::duplicateAccount},
+             {"   ", KestrinError::Code::emptyName},
+             {forty + "b", KestrinError::Code::nameTooLong},
+             {std::string(39, 'a') + "e\xCC\x81", std::nullopt}, // 40 user-perceived characters
+             {forty, std::nullopt},
+         }) {
+        if (c.error) {
+            EXPECT_EQ(fails([&] { addAccount(ledger, c.name, "star", dec("0")); }), *c.error) << c.name;
+        } else {
+            EXPECT_NO_THROW(addAccount(ledger, c.name, "star", dec("0"))) << c.name;
+        }
+    }
+
+    Account changed = card;
+    changed.name = " CARTA ORO ";
+    changed.symbol = "wallet.bifold";
+    changed.openingBalance = dec("3");
+    changed.lowBalanceThreshold = dec("100");
+    updateAccount(ledger, changed);
+    const auto stored = ledger.account(card.id);
+    EXPECT_EQ(stored->name, "CARTA ORO");
+    EXPECT_EQ(stored->lowBalanceThreshold, dec("100"));
+    EXPECT_EQ(ledger.accounts[1].id, card.id); // position kept
+
+    Account unknown = card;
+    unknown.id = "conto-nobody";
+    unknown.name = "";
+    EXPECT_EQ(fails([&] { updateAccount(ledger, unknown); }), KestrinError::Code::unknownAccount);
+    changed.name = ledger.accounts[0].name;
+    EXPECT_EQ(fails([&] { updateAccount(ledger, changed); }), KestrinError::Code::duplicateAccount);
+    changed.name = forty + "x";
+    EXPECT_EQ(fails([&] { updateAccount(ledger, changed); }), KestrinError::Code::nameTooLong);
+}
+
+TEST_P(Accounts, DeleteMovesToTheMainAccount)
+{
+    const Account x = addAccount(ledger, "X", "star", dec("0"));
+    const Account y = addAccount(ledger, "Y", "star", dec("0"));
+    const Transaction spent = expense("10", on(2025, 1, 1), "spesa", x.id);
+    const Transaction toMain = transfer("20", on(2025, 1, 2), x.id, "principale");
+    const Transaction toY = transfer("30", on(2025, 1, 3), x.id, y.id);
+    const Transaction untouched = expense("40", on(2025, 1, 4), "spesa", y.id);
+    for (const auto& t : {spent, toMain, toY, untouched}) {
+        add(t);
+    }
+    RecurringRule intoX;
+    intoX.id = Uuid::random();
+    intoX.amount = dec("100");
+    intoX.categoryID = "giroconto";
+    intoX.transferToAccountID = x.id;
+    intoX.frequency = RecurringRule::Frequency::weekly;
+    intoX.startDate = on(2025, 1, 1);
+    ledger.recurringRules.push_back(intoX);
+
+    EXPECT_EQ(fails([&] { deleteAccount(ledger, "principale"); }), KestrinError::Code::mainAccount);
+    EXPECT_EQ(fails([&] { deleteAccount(ledger, "conto-nobody"); }), KestrinError::Code::unknownAccount);
+
+    EXPECT_EQ(deleteAccount(ledger, x.id), 3u);
+    EXPECT_FALSE(ledger.hasAccount(x.id));
+    ASSERT_EQ(ledger.accounts.size(), 2u);
+    EXPECT_EQ(ledger.accounts[1].id, y.id);
+
+    Transaction expectSpent = spent;
+    expectSpent.accountID = "principale";
+    Transaction expectToMain = toMain;
+    expectToMain.accountID = "principale";
+    expectToMain.transferToAccountID.reset();
+    expectToMain.categoryID = "altre-uscite";
+    Transaction expectToY = toY;
+    expectToY.accountID = "principale";
+    EXPECT_EQ(ledger.transactions[0], expectSpent);
+    EXPECT_EQ(ledger.transactions[1], expectToMain);
+    EXPECT_EQ(ledger.transactions[2], expectToY);
+    EXPECT_EQ(ledger.transactions[3], untouched);
+
+    const RecurringRule& rule = ledger.recurringRules[0];
+    EXPECT_EQ(rule.accountID, "principale");
+    EXPECT_EQ(rule.transferToAccountID, std::nullopt);
+    EXPECT_EQ(rule.categoryID, "altre-uscite");
+    EXPECT_EQ(rule.kind, TransactionKind::expense);
+    EXPECT_EQ(rule.frequency, RecurringRule::Frequency::weekly);
+}
+
+TEST_P(Accounts, DeleteRepairsEveryRuleRunningToItself)
+{
+    const Account x = addAccount(ledger, "X", "star", dec("0"));
+    RecurringRule selfTransfer;
+    selfTransfer.id = Uuid::random();
+    selfTransfer.amount = dec("1");
+    selfTransfer.categoryID = "giroconto";
+    selfTransfer.transferToAccountID = "principale"; // from file: never let in by saving
+    ledger.recurringRules.push_back(selfTransfer);
+    const Transaction selfMovement = transfer("1", on(2025, 1, 1), "principale", "principale");
+    add(selfMovement);
+    EXPECT_EQ(deleteAccount(ledger, x.id), 0u);
+    EXPECT_EQ(ledger.recurringRules[0].transferToAccountID, std::nullopt);
+    EXPECT_EQ(ledger.recurringRules[0].categoryID, "altre-uscite");
+    EXPECT_EQ(ledger.transactions[0], selfMovement); // movements that do not name the account stay
+}
+
+TEST(KestrinError, NameTooLongText)
+{
+    EXPECT_STREQ(KestrinError(KestrinError::Code::nameTooLong).what(),
+        "Il nome del conto è troppo lungo (massimo 40 caratteri).");
+}
+
+} // namespace
+} // namespace orvanta

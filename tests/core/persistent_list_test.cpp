@@ -1,0 +1,135 @@
+#include "core/persistent_list.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace orvanta;
+
+namespace {
+
+using SmallList = PersistentList<std::string, 4>;
+
+std::vector<std::string> contents(const SmallList& list)
+{
+    std::vector<std::string> out(list.begin(), list.end());
+    EXPECT_EQ(out, list.toVector());
+    EXPECT_EQ(out.size(), list.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(list[i], out[i]);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PersistentList, MatchesAVectorUnderRandomChangesWhileCopiesStayIntact)
+{
+    std::mt19937 random(7);
+    SmallList list;
+    std::vector<std::string> model;
+    std::vector<std::pair<SmallList, std::vector<std::string>>> snapshots;
+    for (int step = 0; step < 3000; ++step) {
+        const auto op = random() % 8;
+        const std::string value = std::to_string(step);
+        if (op <= 2 || model.empty()) {
+            list.push_back(value);
+            model.push_back(value);
+        } else if (op == 3) {
+            const std::size_t at = random() % (model.size() + 1);
+            list.insert(at, value);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), value);
+        } else if (op == 4) {
+            const std::size_t at = random() % model.size();
+            list.erase(at);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        } else if (op == 5) {
+            const std::size_t at = random() % model.size();
+            list.replace(at, value);
+            model[at] = value;
+        } else if (op == 6) {
+            const char digit = static_cast<char>('0' + random() % 10);
+            const auto changed = list.updateWhere(
+                [&](const std::string& s) { return s.back() == digit; }, [](std::string& s) { s += "!"; });
+            std::size_t expected = 0;
+            for (auto& s : model) {
+                if (s.back() == digit) {
+                    s += "!";
+                    ++expected;
+                }
+            }
+            EXPECT_EQ(changed, expected);
+        } else if (random() % 10 == 0) {
+            const char digit = static_cast<char>('0' + random() % 10);
+            auto pred = [&](const std::string& s) { return s.front() == digit; };
+            const auto removed = list.eraseIf(pred);
+            EXPECT_EQ(removed, std::erase_if(model, pred));
+        }
+        if (step % 50 == 0) {
+            snapshots.emplace_back(list, model);
+        }
+    }
+    EXPECT_EQ(contents(list), model);
+    for (const auto& [copy, expected] : snapshots) {
+        EXPECT_EQ(contents(copy), expected);
+    }
+}
+
+TEST(PersistentList, CopiesShareUntilChanged)
+{
+    SmallList a;
+    for (int i = 0; i < 10; ++i) {
+        a.push_back(std::to_string(i));
+    }
+    SmallList b = a;
+    EXPECT_TRUE(b.sharesStorageWith(a));
+    EXPECT_EQ(a, b);
+    b.mutableAt(5) = "x";
+    EXPECT_FALSE(b.sharesStorageWith(a));
+    EXPECT_EQ(a[5], "5");
+    EXPECT_NE(a, b);
+    b.mutableAt(5) = "5";
+    EXPECT_EQ(a, b); // equal by content although the blocks differ
+}
+
+TEST(PersistentList, EqualityIgnoresBlockBoundaries)
+{
+    SmallList a;
+    SmallList b;
+    for (int i = 0; i < 9; ++i) {
+        a.push_back(std::to_string(i));
+    }
+    // Same content, different layout: built by inserting at the front.
+    for (int i = 8; i >= 0; --i) {
+        b.insert(0, std::to_string(i));
+    }
+    EXPECT_EQ(contents(a), contents(b));
+    EXPECT_EQ(a, b);
+    b.replace(8, "z");
+    EXPECT_NE(a, b);
+    b.erase(8);
+    EXPECT_NE(a, b);
+}
+
+TEST(PersistentList, ChunkSpansCoverEveryElementInOrder)
+{
+    PersistentList<int, 8> list;
+    for (int i = 0; i < 100; ++i) {
+        list.push_back(i);
+    }
+    int expected = 0;
+    list.forEachChunk([&](std::span<const int> chunk) {
+        for (int v : chunk) {
+            EXPECT_EQ(v, expected++);
+        }
+    });
+    EXPECT_EQ(expected, 100);
+    EXPECT_EQ(list.front(), 0);
+    EXPECT_EQ(list.back(), 99);
+    EXPECT_THROW((void)list.at(100), std::out_of_range);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.begin(), list.end());
+}

@@ -93,22 +93,19 @@ void BM_DeleteCustomCategoryOnCopy(benchmark::State& state)
 }
 BENCHMARK(BM_DeleteCustomCategoryOnCopy)->Unit(benchmark::kMillisecond);
 
-// One pass over every movement reading what the engines read: date, kind, amount, category, accounts.
-void BM_ScanAllMovements(benchmark::State& state)
+// One pass over every movement reading what the period and category reports read: date, kind,
+// amount, category and the transfer flag.
+void BM_ScanCategoryTotals(benchmark::State& state)
 {
     const Ledger& book = bigBook();
     const Instant from = book.transactions[book.transactions.size() / 3].date;
     for (auto _ : state) {
         long long cents = 0;
         std::size_t groceries = 0;
-        std::size_t transfers = 0;
         book.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
             for (const Transaction& t : chunk) {
-                if (t.date < from || t.transferToAccountID) {
-                    transfers += t.transferToAccountID ? 1 : 0;
-                    continue;
-                }
-                if (t.kind == TransactionKind::expense && t.categoryID == "spesa" && t.accountID == "principale") {
+                if (t.date >= from && !t.transferToAccountID && t.kind == TransactionKind::expense
+                    && t.categoryID == "spesa") {
                     ++groceries;
                     cents += static_cast<long long>(t.amount.coefficient());
                 }
@@ -116,11 +113,31 @@ void BM_ScanAllMovements(benchmark::State& state)
         });
         benchmark::DoNotOptimize(cents);
         benchmark::DoNotOptimize(groceries);
-        benchmark::DoNotOptimize(transfers);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * book.transactions.size()));
 }
-BENCHMARK(BM_ScanAllMovements)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanCategoryTotals)->Unit(benchmark::kMicrosecond);
+
+// The balance scan also reads the accounts of every movement.
+void BM_ScanAccountBalances(benchmark::State& state)
+{
+    const Ledger& book = bigBook();
+    for (auto _ : state) {
+        long long mainCents = 0;
+        for (const Transaction& t : book.transactions) {
+            const auto value = static_cast<long long>(t.amount.coefficient());
+            if (t.accountID == "principale") {
+                mainCents += t.kind == TransactionKind::income ? value : -value;
+            }
+            if (t.transferToAccountID && *t.transferToAccountID == "principale") {
+                mainCents += value;
+            }
+        }
+        benchmark::DoNotOptimize(mainCents);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * book.transactions.size()));
+}
+BENCHMARK(BM_ScanAccountBalances)->Unit(benchmark::kMicrosecond);
 
 void BM_FindMovementById(benchmark::State& state)
 {

@@ -93,20 +93,7 @@ std::vector<TransactionCategory> Ledger::categories(TransactionKind kind) const
     return result;
 }
 
-std::optional<std::size_t> Ledger::transactionIndex(const Uuid& id) const
-{
-    std::size_t base = 0;
-    for (std::size_t c = 0; c < transactions.chunkCount(); ++c) {
-        const auto chunk = transactions.chunk(c);
-        for (std::size_t i = 0; i < chunk.size(); ++i) {
-            if (chunk[i].id == id) {
-                return base + i;
-            }
-        }
-        base += chunk.size();
-    }
-    return std::nullopt;
-}
+std::optional<std::size_t> Ledger::transactionIndex(const Uuid& id) const { return transactions.findKey(id); }
 
 std::optional<Transaction> Ledger::transaction(const Uuid& id) const
 {

@@ -6,7 +6,8 @@
 // The fifteen collections are public members (inherited from LedgerData) so operations of other
 // families live in their own files as free functions over `Ledger&` / `const Ledger&`
 // (custom_categories.h is one). Scan movements with `ledger.transactions.forEachChunk(...)` or a
-// range-for; change one through `transactions.mutableAt(i)` / `replace(i, t)` / `updateWhere(...)`.
+// range-for; change them through `transactions.modify(i, fn)`, `replace(i, t)`, `updateWhere(pred, fn)` or
+// `eraseIf(pred)`.
 
 #include "core/account.h"
 #include "core/asset.h"
@@ -33,7 +34,11 @@
 
 namespace orvanta {
 
-using TransactionList = PersistentList<Transaction>;
+// Movements keep their ids in a compact column, so the duplicate test of every add is quick.
+struct TransactionIdKey {
+    Uuid operator()(const Transaction& t) const { return t.id; }
+};
+using TransactionList = PersistentList<Transaction, 512, TransactionIdKey>;
 // Category id -> monthly budget; ordered, so equality ignores the order in which entries were set.
 using BudgetMap = std::map<std::string, Decimal, std::less<>>;
 using TextSet = std::set<std::string, std::less<>>;

@@ -1,11 +1,16 @@
 #pragma once
-// A list that copies in constant-ish time: the elements live in shared, chunked blocks, a copy shares
+// A list that copies in near-constant time: the elements live in shared, chunked blocks, a copy shares
 // every block, and a change clones only the blocks it touches (copy on write). The book's movements
 // live in one, because the application copies the whole book for every change the user makes.
 //
-// Reading: begin()/end() iterate in order; for hot loops forEachChunk() hands out contiguous spans.
-// Writing: push_back, insert, replace, erase, mutableAt, updateWhere, eraseIf. A block that only this
-// list owns is changed in place, so building a list by repeated push_back does not copy blocks.
+// Reading: begin()/end() iterate in order; hot loops use forEachChunk(), which hands out contiguous
+// spans. Writing: push_back, insert, replace, modify, erase, updateWhere, eraseIf. A block that only
+// this list owns is changed in place, so building a list by repeated push_back copies no blocks.
+//
+// With a KeyOf functor (Key operator()(const T&)), each block also keeps the keys of its elements in
+// a compact column, so findKey() scans a few bytes per element instead of whole elements. That is why
+// elements are changed through modify()/updateWhere() with a callback and never through a bare
+// reference: the key column is refreshed after each change.
 
 #include <algorithm>
 #include <atomic>
@@ -14,16 +19,84 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace orvanta {
 
-template <typename T, std::size_t ChunkCapacity = 1024> class PersistentList {
+struct NoListKey { };
+
+template <typename T, std::size_t ChunkCapacity = 512, typename KeyOf = NoListKey> class PersistentList {
     static_assert(ChunkCapacity >= 4);
-    using Chunk = std::vector<T>;
+    static constexpr bool hasKeys = !std::is_same_v<KeyOf, NoListKey>;
+    struct NoColumn { };
+    template <typename K> struct KeyType {
+        using type = std::decay_t<std::invoke_result_t<K, const T&>>;
+    };
+    template <typename K>
+        requires std::is_same_v<K, NoListKey>
+    struct KeyType<K> {
+        using type = NoColumn;
+    };
+
+public:
+    using Key = typename KeyType<KeyOf>::type;
+
+private:
+    struct Chunk {
+        std::vector<T> items;
+        std::conditional_t<hasKeys, std::vector<Key>, NoColumn> keys;
+
+        void reserve(std::size_t n)
+        {
+            items.reserve(n);
+            if constexpr (hasKeys) {
+                keys.reserve(n);
+            }
+        }
+        void refreshKey(std::size_t i)
+        {
+            if constexpr (hasKeys) {
+                keys[i] = KeyOf {}(items[i]);
+            }
+        }
+        void insertAt(std::size_t i, T value)
+        {
+            if constexpr (hasKeys) {
+                keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(i), KeyOf {}(value));
+            }
+            items.insert(items.begin() + static_cast<std::ptrdiff_t>(i), std::move(value));
+        }
+        void eraseAt(std::size_t i)
+        {
+            if constexpr (hasKeys) {
+                keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        // Moves [from, end) to the end of `other`.
+        void moveTailTo(std::size_t from, Chunk& other)
+        {
+            other.items.insert(other.items.end(), std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(from)),
+                std::make_move_iterator(items.end()));
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(from), items.end());
+            if constexpr (hasKeys) {
+                other.keys.insert(other.keys.end(), keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end());
+                keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end());
+            }
+        }
+        void append(const Chunk& other)
+        {
+            items.insert(items.end(), other.items.begin(), other.items.end());
+            if constexpr (hasKeys) {
+                keys.insert(keys.end(), other.keys.begin(), other.keys.end());
+            }
+        }
+    };
     using ChunkPtr = std::shared_ptr<Chunk>;
 
 public:
@@ -32,6 +105,7 @@ public:
     using difference_type = std::ptrdiff_t;
     using reference = const T&;
     using const_reference = const T&;
+    static constexpr size_type chunkCapacity = ChunkCapacity;
 
     class const_iterator {
     public:
@@ -52,8 +126,8 @@ public:
                 if (chunk_ == lastChunk_) {
                     cur_ = chunkEnd_ = nullptr;
                 } else {
-                    cur_ = (*chunk_)->data();
-                    chunkEnd_ = cur_ + (*chunk_)->size();
+                    cur_ = (*chunk_)->items.data();
+                    chunkEnd_ = cur_ + (*chunk_)->items.size();
                 }
             }
             return *this;
@@ -71,8 +145,8 @@ public:
         const_iterator(const ChunkPtr* chunk, const ChunkPtr* lastChunk) : chunk_(chunk), lastChunk_(lastChunk)
         {
             if (chunk_ != lastChunk_) {
-                cur_ = (*chunk_)->data();
-                chunkEnd_ = cur_ + (*chunk_)->size();
+                cur_ = (*chunk_)->items.data();
+                chunkEnd_ = cur_ + (*chunk_)->items.size();
             }
         }
         const ChunkPtr* chunk_ = nullptr;
@@ -98,7 +172,7 @@ public:
     const T& operator[](size_type index) const
     {
         auto [c, offset] = locate(index);
-        return (*chunks_[c])[offset];
+        return chunks_[c]->items[offset];
     }
     const T& at(size_type index) const
     {
@@ -107,17 +181,32 @@ public:
         }
         return (*this)[index];
     }
-    const T& front() const { return chunks_.front()->front(); }
-    const T& back() const { return chunks_.back()->back(); }
+    const T& front() const { return chunks_.front()->items.front(); }
+    const T& back() const { return chunks_.back()->items.back(); }
 
     // Contiguous runs of elements, in order: the fast way to scan every element.
     size_type chunkCount() const { return chunks_.size(); }
-    std::span<const T> chunk(size_type c) const { return std::span<const T>(*chunks_[c]); }
+    std::span<const T> chunk(size_type c) const { return std::span<const T>(chunks_[c]->items); }
     template <typename F> void forEachChunk(F&& f) const
     {
         for (const auto& c : chunks_) {
-            f(std::span<const T>(*c));
+            f(std::span<const T>(c->items));
         }
+    }
+
+    // Index of the first element whose key equals `key`.
+    std::optional<size_type> findKey(const Key& key) const
+        requires hasKeys
+    {
+        size_type base = 0;
+        for (const auto& c : chunks_) {
+            const auto it = std::find(c->keys.begin(), c->keys.end(), key);
+            if (it != c->keys.end()) {
+                return base + static_cast<size_type>(it - c->keys.begin());
+            }
+            base += c->items.size();
+        }
+        return std::nullopt;
     }
 
     std::vector<T> toVector() const
@@ -125,7 +214,7 @@ public:
         std::vector<T> out;
         out.reserve(size_);
         for (const auto& c : chunks_) {
-            out.insert(out.end(), c->begin(), c->end());
+            out.insert(out.end(), c->items.begin(), c->items.end());
         }
         return out;
     }
@@ -139,13 +228,14 @@ public:
 
     void push_back(T value)
     {
-        if (chunks_.empty() || chunks_.back()->size() >= ChunkCapacity) {
+        if (chunks_.empty() || chunks_.back()->items.size() >= ChunkCapacity) {
             auto chunk = std::make_shared<Chunk>();
             chunk->reserve(ChunkCapacity);
             chunks_.push_back(std::move(chunk));
             ends_.push_back(size_);
         }
-        writable(chunks_.size() - 1).push_back(std::move(value));
+        Chunk& last = writable(chunks_.size() - 1);
+        last.insertAt(last.items.size(), std::move(value));
         ++ends_.back();
         ++size_;
     }
@@ -160,32 +250,36 @@ public:
         }
         auto [c, offset] = locate(index);
         Chunk& chunk = writable(c);
-        chunk.insert(chunk.begin() + static_cast<difference_type>(offset), std::move(value));
+        chunk.insertAt(offset, std::move(value));
         ++size_;
-        if (chunk.size() > ChunkCapacity) {
+        if (chunk.items.size() > ChunkCapacity) {
             split(c);
         } else {
             refreshEnds(c);
         }
     }
 
-    void replace(size_type index, T value) { mutableAt(index) = std::move(value); }
+    void replace(size_type index, T value)
+    {
+        modify(index, [&](T& element) { element = std::move(value); });
+    }
 
-    // A writable reference; clones the element's block first when another list shares it. The
-    // reference is valid until the next change of this list.
-    T& mutableAt(size_type index)
+    // Calls fn(element&) on one element, cloning its block first when another list shares it.
+    template <typename Fn> void modify(size_type index, Fn&& fn)
     {
         auto [c, offset] = locate(index);
-        return writable(c)[offset];
+        Chunk& chunk = writable(c);
+        fn(chunk.items[offset]);
+        chunk.refreshKey(offset);
     }
 
     void erase(size_type index)
     {
         auto [c, offset] = locate(index);
         Chunk& chunk = writable(c);
-        chunk.erase(chunk.begin() + static_cast<difference_type>(offset));
+        chunk.eraseAt(offset);
         --size_;
-        if (chunk.empty()) {
+        if (chunk.items.empty()) {
             chunks_.erase(chunks_.begin() + static_cast<difference_type>(c));
             ends_.erase(ends_.begin() + static_cast<difference_type>(c));
             refreshEnds(c);
@@ -200,18 +294,18 @@ public:
     {
         size_type count = 0;
         for (size_type c = 0; c < chunks_.size(); ++c) {
-            const Chunk& reading = *chunks_[c];
-            for (size_type i = 0; i < reading.size(); ++i) {
-                if (pred(reading[i])) {
-                    // After writable() the block may be a clone: keep indexing through it.
-                    Chunk& chunk = writable(c);
-                    for (; i < chunk.size(); ++i) {
-                        if (pred(std::as_const(chunk[i]))) {
-                            fn(chunk[i]);
-                            ++count;
-                        }
-                    }
-                    break;
+            const auto& reading = chunks_[c]->items;
+            const auto first = std::find_if(reading.begin(), reading.end(), [&](const T& t) { return pred(t); });
+            if (first == reading.end()) {
+                continue;
+            }
+            size_type i = static_cast<size_type>(first - reading.begin());
+            Chunk& chunk = writable(c); // may be a clone: index through it from here on
+            for (; i < chunk.items.size(); ++i) {
+                if (pred(std::as_const(chunk.items[i]))) {
+                    fn(chunk.items[i]);
+                    chunk.refreshKey(i);
+                    ++count;
                 }
             }
         }
@@ -223,18 +317,32 @@ public:
     {
         size_type removed = 0;
         for (size_type c = 0; c < chunks_.size(); ++c) {
-            const Chunk& reading = *chunks_[c];
+            const auto& reading = chunks_[c]->items;
             if (std::none_of(reading.begin(), reading.end(), [&](const T& t) { return pred(t); })) {
                 continue;
             }
             Chunk& chunk = writable(c);
-            auto newEnd = std::remove_if(chunk.begin(), chunk.end(), [&](const T& t) { return pred(t); });
-            removed += static_cast<size_type>(chunk.end() - newEnd);
-            chunk.erase(newEnd, chunk.end());
+            size_type kept = 0;
+            for (size_type i = 0; i < chunk.items.size(); ++i) {
+                if (pred(std::as_const(chunk.items[i]))) {
+                    continue;
+                }
+                if (kept != i) {
+                    chunk.items[kept] = std::move(chunk.items[i]);
+                    if constexpr (hasKeys) {
+                        chunk.keys[kept] = chunk.keys[i];
+                    }
+                }
+                ++kept;
+            }
+            removed += chunk.items.size() - kept;
+            chunk.items.erase(chunk.items.begin() + static_cast<difference_type>(kept), chunk.items.end());
+            if constexpr (hasKeys) {
+                chunk.keys.erase(chunk.keys.begin() + static_cast<difference_type>(kept), chunk.keys.end());
+            }
         }
         if (removed > 0) {
-            // Drop emptied blocks and rebuild the index.
-            std::erase_if(chunks_, [](const ChunkPtr& c) { return c->empty(); });
+            std::erase_if(chunks_, [](const ChunkPtr& c) { return c->items.empty(); });
             ends_.resize(chunks_.size());
             size_ -= removed;
             refreshEnds(0);
@@ -257,19 +365,19 @@ public:
                 ++cb;
                 continue;
             }
-            const size_type n = std::min(a.size() - oa, b.size() - ob);
+            const size_type n = std::min(a.items.size() - oa, b.items.size() - ob);
             for (size_type k = 0; k < n; ++k) {
-                if (!(a[oa + k] == b[ob + k])) {
+                if (!(a.items[oa + k] == b.items[ob + k])) {
                     return false;
                 }
             }
             oa += n;
             ob += n;
-            if (oa == a.size()) {
+            if (oa == a.items.size()) {
                 ++ca;
                 oa = 0;
             }
-            if (ob == b.size()) {
+            if (ob == b.items.size()) {
                 ++cb;
                 ob = 0;
             }
@@ -303,8 +411,8 @@ private:
         ChunkPtr& slot = chunks_[c];
         if (slot.use_count() != 1) {
             auto copy = std::make_shared<Chunk>();
-            copy->reserve(slot->size() + 1); // room for the usual next step, an append
-            copy->insert(copy->end(), slot->begin(), slot->end());
+            copy->reserve(slot->items.size() + 1); // room for the usual next step, an append
+            copy->append(*slot);
             slot = std::move(copy);
         } else {
             // Pairs with the release of the last other owner's decrement, wherever it ran.
@@ -317,7 +425,7 @@ private:
     {
         size_type running = from == 0 ? 0 : ends_[from - 1];
         for (size_type c = from; c < chunks_.size(); ++c) {
-            running += chunks_[c]->size();
+            running += chunks_[c]->items.size();
             ends_[c] = running;
         }
     }
@@ -325,25 +433,21 @@ private:
     void split(size_type c)
     {
         Chunk& chunk = *chunks_[c]; // already writable
-        const size_type half = chunk.size() / 2;
         auto tail = std::make_shared<Chunk>();
         tail->reserve(ChunkCapacity);
-        tail->insert(tail->end(), std::make_move_iterator(chunk.begin() + static_cast<difference_type>(half)),
-            std::make_move_iterator(chunk.end()));
-        chunk.erase(chunk.begin() + static_cast<difference_type>(half), chunk.end());
+        chunk.moveTailTo(chunk.items.size() / 2, *tail);
         chunks_.insert(chunks_.begin() + static_cast<difference_type>(c + 1), std::move(tail));
         ends_.insert(ends_.begin() + static_cast<difference_type>(c + 1), 0);
         refreshEnds(c);
     }
 
-    // Keeps many deletions from leaving a long tail of tiny blocks.
+    // Keeps many deletions from leaving a long run of tiny blocks.
     void mergeIfSmall(size_type c)
     {
-        if (c + 1 < chunks_.size() && chunks_[c]->size() < ChunkCapacity / 4
-            && chunks_[c]->size() + chunks_[c + 1]->size() <= ChunkCapacity) {
-            const Chunk& next = *chunks_[c + 1];
-            Chunk& chunk = writable(c);
-            chunk.insert(chunk.end(), next.begin(), next.end());
+        if (c + 1 < chunks_.size() && chunks_[c]->items.size() < ChunkCapacity / 4
+            && chunks_[c]->items.size() + chunks_[c + 1]->items.size() <= ChunkCapacity) {
+            const ChunkPtr next = chunks_[c + 1];
+            writable(c).append(*next);
             chunks_.erase(chunks_.begin() + static_cast<difference_type>(c + 1));
             ends_.erase(ends_.begin() + static_cast<difference_type>(c + 1));
         }

@@ -26,15 +26,16 @@ std::string_view toText(TransactionKind kind);
 std::optional<TransactionKind> parseTransactionKind(std::string_view text);
 
 struct Transaction {
-    // The members engines read in their scans come first, so a scan touches few cache lines; the
-    // constructor takes the values in the record's own order.
+    // The members engines read in their scans come first, so that a scan touches few cache lines
+    // (amount, date, kind, category and the transfer flag share the first two); the constructor
+    // takes the values in the record's own order.
     Decimal amount; // euro, positive in a valid movement; the direction comes from kind
     Instant date {};
-    Uuid id;
     TransactionKind kind = TransactionKind::expense;
     std::string categoryID;
-    std::string accountID = "principale"; // the main account
     std::optional<std::string> transferToAccountID; // present exactly on transfers
+    std::string accountID = "principale"; // the main account
+    Uuid id;
     std::string note;
     std::vector<Attachment> attachments;
     std::vector<PersonShare> shares;

@@ -317,7 +317,7 @@ TEST(Ledger, EqualityCoversEveryFieldAndIgnoresBudgetOrder)
     EXPECT_EQ(c, d);
 
     const std::vector<std::function<void(Ledger&)>> changes {
-        [](Ledger& l) { l.transactions.mutableAt(0).note = "x"; },
+        [](Ledger& l) { l.transactions.modify(0, [](Transaction& t) { t.note = "x"; }); },
         [](Ledger& l) { l.customCategories.clear(); },
         [](Ledger& l) { l.budgets["svago"] = Decimal(1); },
         [](Ledger& l) { l.accounts.pop_back(); },

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,7 +11,11 @@ using namespace orvanta;
 
 namespace {
 
-using SmallList = PersistentList<std::string, 4>;
+struct WholeText {
+    std::string operator()(const std::string& s) const { return s; }
+};
+// Tiny blocks, so splits, merges and block boundaries happen all the time; keyed by the text itself.
+using SmallList = PersistentList<std::string, 4, WholeText>;
 
 std::vector<std::string> contents(const SmallList& list)
 {
@@ -19,7 +24,11 @@ std::vector<std::string> contents(const SmallList& list)
     EXPECT_EQ(out.size(), list.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
         EXPECT_EQ(list[i], out[i]);
+        // The key column follows every change.
+        const auto first = static_cast<std::size_t>(std::find(out.begin(), out.end(), out[i]) - out.begin());
+        EXPECT_EQ(list.findKey(out[i]), first);
     }
+    EXPECT_EQ(list.findKey("absent"), std::nullopt);
     return out;
 }
 
@@ -86,11 +95,11 @@ TEST(PersistentList, CopiesShareUntilChanged)
     SmallList b = a;
     EXPECT_TRUE(b.sharesStorageWith(a));
     EXPECT_EQ(a, b);
-    b.mutableAt(5) = "x";
+    b.modify(5, [](std::string& s) { s = "x"; });
     EXPECT_FALSE(b.sharesStorageWith(a));
     EXPECT_EQ(a[5], "5");
     EXPECT_NE(a, b);
-    b.mutableAt(5) = "5";
+    b.modify(5, [](std::string& s) { s = "5"; });
     EXPECT_EQ(a, b); // equal by content although the blocks differ
 }
 

@@ -226,7 +226,11 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
 
     std::filesystem::path temporary;
     for (int attempt = 0;; ++attempt) {
-        temporary = folder / ("." + file.filename().string() + ".tmp-" + randomSuffix());
+        std::string name = ".";
+        name += file.filename().string();
+        name += ".tmp-";
+        name += randomSuffix();
+        temporary = folder / name;
         try {
             writeNewFile(temporary, file, bytes, mode, durability, true);
             break;

@@ -1,10 +1,14 @@
 #include "core/ledger_file.h"
 
+#include "core/amount_parser.h"
 #include "core/core_texts.h"
 #include "core/stored_json.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
+#include <simdjson.h>
 
 namespace orvanta {
 
@@ -17,6 +21,8 @@ LedgerFormatError::LedgerFormatError(std::int64_t version)
 namespace ledgerfile {
 
 namespace {
+
+using Serializer = nlohmann::detail::serializer<Json>;
 
 // Writes the document member by member so that only one record's JSON value exists at a
 // time; the text is exactly what dumping the whole document at once would give.
@@ -34,6 +40,26 @@ public:
     {
         member(key);
         serializer_.dump(value, true, false, indentStep, indentStep);
+    }
+
+    // The array's elements written by `write(element, out, serializer)`, each at the element indent.
+    template <typename Range, typename Write> void arrayWith(std::string_view key, const Range& elements, Write&& write)
+    {
+        member(key);
+        bool any = false;
+        for (const auto& element : elements) {
+            out_ += any ? ",\n" : "[\n";
+            any = true;
+            out_.append(2 * indentStep, ' ');
+            write(element, out_, serializer_);
+        }
+        if (any) {
+            out_ += '\n';
+            out_.append(indentStep, ' ');
+            out_ += ']';
+        } else {
+            out_ += "[]";
+        }
     }
 
     template <typename Range, typename Encode> void array(std::string_view key, const Range& elements, Encode&& encode)
@@ -69,7 +95,7 @@ private:
     }
 
     std::string& out_;
-    nlohmann::detail::serializer<Json> serializer_;
+    Serializer serializer_;
     bool first_ = true;
 };
 
@@ -156,6 +182,469 @@ std::vector<const Transaction*> inFileOrder(const TransactionList& transactions)
     return order;
 }
 
+// The movements make up nearly all of a file, so they are written and read without building a
+// JSON value per record. The text written is exactly that of dumping Transaction::encode() (the
+// tests hold the two together); reading takes the common, well-formed shape and leaves anything
+// else (a missing key, a value of another type, an unusual number) to the complete decoder, so
+// errors and edge cases are always those of the records' own decoding.
+
+// Appends a JSON string as nlohmann's dump writes it (no escaping of "/", invalid UTF-8 replaced).
+void writeText(std::string& out, std::string_view text, Serializer& serializer)
+{
+    bool plain = true;
+    bool ascii = true;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == '"' || c == '\\') {
+            plain = false;
+            break;
+        }
+        if (c >= 0x80)
+            ascii = false;
+    }
+    if (plain && (ascii || simdjson::validate_utf8(text.data(), text.size()))) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    serializer.dump(Json(std::string(text)), false, false, 0);
+}
+
+void writeDate(std::string& out, Instant t)
+{
+    using namespace std::chrono;
+    const auto day = floor<days>(t);
+    const year_month_day date {day};
+    const hh_mm_ss time {t - day};
+    const int year = static_cast<int>(date.year());
+    if (year < 0 || year > 9999) {
+        out += '"';
+        out += encodeDateText(t);
+        out += '"';
+        return;
+    }
+    char buffer[32];
+    const int length = std::snprintf(buffer, sizeof buffer, "\"%04d-%02u-%02uT%02d:%02d:%02dZ\"", year,
+        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+        static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+    out.append(buffer, static_cast<std::size_t>(length));
+}
+
+// One object or array of the pretty-printed text: members and elements on their own lines,
+// "{}" and "[]" when empty.
+class Block {
+public:
+    Block(std::string& out, unsigned indent, char open, char close)
+        : out_(out)
+        , indent_(indent)
+        , open_(open)
+        , close_(close)
+    { }
+    // Starts a member: the key and ": "; the caller writes the value.
+    void key(std::string_view key)
+    {
+        next();
+        out_ += '"';
+        out_ += key;
+        out_ += "\": ";
+    }
+    // Starts an element; the caller writes it.
+    void element() { next(); }
+    void end()
+    {
+        if (empty_) {
+            out_ += open_;
+            out_ += close_;
+            return;
+        }
+        out_ += '\n';
+        out_.append(indent_, ' ');
+        out_ += close_;
+    }
+    unsigned inner() const { return indent_ + 2; }
+
+private:
+    void next()
+    {
+        if (empty_) {
+            out_ += open_;
+            out_ += '\n';
+            empty_ = false;
+        } else {
+            out_ += ",\n";
+        }
+        out_.append(indent_ + 2, ' ');
+    }
+
+    std::string& out_;
+    unsigned indent_;
+    char open_;
+    char close_;
+    bool empty_ = true;
+};
+
+void writeAttachment(std::string& out, const Attachment& a, unsigned indent, Serializer& serializer)
+{
+    Block object(out, indent, '{', '}');
+    object.key("addedAt");
+    writeDate(out, a.addedAt);
+    object.key("byteCount");
+    out += std::to_string(a.byteCount);
+    object.key("id");
+    writeText(out, a.id.toString(), serializer);
+    object.key("originalName");
+    writeText(out, a.originalName, serializer);
+    object.key("storedName");
+    writeText(out, a.storedName, serializer);
+    object.end();
+}
+
+void writeShare(std::string& out, const PersonShare& share, unsigned indent, Serializer& serializer)
+{
+    Block object(out, indent, '{', '}');
+    object.key("amount");
+    writeText(out, share.amount.toString(), serializer);
+    object.key("personID");
+    writeText(out, share.personID.toString(), serializer);
+    object.end();
+}
+
+// Keys in sorted order, as Transaction::encode() names them.
+void writeTransaction(const Transaction* t, std::string& out, Serializer& serializer)
+{
+    constexpr unsigned indent = 4;
+    Block object(out, indent, '{', '}');
+    object.key("account");
+    writeText(out, t->accountID, serializer);
+    object.key("amount");
+    writeText(out, t->amount.toString(), serializer);
+    object.key("attachments");
+    Block attachments(out, object.inner(), '[', ']');
+    for (const Attachment& a : t->attachments) {
+        attachments.element();
+        writeAttachment(out, a, attachments.inner(), serializer);
+    }
+    attachments.end();
+    object.key("category");
+    writeText(out, t->categoryID, serializer);
+    if (t->currency) {
+        object.key("currency");
+        writeText(out, *t->currency, serializer);
+    }
+    object.key("date");
+    writeDate(out, t->date);
+    object.key("id");
+    writeText(out, t->id.toString(), serializer);
+    object.key("kind");
+    writeText(out, toText(t->kind), serializer);
+    object.key("note");
+    writeText(out, t->note, serializer);
+    if (t->originalAmount) {
+        object.key("originalAmount");
+        writeText(out, t->originalAmount->toString(), serializer);
+    }
+    if (t->recurringRuleID) {
+        object.key("recurring");
+        writeText(out, t->recurringRuleID->toString(), serializer);
+    }
+    if (!t->shares.empty()) {
+        object.key("shares");
+        Block shares(out, object.inner(), '[', ']');
+        for (const PersonShare& share : t->shares) {
+            shares.element();
+            writeShare(out, share, shares.inner(), serializer);
+        }
+        shares.end();
+    }
+    if (t->transferToAccountID) {
+        object.key("transferTo");
+        writeText(out, *t->transferToAccountID, serializer);
+    }
+    object.end();
+}
+
+// The fast reader met something it leaves to the complete decoder.
+struct LeftToFullDecoder { };
+
+using simdjson::dom::element;
+
+std::string_view textOf(element value)
+{
+    std::string_view text;
+    if (value.get_string().get(text) != simdjson::SUCCESS)
+        throw LeftToFullDecoder {};
+    return text;
+}
+
+Uuid uuidOf(element value)
+{
+    if (auto uuid = Uuid::parse(textOf(value)))
+        return *uuid;
+    throw LeftToFullDecoder {};
+}
+
+Decimal decimalOf(element value)
+{
+    if (auto decimal = Decimal::parse(textOf(value)))
+        return *decimal;
+    throw LeftToFullDecoder {};
+}
+
+Instant dateOf(element value)
+{
+    if (auto date = parseDateText(textOf(value)))
+        return *date;
+    throw LeftToFullDecoder {};
+}
+
+simdjson::dom::object objectOf(element value)
+{
+    simdjson::dom::object object;
+    if (value.get_object().get(object) != simdjson::SUCCESS)
+        throw LeftToFullDecoder {};
+    return object;
+}
+
+simdjson::dom::array arrayOf(element value)
+{
+    simdjson::dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS)
+        throw LeftToFullDecoder {};
+    return array;
+}
+
+Attachment attachmentOf(element value)
+{
+    Attachment a;
+    unsigned seen = 0;
+    for (auto [key, member] : objectOf(value)) {
+        if (key == "id") {
+            a.id = uuidOf(member);
+            seen |= 1;
+        } else if (key == "originalName") {
+            a.originalName = textOf(member);
+            seen |= 2;
+        } else if (key == "storedName") {
+            a.storedName = textOf(member);
+            seen |= 4;
+        } else if (key == "byteCount") {
+            std::int64_t count = 0;
+            if (member.get_int64().get(count) != simdjson::SUCCESS)
+                throw LeftToFullDecoder {};
+            a.byteCount = count;
+            seen |= 8;
+        } else if (key == "addedAt") {
+            a.addedAt = dateOf(member);
+            seen |= 16;
+        }
+    }
+    if (seen != 31)
+        throw LeftToFullDecoder {};
+    return a;
+}
+
+PersonShare shareOf(element value)
+{
+    PersonShare share;
+    unsigned seen = 0;
+    for (auto [key, member] : objectOf(value)) {
+        if (key == "personID") {
+            share.personID = uuidOf(member);
+            seen |= 1;
+        } else if (key == "amount") {
+            share.amount = decimalOf(member);
+            seen |= 2;
+        }
+    }
+    if (seen != 3)
+        throw LeftToFullDecoder {};
+    return share;
+}
+
+// As Transaction::decode: five required keys, the others optional (absent or null: the default),
+// unknown keys ignored, a repeated key's last value counts.
+Transaction transactionOf(element value)
+{
+    Transaction t;
+    unsigned seen = 0;
+    for (auto [key, member] : objectOf(value)) {
+        const bool null = member.is_null();
+        if (key == "id") {
+            t.id = uuidOf(member);
+            seen |= 1;
+        } else if (key == "kind") {
+            auto kind = parseTransactionKind(textOf(member));
+            if (!kind)
+                throw LeftToFullDecoder {};
+            t.kind = *kind;
+            seen |= 2;
+        } else if (key == "amount") {
+            t.amount = decimalOf(member);
+            seen |= 4;
+        } else if (key == "date") {
+            t.date = dateOf(member);
+            seen |= 8;
+        } else if (key == "category") {
+            t.categoryID = textOf(member);
+            seen |= 16;
+        } else if (key == "note") {
+            t.note = null ? std::string_view() : textOf(member);
+        } else if (key == "attachments") {
+            t.attachments.clear();
+            if (!null) {
+                for (element a : arrayOf(member))
+                    t.attachments.push_back(attachmentOf(a));
+            }
+        } else if (key == "account") {
+            t.accountID = null ? std::string_view("principale") : textOf(member);
+        } else if (key == "recurring") {
+            t.recurringRuleID = null ? std::nullopt : std::optional<Uuid>(uuidOf(member));
+        } else if (key == "transferTo") {
+            t.transferToAccountID = null ? std::nullopt : std::optional<std::string>(textOf(member));
+        } else if (key == "shares") {
+            t.shares.clear();
+            if (!null) {
+                for (element share : arrayOf(member))
+                    t.shares.push_back(shareOf(share));
+            }
+        } else if (key == "currency") {
+            t.currency = null ? std::nullopt : std::optional<std::string>(textOf(member));
+        } else if (key == "originalAmount") {
+            t.originalAmount = null ? std::nullopt : std::optional<Decimal>(decimalOf(member));
+        }
+    }
+    if (seen != 31)
+        throw LeftToFullDecoder {};
+    return t;
+}
+
+// The JSON value of a parsed element, as nlohmann's parser would have built it.
+Json jsonOf(element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::ARRAY: {
+        Json array = Json::array();
+        for (element child : simdjson::dom::array(value))
+            array.push_back(jsonOf(child));
+        return array;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+        Json object = Json::object();
+        for (auto [key, child] : simdjson::dom::object(value))
+            object[std::string(key)] = jsonOf(child);
+        return object;
+    }
+    case simdjson::dom::element_type::INT64: {
+        const std::int64_t number = std::int64_t(value);
+        if (number >= 0)
+            return Json(static_cast<std::uint64_t>(number));
+        return Json(number);
+    }
+    case simdjson::dom::element_type::UINT64:
+        return Json(std::uint64_t(value));
+    case simdjson::dom::element_type::DOUBLE:
+        return Json(double(value));
+    case simdjson::dom::element_type::STRING:
+        return Json(std::string(std::string_view(value)));
+    case simdjson::dom::element_type::BOOL:
+        return Json(bool(value));
+    case simdjson::dom::element_type::NULL_VALUE:
+        return Json(nullptr);
+    }
+    throw LeftToFullDecoder {};
+}
+
+template <typename T> void fastArray(simdjson::dom::object document, std::string_view key, std::vector<T>& into)
+{
+    element section;
+    if (document.at_key(key).get(section) != simdjson::SUCCESS || section.is_null())
+        return;
+    for (element child : arrayOf(section))
+        into.push_back(T::decode(jsonOf(child)));
+}
+
+void fastTextSet(simdjson::dom::object document, std::string_view key, TextSet& into)
+{
+    element section;
+    if (document.at_key(key).get(section) != simdjson::SUCCESS || section.is_null())
+        return;
+    for (element child : arrayOf(section))
+        into.emplace(textOf(child));
+}
+
+// nullopt when the text is left to the complete decoder; throws LedgerFormatError.
+std::optional<LedgerData> decodeFast(std::string_view bytes)
+{
+    simdjson::dom::parser parser;
+    if (parser.allocate(bytes.size(), storedjson::maxDepth) != simdjson::SUCCESS)
+        return std::nullopt;
+    const simdjson::padded_string padded(bytes.data(), bytes.size());
+    element root;
+    if (parser.parse(padded).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    try {
+        const simdjson::dom::object document = objectOf(root);
+        // A repeated key would count once with its last value in the complete decoder.
+        std::vector<std::string_view> keys;
+        for (auto [key, member] : document)
+            keys.push_back(key);
+        std::sort(keys.begin(), keys.end());
+        if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
+            return std::nullopt;
+
+        element version;
+        std::int64_t versionNumber = 0;
+        if (document.at_key("version").get(version) != simdjson::SUCCESS
+            || version.get_int64().get(versionNumber) != simdjson::SUCCESS)
+            return std::nullopt;
+        if (versionNumber >= firstNewerVersion)
+            throw LedgerFormatError(versionNumber);
+
+        LedgerData data;
+        element transactions;
+        if (document.at_key("transactions").get(transactions) != simdjson::SUCCESS)
+            return std::nullopt;
+        for (element t : arrayOf(transactions))
+            data.transactions.push_back(transactionOf(t));
+        fastArray(document, "customCategories", data.customCategories);
+        element budgets;
+        if (document.at_key("budgets").get(budgets) == simdjson::SUCCESS && !budgets.is_null()) {
+            for (auto [category, amount] : objectOf(budgets)) {
+                // A repeated category counts with its last text, readable or not.
+                if (auto value = Decimal::parse(textOf(amount)))
+                    data.budgets.insert_or_assign(std::string(category), *value);
+                else if (auto found = data.budgets.find(category); found != data.budgets.end())
+                    data.budgets.erase(found);
+            }
+        }
+        fastArray(document, "accounts", data.accounts);
+        fastArray(document, "recurringRules", data.recurringRules);
+        fastArray(document, "categoryRules", data.categoryRules);
+        fastArray(document, "unemploymentPeriods", data.unemploymentPeriods);
+        fastArray(document, "savedSearches", data.savedSearches);
+        fastArray(document, "savingsGoals", data.savingsGoals);
+        fastArray(document, "loans", data.loans);
+        fastArray(document, "assets", data.assets);
+        fastTextSet(document, "ignoredSubscriptions", data.ignoredSubscriptions);
+        fastTextSet(document, "dismissedAlerts", data.dismissedAlerts);
+        fastArray(document, "people", data.people);
+        fastArray(document, "sharedEntries", data.sharedEntries);
+        return data;
+    } catch (const LeftToFullDecoder&) {
+        return std::nullopt;
+    } catch (const JsonDecodingError&) {
+        return std::nullopt; // the complete decoder words it with the section's name
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    } catch (const std::logic_error&) {
+        return std::nullopt;
+    } catch (const std::range_error&) {
+        return std::nullopt;
+    } catch (const std::overflow_error&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::string encode(const LedgerData& data)
@@ -182,7 +671,7 @@ std::string encode(const LedgerData& data)
     writer.array("savedSearches", data.savedSearches, encodeRecord);
     writer.array("savingsGoals", data.savingsGoals, encodeRecord);
     writer.array("sharedEntries", data.sharedEntries, encodeRecord);
-    writer.array("transactions", inFileOrder(data.transactions), [](const Transaction* t) { return t->encode(); });
+    writer.arrayWith("transactions", inFileOrder(data.transactions), writeTransaction);
     writer.array("unemploymentPeriods", data.unemploymentPeriods, encodeRecord);
     writer.value("version", Json(writtenVersion));
     writer.end();
@@ -190,6 +679,13 @@ std::string encode(const LedgerData& data)
 }
 
 LedgerData decode(std::string_view bytes)
+{
+    if (auto data = decodeFast(bytes))
+        return std::move(*data);
+    return decodeWithDom(bytes);
+}
+
+LedgerData decodeWithDom(std::string_view bytes)
 {
     const Json document = storedjson::parse(bytes);
     json::expectObject(document, "");

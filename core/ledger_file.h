@@ -37,5 +37,9 @@ std::string encode(const LedgerData& data);
 // required key, a value of the wrong type, a record its own rules refuse).
 LedgerData decode(std::string_view bytes);
 
+// The complete decoder that decode() falls back to for anything but the common shape of a
+// movement: the same results and errors, only slower. Tests compare the two.
+LedgerData decodeWithDom(std::string_view bytes);
+
 } // namespace ledgerfile
 } // namespace orvanta

@@ -1,25 +1,40 @@
-// The ledger file reader on arbitrary bytes: it must only ever throw its own errors, and what it
-// reads must write back to a text that reads back to the same text.
+// The ledger file reader on arbitrary bytes: it only ever throws its own errors, its fast path
+// agrees with the complete decoder, and what it reads writes back to a text that reads back the same.
 #include "core/ledger_file.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+
+namespace {
+
+// The book's text, or the error's kind and message.
+std::string outcome(orvanta::LedgerData (*decode)(std::string_view), std::string_view bytes)
+{
+    try {
+        return "book\n" + orvanta::ledgerfile::encode(decode(bytes));
+    } catch (const orvanta::LedgerFormatError& error) {
+        return std::string("newer\n") + error.what();
+    } catch (const orvanta::JsonDecodingError& error) {
+        return std::string("decoding\n") + error.what();
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace orvanta;
-    LedgerData book;
-    try {
-        book = ledgerfile::decode(std::string_view(reinterpret_cast<const char*>(data), size));
-    } catch (const LedgerFormatError&) {
-        return 0;
-    } catch (const JsonDecodingError&) {
-        return 0;
-    }
-    const std::string text = ledgerfile::encode(book);
-    if (ledgerfile::encode(ledgerfile::decode(text)) != text)
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string fast = outcome(&ledgerfile::decode, bytes);
+    if (fast != outcome(&ledgerfile::decodeWithDom, bytes))
         std::abort();
+    if (fast.starts_with("book\n")) {
+        const std::string text = fast.substr(5);
+        if (ledgerfile::encode(ledgerfile::decode(text)) != text)
+            std::abort();
+    }
     return 0;
 }

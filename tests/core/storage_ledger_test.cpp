@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <variant>
 
 namespace orvanta {
 namespace {
@@ -132,6 +133,93 @@ TEST(StorageLedger, MovementsAreWrittenByDateThenIdTextWithoutReorderingTheBook)
     for (const Transaction& t : f.store.load().transactions)
         ids.push_back(t.id.toString().substr(0, 2));
     EXPECT_EQ(ids, (std::vector<std::string> {"F0", "0A", "A0", "B0"}));
+}
+
+// The outcome of reading a text: the book, or the error's kind and message.
+std::variant<LedgerData, std::string> outcome(LedgerData (*decode)(std::string_view), std::string_view text)
+{
+    try {
+        return decode(text);
+    } catch (const LedgerFormatError& error) {
+        return std::string("newer: ") + error.what();
+    } catch (const JsonDecodingError& error) {
+        return std::string("decoding: ") + error.what();
+    }
+}
+
+// Movements are written and read by a fast path; the records' own coding is the reference.
+TEST(StorageLedger, FastMovementWritingMatchesTheRecordsOwnEncoding)
+{
+    LedgerData book = smallBook(7, 600);
+    Transaction full = movement("0A000000-0000-4000-8000-000000000000", at(1'709'636'400));
+    full.note = "Caffè \"al\" bar\\ \n\t\x01 / \x7F \xFF fine";
+    full.accountID = "carta \xC3";
+    full.categoryID = "giroconto";
+    full.transferToAccountID = "risparmi";
+    full.recurringRuleID = Uuid::random();
+    full.currency = "USD";
+    full.originalAmount = *Decimal::parse("-0.000123");
+    full.shares = {PersonShare {Uuid::random(), *Decimal::parse("2.5")}};
+    full.attachments = {Attachment {Uuid::random(), "Scontrino «1».pdf", "X.pdf", 1234, at(-86'400LL * 365 * 3000)},
+        Attachment {Uuid::random(), "", "", -1, at(253'402'300'800LL)}};
+    book.transactions.push_back(full);
+    book.transactions.push_back(movement("0B000000-0000-4000-8000-000000000000", at(0)));
+
+    Json movements = Json::array();
+    for (const Transaction& t : inFileOrder(book).transactions)
+        movements.push_back(t.encode());
+    const std::string text = ledgerfile::encode(book);
+    const Json written = storedjson::parse(text);
+    EXPECT_EQ(storedjson::dump(written.at("transactions")), storedjson::dump(movements));
+    // The whole text is the whole document dumped at once.
+    EXPECT_EQ(text, storedjson::dump(written));
+}
+
+TEST(StorageLedger, FastReadingMatchesTheCompleteDecoder)
+{
+    const std::string movementStart = R"({"id": "0A000000-0000-4000-8000-000000000000", "kind": "expense",
+        "amount": "12.5", "date": "2024-03-05T11:00:00Z", "category": "spesa")";
+    const auto file = [&](const std::string& movementRest, const std::string& more = "") {
+        return R"({"version": 7, "transactions": [)" + movementStart + movementRest + "}]" + more + "}";
+    };
+    const std::string texts[] = {
+        ledgerfile::encode(smallBook(3, 500)),
+        readText(std::filesystem::path(ORVANTA_SOURCE_DIR) / "fuzz/corpus/ledger_file/book.json"),
+        file(""),
+        file(R"(, "note": null, "account": null, "attachments": null, "shares": null, "recurring": null,
+            "transferTo": null, "currency": null, "originalAmount": null)"),
+        file(R"(, "note": "a", "note": null)"),
+        file(R"(, "id": "0B000000-0000-4000-8000-000000000000")"),
+        file(R"(, "amount": "7abc")"),
+        file(R"(, "amount": 12.5)"),
+        file(R"(, "kind": "transfer")"),
+        file(R"(, "date": "2024-03-05T12:00:00.25+01:00")"),
+        file(R"(, "attachments": [{"id": "0C000000-0000-4000-8000-000000000000", "originalName": "a",
+            "storedName": "b", "byteCount": 3.0, "addedAt": "2024-03-05T11:00:00Z"}])"),
+        file(R"(, "attachments": [{"id": "0C000000-0000-4000-8000-000000000000", "originalName": "a",
+            "storedName": "b", "byteCount": 18446744073709551615, "addedAt": "2024-03-05T11:00:00Z"}])"),
+        file(R"(, "attachments": [{"id": "0C000000-0000-4000-8000-000000000000", "originalName": "a",
+            "storedName": "b", "addedAt": "2024-03-05T11:00:00Z"}])"),
+        file(R"(, "shares": [{"personID": "0C000000-0000-4000-8000-000000000000", "amount": "x"}])"),
+        file("", R"(, "version": 9)"),
+        file("", R"(, "budgets": {"spesa": "10", "spesa": "abc", "casa": "5", "casa": "6"})"),
+        file("", R"(, "budgets": {"spesa": 10})"),
+        file("", R"(, "loans": null, "people": [{"id": "0C000000-0000-4000-8000-000000000000", "name": "L"}],
+            "dismissedAlerts": ["x", "x"], "other": 123456789012345678901234567890)"),
+        file("", R"(, "people": [{"id": 5, "name": "L"}])"),
+        R"({"version": 7.0, "transactions": []})",
+        R"({"version": 3, "transactions": {}})",
+        R"({"version": 3})",
+        "[1, 2]",
+        "",
+    };
+    for (const std::string& text : texts) {
+        const auto fast = outcome(&ledgerfile::decode, text);
+        const auto complete = outcome(&ledgerfile::decodeWithDom, text);
+        EXPECT_TRUE(fast == complete) << text.substr(0, 300) << "\n"
+                                      << (fast.index() == 1 ? std::get<1>(fast) : "book") << "\n"
+                                      << (complete.index() == 1 ? std::get<1>(complete) : "book");
+    }
 }
 
 TEST(StorageLedger, SmallestReadableFileAndOldVersions)

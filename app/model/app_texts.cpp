@@ -7,7 +7,10 @@
 
 namespace orvanta {
 
-QString appText(std::string_view italianKey) { return QString::fromStdString(lookupText("orvanta", italianKey)); }
+QString appText(std::string_view italianKey)
+{
+    return QString::fromStdString(lookupText("orvanta", italianKey));
+}
 
 QString appText(std::string_view italianKey, std::initializer_list<TextArgument> arguments)
 {

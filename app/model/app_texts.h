@@ -19,7 +19,10 @@ QString appText(std::string_view italianKey);
 QString appText(std::string_view italianKey, std::initializer_list<TextArgument> arguments);
 
 // A QString as an argument of appText.
-inline TextArgument textArg(const QString& text) { return text.toStdString(); }
+inline TextArgument textArg(const QString& text)
+{
+    return text.toStdString();
+}
 
 // Installs Qt's own translations (standard dialog buttons, file dialogs, context menus) for the
 // language the application's texts resolved to; Italian or English. Answers whether one was found.

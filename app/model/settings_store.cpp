@@ -9,10 +9,12 @@ namespace orvanta {
 SettingsStore::SettingsStore(QSettings& settings, QObject* parent)
     : QObject(parent)
     , settings_(settings)
-{
-}
+{ }
 
-bool SettingsStore::contains(const QString& key) const { return settings_.contains(key); }
+bool SettingsStore::contains(const QString& key) const
+{
+    return settings_.contains(key);
+}
 
 QVariant SettingsStore::value(const QString& key, const QVariant& fallback) const
 {
@@ -68,9 +70,8 @@ std::optional<QJsonValue> SettingsStore::jsonValue(const QString& key) const
     if (!v.isValid())
         return std::nullopt;
     // A hand-edited ini line with bare commas reads back as a list of texts.
-    const QByteArray text = (v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(','))
-                                                                   : v.toString())
-                                .toUtf8();
+    const QByteArray text
+        = (v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(',')) : v.toString()).toUtf8();
     // Wrapped in an array so that scalars read back too.
     QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson("[" + text + "]", &error);
@@ -88,6 +89,9 @@ void SettingsStore::setJsonValue(const QString& key, const QJsonValue& value)
     setValue(key, QString::fromUtf8(text));
 }
 
-void SettingsStore::sync() { settings_.sync(); }
+void SettingsStore::sync()
+{
+    settings_.sync();
+}
 
 } // namespace orvanta

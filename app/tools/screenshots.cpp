@@ -90,8 +90,8 @@ QWidget* designSystemShowcase()
     cardColumn->addWidget(new BlockHeader(QStringLiteral("Per categoria"), QStringLiteral("Ultimi 12 mesi"),
         QStringLiteral("chart.pie.fill"), namedColor(NamedColor::purple), new QPushButton(QStringLiteral("Dettagli"))));
     auto* total = new PlainLabel(QStringLiteral("1.234,50 €"), TextStyle::headline);
-    cardColumn->addWidget(new BlockHeader(QStringLiteral("Avvisi"), std::nullopt, QStringLiteral("bell.badge.fill"),
-        namedColor(NamedColor::red), total));
+    cardColumn->addWidget(new BlockHeader(
+        QStringLiteral("Avvisi"), std::nullopt, QStringLiteral("bell.badge.fill"), namedColor(NamedColor::red), total));
     column->addWidget(card);
     column->addStretch(1);
     return page;
@@ -163,7 +163,8 @@ int main(int argc, char** argv)
         storeAppTheme(store, theme);
         for (const Shot& shot : shots) {
             Backdrop backdrop(shot.make());
-            const QString file = output.filePath(QStringLiteral("%1-%2.png").arg(rawValue(theme), QLatin1String(shot.name)));
+            const QString file
+                = output.filePath(QStringLiteral("%1-%2.png").arg(rawValue(theme), QLatin1String(shot.name)));
             ok = save(backdrop, file, shot.width) && ok;
         }
     }

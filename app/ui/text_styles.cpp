@@ -57,7 +57,10 @@ QFont textStyleFont(TextStyle style, const QFont& base)
     return font;
 }
 
-QFont textStyleFont(TextStyle style) { return textStyleFont(style, QApplication::font()); }
+QFont textStyleFont(TextStyle style)
+{
+    return textStyleFont(style, QApplication::font());
+}
 
 QFont withMonospacedDigits(const QFont& font)
 {

@@ -6,7 +6,19 @@
 
 namespace orvanta::ui {
 
-enum class TextStyle { largeTitle, title, title2, title3, headline, subheadline, body, callout, footnote, caption, caption2 };
+enum class TextStyle {
+    largeTitle,
+    title,
+    title2,
+    title3,
+    headline,
+    subheadline,
+    body,
+    callout,
+    footnote,
+    caption,
+    caption2
+};
 
 QFont textStyleFont(TextStyle style);
 QFont textStyleFont(TextStyle style, const QFont& base);

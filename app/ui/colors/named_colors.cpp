@@ -71,9 +71,15 @@ QColor namedColor(NamedColor color, Appearance appearance)
     return QColor::fromRgba(appearance == Appearance::dark ? e.dark : e.light);
 }
 
-QColor namedColor(NamedColor color) { return namedColor(color, currentAppearance()); }
+QColor namedColor(NamedColor color)
+{
+    return namedColor(color, currentAppearance());
+}
 
-QString namedColorName(NamedColor color) { return QString::fromLatin1(entry(color).name); }
+QString namedColorName(NamedColor color)
+{
+    return QString::fromLatin1(entry(color).name);
+}
 
 std::optional<NamedColor> namedColorFromName(const QString& name)
 {

@@ -22,7 +22,10 @@ AdaptiveGridLayout::~AdaptiveGridLayout()
         delete item;
 }
 
-void AdaptiveGridLayout::addItem(QLayoutItem* item) { items_.append(item); }
+void AdaptiveGridLayout::addItem(QLayoutItem* item)
+{
+    items_.append(item);
+}
 
 QLayoutItem* AdaptiveGridLayout::itemAt(int index) const
 {
@@ -39,7 +42,8 @@ int AdaptiveGridLayout::columnCount(int width) const
     qreal available = width;
     if (maximumGridWidth_)
         available = std::min(available, *maximumGridWidth_);
-    const int columns = static_cast<int>(std::floor((available + horizontalSpacing_) / (minimumColumnWidth_ + horizontalSpacing_)));
+    const int columns
+        = static_cast<int>(std::floor((available + horizontalSpacing_) / (minimumColumnWidth_ + horizontalSpacing_)));
     return std::max(1, columns);
 }
 
@@ -66,7 +70,10 @@ QSize AdaptiveGridLayout::minimumSize() const
     return {static_cast<int>(std::ceil(minimumColumnWidth_)) + m.left() + m.right(), height + m.top() + m.bottom()};
 }
 
-int AdaptiveGridLayout::heightForWidth(int width) const { return layoutItems(QRect(0, 0, width, 0), false); }
+int AdaptiveGridLayout::heightForWidth(int width) const
+{
+    return layoutItems(QRect(0, 0, width, 0), false);
+}
 
 void AdaptiveGridLayout::setGeometry(const QRect& rect)
 {

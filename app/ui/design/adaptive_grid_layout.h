@@ -12,8 +12,8 @@ namespace orvanta::ui {
 class AdaptiveGridLayout : public QLayout {
     Q_OBJECT
 public:
-    AdaptiveGridLayout(qreal minimumColumnWidth, qreal horizontalSpacing, qreal verticalSpacing,
-        QWidget* parent = nullptr);
+    AdaptiveGridLayout(
+        qreal minimumColumnWidth, qreal horizontalSpacing, qreal verticalSpacing, QWidget* parent = nullptr);
     ~AdaptiveGridLayout() override;
 
     void setMaximumColumnWidth(std::optional<qreal> width) { maximumColumnWidth_ = width; }

@@ -14,7 +14,10 @@ namespace orvanta::ui {
 
 namespace {
 
-int sideOf(qreal size) { return std::max(0, static_cast<int>(std::ceil(size))); }
+int sideOf(qreal size)
+{
+    return std::max(0, static_cast<int>(std::ceil(size)));
+}
 
 QColor withOpacity(QColor color, qreal opacity)
 {
@@ -67,7 +70,10 @@ void IconBadge::setBadgeSize(qreal size)
     update();
 }
 
-QSize IconBadge::sizeHint() const { return {sideOf(size_), sideOf(size_)}; }
+QSize IconBadge::sizeHint() const
+{
+    return {sideOf(size_), sideOf(size_)};
+}
 
 void IconBadge::paintEvent(QPaintEvent*)
 {
@@ -82,8 +88,8 @@ void IconBadge::paintEvent(QPaintEvent*)
     painter.setBrush(gradient);
     painter.drawPath(roundedRectPath(square, cornerRadius(size_)));
     const qreal symbol = icons::symbolBox(symbolSize(size_));
-    icons::paintSymbol(painter, QRectF(square.center().x() - symbol / 2, square.center().y() - symbol / 2, symbol, symbol),
-        symbol_, Qt::white);
+    icons::paintSymbol(painter,
+        QRectF(square.center().x() - symbol / 2, square.center().y() - symbol / 2, symbol, symbol), symbol_, Qt::white);
 }
 
 CategoryBadge::CategoryBadge(const QString& symbol, const QColor& tint, qreal size, QWidget* parent)
@@ -115,7 +121,10 @@ void CategoryBadge::setBadgeSize(qreal size)
     update();
 }
 
-QSize CategoryBadge::sizeHint() const { return {sideOf(size_), sideOf(size_)}; }
+QSize CategoryBadge::sizeHint() const
+{
+    return {sideOf(size_), sideOf(size_)};
+}
 
 void CategoryBadge::paintEvent(QPaintEvent*)
 {
@@ -126,8 +135,8 @@ void CategoryBadge::paintEvent(QPaintEvent*)
     painter.setBrush(withOpacity(tint_, backgroundOpacity));
     painter.drawEllipse(square);
     const qreal symbol = icons::symbolBox(symbolSize(size_));
-    icons::paintSymbol(painter, QRectF(square.center().x() - symbol / 2, square.center().y() - symbol / 2, symbol, symbol),
-        symbol_, tint_);
+    icons::paintSymbol(painter,
+        QRectF(square.center().x() - symbol / 2, square.center().y() - symbol / 2, symbol, symbol), symbol_, tint_);
 }
 
 NoticeBanner::NoticeBanner(const QString& symbol, const QColor& tint, const QString& message, QWidget* parent)
@@ -150,9 +159,15 @@ NoticeBanner::NoticeBanner(const QString& symbol, const QColor& tint, const QStr
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
-void NoticeBanner::addAction(QWidget* action) { actions_->addWidget(action, 0, Qt::AlignVCenter); }
+void NoticeBanner::addAction(QWidget* action)
+{
+    actions_->addWidget(action, 0, Qt::AlignVCenter);
+}
 
-void NoticeBanner::setMessage(const QString& message) { message_->setText(message); }
+void NoticeBanner::setMessage(const QString& message)
+{
+    message_->setText(message);
+}
 
 void NoticeBanner::setTint(const QColor& tint)
 {
@@ -172,12 +187,14 @@ void NoticeBanner::paintEvent(QPaintEvent*)
     strokeInside(painter, r, 10, withOpacity(tint_, 0.25), 1);
 }
 
-QColor BlockHeader::defaultTint() { return namedColor(NamedColor::blue); }
+QColor BlockHeader::defaultTint()
+{
+    return namedColor(NamedColor::blue);
+}
 
 BlockHeader::BlockHeader(const QString& title, QWidget* parent)
     : BlockHeader(title, std::nullopt, std::nullopt, defaultTint(), nullptr, parent)
-{
-}
+{ }
 
 BlockHeader::BlockHeader(const QString& title, const std::optional<QString>& subtitle,
     const std::optional<QString>& symbol, const QColor& tint, QWidget* trailing, QWidget* parent)
@@ -205,7 +222,10 @@ BlockHeader::BlockHeader(const QString& title, const std::optional<QString>& sub
     setTrailing(trailing);
 }
 
-void BlockHeader::setTitle(const QString& title) { title_->setText(title); }
+void BlockHeader::setTitle(const QString& title)
+{
+    title_->setText(title);
+}
 
 void BlockHeader::setSubtitle(const std::optional<QString>& subtitle)
 {
@@ -219,7 +239,10 @@ void BlockHeader::setSymbol(const std::optional<QString>& symbol)
     badge_->setVisible(symbol.has_value());
 }
 
-void BlockHeader::setTint(const QColor& tint) { badge_->setTint(tint); }
+void BlockHeader::setTint(const QColor& tint)
+{
+    badge_->setTint(tint);
+}
 
 void BlockHeader::setTrailing(QWidget* trailing)
 {

@@ -13,7 +13,10 @@ namespace orvanta::ui::fmt {
 
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 std::string utf8(const icu::UnicodeString& s)
 {
@@ -62,20 +65,35 @@ QString rateFieldText(const Decimal& rate)
     return q(format::plainNumber(rate.rounded(4, Decimal::RoundingMode::plain), 4, 4));
 }
 
-QString dayMonth(Instant t, const Calendar& calendar) { return q(format::dateWithSkeleton(t, calendar, "dMMM")); }
+QString dayMonth(Instant t, const Calendar& calendar)
+{
+    return q(format::dateWithSkeleton(t, calendar, "dMMM"));
+}
 
-QString abbreviatedDate(Instant t, const Calendar& calendar) { return q(format::dateAbbreviated(t, calendar)); }
+QString abbreviatedDate(Instant t, const Calendar& calendar)
+{
+    return q(format::dateAbbreviated(t, calendar));
+}
 
-QString longDate(Instant t, const Calendar& calendar) { return q(format::dateLong(t, calendar)); }
+QString longDate(Instant t, const Calendar& calendar)
+{
+    return q(format::dateLong(t, calendar));
+}
 
-QString abbreviatedMonth(Instant t, const Calendar& calendar) { return q(format::dateWithSkeleton(t, calendar, "MMM")); }
+QString abbreviatedMonth(Instant t, const Calendar& calendar)
+{
+    return q(format::dateWithSkeleton(t, calendar, "MMM"));
+}
 
 QString abbreviatedMonthYear(Instant t, const Calendar& calendar)
 {
     return q(format::dateWithSkeleton(t, calendar, "MMMy"));
 }
 
-QString monthYear(Instant t, const Calendar& calendar) { return q(format::dateWithSkeleton(t, calendar, "MMMMy")); }
+QString monthYear(Instant t, const Calendar& calendar)
+{
+    return q(format::dateWithSkeleton(t, calendar, "MMMMy"));
+}
 
 QString fileSize(qint64 bytes)
 {

@@ -74,15 +74,15 @@ public:
     SymbolIconEngine(QString symbol, std::optional<QColor> tint)
         : symbol_(std::move(symbol))
         , tint_(tint)
-    {
-    }
+    { }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
         const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         const int side = std::min(rect.width(), rect.height());
         const QPixmap pm = symbolPixmap(symbol_, colorFor(mode), side, dpr);
-        const QRectF target(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0, side, side);
+        const QRectF target(
+            rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0, side, side);
         painter->drawPixmap(target, pm, QRectF(pm.rect()));
     }
 
@@ -123,9 +123,15 @@ private:
 
 } // namespace
 
-bool hasIcon(QStringView symbol) { return resolve(symbol).icon != nullptr; }
+bool hasIcon(QStringView symbol)
+{
+    return resolve(symbol).icon != nullptr;
+}
 
-QString fallbackResourcePath() { return QStringLiteral(":/icons/regular/circle-dashed.svg"); }
+QString fallbackResourcePath()
+{
+    return QStringLiteral(":/icons/regular/circle-dashed.svg");
+}
 
 QString iconResourcePath(QStringView symbol)
 {
@@ -190,6 +196,9 @@ QIcon symbolIcon(QStringView symbol, const QColor& tint)
     return QIcon(new SymbolIconEngine(symbol.toString(), tint));
 }
 
-QIcon symbolIcon(QStringView symbol) { return QIcon(new SymbolIconEngine(symbol.toString(), std::nullopt)); }
+QIcon symbolIcon(QStringView symbol)
+{
+    return QIcon(new SymbolIconEngine(symbol.toString(), std::nullopt));
+}
 
 } // namespace orvanta::ui::icons

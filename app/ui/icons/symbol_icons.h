@@ -34,7 +34,10 @@ QStringList knownSymbols();
 
 // The square a symbol of the given font size is drawn in: the icons leave a margin inside their square,
 // so they take a little more room than the font size to look as large as a glyph of that size.
-inline qreal symbolBox(qreal pointSize) { return pointSize * 1.2; }
+inline qreal symbolBox(qreal pointSize)
+{
+    return pointSize * 1.2;
+}
 
 // Draws the symbol tinted, as large as fits square and centred in `rect`.
 void paintSymbol(QPainter& painter, const QRectF& rect, QStringView symbol, const QColor& tint);

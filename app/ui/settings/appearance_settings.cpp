@@ -134,9 +134,15 @@ int ThemeSwatch::labelHeight() const
     return std::max(fm.height(), fm.height());
 }
 
-QSize ThemeSwatch::sizeHint() const { return {minimumWidth, previewHeight + labelGap + labelHeight()}; }
+QSize ThemeSwatch::sizeHint() const
+{
+    return {minimumWidth, previewHeight + labelGap + labelHeight()};
+}
 
-QSize ThemeSwatch::minimumSizeHint() const { return sizeHint(); }
+QSize ThemeSwatch::minimumSizeHint() const
+{
+    return sizeHint();
+}
 
 void ThemeSwatch::changeEvent(QEvent* event)
 {
@@ -159,7 +165,8 @@ void ThemeSwatch::paintEvent(QPaintEvent*)
     painter.setClipPath(roundedRectPath(preview, 8));
     const qreal part = preview.width() / static_cast<qreal>(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i)
-        paintMiniWindow(painter, QRectF(preview.left() + part * static_cast<qreal>(i), preview.top(), part, preview.height()), windows[i]);
+        paintMiniWindow(painter,
+            QRectF(preview.left() + part * static_cast<qreal>(i), preview.top(), part, preview.height()), windows[i]);
     painter.restore();
     if (isChecked())
         strokeInside(painter, preview, 8, current.accent.resolve(appearance), 2.5);

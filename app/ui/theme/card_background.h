@@ -17,8 +17,8 @@ QPainterPath roundedRectPath(const QRectF& rect, qreal cornerRadius);
 // Strokes the rounded rectangle inside its edge: the path is inset by half the line width.
 void strokeInside(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& color, qreal lineWidth);
 
-void paintCardBackground(QPainter& painter, const QRectF& rect, qreal cornerRadius, const ThemePalette& palette,
-    Appearance appearance);
+void paintCardBackground(
+    QPainter& painter, const QRectF& rect, qreal cornerRadius, const ThemePalette& palette, Appearance appearance);
 // With the palette and appearance in force.
 void paintCardBackground(QPainter& painter, const QRectF& rect, qreal cornerRadius);
 

@@ -65,7 +65,10 @@ QColor mix(const QColor& a, const QColor& b, qreal t)
 }
 
 // A translucent colour flattened over an opaque background (QPalette roles want opaque colours).
-QColor over(const QColor& top, const QColor& background) { return mix(background, top, top.alphaF()); }
+QColor over(const QColor& top, const QColor& background)
+{
+    return mix(background, top, top.alphaF());
+}
 
 } // namespace
 
@@ -92,9 +95,15 @@ ThemeManager::~ThemeManager()
         currentManager() = nullptr;
 }
 
-ThemeManager* ThemeManager::current() { return currentManager(); }
+ThemeManager* ThemeManager::current()
+{
+    return currentManager();
+}
 
-Appearance ThemeManager::appearance() const { return forcedAppearance(theme_).value_or(systemAppearance_); }
+Appearance ThemeManager::appearance() const
+{
+    return forcedAppearance(theme_).value_or(systemAppearance_);
+}
 
 void ThemeManager::setSystemAppearance(Appearance appearance)
 {
@@ -104,7 +113,10 @@ void ThemeManager::setSystemAppearance(Appearance appearance)
     apply();
 }
 
-void ThemeManager::setTheme(AppTheme theme) { storeAppTheme(settings_, theme); }
+void ThemeManager::setTheme(AppTheme theme)
+{
+    storeAppTheme(settings_, theme);
+}
 
 void ThemeManager::readAndApply()
 {
@@ -139,7 +151,8 @@ void ThemeManager::watchDesktopAppearance()
         return;
     bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
         SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, QStringLiteral("Read"));
+    QDBusMessage read
+        = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, QStringLiteral("Read"));
     read << appearanceGroup << colorSchemeKey;
     // Asynchronous: the start never waits for a slow or missing portal.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
@@ -184,7 +197,10 @@ QColor secondaryTextColor(const ThemePalette& palette, Appearance appearance)
     return withAlpha(palette.primaryText.resolve(appearance), 0.62);
 }
 
-QColor secondaryTextColor() { return secondaryTextColor(themePalette(), currentAppearance()); }
+QColor secondaryTextColor()
+{
+    return secondaryTextColor(themePalette(), currentAppearance());
+}
 
 QPalette basePalette(Appearance appearance)
 {

@@ -11,7 +11,10 @@ QColor ThemeColor::resolve(Appearance appearance) const
     return namedColor(std::get<NamedColor>(value_), appearance);
 }
 
-QColor ThemeColor::color() const { return resolve(currentAppearance()); }
+QColor ThemeColor::color() const
+{
+    return resolve(currentAppearance());
+}
 
 const ThemePalette& ThemePalette::standard()
 {

@@ -25,12 +25,10 @@ public:
 private:
     explicit ThemeColor(const QColor& color)
         : value_(color)
-    {
-    }
+    { }
     explicit ThemeColor(NamedColor color)
         : value_(color)
-    {
-    }
+    { }
     std::variant<QColor, NamedColor> value_;
 };
 

@@ -34,15 +34,15 @@ TEST(SettingsStore, ValuesSurviveANewLaunch)
     EXPECT_FALSE(settings.store().boolValue(QStringLiteral("showsMenuBarExtra"), true));
     EXPECT_TRUE(settings.store().boolValue(QStringLiteral("missing"), true));
     EXPECT_EQ(settings.store().stringValue(QStringLiteral("settingsTab")), QStringLiteral("backup"));
-    EXPECT_EQ(settings.store().stringValue(QStringLiteral("missing"), QStringLiteral("general")),
-        QStringLiteral("general"));
+    EXPECT_EQ(
+        settings.store().stringValue(QStringLiteral("missing"), QStringLiteral("general")), QStringLiteral("general"));
 }
 
 TEST(SettingsStore, JsonValuesAreStoredAsText)
 {
     test::TemporarySettings settings;
-    const QJsonObject alertSettings {{QStringLiteral("enabled"),
-        QJsonArray {QStringLiteral("lowBalance"), QStringLiteral("unusualSpending")}}};
+    const QJsonObject alertSettings {
+        {QStringLiteral("enabled"), QJsonArray {QStringLiteral("lowBalance"), QStringLiteral("unusualSpending")}}};
     settings.store().setJsonValue(QStringLiteral("alertSettings"), alertSettings);
     settings.store().setJsonValue(QStringLiteral("count"), 3);
     settings.store().setJsonValue(QStringLiteral("name"), QStringLiteral("a, b \"c\""));

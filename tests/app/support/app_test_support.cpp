@@ -9,8 +9,8 @@ namespace orvanta::test {
 
 TemporarySettings::TemporarySettings()
 {
-    settings_ = std::make_unique<QSettings>(QDir(folder_.path()).filePath(QStringLiteral("settings.ini")),
-        QSettings::IniFormat);
+    settings_ = std::make_unique<QSettings>(
+        QDir(folder_.path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     store_ = std::make_unique<SettingsStore>(*settings_);
 }
 

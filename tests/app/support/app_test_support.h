@@ -3,17 +3,20 @@
 
 #include "app/model/settings_store.h"
 
+#include <QColor>
 #include <QImage>
 #include <QSettings>
+#include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <QColor>
-#include <QString>
 #include <memory>
 #include <ostream>
 
 // Readable failure messages for Qt values.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QColor& color, std::ostream* out)
 {
     *out << color.name(QColor::HexArgb).toStdString();

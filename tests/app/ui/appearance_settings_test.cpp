@@ -42,8 +42,9 @@ TEST_F(AppearanceSettingsTest, ListsTheFiveThemesWithAutomaticoSelectedByDefault
     QStringList titles;
     for (ThemeSwatch* s : view.swatches())
         titles << s->text();
-    EXPECT_EQ(titles, (QStringList {QStringLiteral("Automatico"), QStringLiteral("Chiaro"), QStringLiteral("Scuro"),
-                          QStringLiteral("Solarized chiaro"), QStringLiteral("Solarized scuro")}));
+    EXPECT_EQ(titles,
+        (QStringList {QStringLiteral("Automatico"), QStringLiteral("Chiaro"), QStringLiteral("Scuro"),
+            QStringLiteral("Solarized chiaro"), QStringLiteral("Solarized scuro")}));
     EXPECT_EQ(selected(view), std::vector<AppTheme> {AppTheme::system});
     // A selected swatch carries the checked state for accessibility; the others none.
     EXPECT_TRUE(swatch(view, AppTheme::system)->isChecked());

@@ -68,8 +68,8 @@ TEST(BlockHeader, WithoutSymbolTheTitleLeadsAndWithoutSubtitleItIsOneLine)
 TEST(BlockHeader, BadgeTitleSubtitleAndTrailingContent)
 {
     auto* trailing = new QPushButton(QStringLiteral("Dettagli"));
-    BlockHeader header(QStringLiteral("Per categoria"), QStringLiteral("Ultimi 12 mesi"), QStringLiteral("chart.pie.fill"),
-        namedColor(NamedColor::purple), trailing);
+    BlockHeader header(QStringLiteral("Per categoria"), QStringLiteral("Ultimi 12 mesi"),
+        QStringLiteral("chart.pie.fill"), namedColor(NamedColor::purple), trailing);
     test::renderWidget(header, 500);
     ASSERT_TRUE(header.badge()->isVisibleTo(&header));
     EXPECT_EQ(header.badge()->size(), QSize(26, 26));

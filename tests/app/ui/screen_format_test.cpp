@@ -13,9 +13,15 @@ namespace {
 
 const QString nbsp = QString(QChar(0x00A0));
 
-QString it(const char* text) { return QString::fromUtf8(text).replace(QLatin1Char('_'), nbsp); }
+QString it(const char* text)
+{
+    return QString::fromUtf8(text).replace(QLatin1Char('_'), nbsp);
+}
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text)
+{
+    return *Decimal::parse(text);
+}
 
 // Runs the body with the formatting locale and the text language of one of the two application languages.
 class Language {

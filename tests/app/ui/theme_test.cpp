@@ -15,7 +15,10 @@ using namespace orvanta::ui;
 
 namespace {
 
-QColor rgb(int r, int g, int b) { return QColor::fromRgb(r, g, b); }
+QColor rgb(int r, int g, int b)
+{
+    return QColor::fromRgb(r, g, b);
+}
 
 struct FixedColors {
     const char* name;
@@ -94,7 +97,8 @@ TEST(AppTheme, RawValuesTitlesPalettesAndAppearances)
         {AppTheme::system, "system", "Automatico", &ThemePalette::standard(), std::nullopt},
         {AppTheme::light, "light", "Chiaro", &ThemePalette::standard(), Appearance::light},
         {AppTheme::dark, "dark", "Scuro", &ThemePalette::standard(), Appearance::dark},
-        {AppTheme::solarizedLight, "solarizedLight", "Solarized chiaro", &ThemePalette::solarizedLight(), Appearance::light},
+        {AppTheme::solarizedLight, "solarizedLight", "Solarized chiaro", &ThemePalette::solarizedLight(),
+            Appearance::light},
         {AppTheme::solarizedDark, "solarizedDark", "Solarized scuro", &ThemePalette::solarizedDark(), Appearance::dark},
     };
     ASSERT_EQ(allAppThemes().size(), std::size(cases));
@@ -122,7 +126,8 @@ TEST(AppTheme, StoredThemeReadsBackAndUnknownValuesGiveAutomatico)
     EXPECT_EQ(storedAppTheme(settings.store()), AppTheme::solarizedDark);
     EXPECT_EQ(settings.store().stringValue(QStringLiteral("appTheme")), QStringLiteral("solarizedDark"));
 
-    for (const QVariant& stored : {QVariant(QStringLiteral("Solarized")), QVariant(42), QVariant(QStringList {QStringLiteral("a"), QStringLiteral("b")})}) {
+    for (const QVariant& stored : {QVariant(QStringLiteral("Solarized")), QVariant(42),
+             QVariant(QStringList {QStringLiteral("a"), QStringLiteral("b")})}) {
         settings.store().setValue(QStringLiteral("appTheme"), stored);
         settings.reopen();
         EXPECT_EQ(storedAppTheme(settings.store()), AppTheme::system) << stored.toString().toStdString();
@@ -219,9 +224,8 @@ TEST(CardBackground, BorderLiesWhollyInsideTheCard)
     }
     const QColor card = palette.cardBackground.resolve(Appearance::dark);
     const QColor separator = palette.separator.resolve(Appearance::dark);
-    const auto expectedBorder = [&](auto channel) {
-        return channel(card) + (channel(separator) - channel(card)) * separator.alphaF();
-    };
+    const auto expectedBorder
+        = [&](auto channel) { return channel(card) + (channel(separator) - channel(card)) * separator.alphaF(); };
     // The outermost column of the edge's straight part is the 1-point border over the fill…
     const QColor edge = image.pixelColor(0, 40);
     EXPECT_EQ(edge.alpha(), 255);

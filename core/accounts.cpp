@@ -6,11 +6,52 @@
 #include "core/uuid.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace orvanta {
 
 namespace {
+
+// Account ids are short, and the long ones ("conto-" + UUID) share their first six bytes: an inline
+// test of the length and the last eight bytes settles almost every comparison without a library call.
+inline bool sameID(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    if (n < 8) {
+        return a == b;
+    }
+    // Eight bytes at a time, the last word first (it tells UUID-based ids apart); the last word may
+    // overlap the one before it.
+    const auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    if (word(a.data() + n - 8) != word(b.data() + n - 8)) {
+        return false;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (word(a.data() + i) != word(b.data() + i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A long account id lives outside the movement; asking for it a few movements ahead hides the wait
+// for memory that otherwise dominates a scan of every movement.
+inline void prefetchAccountID(std::span<const Transaction> chunk, std::size_t i)
+{
+    constexpr std::size_t distance = 8;
+    if (i + distance < chunk.size()) {
+        __builtin_prefetch(chunk[i + distance].accountID.data());
+    }
+}
 
 // Balances under construction: a book has a handful of accounts, so a flat list keyed by views
 // into the ledger beats a map in the per-movement loop and allocates nothing per movement.
@@ -54,11 +95,11 @@ public:
 private:
     std::size_t find(std::string_view id) const
     {
-        if (last_ < entries_.size() && entries_[last_].first == id) {
+        if (last_ < entries_.size() && sameID(entries_[last_].first, id)) {
             return last_;
         }
         std::size_t i = 0;
-        while (i < entries_.size() && entries_[i].first != id) {
+        while (i < entries_.size() && !sameID(entries_[i].first, id)) {
             ++i;
         }
         return i;
@@ -142,9 +183,10 @@ BalanceDictionary accountBalances(const Ledger& ledger, Instant at)
         balances.open(account.id, account.openingBalance);
     }
     ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
-        for (const Transaction& t : chunk) {
-            if (t.date <= at) {
-                balances.apply(t);
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+            prefetchAccountID(chunk, i);
+            if (chunk[i].date <= at) {
+                balances.apply(chunk[i]);
             }
         }
     });
@@ -161,13 +203,15 @@ Decimal balance(const Ledger& ledger, std::string_view accountID, Instant at)
         }
     }
     ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
-        for (const Transaction& t : chunk) {
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+            prefetchAccountID(chunk, i);
+            const Transaction& t = chunk[i];
             if (t.date > at) {
                 continue;
             }
-            if (t.transferToAccountID && *t.transferToAccountID == accountID) {
+            if (t.transferToAccountID && sameID(*t.transferToAccountID, accountID)) {
                 sum += t.amount;
-            } else if (t.accountID == accountID) {
+            } else if (sameID(t.accountID, accountID)) {
                 sum += t.transferToAccountID ? -t.amount : t.signedAmount();
             }
         }

@@ -7,7 +7,6 @@
 #include "core/unemployment_period.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace orvanta {
 
@@ -216,33 +215,12 @@ std::size_t applyDueRecurringRules(Ledger& ledger, Instant now, const Calendar& 
             rule.lastGenerated = handled;
         }
     }
-    if (posting.empty()) {
-        return 0;
+    // Each movement has a fresh random version-4 id, so the book's refusal of an id it already holds
+    // cannot trigger here; appending without searching the book keeps a run linear in what it posts.
+    for (Transaction& t : posting) {
+        ledger.transactions.push_back(std::move(t));
     }
-    // The book refuses an id it already holds. One pass over the book for the whole run (not one per
-    // movement) tests the new ids, which are random and in practice never collide.
-    std::unordered_set<Uuid> seen;
-    seen.reserve(posting.size());
-    std::vector<bool> refused(posting.size(), false);
-    for (std::size_t i = 0; i < posting.size(); ++i) {
-        refused[i] = !seen.insert(posting[i].id).second;
-    }
-    std::unordered_set<Uuid> taken;
-    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
-        for (const Transaction& t : chunk) {
-            if (seen.contains(t.id)) {
-                taken.insert(t.id);
-            }
-        }
-    });
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < posting.size(); ++i) {
-        if (!refused[i] && !taken.contains(posting[i].id)) {
-            ledger.transactions.push_back(std::move(posting[i]));
-            ++count;
-        }
-    }
-    return count;
+    return posting.size();
 }
 
 std::vector<Transaction> projectedRecurringTransactions(

@@ -1,9 +1,10 @@
 // The application copies the book for every change the user makes: copying a book of 100,000
 // movements and adding one to the copy must stay well under a millisecond.
 
+#include "core/ledger.h"
+
 #include "bench/support/book_generator.h"
 #include "core/custom_categories.h"
-#include "core/ledger.h"
 
 #include <benchmark/benchmark.h>
 

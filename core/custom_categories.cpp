@@ -24,36 +24,36 @@ std::string describeCategoryError(CategoryErrorCode code, const std::string&)
 
 namespace {
 
-    // The trimmed name, or the first rule it breaks. `exceptID` is left out of the duplicate test.
-    std::string checkedName(const Ledger& ledger, std::string_view name, TransactionKind kind, std::string_view exceptID)
-    {
-        std::string trimmed = text::trimmed(name);
-        if (trimmed.empty()) {
-            throw CategoryError(CategoryError::Code::emptyName);
-        }
-        if (text::graphemeCount(trimmed) > maxCategoryNameLength) {
-            throw CategoryError(CategoryError::Code::nameTooLong);
-        }
-        for (const auto& c : ledger.categories(kind)) {
-            if (!exceptID.empty() && c.id == exceptID) {
-                continue;
-            }
-            if (text::equalsFolded(c.name, trimmed)) {
-                throw CategoryError(CategoryError::Code::duplicateName);
-            }
-        }
-        return trimmed;
+// The trimmed name, or the first rule it breaks. `exceptID` is left out of the duplicate test.
+std::string checkedName(const Ledger& ledger, std::string_view name, TransactionKind kind, std::string_view exceptID)
+{
+    std::string trimmed = text::trimmed(name);
+    if (trimmed.empty()) {
+        throw CategoryError(CategoryError::Code::emptyName);
     }
+    if (text::graphemeCount(trimmed) > maxCategoryNameLength) {
+        throw CategoryError(CategoryError::Code::nameTooLong);
+    }
+    for (const auto& c : ledger.categories(kind)) {
+        if (!exceptID.empty() && c.id == exceptID) {
+            continue;
+        }
+        if (text::equalsFolded(c.name, trimmed)) {
+            throw CategoryError(CategoryError::Code::duplicateName);
+        }
+    }
+    return trimmed;
+}
 
-    std::vector<TransactionCategory>::iterator findCustom(Ledger& ledger, std::string_view id)
-    {
-        auto it = std::find_if(ledger.customCategories.begin(), ledger.customCategories.end(),
-            [&](const TransactionCategory& c) { return c.id == id; });
-        if (it == ledger.customCategories.end()) {
-            throw CategoryError(CategoryError::Code::notCustom);
-        }
-        return it;
+std::vector<TransactionCategory>::iterator findCustom(Ledger& ledger, std::string_view id)
+{
+    auto it = std::find_if(ledger.customCategories.begin(), ledger.customCategories.end(),
+        [&](const TransactionCategory& c) { return c.id == id; });
+    if (it == ledger.customCategories.end()) {
+        throw CategoryError(CategoryError::Code::notCustom);
     }
+    return it;
+}
 
 } // namespace
 
@@ -78,9 +78,9 @@ std::size_t deleteCustomCategory(Ledger& ledger, std::string_view id)
     auto it = findCustom(ledger, id);
     const std::string removedID = it->id;
     const std::string otherID(TransactionCategory::otherID(it->kind));
-    const std::size_t moved = ledger.transactions.updateWhere(
-        [&](const Transaction& t) { return t.categoryID == removedID; },
-        [&](Transaction& t) { t.categoryID = otherID; });
+    const std::size_t moved
+        = ledger.transactions.updateWhere([&](const Transaction& t) { return t.categoryID == removedID; },
+            [&](Transaction& t) { t.categoryID = otherID; });
     ledger.budgets.erase(removedID);
     ledger.customCategories.erase(it);
     return moved;

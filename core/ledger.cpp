@@ -25,9 +25,16 @@ std::string describeLedgerError(LedgerErrorCode code, const std::string& detail)
     return {};
 }
 
-Ledger::Ledger() { normalise(); }
+Ledger::Ledger()
+{
+    normalise();
+}
 
-Ledger::Ledger(LedgerData data) : LedgerData(std::move(data)) { normalise(); }
+Ledger::Ledger(LedgerData data)
+    : LedgerData(std::move(data))
+{
+    normalise();
+}
 
 Ledger::Ledger(TransactionList transactions, std::vector<TransactionCategory> customCategories, BudgetMap budgets,
     std::vector<Account> accounts, std::vector<RecurringRule> recurringRules, std::vector<CategoryRule> categoryRules,
@@ -93,7 +100,10 @@ std::vector<TransactionCategory> Ledger::categories(TransactionKind kind) const
     return result;
 }
 
-std::optional<std::size_t> Ledger::transactionIndex(const Uuid& id) const { return transactions.findKey(id); }
+std::optional<std::size_t> Ledger::transactionIndex(const Uuid& id) const
+{
+    return transactions.findKey(id);
+}
 
 std::optional<Transaction> Ledger::transaction(const Uuid& id) const
 {

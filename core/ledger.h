@@ -38,7 +38,7 @@ namespace orvanta {
 struct TransactionIdKey {
     Uuid operator()(const Transaction& t) const { return t.id; }
 };
-using TransactionList = PersistentList<Transaction, 512, TransactionIdKey>;
+using TransactionList = PersistentList<Transaction, 256, TransactionIdKey>;
 // Category id -> monthly budget; ordered, so equality ignores the order in which entries were set.
 using BudgetMap = std::map<std::string, Decimal, std::less<>>;
 using TextSet = std::set<std::string, std::less<>>;

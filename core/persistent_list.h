@@ -7,15 +7,19 @@
 // spans. Writing: push_back, insert, replace, modify, erase, updateWhere, eraseIf. A block that only
 // this list owns is changed in place, so building a list by repeated push_back copies no blocks.
 //
-// With a KeyOf functor (Key operator()(const T&)), each block also keeps the keys of its elements in
-// a compact column, so findKey() scans a few bytes per element instead of whole elements. That is why
+// With a KeyOf functor (Key operator()(const T&), Key hashable), each block also keeps the keys of its
+// elements in a compact column with a small Bloom filter over them, so findKey() looks inside only the
+// few blocks whose filter admits the key, and there scans the keys, not whole elements. That is why
 // elements are changed through modify()/updateWhere() with a callback and never through a bare
 // reference: the key column is refreshed after each change.
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -38,7 +42,7 @@ template <typename T, std::size_t ChunkCapacity = 512, typename KeyOf = NoListKe
         using type = std::decay_t<std::invoke_result_t<K, const T&>>;
     };
     template <typename K>
-        requires std::is_same_v<K, NoListKey>
+    requires std::is_same_v<K, NoListKey>
     struct KeyType<K> {
         using type = NoColumn;
     };
@@ -47,9 +51,45 @@ public:
     using Key = typename KeyType<KeyOf>::type;
 
 private:
+    // 4096 bits and two probes: with a full block of 512 keys about one block in twenty is a false hit.
+    static constexpr std::size_t filterWords = 64;
+    using Filter = std::array<std::uint64_t, filterWords>;
+
     struct Chunk {
         std::vector<T> items;
         std::conditional_t<hasKeys, std::vector<Key>, NoColumn> keys;
+        // May hold bits of keys no longer present (never misses a present one); rebuilt on clones.
+        std::conditional_t<hasKeys, Filter, NoColumn> filter {};
+
+        static std::pair<std::size_t, std::size_t> probes(const Key& key)
+        {
+            std::uint64_t h = static_cast<std::uint64_t>(std::hash<Key> {}(key));
+            h ^= h >> 33;
+            h *= 0xff51afd7ed558ccdULL;
+            h ^= h >> 33;
+            return {static_cast<std::size_t>(h & (filterWords * 64 - 1)),
+                static_cast<std::size_t>((h >> 32) & (filterWords * 64 - 1))};
+        }
+        void note(const Key& key)
+        {
+            const auto [a, b] = probes(key);
+            filter[a / 64] |= std::uint64_t {1} << (a % 64);
+            filter[b / 64] |= std::uint64_t {1} << (b % 64);
+        }
+        bool mayHold(const Key& key) const
+        {
+            const auto [a, b] = probes(key);
+            return (filter[a / 64] >> (a % 64) & 1) != 0 && (filter[b / 64] >> (b % 64) & 1) != 0;
+        }
+        void rebuildFilter()
+        {
+            if constexpr (hasKeys) {
+                filter.fill(0);
+                for (const Key& key : keys) {
+                    note(key);
+                }
+            }
+        }
 
         void reserve(std::size_t n)
         {
@@ -62,12 +102,14 @@ private:
         {
             if constexpr (hasKeys) {
                 keys[i] = KeyOf {}(items[i]);
+                note(keys[i]);
             }
         }
         void insertAt(std::size_t i, T value)
         {
             if constexpr (hasKeys) {
-                keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(i), KeyOf {}(value));
+                const auto key = keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(i), KeyOf {}(value));
+                note(*key);
             }
             items.insert(items.begin() + static_cast<std::ptrdiff_t>(i), std::move(value));
         }
@@ -81,12 +123,14 @@ private:
         // Moves [from, end) to the end of `other`.
         void moveTailTo(std::size_t from, Chunk& other)
         {
-            other.items.insert(other.items.end(), std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(from)),
+            other.items.insert(other.items.end(),
+                std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(from)),
                 std::make_move_iterator(items.end()));
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(from), items.end());
             if constexpr (hasKeys) {
                 other.keys.insert(other.keys.end(), keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end());
                 keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end());
+                other.rebuildFilter();
             }
         }
         void append(const Chunk& other)
@@ -94,6 +138,9 @@ private:
             items.insert(items.end(), other.items.begin(), other.items.end());
             if constexpr (hasKeys) {
                 keys.insert(keys.end(), other.keys.begin(), other.keys.end());
+                for (std::size_t w = 0; w < filterWords; ++w) {
+                    filter[w] |= other.filter[w];
+                }
             }
         }
     };
@@ -142,7 +189,9 @@ public:
 
     private:
         friend class PersistentList;
-        const_iterator(const ChunkPtr* chunk, const ChunkPtr* lastChunk) : chunk_(chunk), lastChunk_(lastChunk)
+        const_iterator(const ChunkPtr* chunk, const ChunkPtr* lastChunk)
+            : chunk_(chunk)
+            , lastChunk_(lastChunk)
         {
             if (chunk_ != lastChunk_) {
                 cur_ = (*chunk_)->items.data();
@@ -195,14 +244,15 @@ public:
     }
 
     // Index of the first element whose key equals `key`.
-    std::optional<size_type> findKey(const Key& key) const
-        requires hasKeys
+    std::optional<size_type> findKey(const Key& key) const requires hasKeys
     {
         size_type base = 0;
         for (const auto& c : chunks_) {
-            const auto it = std::find(c->keys.begin(), c->keys.end(), key);
-            if (it != c->keys.end()) {
-                return base + static_cast<size_type>(it - c->keys.begin());
+            if (c->mayHold(key)) {
+                const auto it = std::find(c->keys.begin(), c->keys.end(), key);
+                if (it != c->keys.end()) {
+                    return base + static_cast<size_type>(it - c->keys.begin());
+                }
             }
             base += c->items.size();
         }
@@ -339,6 +389,7 @@ public:
             chunk.items.erase(chunk.items.begin() + static_cast<difference_type>(kept), chunk.items.end());
             if constexpr (hasKeys) {
                 chunk.keys.erase(chunk.keys.begin() + static_cast<difference_type>(kept), chunk.keys.end());
+                chunk.rebuildFilter();
             }
         }
         if (removed > 0) {
@@ -413,6 +464,7 @@ private:
             auto copy = std::make_shared<Chunk>();
             copy->reserve(slot->items.size() + 1); // room for the usual next step, an append
             copy->append(*slot);
+            copy->rebuildFilter(); // a clone starts without the stale bits
             slot = std::move(copy);
         } else {
             // Pairs with the release of the last other owner's decrement, wherever it ran.

@@ -23,8 +23,8 @@ std::optional<TransactionKind> parseTransactionKind(std::string_view text)
 
 Transaction::Transaction(Uuid id, TransactionKind kind, Decimal amount, Instant date, std::string categoryID,
     std::string note, std::vector<Attachment> attachments, std::string accountID, std::optional<Uuid> recurringRuleID,
-    std::optional<std::string> transferToAccountID, std::vector<PersonShare> shares, std::optional<std::string> currency,
-    std::optional<Decimal> originalAmount)
+    std::optional<std::string> transferToAccountID, std::vector<PersonShare> shares,
+    std::optional<std::string> currency, std::optional<Decimal> originalAmount)
     : amount(amount)
     , date(date)
     , kind(kind)
@@ -38,8 +38,7 @@ Transaction::Transaction(Uuid id, TransactionKind kind, Decimal amount, Instant 
     , recurringRuleID(recurringRuleID)
     , currency(std::move(currency))
     , originalAmount(originalAmount)
-{
-}
+{ }
 
 bool Transaction::operator==(const Transaction& o) const
 {
@@ -51,13 +50,13 @@ bool Transaction::operator==(const Transaction& o) const
 }
 
 namespace {
-    template <typename T> void feedOptional(std::size_t& seed, const std::optional<T>& value)
-    {
-        hashFeed(seed, value.has_value() ? 1 : 0);
-        if (value) {
-            hashFeed(seed, *value);
-        }
+template <typename T> void feedOptional(std::size_t& seed, const std::optional<T>& value)
+{
+    hashFeed(seed, value.has_value() ? 1 : 0);
+    if (value) {
+        hashFeed(seed, *value);
     }
+}
 } // namespace
 
 std::size_t Transaction::hash() const

@@ -42,8 +42,8 @@ const std::vector<TransactionCategory>& TransactionCategory::defaults()
 
 TransactionCategory TransactionCategory::transfer()
 {
-    return TransactionCategory {std::string(transferID), coreText("Giroconto"), "arrow.left.arrow.right",
-        TransactionKind::expense};
+    return TransactionCategory {
+        std::string(transferID), coreText("Giroconto"), "arrow.left.arrow.right", TransactionKind::expense};
 }
 
 std::string_view TransactionCategory::otherID(TransactionKind kind)

@@ -11,19 +11,19 @@ namespace orvanta {
 
 namespace {
 
-    std::string decimalSeparatorOf(std::string_view locale)
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Locale icuLocale
-            = locale.empty() ? icu::Locale::getDefault() : icu::Locale::createCanonical(std::string(locale).c_str());
-        icu::DecimalFormatSymbols symbols(icuLocale, status);
-        if (U_FAILURE(status)) {
-            return ".";
-        }
-        std::string separator;
-        symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).toUTF8String(separator);
-        return separator.empty() ? "." : separator;
+std::string decimalSeparatorOf(std::string_view locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale icuLocale
+        = locale.empty() ? icu::Locale::getDefault() : icu::Locale::createCanonical(std::string(locale).c_str());
+    icu::DecimalFormatSymbols symbols(icuLocale, status);
+    if (U_FAILURE(status)) {
+        return ".";
     }
+    std::string separator;
+    symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).toUTF8String(separator);
+    return separator.empty() ? "." : separator;
+}
 
 } // namespace
 
@@ -44,8 +44,7 @@ TransactionDraft::TransactionDraft(TransactionKind kind, Instant date, std::stri
     , accountID(std::move(accountID))
     , id_(Uuid::random())
     , isNew_(true)
-{
-}
+{ }
 
 TransactionDraft::TransactionDraft(const Transaction& t, std::string_view locale)
     : kind(t.kind)

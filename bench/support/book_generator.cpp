@@ -15,101 +15,103 @@ Uuid SplitMix64::uuid()
     char text[37];
     std::snprintf(text, sizeof text, "%08X-%04X-4%03X-%04X-%012llX", static_cast<unsigned>(hi >> 32),
         static_cast<unsigned>((hi >> 16) & 0xFFFF), static_cast<unsigned>(hi & 0x0FFF),
-        static_cast<unsigned>(0x8000 | ((lo >> 48) & 0x3FFF)),
-        static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFULL));
+        static_cast<unsigned>(0x8000 | ((lo >> 48) & 0x3FFF)), static_cast<unsigned long long>(lo & 0xFFFFFFFFFFFFULL));
     return *Uuid::parse(text);
 }
 
 namespace {
 
-    Decimal cents(std::int64_t value) { return Decimal::fromParts(value, -2); }
+Decimal cents(std::int64_t value)
+{
+    return Decimal::fromParts(value, -2);
+}
 
-    struct Merchant {
-        const char* categoryID; // built-in id, or "#n" for the n-th custom category
-        const char* note; // "%s" takes a place, "%d/%m" the day
-        std::int64_t minCents;
-        std::int64_t maxCents;
-        int weight;
-    };
+struct Merchant {
+    const char* categoryID; // built-in id, or "#n" for the n-th custom category
+    const char* note; // "%s" takes a place, "%d/%m" the day
+    std::int64_t minCents;
+    std::int64_t maxCents;
+    int weight;
+};
 
-    constexpr std::array<Merchant, 24> merchants {{
-        {"spesa", "PAGAMENTO POS ESSELUNGA %P %D", 1500, 14000, 14},
-        {"spesa", "PAGAMENTO POS COOP LOMBARDIA %P %D", 800, 9000, 10},
-        {"spesa", "PAGAMENTO POS CONAD SUPERSTORE %P", 1000, 11000, 8},
-        {"spesa", "PAGAMENTO CARTA LIDL ITALIA %D", 700, 6000, 6},
-        {"ristoranti", "PAGAMENTO POS BAR CENTRALE %P %D", 150, 1200, 10},
-        {"ristoranti", "PAGAMENTO POS PIZZERIA DA MARIO %P", 1800, 7500, 5},
-        {"ristoranti", "PAGAMENTO CARTA DELIVEROO ITALY", 1200, 4500, 4},
-        {"trasporti", "PAGAMENTO POS ENI STATION %P %D", 3000, 8000, 6},
-        {"trasporti", "PAGAMENTO POS Q8 %P", 2500, 7000, 3},
-        {"trasporti", "PAGAMENTO CARTA TRENITALIA", 900, 9500, 3},
-        {"trasporti", "ADDEBITO TELEPASS", 1500, 6000, 2},
-        {"svago", "PAGAMENTO CARTA CINEMA ARCADIA %P", 800, 2600, 3},
-        {"svago", "PAGAMENTO CARTA TICKETONE", 2500, 9000, 1},
-        {"salute", "PAGAMENTO POS FARMACIA COMUNALE %P", 400, 4500, 4},
-        {"salute", "PAGAMENTO POS CENTRO MEDICO SANTAGOSTINO", 6000, 15000, 1},
-        {"abbigliamento", "PAGAMENTO POS ZARA ITALIA %P", 2000, 12000, 2},
-        {"abbigliamento", "PAGAMENTO CARTA DECATHLON %D", 1000, 9000, 2},
-        {"casa", "PAGAMENTO POS IKEA %P", 1500, 25000, 1},
-        {"casa", "PAGAMENTO POS LEROY MERLIN %P", 800, 12000, 1},
-        {"altre-uscite", "PAGAMENTO CARTA AMAZON EU SARL", 900, 12000, 7},
-        {"altre-uscite", "PRELIEVO BANCOMAT %P %D", 2000, 25000, 4},
-        {"#0", "PAGAMENTO POS MCFIT PALESTRA %P", 2000, 4500, 1},
-        {"#1", "PAGAMENTO POS ARCAPLANET %P", 1000, 6000, 2},
-        {"#2", "PAGAMENTO CARTA LA FELTRINELLI %P", 1200, 6000, 1},
-    }};
+constexpr std::array<Merchant, 24> merchants {{
+    {"spesa", "PAGAMENTO POS ESSELUNGA %P %D", 1500, 14000, 14},
+    {"spesa", "PAGAMENTO POS COOP LOMBARDIA %P %D", 800, 9000, 10},
+    {"spesa", "PAGAMENTO POS CONAD SUPERSTORE %P", 1000, 11000, 8},
+    {"spesa", "PAGAMENTO CARTA LIDL ITALIA %D", 700, 6000, 6},
+    {"ristoranti", "PAGAMENTO POS BAR CENTRALE %P %D", 150, 1200, 10},
+    {"ristoranti", "PAGAMENTO POS PIZZERIA DA MARIO %P", 1800, 7500, 5},
+    {"ristoranti", "PAGAMENTO CARTA DELIVEROO ITALY", 1200, 4500, 4},
+    {"trasporti", "PAGAMENTO POS ENI STATION %P %D", 3000, 8000, 6},
+    {"trasporti", "PAGAMENTO POS Q8 %P", 2500, 7000, 3},
+    {"trasporti", "PAGAMENTO CARTA TRENITALIA", 900, 9500, 3},
+    {"trasporti", "ADDEBITO TELEPASS", 1500, 6000, 2},
+    {"svago", "PAGAMENTO CARTA CINEMA ARCADIA %P", 800, 2600, 3},
+    {"svago", "PAGAMENTO CARTA TICKETONE", 2500, 9000, 1},
+    {"salute", "PAGAMENTO POS FARMACIA COMUNALE %P", 400, 4500, 4},
+    {"salute", "PAGAMENTO POS CENTRO MEDICO SANTAGOSTINO", 6000, 15000, 1},
+    {"abbigliamento", "PAGAMENTO POS ZARA ITALIA %P", 2000, 12000, 2},
+    {"abbigliamento", "PAGAMENTO CARTA DECATHLON %D", 1000, 9000, 2},
+    {"casa", "PAGAMENTO POS IKEA %P", 1500, 25000, 1},
+    {"casa", "PAGAMENTO POS LEROY MERLIN %P", 800, 12000, 1},
+    {"altre-uscite", "PAGAMENTO CARTA AMAZON EU SARL", 900, 12000, 7},
+    {"altre-uscite", "PRELIEVO BANCOMAT %P %D", 2000, 25000, 4},
+    {"#0", "PAGAMENTO POS MCFIT PALESTRA %P", 2000, 4500, 1},
+    {"#1", "PAGAMENTO POS ARCAPLANET %P", 1000, 6000, 2},
+    {"#2", "PAGAMENTO CARTA LA FELTRINELLI %P", 1200, 6000, 1},
+}};
 
-    constexpr std::array<const char*, 6> places {"MILANO", "ROMA", "TORINO", "BOLOGNA", "FIRENZE", "BERGAMO"};
+constexpr std::array<const char*, 6> places {"MILANO", "ROMA", "TORINO", "BOLOGNA", "FIRENZE", "BERGAMO"};
 
-    struct Monthly {
-        const char* categoryID;
-        const char* note;
-        std::int64_t centsAmount;
-        int day;
-        TransactionKind kind;
-    };
+struct Monthly {
+    const char* categoryID;
+    const char* note;
+    std::int64_t centsAmount;
+    int day;
+    TransactionKind kind;
+};
 
-    constexpr std::array<Monthly, 8> monthlies {{
-        {"stipendio", "BONIFICO DA ACME ITALIA SRL STIPENDIO %M", 215000, 27, TransactionKind::income},
-        {"casa", "ADDEBITO SDD AFFITTO IMMOBILIARE ROSSI", 85000, 1, TransactionKind::expense},
-        {"abbonamenti", "ADDEBITO SDD NETFLIX", 1299, 15, TransactionKind::expense},
-        {"abbonamenti", "ADDEBITO SDD SPOTIFY AB", 1099, 9, TransactionKind::expense},
-        {"bollette", "ADDEBITO SDD ENEL ENERGIA", 6800, 20, TransactionKind::expense},
-        {"bollette", "ADDEBITO SDD TIM FISSO", 2990, 12, TransactionKind::expense},
-        {"bollette", "ADDEBITO SDD A2A GAS", 5400, 22, TransactionKind::expense},
-        {"#3", "BONIFICO DA AFFITTUARIO BOX AUTO", 9000, 5, TransactionKind::income},
-    }};
+constexpr std::array<Monthly, 8> monthlies {{
+    {"stipendio", "BONIFICO DA ACME ITALIA SRL STIPENDIO %M", 215000, 27, TransactionKind::income},
+    {"casa", "ADDEBITO SDD AFFITTO IMMOBILIARE ROSSI", 85000, 1, TransactionKind::expense},
+    {"abbonamenti", "ADDEBITO SDD NETFLIX", 1299, 15, TransactionKind::expense},
+    {"abbonamenti", "ADDEBITO SDD SPOTIFY AB", 1099, 9, TransactionKind::expense},
+    {"bollette", "ADDEBITO SDD ENEL ENERGIA", 6800, 20, TransactionKind::expense},
+    {"bollette", "ADDEBITO SDD TIM FISSO", 2990, 12, TransactionKind::expense},
+    {"bollette", "ADDEBITO SDD A2A GAS", 5400, 22, TransactionKind::expense},
+    {"#3", "BONIFICO DA AFFITTUARIO BOX AUTO", 9000, 5, TransactionKind::income},
+}};
 
-    constexpr std::array<const char*, 12> monthNames {"GENNAIO", "FEBBRAIO", "MARZO", "APRILE", "MAGGIO", "GIUGNO",
-        "LUGLIO", "AGOSTO", "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
+constexpr std::array<const char*, 12> monthNames {"GENNAIO", "FEBBRAIO", "MARZO", "APRILE", "MAGGIO", "GIUGNO",
+    "LUGLIO", "AGOSTO", "SETTEMBRE", "OTTOBRE", "NOVEMBRE", "DICEMBRE"};
 
-    std::string fillNote(std::string_view pattern, const DateComponents& day, std::string_view place)
-    {
-        std::string out;
-        out.reserve(pattern.size() + 16);
-        for (std::size_t i = 0; i < pattern.size(); ++i) {
-            if (pattern[i] == '%' && i + 1 < pattern.size()) {
-                const char code = pattern[++i];
-                if (code == 'P') {
-                    out += place;
-                } else if (code == 'D') {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "%02d/%02d", day.day % 100, day.month % 100);
-                    out += buf;
-                } else if (code == 'M') {
-                    out += monthNames[static_cast<std::size_t>(day.month - 1)];
-                }
-            } else {
-                out += pattern[i];
+std::string fillNote(std::string_view pattern, const DateComponents& day, std::string_view place)
+{
+    std::string out;
+    out.reserve(pattern.size() + 16);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size()) {
+            const char code = pattern[++i];
+            if (code == 'P') {
+                out += place;
+            } else if (code == 'D') {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "%02d/%02d", day.day % 100, day.month % 100);
+                out += buf;
+            } else if (code == 'M') {
+                out += monthNames[static_cast<std::size_t>(day.month - 1)];
             }
+        } else {
+            out += pattern[i];
         }
-        return out;
     }
+    return out;
+}
 
-    struct Day {
-        Instant noon;
-        DateComponents parts;
-    };
+struct Day {
+    Instant noon;
+    DateComponents parts;
+};
 
 } // namespace
 
@@ -260,8 +262,8 @@ LedgerData generateBook(const BookSpec& spec)
                 t.shares.push_back(PersonShare {who.id, cents(std::max<std::int64_t>(1, amountCents / 2))});
             }
             if (random.chance(0.01)) {
-                t.attachments.push_back(Attachment {random.uuid(), "scontrino.pdf",
-                    random.uuid().toString() + ".pdf", random.between(20'000, 900'000), day.noon});
+                t.attachments.push_back(Attachment {random.uuid(), "scontrino.pdf", random.uuid().toString() + ".pdf",
+                    random.between(20'000, 900'000), day.noon});
             }
             if (random.chance(0.005)) {
                 t.currency = "USD";
@@ -276,8 +278,8 @@ LedgerData generateBook(const BookSpec& spec)
     for (std::size_t d = 0; d < days.size(); d += 45) {
         const Person& who = book.people[static_cast<std::size_t>(random.below(book.people.size()))];
         const auto kind = SharedEntry::allKinds[static_cast<std::size_t>(random.below(3))];
-        book.sharedEntries.push_back(SharedEntry {
-            random.uuid(), who.id, kind, cents(random.between(500, 8000)), days[d].noon, "Saldo cene"});
+        book.sharedEntries.push_back(
+            SharedEntry {random.uuid(), who.id, kind, cents(random.between(500, 8000)), days[d].noon, "Saldo cene"});
     }
     return book;
 }

@@ -28,7 +28,9 @@ LedgerData generateBook(const BookSpec& spec);
 // A small, fast pseudo-random source (SplitMix64), for generators that extend the book.
 class SplitMix64 {
 public:
-    explicit SplitMix64(std::uint64_t seed) : state_(seed) { }
+    explicit SplitMix64(std::uint64_t seed)
+        : state_(seed)
+    { }
     std::uint64_t next()
     {
         std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);

@@ -1,7 +1,6 @@
 #include "bench/support/book_generator.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 using namespace orvanta;

@@ -1,14 +1,16 @@
 #include "core/custom_categories.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace orvanta;
 
 namespace {
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text)
+{
+    return *Decimal::parse(text);
+}
 
 std::string outcome(const std::function<void()>& action)
 {
@@ -91,8 +93,7 @@ TEST(CustomCategories, UpdateKeepsIdKindAndPlace)
     const auto pets = addCustomCategory(ledger, "Animali", "pawprint", TransactionKind::expense);
 
     EXPECT_EQ(outcome([&] { updateCustomCategory(ledger, gym.id, "PALESTRA", "star"); }), "ok");
-    EXPECT_EQ(ledger.customCategories[0],
-        (TransactionCategory {gym.id, "PALESTRA", "star", TransactionKind::expense}));
+    EXPECT_EQ(ledger.customCategories[0], (TransactionCategory {gym.id, "PALESTRA", "star", TransactionKind::expense}));
     EXPECT_EQ(outcome([&] { updateCustomCategory(ledger, gym.id, " Palèstra ", "star"); }), "ok");
     EXPECT_EQ(ledger.customCategories[0].name, "Palèstra");
 
@@ -163,8 +164,8 @@ TEST(Budgets, SetReplaceAndRemove)
 
     EXPECT_EQ(outcome([&] { setBudget(ledger, dec("10"), "stipendio"); }),
         "LedgerError: Il budget si imposta solo sulle categorie di uscita.");
-    EXPECT_EQ(outcome([&] { setBudget(ledger, dec("10"), "nowhere"); }),
-        "LedgerError: La categoria «nowhere» non esiste.");
+    EXPECT_EQ(
+        outcome([&] { setBudget(ledger, dec("10"), "nowhere"); }), "LedgerError: La categoria «nowhere» non esiste.");
     EXPECT_EQ(outcome([&] { setBudget(ledger, std::nullopt, "nowhere"); }),
         "LedgerError: La categoria «nowhere» non esiste.");
 }

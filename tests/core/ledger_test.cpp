@@ -1,17 +1,21 @@
+#include "core/core_texts.h"
 #include "core/ledger.h"
 
-#include "core/core_texts.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace orvanta;
 
 namespace {
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
-Instant day(int y, int m, int d) { return std::chrono::sys_days(std::chrono::year(y) / m / d) + std::chrono::hours(11); }
+Decimal dec(const char* text)
+{
+    return *Decimal::parse(text);
+}
+Instant day(int y, int m, int d)
+{
+    return std::chrono::sys_days(std::chrono::year(y) / m / d) + std::chrono::hours(11);
+}
 
 const Uuid kGiulia = *Uuid::parse("0C4A3B6E-1D2F-4A5B-8C9D-0E1F2A3B4C5D");
 
@@ -202,11 +206,12 @@ TEST(Ledger, ValidationRunsInOrderAndReportsTheFirstFailure)
                 return t;
             },
             kindMismatch},
-        {"zero-amount transfer", [] {
-             Transaction t = transfer("principale", "principale");
-             t.amount = Decimal(0);
-             return t;
-         },
+        {"zero-amount transfer",
+            [] {
+                Transaction t = transfer("principale", "principale");
+                t.amount = Decimal(0);
+                return t;
+            },
             amountNotPositive},
     };
     const Ledger ledger = sampleLedger();
@@ -239,8 +244,7 @@ TEST(Ledger, AddUpdateDelete)
     const Ledger before = ledger;
     Transaction bad = t;
     bad.amount = Decimal(0);
-    EXPECT_EQ(outcome([&] { ledger.updateTransaction(bad); }),
-        "LedgerError: L'importo deve essere maggiore di zero.");
+    EXPECT_EQ(outcome([&] { ledger.updateTransaction(bad); }), "LedgerError: L'importo deve essere maggiore di zero.");
     EXPECT_EQ(ledger, before);
 
     ledger.addTransaction(expense("1"));
@@ -321,9 +325,7 @@ TEST(Ledger, EqualityCoversEveryFieldAndIgnoresBudgetOrder)
         [](Ledger& l) { l.customCategories.clear(); },
         [](Ledger& l) { l.budgets["svago"] = Decimal(1); },
         [](Ledger& l) { l.accounts.pop_back(); },
-        [](Ledger& l) {
-            l.recurringRules.push_back(RecurringRule {});
-        },
+        [](Ledger& l) { l.recurringRules.push_back(RecurringRule {}); },
         [](Ledger& l) { l.categoryRules.push_back(CategoryRule {}); },
         [](Ledger& l) { l.unemploymentPeriods.push_back(UnemploymentPeriod {}); },
         [](Ledger& l) { l.savedSearches.push_back(SavedSearch {}); },

@@ -1,6 +1,5 @@
-#include "core/shared_expense.h"
-
 #include "core/core_texts.h"
+#include "core/shared_expense.h"
 
 #include <gtest/gtest.h>
 

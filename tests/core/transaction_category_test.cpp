@@ -11,8 +11,8 @@ TEST(TransactionCategory, BuiltInList)
     ASSERT_EQ(defaults.size(), 13u);
     EXPECT_EQ(defaults.front(), (TransactionCategory {"spesa", "Spesa alimentare", "cart", TransactionKind::expense}));
     EXPECT_EQ(defaults[11].name, "Indennità di disoccupazione");
-    EXPECT_EQ(std::count_if(defaults.begin(), defaults.end(),
-                  [](const auto& c) { return c.kind == TransactionKind::expense; }),
+    EXPECT_EQ(std::count_if(
+                  defaults.begin(), defaults.end(), [](const auto& c) { return c.kind == TransactionKind::expense; }),
         10);
     for (const auto& c : defaults) {
         EXPECT_NE(c.id, "giroconto");
@@ -28,8 +28,8 @@ TEST(TransactionCategory, FixedIdsAndCustomIds)
     EXPECT_EQ(TransactionCategory::otherID(TransactionKind::expense), "altre-uscite");
     EXPECT_EQ(TransactionCategory::otherID(TransactionKind::income), "altre-entrate");
     const auto transfer = TransactionCategory::transfer();
-    EXPECT_EQ(transfer, (TransactionCategory {"giroconto", "Giroconto", "arrow.left.arrow.right",
-                            TransactionKind::expense}));
+    EXPECT_EQ(
+        transfer, (TransactionCategory {"giroconto", "Giroconto", "arrow.left.arrow.right", TransactionKind::expense}));
 
     EXPECT_TRUE((TransactionCategory {"custom-", "x", "tag", TransactionKind::expense}).isCustom());
     EXPECT_FALSE((TransactionCategory {"Custom-1", "x", "tag", TransactionKind::expense}).isCustom());
@@ -119,7 +119,8 @@ TEST(AccountJson, FormsDefaultsAndErrors)
 
 TEST(KestrinError, ItalianDescriptionsAndEquality)
 {
-    EXPECT_STREQ(KestrinError(KestrinError::Code::transferToSameAccount).what(), "Un giroconto va tra due conti diversi.");
+    EXPECT_STREQ(
+        KestrinError(KestrinError::Code::transferToSameAccount).what(), "Un giroconto va tra due conti diversi.");
     EXPECT_STREQ(KestrinError(KestrinError::Code::unknownAccount).what(), "Il conto non esiste.");
     EXPECT_STREQ(KestrinError(KestrinError::Code::invalidRecurrence).what(),
         "La fine della ricorrenza deve venire dopo l'inizio.");

@@ -6,7 +6,10 @@ using namespace orvanta;
 
 namespace {
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text)
+{
+    return *Decimal::parse(text);
+}
 const Calendar& rome()
 {
     static const Calendar calendar = *Calendar::named("Europe/Rome");

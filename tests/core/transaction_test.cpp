@@ -1,6 +1,5 @@
-#include "core/transaction.h"
-
 #include "core/json_support.h"
+#include "core/transaction.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +12,14 @@ const char* const kPerson = "0C4A3B6E-1D2F-4A5B-8C9D-0E1F2A3B4C5D";
 
 Json minimalJson()
 {
-    return Json {{"id", kID}, {"kind", "expense"}, {"amount", "12.50"}, {"date", "2026-03-14T11:00:00Z"},
-        {"category", "spesa"}};
+    return Json {
+        {"id", kID}, {"kind", "expense"}, {"amount", "12.50"}, {"date", "2026-03-14T11:00:00Z"}, {"category", "spesa"}};
 }
 
-Decimal dec(const char* text) { return *Decimal::parse(text); }
+Decimal dec(const char* text)
+{
+    return *Decimal::parse(text);
+}
 
 Transaction fullTransaction()
 {
@@ -59,8 +61,8 @@ TEST(TransactionJson, MinimalObjectReadsDefaultsAndWritesTheAlwaysKeys)
     for (const auto& [key, value] : written.items()) {
         keys.push_back(key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string> {"account", "amount", "attachments", "category", "date", "id", "kind",
-                        "note"}));
+    EXPECT_EQ(keys,
+        (std::vector<std::string> {"account", "amount", "attachments", "category", "date", "id", "kind", "note"}));
     EXPECT_EQ(written["note"], "");
     EXPECT_EQ(written["attachments"], Json::array());
     EXPECT_EQ(written["account"], "principale");
@@ -128,23 +130,24 @@ TEST(TransactionJson, DecodingErrorsNameTheKey)
         {"missing amount", [](Json& j) { j.erase("amount"); }, JsonDecodingError::Kind::keyNotFound, "amount"},
         {"missing date", [](Json& j) { j.erase("date"); }, JsonDecodingError::Kind::keyNotFound, "date"},
         {"missing category", [](Json& j) { j.erase("category"); }, JsonDecodingError::Kind::keyNotFound, "category"},
-        {"null category", [](Json& j) { j["category"] = nullptr; }, JsonDecodingError::Kind::valueNotFound,
-            "category"},
+        {"null category", [](Json& j) { j["category"] = nullptr; }, JsonDecodingError::Kind::valueNotFound, "category"},
         {"numeric amount", [](Json& j) { j["amount"] = 12.5; }, JsonDecodingError::Kind::typeMismatch, "amount"},
-        {"unreadable amount", [](Json& j) { j["amount"] = "abc"; }, JsonDecodingError::Kind::dataCorrupted,
-            "amount"},
+        {"unreadable amount", [](Json& j) { j["amount"] = "abc"; }, JsonDecodingError::Kind::dataCorrupted, "amount"},
         {"unreadable original amount", [](Json& j) { j["originalAmount"] = "x1"; },
             JsonDecodingError::Kind::dataCorrupted, "originalAmount"},
         {"bad kind", [](Json& j) { j["kind"] = "transfer"; }, JsonDecodingError::Kind::dataCorrupted, "kind"},
         {"id not a uuid", [](Json& j) { j["id"] = "nope"; }, JsonDecodingError::Kind::dataCorrupted, "id"},
         {"note a number", [](Json& j) { j["note"] = 3; }, JsonDecodingError::Kind::typeMismatch, "note"},
         {"shares not a list", [](Json& j) { j["shares"] = "x"; }, JsonDecodingError::Kind::typeMismatch, "shares"},
-        {"share without amount", [](Json& j) { j["shares"] = Json::array({Json {{"personID", kPerson}}}); },
+        {"share without amount",
+            [](Json& j) {
+                j["shares"] = Json::array({Json {{"personID", kPerson}}});
+            },
             JsonDecodingError::Kind::keyNotFound, "amount"},
         {"attachment without addedAt",
             [](Json& j) {
-                j["attachments"] = Json::array(
-                    {Json {{"id", kID}, {"originalName", "a"}, {"storedName", "b"}, {"byteCount", 1}}});
+                j["attachments"]
+                    = Json::array({Json {{"id", kID}, {"originalName", "a"}, {"storedName", "b"}, {"byteCount", 1}}});
             },
             JsonDecodingError::Kind::keyNotFound, "addedAt"},
     };

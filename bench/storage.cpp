@@ -1,10 +1,11 @@
 // Loading and saving the generated book: the ledger file is read whole when a book opens and
 // written whole after every change. Saves skip fsync here so the figures measure our own work, not
-// the disk. "heapMB" is the heap the loaded book holds.
+// the disk ("SaveSynced" shows a durable save). Counters: "heapMB", the heap the loaded book holds;
+// "faults", the page faults of one run (fresh memory from the kernel, slow on some virtual machines).
+// The "Warm" runs keep freed memory in the allocator, which takes the kernel's share out.
 #include "bench/support/book_generator.h"
 #include "core/ledger_file.h"
 #include "core/ledger_store.h"
-#include "core/stored_json.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -30,6 +31,11 @@ const LedgerData& book(std::size_t movements)
     return *slot;
 }
 
+const LedgerData& book(const benchmark::State& state)
+{
+    return book(static_cast<std::size_t>(state.range(0)));
+}
+
 class Folder {
 public:
     Folder()
@@ -48,116 +54,103 @@ private:
     std::filesystem::path path_;
 };
 
-std::size_t heapInUse()
+long pageFaults()
 {
-    return mallinfo2().uordblks;
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Runs `work` once per iteration and reports the page faults of the last run.
+template <typename Work> void measure(benchmark::State& state, Work&& work)
+{
+    long faults = 0;
+    for (auto _ : state) {
+        const long before = pageFaults();
+        work();
+        faults = pageFaults() - before;
+    }
+    state.counters["faults"] = static_cast<double>(faults);
+}
+
+void keepFreedMemory()
+{
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
 void BM_Save(benchmark::State& state)
 {
-    const LedgerData& data = book(static_cast<std::size_t>(state.range(0)));
+    const LedgerData& data = book(state);
     Folder folder;
     const LedgerStore store(folder.file(), fileio::Durability::unsynced);
-    for (auto _ : state)
-        store.save(data);
+    measure(state, [&] { store.save(data); });
     state.counters["fileMB"] = static_cast<double>(std::filesystem::file_size(folder.file())) / 1e6;
 }
 
 void BM_Load(benchmark::State& state)
 {
-    const LedgerData& data = book(static_cast<std::size_t>(state.range(0)));
+    const LedgerData& data = book(state);
     Folder folder;
     const LedgerStore store(folder.file(), fileio::Durability::unsynced);
     store.save(data);
     double heap = 0;
-    for (auto _ : state) {
-        const std::size_t before = heapInUse();
+    measure(state, [&] {
+        const std::size_t before = mallinfo2().uordblks;
         LedgerData loaded = store.load();
-        heap = static_cast<double>(heapInUse() - before) / 1e6;
+        heap = static_cast<double>(mallinfo2().uordblks - before) / 1e6;
         benchmark::DoNotOptimize(loaded);
-    }
+    });
     state.counters["heapMB"] = heap;
 }
 
 void BM_Encode(benchmark::State& state)
 {
-    const LedgerData& data = book(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ledgerfile::encode(data));
+    const LedgerData& data = book(state);
+    measure(state, [&] { benchmark::DoNotOptimize(ledgerfile::encode(data)); });
 }
 
 void BM_Decode(benchmark::State& state)
 {
-    const std::string text = ledgerfile::encode(book(static_cast<std::size_t>(state.range(0))));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ledgerfile::decode(text));
+    const std::string text = ledgerfile::encode(book(state));
+    measure(state, [&] { benchmark::DoNotOptimize(ledgerfile::decode(std::string_view(text))); });
 }
 
-// A durable save, for comparison with the unsynced figure (depends on the disk).
+// The complete decoder that the fast path falls back to, for comparison.
+void BM_DecodeWithDom(benchmark::State& state)
+{
+    const std::string text = ledgerfile::encode(book(state));
+    measure(state, [&] { benchmark::DoNotOptimize(ledgerfile::decodeWithDom(text)); });
+}
+
 void BM_SaveSynced(benchmark::State& state)
 {
-    const LedgerData& data = book(static_cast<std::size_t>(state.range(0)));
+    const LedgerData& data = book(state);
     Folder folder;
     const LedgerStore store(folder.file());
-    for (auto _ : state)
-        store.save(data);
+    measure(state, [&] { store.save(data); });
+}
+
+void BM_SaveWarm(benchmark::State& state)
+{
+    keepFreedMemory();
+    BM_Save(state);
+}
+
+void BM_LoadWarm(benchmark::State& state)
+{
+    keepFreedMemory();
+    BM_Load(state);
 }
 
 BENCHMARK(BM_Save)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Encode)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeWithDom)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSynced)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// Last: they change the allocator's settings for the rest of the run.
+BENCHMARK(BM_SaveWarm)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWarm)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-} // namespace
-namespace {
-void BM_ParseOnly(benchmark::State& state)
-{
-    const std::string text = ledgerfile::encode(book(static_cast<std::size_t>(state.range(0))));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(orvanta::storedjson::parse(text));
-}
-void BM_DumpOnly(benchmark::State& state)
-{
-    const std::string text = ledgerfile::encode(book(static_cast<std::size_t>(state.range(0))));
-    auto doc = orvanta::storedjson::parse(text);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(orvanta::storedjson::dump(doc));
-}
-void BM_EncodeRecordsOnly(benchmark::State& state)
-{
-    const auto& data = book(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        for (const auto& t : data.transactions)
-            benchmark::DoNotOptimize(t.encode());
-}
-BENCHMARK(BM_ParseOnly)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DumpOnly)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeRecordsOnly)->Arg(100'000)->Unit(benchmark::kMillisecond);
-} // namespace
-
-namespace {
-// The same work with the allocator keeping freed memory, so repeated runs do not pay for the
-// kernel handing out fresh pages (very slow on some virtual machines).
-void keepFreedMemory()
-{
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-}
-void BM_DecodeWarm(benchmark::State& state)
-{
-    keepFreedMemory();
-    const std::string text = ledgerfile::encode(book(static_cast<std::size_t>(state.range(0))));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ledgerfile::decode(text));
-}
-void BM_EncodeWarm(benchmark::State& state)
-{
-    keepFreedMemory();
-    const auto& data = book(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ledgerfile::encode(data));
-}
-BENCHMARK(BM_DecodeWarm)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeWarm)->Arg(100'000)->Unit(benchmark::kMillisecond);
 } // namespace

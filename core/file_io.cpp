@@ -150,8 +150,8 @@ std::string randomSuffix()
 }
 
 // Writes to a new file created exclusively at `path`; on failure the file is removed.
-void writeNewFile(const std::filesystem::path& path, const std::filesystem::path& reportedPath, std::string_view bytes,
-    mode_t mode, fileio::Durability durability, bool exclusive)
+void writeNewFile(const std::filesystem::path& path, const std::filesystem::path& reportedPath,
+    const fileio::Producer& produce, mode_t mode, fileio::Durability durability, bool exclusive)
 {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
     int fd = openRetrying(path.c_str(), flags, mode);
@@ -160,10 +160,20 @@ void writeNewFile(const std::filesystem::path& path, const std::filesystem::path
     FileDescriptor guard(fd);
     if (exclusive)
         ::fchmod(fd, mode); // the umask may have narrowed the mode given to open()
-    int error = writeAll(fd, bytes);
+    try {
+        produce([&](std::string_view bytes) {
+            if (int error = writeAll(fd, bytes); error != 0)
+                fail(FileError::Operation::write, reportedPath, error);
+        });
+    } catch (...) {
+        guard.close();
+        ::unlink(path.c_str());
+        throw;
+    }
+    int error = 0;
     // A failed fsync is final: the kernel may already have dropped the dirty pages, so a second
     // fsync could succeed without the data being on disk.
-    if (error == 0 && durability == fileio::Durability::synced && ::fsync(fd) != 0)
+    if (durability == fileio::Durability::synced && ::fsync(fd) != 0)
         error = errno;
     if (error == 0 && guard.close() != 0)
         error = errno;
@@ -186,7 +196,7 @@ FileError::FileError(Operation operation, std::filesystem::path path, std::error
 
 namespace fileio {
 
-std::string readFile(const std::filesystem::path& file)
+std::string readFile(const std::filesystem::path& file, std::size_t spareCapacity)
 {
     int fd = openRetrying(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -199,7 +209,7 @@ std::string readFile(const std::filesystem::path& file)
         fail(FileError::Operation::read, file, EISDIR);
     std::string content;
     if (S_ISREG(info.st_mode) && info.st_size > 0)
-        content.reserve(static_cast<std::size_t>(info.st_size));
+        content.reserve(static_cast<std::size_t>(info.st_size) + spareCapacity);
     std::array<char, 1 << 16> buffer {};
     for (;;) {
         ssize_t count = ::read(fd, buffer.data(), buffer.size());
@@ -217,6 +227,12 @@ std::string readFile(const std::filesystem::path& file)
 
 void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, Durability durability)
 {
+    writeFileAtomically(
+        file, [bytes](const Sink& write) { write(bytes); }, durability);
+}
+
+void writeFileAtomically(const std::filesystem::path& file, const Producer& produce, Durability durability)
+{
     const std::filesystem::path folder = folderOf(file);
     // Keep the permissions of the file being replaced; a new file is private to the user.
     mode_t mode = 0600;
@@ -232,7 +248,7 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
         name += randomSuffix();
         temporary = folder / name;
         try {
-            writeNewFile(temporary, file, bytes, mode, durability, true);
+            writeNewFile(temporary, file, produce, mode, durability, true);
             break;
         } catch (const FileError& error) {
             if (error.code() != std::errc::file_exists || attempt >= 8)
@@ -253,7 +269,8 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
 
 void writeFile(const std::filesystem::path& file, std::string_view bytes, Durability durability)
 {
-    writeNewFile(file, file, bytes, 0600, durability, false);
+    writeNewFile(
+        file, file, [bytes](const Sink& write) { write(bytes); }, 0600, durability, false);
     if (durability == Durability::synced) {
         if (int error = syncFolder(folderOf(file)); error != 0)
             fail(FileError::Operation::write, file, error);

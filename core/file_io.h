@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,13 @@ namespace fileio {
 enum class Durability { synced, unsynced };
 
 // The whole content of a regular file.
-std::string readFile(const std::filesystem::path& file);
+// `spareCapacity` bytes are reserved beyond the content (for parsers that read past the end).
+std::string readFile(const std::filesystem::path& file, std::size_t spareCapacity = 0);
+
+// Receives the bytes of a file being written, piece by piece.
+using Sink = std::function<void(std::string_view)>;
+// Writes a file's content into the sink it is given.
+using Producer = std::function<void(const Sink&)>;
 
 // Replaces `file` with `bytes` so that a reader (or a crash) sees the old content or the new,
 // never a mixture: a temporary file in the same folder is written, flushed, renamed over `file`,
@@ -44,6 +51,10 @@ std::string readFile(const std::filesystem::path& file);
 // the final folder flush is reported too, though the new content is then already in place).
 void writeFileAtomically(
     const std::filesystem::path& file, std::string_view bytes, Durability durability = Durability::synced);
+// The same, with the content written piece by piece by `produce` (an exception it throws ends the
+// write, leaving the previous file whole).
+void writeFileAtomically(
+    const std::filesystem::path& file, const Producer& produce, Durability durability = Durability::synced);
 
 // A plain (not atomic) write of a new or truncated file, flushed to disk.
 void writeFile(const std::filesystem::path& file, std::string_view bytes, Durability durability = Durability::synced);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <simdjson.h>
 
@@ -28,10 +27,21 @@ using Serializer = nlohmann::detail::serializer<Json>;
 // time; the text is exactly what dumping the whole document at once would give.
 class DocumentWriter {
 public:
-    explicit DocumentWriter(std::string& out)
+    // With a sink, the text is handed on in pieces of about `pieceBytes`; without, it all stays in `out`.
+    DocumentWriter(std::string& out, const fileio::Sink* sink)
         : out_(out)
         , serializer_(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::replace)
+        , sink_(sink)
     { }
+
+    // Hands the text so far to the sink.
+    void flush()
+    {
+        if (sink_ != nullptr && !out_.empty()) {
+            (*sink_)(out_);
+            out_.clear();
+        }
+    }
 
     void begin() { out_ += '{'; }
     void end() { out_ += "\n}"; }
@@ -52,6 +62,8 @@ public:
             any = true;
             out_.append(2 * indentStep, ' ');
             write(element, out_, serializer_);
+            if (out_.size() >= pieceBytes)
+                flush();
         }
         if (any) {
             out_ += '\n';
@@ -71,6 +83,8 @@ public:
             any = true;
             out_.append(2 * indentStep, ' ');
             serializer_.dump(encode(element), true, false, indentStep, 2 * indentStep);
+            if (out_.size() >= pieceBytes)
+                flush();
         }
         if (any) {
             out_ += '\n';
@@ -83,6 +97,7 @@ public:
 
 private:
     static constexpr unsigned indentStep = 2;
+    static constexpr std::size_t pieceBytes = 1 << 20;
 
     void member(std::string_view key)
     {
@@ -96,6 +111,7 @@ private:
 
     std::string& out_;
     Serializer serializer_;
+    const fileio::Sink* sink_;
     bool first_ = true;
 };
 
@@ -223,11 +239,36 @@ void writeDate(std::string& out, Instant t)
         out += '"';
         return;
     }
-    char buffer[32];
-    const int length = std::snprintf(buffer, sizeof buffer, "\"%04d-%02u-%02uT%02d:%02d:%02dZ\"", year,
-        static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
-        static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
-    out.append(buffer, static_cast<std::size_t>(length));
+    char text[] = "\"0000-00-00T00:00:00Z\"";
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10)
+            text[i] = static_cast<char>('0' + value % 10);
+    };
+    put(1, year, 4);
+    put(6, static_cast<int>(static_cast<unsigned>(date.month())), 2);
+    put(9, static_cast<int>(static_cast<unsigned>(date.day())), 2);
+    put(12, static_cast<int>(time.hours().count()), 2);
+    put(15, static_cast<int>(time.minutes().count()), 2);
+    put(18, static_cast<int>(time.seconds().count()), 2);
+    out.append(text, sizeof text - 1);
+}
+
+// The upper-case 36-character text, as Uuid::toString() gives it.
+void writeUuid(std::string& out, const Uuid& id)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    char text[38];
+    std::size_t at = 0;
+    text[at++] = '"';
+    const auto& bytes = id.bytes();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text[at++] = '-';
+        text[at++] = digits[bytes[i] >> 4];
+        text[at++] = digits[bytes[i] & 0xF];
+    }
+    text[at++] = '"';
+    out.append(text, at);
 }
 
 // One object or array of the pretty-printed text: members and elements on their own lines,
@@ -291,7 +332,7 @@ void writeAttachment(std::string& out, const Attachment& a, unsigned indent, Ser
     object.key("byteCount");
     out += std::to_string(a.byteCount);
     object.key("id");
-    writeText(out, a.id.toString(), serializer);
+    writeUuid(out, a.id);
     object.key("originalName");
     writeText(out, a.originalName, serializer);
     object.key("storedName");
@@ -305,7 +346,7 @@ void writeShare(std::string& out, const PersonShare& share, unsigned indent, Ser
     object.key("amount");
     writeText(out, share.amount.toString(), serializer);
     object.key("personID");
-    writeText(out, share.personID.toString(), serializer);
+    writeUuid(out, share.personID);
     object.end();
 }
 
@@ -334,7 +375,7 @@ void writeTransaction(const Transaction* t, std::string& out, Serializer& serial
     object.key("date");
     writeDate(out, t->date);
     object.key("id");
-    writeText(out, t->id.toString(), serializer);
+    writeUuid(out, t->id);
     object.key("kind");
     writeText(out, toText(t->kind), serializer);
     object.key("note");
@@ -345,7 +386,7 @@ void writeTransaction(const Transaction* t, std::string& out, Serializer& serial
     }
     if (t->recurringRuleID) {
         object.key("recurring");
-        writeText(out, t->recurringRuleID->toString(), serializer);
+        writeUuid(out, *t->recurringRuleID);
     }
     if (!t->shares.empty()) {
         object.key("shares");
@@ -572,15 +613,17 @@ void fastTextSet(simdjson::dom::object document, std::string_view key, TextSet& 
         into.emplace(textOf(child));
 }
 
-// nullopt when the text is left to the complete decoder; throws LedgerFormatError.
-std::optional<LedgerData> decodeFast(std::string_view bytes)
+// nullopt when the text is left to the complete decoder; throws LedgerFormatError. `padded`:
+// SIMDJSON_PADDING bytes after the text may be read (their content does not matter).
+std::optional<LedgerData> decodeFast(std::string_view bytes, bool padded)
 {
+    if (bytes.empty())
+        return std::nullopt;
     simdjson::dom::parser parser;
     if (parser.allocate(bytes.size(), storedjson::maxDepth) != simdjson::SUCCESS)
         return std::nullopt;
-    const simdjson::padded_string padded(bytes.data(), bytes.size());
     element root;
-    if (parser.parse(padded).get(root) != simdjson::SUCCESS)
+    if (parser.parse(bytes.data(), bytes.size(), !padded).get(root) != simdjson::SUCCESS)
         return std::nullopt;
     try {
         const simdjson::dom::object document = objectOf(root);
@@ -647,11 +690,11 @@ std::optional<LedgerData> decodeFast(std::string_view bytes)
 
 } // namespace
 
-std::string encode(const LedgerData& data)
+namespace {
+
+void write(const LedgerData& data, std::string& out, const fileio::Sink* sink)
 {
-    std::string out;
-    out.reserve(512 + data.transactions.size() * 400);
-    DocumentWriter writer(out);
+    DocumentWriter writer(out, sink);
     writer.begin();
     // Members in sorted key order.
     writer.array("accounts", data.accounts, encodeRecord);
@@ -675,12 +718,39 @@ std::string encode(const LedgerData& data)
     writer.array("unemploymentPeriods", data.unemploymentPeriods, encodeRecord);
     writer.value("version", Json(writtenVersion));
     writer.end();
+    writer.flush();
+}
+
+} // namespace
+
+std::string encode(const LedgerData& data)
+{
+    std::string out;
+    out.reserve(512 + data.transactions.size() * 320);
+    write(data, out, nullptr);
     return out;
+}
+
+void encode(const LedgerData& data, const fileio::Sink& sink)
+{
+    std::string buffer;
+    buffer.reserve(2 << 20);
+    write(data, buffer, &sink);
 }
 
 LedgerData decode(std::string_view bytes)
 {
-    if (auto data = decodeFast(bytes))
+    if (auto data = decodeFast(bytes, false))
+        return std::move(*data);
+    return decodeWithDom(bytes);
+}
+
+static_assert(readPadding >= simdjson::SIMDJSON_PADDING);
+
+LedgerData decodePadded(const std::string& bytes)
+{
+    const bool padded = bytes.capacity() - bytes.size() >= readPadding;
+    if (auto data = decodeFast(bytes, padded))
         return std::move(*data);
     return decodeWithDom(bytes);
 }

@@ -5,6 +5,7 @@
 // before any section is looked at.
 
 #include "core/core_error.h"
+#include "core/file_io.h"
 #include "core/ledger.h"
 
 #include <cstdint>
@@ -31,11 +32,16 @@ inline constexpr std::int64_t firstNewerVersion = 8;
 
 // The file's bytes for a book.
 std::string encode(const LedgerData& data);
+// The same bytes handed to `sink` in pieces, so that the whole text is never held at once.
+void encode(const LedgerData& data, const fileio::Sink& sink);
 
 // The book in a file's bytes. Throws LedgerFormatError for version 8 and above, and
 // JsonDecodingError for anything else that cannot be read (not JSON, a missing or null
 // required key, a value of the wrong type, a record its own rules refuse).
 LedgerData decode(std::string_view bytes);
+// The same for bytes read with fileio::readFile(file, readPadding): they are parsed in place.
+LedgerData decodePadded(const std::string& bytes);
+inline constexpr std::size_t readPadding = 64;
 
 // The complete decoder that decode() falls back to for anything but the common shape of a
 // movement: the same results and errors, only slower. Tests compare the two.

@@ -13,7 +13,7 @@ LedgerData LedgerStore::load() const
 {
     if (!fileio::fileExists(fileURL_))
         return {};
-    return ledgerfile::decode(fileio::readFile(fileURL_));
+    return ledgerfile::decodePadded(fileio::readFile(fileURL_, ledgerfile::readPadding));
 }
 
 void LedgerStore::save(const LedgerData& data) const
@@ -21,7 +21,8 @@ void LedgerStore::save(const LedgerData& data) const
     const std::filesystem::path folder = fileURL_.parent_path();
     if (!folder.empty())
         fileio::createFolders(folder);
-    fileio::writeFileAtomically(fileURL_, ledgerfile::encode(data), durability_);
+    fileio::writeFileAtomically(
+        fileURL_, [&](const fileio::Sink& sink) { ledgerfile::encode(data, sink); }, durability_);
 }
 
 std::filesystem::path LedgerStore::moveAsideDamagedFile(std::chrono::system_clock::time_point date) const

@@ -105,10 +105,13 @@ TEST(StorageLedger, EmptyBookWritesEverySectionWithSortedKeys)
 TEST(StorageLedger, GeneratedBookRoundTripsAndIsWrittenAsOneSortedDocument)
 {
     Fixture f;
-    const LedgerData book = smallBook();
+    // Big enough for the save to stream the text in several pieces.
+    const LedgerData book = smallBook(2026, 4000);
     f.store.save(book);
     const LedgerData loaded = f.store.load();
     EXPECT_EQ(loaded, inFileOrder(book));
+    EXPECT_GT(std::filesystem::file_size(f.file), 1u << 20);
+    EXPECT_EQ(readText(f.file), ledgerfile::encode(book));
 
     // The streamed text is exactly the whole document dumped at once (keys sorted everywhere).
     const std::string text = readText(f.file);

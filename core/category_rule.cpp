@@ -2,12 +2,19 @@
 
 #include "core/hash_combine.h"
 #include "core/json_support.h"
+#include "core/text.h"
 
 namespace orvanta {
 
 Json CategoryRule::encode() const
 {
     return Json {{"id", id.toString()}, {"pattern", pattern}, {"categoryID", categoryID}};
+}
+
+bool CategoryRule::matches(std::string_view text) const
+{
+    const std::string trimmed = text::trimmedSpacesAndTabs(pattern);
+    return !trimmed.empty() && text::containsFolded(text, trimmed);
 }
 
 CategoryRule CategoryRule::decode(const Json& json)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 namespace orvanta {
 
@@ -17,6 +18,10 @@ struct CategoryRule {
     std::string categoryID;
 
     bool operator==(const CategoryRule&) const = default;
+
+    // Whether the pattern, trimmed of spaces and tabs, occurs in `text` ignoring case and diacritics;
+    // an empty pattern never matches.
+    bool matches(std::string_view text) const;
 
     // {"id", "pattern", "categoryID"}: all written, all required.
     Json encode() const;

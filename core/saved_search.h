@@ -37,6 +37,16 @@ struct TransactionFilter {
 
     bool operator==(const TransactionFilter&) const = default;
 
+    // The filter's text prepared once per search (core/search.h).
+    struct Query;
+    // True exactly when every field holds its default (a text of spaces is not empty).
+    bool isEmpty() const { return *this == TransactionFilter {}; }
+    // The half-open interval the period admits at `now`; nothing when dates are not tested
+    // (core/search.cpp).
+    std::optional<DateInterval> dateInterval(Instant now, const Calendar& calendar) const;
+    // Whether the movement passes every criterion (core/search.cpp).
+    bool matches(const Transaction& transaction, const Query& query, const std::optional<DateInterval>& interval) const;
+
     // Every key optional on reading (absent: the default). "text", "period", "categoryIDs" (sorted)
     // and "onlyWithAttachments" always written; the others only when set. A bound text that holds
     // no number reads as no bound; a wrong JSON type or an unknown period or kind fails.

@@ -1,0 +1,273 @@
+#include "core/search.h"
+
+#include "core/text.h"
+#include "tests/core/insights_support.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+
+namespace {
+
+std::vector<std::string> notes(const std::vector<Transaction>& found)
+{
+    std::vector<std::string> out;
+    for (const auto& t : found) {
+        out.push_back(t.note);
+    }
+    return out;
+}
+
+TransactionFilter textFilter(std::string text)
+{
+    TransactionFilter filter;
+    filter.text = std::move(text);
+    return filter;
+}
+
+const Instant now = day(2026, 3, 15, 10);
+
+} // namespace
+
+// The byte path and the folding path answer alike: every row is asked through the query (which
+// takes the byte path when both sides are ASCII) and through the general folding search.
+TEST(Search, NoteContainmentAgreesOnBothPaths)
+{
+    struct Case {
+        const char* text;
+        const char* note;
+        bool contains;
+    };
+    const std::vector<Case> cases = {
+        {"milano", "PAGAMENTO POS ESSELUNGA MILANO", true},
+        {"MiLaNo", "pagamento milano", true},
+        {"roma", "PAGAMENTO POS MILANO", false},
+        {"", "anything", true},
+        {"lunga parola", "corta", false},
+        {"12,50", "rata 12,50", true},
+        {"[x]", "A [X] B", true},
+        {"@", "`", false}, // bytes next to the letters are not folded
+        {"cafe", "Café Roma", true},
+        {"CAFE", "café", true},
+        {"café", "CAFE DEL CORSO", true},
+        {"citta", "Città Studi", true},
+        {"straße", "Strasse", true},
+        {"σουπερ", "ΣΟΎΠΕΡ ΜΆΡΚΕΤ", true},
+        {"маркет", "СУПЕРМАРКЕТ", true},
+        {"маркет", "supermarket", false},
+        {"e\u0301", "CAFE", true}, // a decomposed accent folds away
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " | " + c.note);
+        const TransactionFilter::Query query(c.text, {});
+        EXPECT_EQ(query.asciiNeedle.has_value(), text::isAscii(query.text));
+        EXPECT_EQ(query.noteContains(c.note), c.contains);
+        EXPECT_EQ(text::containsFoldedUnicode(c.note, query.text), c.contains);
+    }
+}
+
+TEST(Search, QueryIsPreparedOnce)
+{
+    const std::vector<TransactionCategory> categories = TransactionCategory::defaults();
+    const TransactionFilter::Query query(" \t12,50\u00A0", categories);
+    EXPECT_EQ(query.text, "12,50");
+    EXPECT_EQ(query.amount, dec("12.5"));
+    EXPECT_TRUE(query.categoryIDs.empty());
+
+    const TransactionFilter::Query grocery("SPESA", categories);
+    EXPECT_EQ(grocery.asciiNeedle, "spesa");
+    EXPECT_FALSE(grocery.amount);
+    EXPECT_TRUE(grocery.categoryIDs.contains("spesa")); // "Spesa alimentare"
+
+    const TransactionFilter::Query blank("   ", categories);
+    EXPECT_TRUE(blank.text.empty());
+    EXPECT_TRUE(blank.categoryIDs.empty());
+    EXPECT_FALSE(blank.amount);
+    // A line break is not trimmed.
+    EXPECT_EQ(TransactionFilter::Query("bar\n", categories).text, "bar\n");
+}
+
+TEST(Search, TextMatchesAmountCategoryNameOrNote)
+{
+    Ledger ledger;
+    ledger.accounts.push_back(account("conto-B", "Carta"));
+    ledger.transactions = {
+        expense("12.50", day(2026, 3, 1), "first"),
+        expense("7", day(2026, 3, 2), "rata 12,50"),
+        expense("3", day(2026, 3, 3), "nothing", "spesa"),
+        expense("4", day(2026, 3, 4), "Café Roma"),
+        transfer("5", day(2026, 3, 5), "giro", "principale", "conto-B"),
+    };
+    EXPECT_EQ(notes(search(ledger, textFilter("12,50"), now, rome())),
+        (std::vector<std::string> {"rata 12,50", "first"}));
+    EXPECT_EQ(notes(search(ledger, textFilter("alimentare"), now, rome())), (std::vector<std::string> {"nothing"}));
+    EXPECT_EQ(notes(search(ledger, textFilter("CAFE"), now, rome())), (std::vector<std::string> {"Café Roma"}));
+    // The transfer pseudo-category is never selected by its name.
+    EXPECT_TRUE(search(ledger, textFilter("giroconto"), now, rome()).empty());
+
+    // The default filter and a blank text give the whole book, newest first.
+    const auto all = notes(search(ledger, TransactionFilter {}, now, rome()));
+    EXPECT_EQ(all, (std::vector<std::string> {"giro", "Café Roma", "nothing", "rata 12,50", "first"}));
+    const TransactionFilter blank = textFilter("  ");
+    EXPECT_FALSE(blank.isEmpty());
+    EXPECT_TRUE(TransactionFilter {}.isEmpty());
+    EXPECT_EQ(notes(search(ledger, blank, now, rome())), all);
+}
+
+TEST(Search, EveryCriterion)
+{
+    Ledger ledger;
+    ledger.accounts.push_back(account("conto-B", "Carta"));
+    Transaction withFile = expense("20", day(2026, 3, 3), "with file", "casa");
+    withFile.attachments.push_back(Attachment {Uuid::random(), "a.pdf", "x.pdf", 10, day(2026, 3, 3)});
+    ledger.transactions = {
+        expense("10", day(2026, 3, 1), "ten"),
+        income("10.00", day(2026, 3, 2), "income ten"),
+        withFile,
+        expense("30", day(2026, 3, 4), "card", "spesa", "conto-B"),
+        transfer("40", day(2026, 3, 5), "into main", "conto-B", "principale"),
+        transfer("50", day(2026, 3, 6), "out of main", "principale", "conto-B"),
+    };
+    struct Case {
+        const char* name;
+        TransactionFilter filter;
+        std::vector<std::string> expected;
+    };
+    auto with = [](auto change) {
+        TransactionFilter f;
+        change(f);
+        return f;
+    };
+    const std::vector<Case> cases = {
+        {"kind", with([](auto& f) { f.kind = TransactionKind::income; }), {"income ten"}},
+        {"categories", with([](auto& f) { f.categoryIDs = {"casa", "spesa"}; }), {"card", "with file"}},
+        {"amount equal bounds", with([](auto& f) { f.minAmount = f.maxAmount = dec("10.0"); }),
+            {"income ten", "ten"}},
+        {"min above max", with([](auto& f) {
+             f.minAmount = dec("30");
+             f.maxAmount = dec("20");
+         }),
+            {}},
+        {"min only", with([](auto& f) { f.minAmount = dec("40"); }), {"out of main", "into main"}},
+        {"attachments", with([](auto& f) { f.onlyWithAttachments = true; }), {"with file"}},
+        {"account: transfers into it are not found", with([](auto& f) { f.accountID = "principale"; }),
+            {"out of main", "with file", "income ten", "ten"}},
+        {"every test at once", with([](auto& f) {
+             f.kind = TransactionKind::expense;
+             f.categoryIDs = {"altre-uscite"};
+             f.maxAmount = dec("10");
+             f.accountID = "principale";
+             f.text = "TEN";
+         }),
+            {"ten"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(notes(search(ledger, c.filter, now, rome())), c.expected);
+    }
+}
+
+TEST(Search, PeriodIntervals)
+{
+    const Instant march15 = day(2026, 3, 15, 10);
+    struct Case {
+        const char* name;
+        TransactionFilter::Period period;
+        std::optional<Instant> customStart;
+        std::optional<Instant> customEnd;
+        std::optional<DateInterval> expected;
+    };
+    const std::vector<Case> cases = {
+        {"all", TransactionFilter::Period::all, {}, {}, std::nullopt},
+        {"this month", TransactionFilter::Period::thisMonth, {}, {}, DateInterval {day(2026, 3, 1, 0), day(2026, 4, 1, 0)}},
+        {"this year", TransactionFilter::Period::thisYear, {}, {}, DateInterval {day(2026, 1, 1, 0), day(2027, 1, 1, 0)}},
+        {"last twelve months", TransactionFilter::Period::last12Months, {}, {},
+            DateInterval {day(2025, 4, 1, 0), day(2026, 4, 1, 0)}},
+        {"custom, both days in full", TransactionFilter::Period::custom, day(2026, 2, 3, 18), day(2026, 2, 5, 7),
+            DateInterval {day(2026, 2, 3, 0), day(2026, 2, 6, 0)}},
+        {"custom, one day", TransactionFilter::Period::custom, day(2026, 2, 3, 18), day(2026, 2, 3, 7),
+            DateInterval {day(2026, 2, 3, 0), day(2026, 2, 4, 0)}},
+        {"custom, start after end", TransactionFilter::Period::custom, day(2026, 2, 5), day(2026, 2, 3),
+            DateInterval {day(2026, 2, 5, 0), day(2026, 2, 5, 0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransactionFilter filter;
+        filter.period = c.period;
+        filter.customStart = c.customStart;
+        filter.customEnd = c.customEnd;
+        EXPECT_EQ(filter.dateInterval(march15, rome()), c.expected);
+    }
+    // Open ends of a custom period, and dates kept but unused by other periods.
+    TransactionFilter open;
+    open.period = TransactionFilter::Period::custom;
+    open.customEnd = day(2026, 2, 3);
+    const auto upTo = open.dateInterval(march15, rome());
+    ASSERT_TRUE(upTo);
+    EXPECT_TRUE(upTo->contains(day(1900, 1, 1)));
+    EXPECT_TRUE(upTo->contains(day(2026, 2, 3, 23, 59, 59)));
+    EXPECT_FALSE(upTo->contains(day(2026, 2, 4, 0)));
+    open.customEnd.reset();
+    EXPECT_TRUE(open.dateInterval(march15, rome())->contains(day(2999, 1, 1)));
+    open.period = TransactionFilter::Period::all;
+    open.customStart = day(2026, 1, 1);
+    EXPECT_EQ(open.dateInterval(march15, rome()), std::nullopt);
+}
+
+TEST(Search, DateTestAndStableOrder)
+{
+    Ledger ledger;
+    ledger.transactions = {
+        expense("1", day(2026, 2, 3, 23, 59), "late on the last day"),
+        expense("1", day(2026, 2, 4, 0, 0), "next midnight"),
+        expense("1", day(2026, 2, 2), "same day A"),
+        expense("1", day(2026, 2, 2), "same day B"),
+        expense("1", day(2026, 2, 1), "before"),
+    };
+    TransactionFilter filter;
+    filter.period = TransactionFilter::Period::custom;
+    filter.customStart = day(2026, 2, 2, 20);
+    filter.customEnd = day(2026, 2, 3, 1);
+    EXPECT_EQ(notes(search(ledger, filter, now, rome())),
+        (std::vector<std::string> {"late on the last day", "same day A", "same day B"}));
+}
+
+TEST(Search, SavedSearchesByName)
+{
+    Ledger ledger;
+    TransactionFilter cafes = textFilter("bar");
+    SavedSearch first {Uuid::random(), "  Cene\n", cafes};
+    saveSearch(ledger, first);
+    saveSearch(ledger, SavedSearch {Uuid::random(), "Casa", {}});
+    ASSERT_EQ(ledger.savedSearches.size(), 2u);
+    EXPECT_EQ(ledger.savedSearches[0].name, "Cene");
+    EXPECT_EQ(ledger.savedSearches[0].filter, cafes);
+
+    first.name = "Bar";
+    first.filter.kind = TransactionKind::expense;
+    saveSearch(ledger, first);
+    ASSERT_EQ(ledger.savedSearches.size(), 2u);
+    EXPECT_EQ(ledger.savedSearches[0].name, "Bar");
+    EXPECT_EQ(ledger.savedSearches[0].filter.kind, TransactionKind::expense);
+
+    const Ledger before = ledger;
+    for (const char* blank : {"", "  ", " \n\t "}) {
+        try {
+            saveSearch(ledger, SavedSearch {Uuid::random(), blank, {}});
+            FAIL() << "saved a blank name";
+        } catch (const SearchError& e) {
+            EXPECT_EQ(e.code(), SearchError::Code::emptyName);
+            EXPECT_STREQ(e.what(), "Scrivi un nome per la ricerca.");
+        }
+    }
+    EXPECT_EQ(ledger, before);
+
+    deleteSavedSearch(ledger, Uuid::random());
+    EXPECT_EQ(ledger, before);
+    ledger.savedSearches.push_back(ledger.savedSearches[0]);
+    deleteSavedSearch(ledger, ledger.savedSearches[0].id);
+    ASSERT_EQ(ledger.savedSearches.size(), 1u);
+    EXPECT_EQ(ledger.savedSearches[0].name, "Casa");
+}

@@ -1,0 +1,279 @@
+#include "core/subscriptions.h"
+
+#include "bench/support/book_generator.h"
+#include "tests/core/insights_support.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+
+namespace {
+
+using Frequency = RecurringRule::Frequency;
+
+// One charge per date, all with the same note.
+Ledger chargesOn(const std::vector<Instant>& dates, const char* amount = "12.99", const char* note = "Streaming")
+{
+    Ledger ledger;
+    for (Instant d : dates) {
+        ledger.transactions.push_back(expense(amount, d, note, "abbonamenti"));
+    }
+    return ledger;
+}
+
+std::vector<Instant> everyNDays(Instant first, std::vector<int> gaps)
+{
+    std::vector<Instant> dates {first};
+    for (int gap : gaps) {
+        dates.push_back(rome().addingDays(dates.back(), gap));
+    }
+    return dates;
+}
+
+const Instant later = day(2030, 1, 1);
+
+} // namespace
+
+TEST(Subscriptions, KeyExamples)
+{
+    struct Case {
+        const char* note;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"Streaming 03/2024", "streaming"},
+        {"STREAMING", "streaming"},
+        {"E-mail Box", "mail box"},
+        {"Café Noir", "cafe noir"},
+        {"A 12", ""},
+        {"123", ""},
+        {"A 1", ""},
+        {"-", ""},
+        {"", ""},
+        {"  ADDEBITO   SDD\tNETFLIX.COM  ", "addebito sdd netflix com"},
+        {"Ünïcödé_Straße", "unicode strasse"},
+        {"Συνδρομή Μουσικής 3", "συνδρομη μουσικησ"}, // final sigma folds to sigma
+        {"ПОДПИСКА «Кино»", "подписка кино"},
+        {"音乐 会员 费", "音乐 会员"}, // one ideograph is a one-character word
+        {"Netflix – abbonamento №5", "netflix abbonamento"},
+        {"x\u0301y", "xy"}, // the mark folds away, leaving one two-letter word
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        EXPECT_EQ(subscriptionKey(c.note), c.key);
+        EXPECT_EQ(normalizedDescription(c.note), c.key);
+    }
+}
+
+// The bytewise path and the general path agree on every ASCII text: many generated notes over an
+// alphabet of letters, digits, blanks and punctuation.
+TEST(Subscriptions, AsciiKeyAgreesWithTheGeneralPath)
+{
+    const std::string alphabet = "aBzZmM09 -_./'\t\n@[`{";
+    SplitMix64 random(42);
+    for (int n = 0; n < 3000; ++n) {
+        std::string note;
+        const auto length = random.below(14);
+        for (std::uint64_t i = 0; i < length; ++i) {
+            note += alphabet[random.below(alphabet.size())];
+        }
+        ASSERT_EQ(subscriptionKey(note), normalizedDescription(note)) << '"' << note << '"';
+    }
+}
+
+TEST(Subscriptions, MonthlyExample)
+{
+    Ledger ledger = chargesOn({day(2026, 1, 5, 9, 30), day(2026, 2, 5, 9, 30), day(2026, 3, 5, 9, 30)});
+    const auto found = detectedSubscriptions(ledger, day(2026, 3, 20), rome());
+    ASSERT_EQ(found.size(), 1u);
+    const DetectedSubscription& s = found[0];
+    EXPECT_EQ(s.id, "streaming");
+    EXPECT_EQ(s.name, "Streaming");
+    EXPECT_EQ(s.categoryID, "abbonamenti");
+    EXPECT_EQ(s.accountID, "principale");
+    EXPECT_EQ(s.frequency, Frequency::monthly);
+    EXPECT_EQ(s.occurrences, 3);
+    EXPECT_EQ(s.amount, dec("12.99"));
+    EXPECT_EQ(s.previousAmount, dec("12.99"));
+    EXPECT_EQ(s.lastDate, day(2026, 3, 5, 9, 30));
+    EXPECT_EQ(s.nextExpected, day(2026, 4, 5, 9, 30));
+    EXPECT_EQ(s.monthlyAmount(), dec("12.99"));
+    EXPECT_EQ(s.yearlyAmount(), dec("155.88"));
+    EXPECT_FALSE(s.isRecurring);
+}
+
+TEST(Subscriptions, GroupTests)
+{
+    const Instant start = day(2025, 1, 6);
+    struct Case {
+        const char* name;
+        std::vector<int> gaps;
+        std::vector<const char*> amounts; // one per charge; empty: 10 each
+        std::optional<Frequency> expected;
+    };
+    const std::vector<Case> cases = {
+        {"two monthly charges", {31}, {}, std::nullopt},
+        {"three monthly charges", {31, 28}, {}, Frequency::monthly},
+        {"two charges a year apart", {365}, {}, Frequency::yearly},
+        {"three weekly charges", {7, 7}, {}, std::nullopt},
+        {"four weekly charges", {7, 7, 7}, {}, Frequency::weekly},
+        {"median 31 of 28, 30, 31, 45", {31, 30, 28, 45}, {}, Frequency::monthly},
+        {"too irregular", {20, 30, 30, 45, 45}, {}, std::nullopt},
+        {"median between rhythms", {15, 15, 15}, {}, std::nullopt},
+        {"lowest monthly median", {26, 26, 30}, {}, Frequency::monthly},
+        {"highest monthly median", {35, 35, 30}, {}, Frequency::monthly},
+        {"below the monthly rhythm", {25, 25, 25}, {}, std::nullopt},
+        {"above the monthly rhythm", {36, 36, 36}, {}, std::nullopt},
+        {"350 days", {350}, {}, Frequency::yearly},
+        {"380 days", {380}, {}, Frequency::yearly},
+        {"381 days", {381}, {}, std::nullopt},
+        {"spread: 10 and 21", {365}, {"10", "21"}, std::nullopt},
+        {"median: 10 and 20", {365}, {"10", "20"}, std::nullopt},
+        {"exactly a quarter: 9 and 12", {365}, {"9", "12"}, Frequency::yearly},
+        {"just past a quarter: 8.99 and 12", {365}, {"8.99", "12"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ledger ledger;
+        const auto dates = everyNDays(start, c.gaps);
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            ledger.transactions.push_back(
+                expense(c.amounts.empty() ? "10" : c.amounts[i], dates[i], "Palestra", "svago"));
+        }
+        const auto found = detectedSubscriptions(ledger, later, rome());
+        ASSERT_EQ(found.size(), c.expected ? 1u : 0u);
+        if (c.expected) {
+            EXPECT_EQ(found[0].frequency, *c.expected);
+            EXPECT_EQ(found[0].occurrences, static_cast<long long>(dates.size()));
+        }
+    }
+}
+
+TEST(Subscriptions, DerivedFigures)
+{
+    DetectedSubscription weekly;
+    weekly.frequency = Frequency::weekly;
+    weekly.amount = dec("10.00");
+    EXPECT_EQ(weekly.monthlyAmount(), dec("43.33"));
+    EXPECT_EQ(weekly.yearlyAmount(), dec("520"));
+    DetectedSubscription yearly;
+    yearly.frequency = Frequency::yearly;
+    yearly.amount = dec("100.06");
+    EXPECT_EQ(yearly.monthlyAmount(), dec("8.34")); // 8.338… rounded
+    EXPECT_EQ(yearly.yearlyAmount(), dec("100.06"));
+
+    struct Increase {
+        std::optional<const char*> previous;
+        const char* amount;
+        bool increase;
+    };
+    for (const auto& c : std::vector<Increase> {
+             {"10.00", "10.19", false}, {"10.00", "10.21", true}, {"0", "5", false}, {std::nullopt, "5", false}}) {
+        DetectedSubscription s;
+        s.amount = dec(c.amount);
+        if (c.previous) {
+            s.previousAmount = dec(*c.previous);
+        }
+        EXPECT_EQ(s.hasPriceIncrease(), c.increase) << c.amount;
+    }
+
+    DetectedSubscription monthly;
+    monthly.frequency = Frequency::monthly;
+    monthly.nextExpected = day(2026, 5, 5);
+    EXPECT_FALSE(monthly.isOverdue(day(2026, 5, 12), rome()));
+    EXPECT_TRUE(monthly.isOverdue(day(2026, 5, 12) + std::chrono::seconds(1), rome()));
+    weekly.nextExpected = day(2026, 5, 5);
+    EXPECT_FALSE(weekly.isOverdue(day(2026, 5, 8), rome()));
+    EXPECT_TRUE(weekly.isOverdue(day(2026, 5, 8, 12, 0, 1), rome()));
+    yearly.nextExpected = day(2026, 5, 5);
+    EXPECT_FALSE(yearly.isOverdue(day(2026, 5, 25), rome()));
+    EXPECT_TRUE(yearly.isOverdue(day(2026, 5, 25, 12, 0, 1), rome()));
+}
+
+TEST(Subscriptions, WhatIsConsideredAndHowChargesGroup)
+{
+    Ledger ledger;
+    ledger.accounts.push_back(account("conto-B", "Carta"));
+    const auto dates = everyNDays(day(2025, 11, 3), {30, 31, 30});
+    const char* musicNotes[] = {"Musica 03/24", "MUSICA", "musica", "Musica!"};
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        ledger.transactions.push_back(expense("9.99", dates[i], musicNotes[i], "abbonamenti"));
+        ledger.transactions.push_back(expense("15", dates[i], "Musica Famiglia", "abbonamenti"));
+        ledger.transactions.push_back(income("50", dates[i], "Rimborso"));
+        ledger.transactions.push_back(transfer("200", dates[i], "Risparmio", "principale", "conto-B"));
+    }
+    Transaction posted = expense("9.99", dates.back(), "musica", "abbonamenti", "conto-B");
+    ledger.transactions.push_back(posted); // the same day as the last: the later one in the book is latest
+
+    const auto found = detectedSubscriptions(ledger, later, rome());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].id, "musica famiglia");
+    EXPECT_EQ(found[1].id, "musica");
+    EXPECT_EQ(found[1].occurrences, 5);
+    EXPECT_EQ(found[1].name, "musica");
+    EXPECT_EQ(found[1].accountID, "conto-B");
+
+    // Charges after now are left out: at noon of the last day the last charges count, before it not.
+    const Instant lastNoon = dates.back();
+    EXPECT_EQ(detectedSubscriptions(ledger, lastNoon, rome())[1].occurrences, 5);
+    const auto before = detectedSubscriptions(ledger, lastNoon - std::chrono::seconds(1), rome());
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[1].occurrences, 3);
+    EXPECT_EQ(before[1].lastDate, dates[2]);
+    EXPECT_EQ(before[1].accountID, "principale");
+}
+
+TEST(Subscriptions, OrderByYearlyAmountThenName)
+{
+    Ledger ledger;
+    const auto monthly = everyNDays(day(2025, 1, 10), {31, 28, 31});
+    for (Instant d : monthly) {
+        ledger.transactions.push_back(expense("10.00", d, "Zeta mensile"));
+        ledger.transactions.push_back(expense("10", d, "Beta mensile"));
+    }
+    for (Instant d : everyNDays(day(2025, 1, 6), {7, 7, 7})) {
+        ledger.transactions.push_back(expense("2.00", d, "Alfa settimanale"));
+    }
+    std::vector<std::string> names;
+    for (const auto& s : detectedSubscriptions(ledger, later, rome())) {
+        names.push_back(s.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string> {"Beta mensile", "Zeta mensile", "Alfa settimanale"}));
+}
+
+TEST(Subscriptions, IgnoreRestoreAndMakeRecurring)
+{
+    Ledger ledger = chargesOn(everyNDays(day(2025, 1, 5), {31, 28, 31}));
+    ledger.transactions.modify(3, [](Transaction& t) { t.recurringRuleID = Uuid::random(); });
+    const DetectedSubscription s = detectedSubscriptions(ledger, later, rome()).at(0);
+    EXPECT_TRUE(s.isRecurring);
+
+    ignoreSubscription(ledger, s.id);
+    ignoreSubscription(ledger, s.id);
+    EXPECT_EQ(ledger.ignoredSubscriptions.size(), 1u);
+    EXPECT_TRUE(detectedSubscriptions(ledger, later, rome()).empty());
+    restoreIgnoredSubscriptions(ledger);
+    EXPECT_EQ(detectedSubscriptions(ledger, later, rome()), std::vector<DetectedSubscription> {s});
+
+    createRecurringRule(ledger, s);
+    ASSERT_EQ(ledger.recurringRules.size(), 1u);
+    const RecurringRule& rule = ledger.recurringRules[0];
+    EXPECT_FALSE(rule.id.isNil());
+    EXPECT_EQ(rule.kind, TransactionKind::expense);
+    EXPECT_EQ(rule.amount, s.amount);
+    EXPECT_EQ(rule.categoryID, "abbonamenti");
+    EXPECT_EQ(rule.accountID, "principale");
+    EXPECT_EQ(rule.note, "Streaming");
+    EXPECT_EQ(rule.frequency, Frequency::monthly);
+    EXPECT_EQ(rule.startDate, s.nextExpected);
+    EXPECT_FALSE(rule.transferToAccountID || rule.endDate || rule.lastGenerated);
+
+    // A subscription whose category no longer exists cannot become a rule; nothing changes.
+    DetectedSubscription orphan = s;
+    orphan.categoryID = "custom-gone";
+    const Ledger before = ledger;
+    EXPECT_THROW(createRecurringRule(ledger, orphan), LedgerError);
+    EXPECT_EQ(ledger, before);
+}

@@ -1,0 +1,452 @@
+#include "app/model/ledger_view_model.h"
+
+#include "app/model/app_texts.h"
+#include "core/accounts.h"
+#include "core/core_error.h"
+#include "core/period_reports.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMetaObject>
+#include <QVariant>
+#include <exception>
+#include <string_view>
+
+namespace orvanta {
+
+Instant LedgerViewModel::systemNow()
+{
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Construction and start-up
+
+LedgerViewModel::LedgerViewModel(std::optional<LedgerStore> store, std::optional<AttachmentStore> attachmentStore,
+    std::optional<ManagedProfile> profile, SettingsStore& defaults, Calendar calendar, Clock now, QObject* parent)
+    : QObject(parent)
+    , calendar_(std::move(calendar))
+    , version_(versionText(QCoreApplication::applicationVersion(),
+          QCoreApplication::instance() ? QCoreApplication::instance()->property("buildVersion").toString() : QString()))
+    , store_(std::move(store))
+    , attachmentStore_(std::move(attachmentStore))
+    , defaults_(defaults)
+    , now_(std::move(now))
+    , disk_(std::make_unique<DiskWriter>())
+    , profile_(std::move(profile))
+{
+    selectedMonth_ = monthStart(now_());
+    startUp();
+}
+
+LedgerViewModel::~LedgerViewModel()
+{
+    // Drain while the rest of the model still exists; a failure reported now is dropped with the model.
+    disk_.reset();
+}
+
+void LedgerViewModel::startUp()
+{
+    // Every step after the load works on the loaded book; the reminder is scheduled after it was
+    // restored and after due movements were posted; the backup goes to the restored folder.
+    loadLedger();
+    restoreSalaryReminder();
+    applyDueRecurring();
+    scheduleSalaryReminder();
+    restoreBackupFolder();
+    backUp(true);
+    restoreAlertSettings();
+    notifyNewAlerts();
+}
+
+std::unique_ptr<LedgerViewModel> LedgerViewModel::makeDefault(const std::optional<ManagedProfile>& profile,
+    std::optional<std::filesystem::path> dataRoot, SettingsStore& defaults, Calendar calendar, Clock now)
+{
+    if (!dataRoot) {
+        auto model = std::make_unique<LedgerViewModel>(
+            std::nullopt, std::nullopt, std::nullopt, defaults, std::move(calendar), std::move(now));
+        model->setErrorMessage(appText("Non trovo la cartella dei dati: le modifiche non verranno salvate."));
+        return model;
+    }
+    const ProfileStore profiles(*dataRoot);
+    const std::filesystem::path folder = profile ? profiles.folderURL(profile->id) : *dataRoot;
+    return std::make_unique<LedgerViewModel>(LedgerStore(folder / "movimenti.json"),
+        AttachmentStore(folder / "Allegati"), profile, defaults, std::move(calendar), std::move(now));
+}
+
+std::optional<std::filesystem::path> LedgerViewModel::defaultDataRoot()
+{
+    try {
+        return ProfileStore::defaultRootURL();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString LedgerViewModel::versionText(const QString& shortVersion, const QString& build)
+{
+    const QString questionMark = QStringLiteral("?");
+    return (shortVersion.isEmpty() ? questionMark : shortVersion) + QStringLiteral(" (")
+        + (build.isEmpty() ? questionMark : build) + QStringLiteral(")");
+}
+
+void LedgerViewModel::loadLedger()
+{
+    assertMainThread();
+    if (!store_)
+        return;
+    disk_->waitUntilIdle();
+    try {
+        setLedger(Ledger(store_->load()));
+    } catch (const LedgerStore::StoreError& error) {
+        // A newer program's file: never overwrite it in this run.
+        setCanSave(false);
+        setCanRemoveAttachments(false);
+        setErrorMessage(appText("%@ Le modifiche non verranno salvate.", {std::string(error.what())}));
+        return;
+    } catch (const std::exception&) {
+        // The attachments the unreadable file names are unknown: keep every file while this model lives.
+        setCanRemoveAttachments(false);
+        try {
+            const std::filesystem::path moved = store_->moveAsideDamagedFile(now_());
+            setErrorMessage(
+                appText("Il file dei movimenti era danneggiato: l'ho spostato in «%@» e Orvanta riparte vuoto.",
+                    {moved.filename().string()}));
+        } catch (const std::exception&) {
+            setCanSave(false);
+            setErrorMessage(appText("Non riesco a leggere i movimenti. Le modifiche non verranno salvate."));
+        }
+        return;
+    }
+    cleanUpAttachmentsAfterLoad();
+}
+
+void LedgerViewModel::cleanUpAttachmentsAfterLoad()
+{
+    std::optional<AttachmentStore> attachments = attachmentStoreForCleanup();
+    if (!attachments)
+        return;
+    std::vector<Attachment> keeping;
+    for (const Transaction& transaction : ledger_.transactions)
+        keeping.insert(keeping.end(), transaction.attachments.begin(), transaction.attachments.end());
+    keeping.insert(keeping.end(), unsavedAttachments_.begin(), unsavedAttachments_.end());
+    const Instant cutoff = now_();
+    disk_->schedule([store = std::move(*attachments), keeping = std::move(keeping), cutoff] {
+        try {
+            store.removeUnreferenced(keeping, cutoff);
+        } catch (...) {
+            // What cannot be removed now goes at a later clean-up.
+        }
+    });
+}
+
+std::optional<AttachmentStore> LedgerViewModel::attachmentStoreForCleanup() const
+{
+    if (isDemo_ || !canSave_ || !canRemoveAttachments_)
+        return std::nullopt;
+    return attachmentStore_;
+}
+
+DiskWriter::Report LedgerViewModel::writerReport()
+{
+    // The model outlives every job of its writer (its destructor drains the queue first), and an event
+    // still posted when the model goes is dropped with it.
+    return [this](const QString& message) {
+        QMetaObject::invokeMethod(
+            this, [this, message] { setErrorMessage(message); }, Qt::QueuedConnection);
+    };
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Model state
+
+void LedgerViewModel::setLedger(Ledger ledger)
+{
+    assertMainThread();
+    const bool differs = !(ledger_ == ledger);
+    assignLedger(std::move(ledger));
+    if (differs)
+        Q_EMIT ledgerChanged();
+}
+
+void LedgerViewModel::assignLedger(Ledger ledger)
+{
+    ledger_ = std::move(ledger);
+    ++ledgerRevision_;
+    Q_EMIT ledgerRevisionChanged();
+}
+
+void LedgerViewModel::setSelectedMonth(Instant month)
+{
+    assignField(selectedMonth_, month, &LedgerViewModel::selectedMonthChanged);
+}
+
+void LedgerViewModel::setIsDemo(bool value)
+{
+    assignField(isDemo_, value, &LedgerViewModel::isDemoChanged);
+}
+
+void LedgerViewModel::setDraft(std::optional<TransactionDraft> draft)
+{
+    const bool closing = !draft.has_value();
+    assignField(draft_, std::move(draft), &LedgerViewModel::draftChanged);
+    if (closing)
+        unsavedAttachments_.clear();
+}
+
+void LedgerViewModel::setErrorMessage(std::optional<QString> message)
+{
+    assignField(errorMessage_, std::move(message), &LedgerViewModel::errorMessageChanged);
+}
+
+void LedgerViewModel::setCanSave(bool value)
+{
+    assignField(canSave_, value, &LedgerViewModel::canSaveChanged);
+}
+
+void LedgerViewModel::setCanRemoveAttachments(bool value)
+{
+    assignField(canRemoveAttachments_, value, &LedgerViewModel::canRemoveAttachmentsChanged);
+}
+
+void LedgerViewModel::setSelectedAccountID(std::optional<std::string> accountID)
+{
+    assignField(selectedAccountID_, std::move(accountID), &LedgerViewModel::selectedAccountIDChanged);
+}
+
+void LedgerViewModel::setSidebarSelection(std::optional<SidebarItem> item)
+{
+    assignField(sidebarSelection_, std::move(item), &LedgerViewModel::sidebarSelectionChanged);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Changing and saving the book
+
+std::optional<QString> LedgerViewModel::attemptChange(const std::function<void(Ledger&)>& rule)
+{
+    assertMainThread();
+    Ledger copy = ledger_;
+    try {
+        rule(copy);
+    } catch (const CoreError& error) {
+        return QString::fromStdString(error.what());
+    }
+    setLedger(std::move(copy));
+    save();
+    return std::nullopt;
+}
+
+void LedgerViewModel::applyChange(const std::function<void(Ledger&)>& rule)
+{
+    assertMainThread();
+    Ledger copy = ledger_;
+    rule(copy);
+    setLedger(std::move(copy));
+    save();
+}
+
+void LedgerViewModel::saveDraft(const TransactionDraft& draft, std::optional<RecurringRule::Frequency> repeating)
+{
+    assertMainThread();
+    std::optional<Transaction> transaction = draft.makeTransaction(calendar_);
+    if (!transaction)
+        return;
+    Ledger copy = ledger_;
+    try {
+        if (draft.isNew()) {
+            if (repeating) {
+                RecurringRule rule;
+                rule.id = Uuid::random();
+                rule.kind = transaction->kind;
+                rule.amount = transaction->amount;
+                rule.categoryID = transaction->categoryID;
+                rule.accountID = transaction->accountID;
+                rule.note = transaction->note;
+                rule.frequency = *repeating;
+                rule.startDate = transaction->date;
+                // The saved movement is the rule's first occurrence.
+                rule.lastGenerated = transaction->date;
+                saveRecurringRule(copy, rule);
+                transaction->recurringRuleID = rule.id;
+            }
+            copy.addTransaction(*transaction);
+        } else {
+            copy.updateTransaction(*transaction);
+        }
+    } catch (const CoreError& error) {
+        setErrorMessage(QString::fromStdString(error.what()));
+        return;
+    }
+    const Instant date = transaction->date;
+    setLedger(std::move(copy));
+    setDraft(std::nullopt);
+    setSelectedMonth(monthStart(date));
+    save();
+}
+
+void LedgerViewModel::deleteTransactions(const std::set<Uuid>& ids)
+{
+    assertMainThread();
+    for (const Uuid& id : ids) {
+        ledger_.deleteTransaction(id);
+        ++ledgerRevision_;
+        Q_EMIT ledgerChanged();
+        Q_EMIT ledgerRevisionChanged();
+    }
+    save();
+}
+
+void LedgerViewModel::save()
+{
+    assertMainThread();
+    if (isDemo_ || !canSave_ || !store_)
+        return;
+    disk_->requestSave(
+        {ledger_.snapshot(), *store_, attachmentStoreForCleanup(), unsavedAttachments_, now_()}, writerReport());
+    scheduleSalaryReminder();
+    notifyNewAlerts();
+}
+
+LedgerViewModel::AttachmentImport LedgerViewModel::importAttachments(const std::vector<std::filesystem::path>& files)
+{
+    assertMainThread();
+    if (!attachmentStore_)
+        return {{}, appText("Gli allegati non sono disponibili.")};
+    AttachmentImport result;
+    QStringList failures;
+    for (const std::filesystem::path& file : files) {
+        try {
+            result.attachments.push_back(attachmentStore_->importFile(file, now_()));
+        } catch (const std::exception& error) {
+            failures.push_back(QString::fromStdString(error.what()));
+        }
+    }
+    unsavedAttachments_.insert(unsavedAttachments_.end(), result.attachments.begin(), result.attachments.end());
+    if (!failures.isEmpty())
+        result.message = failures.join(QLatin1Char('\n'));
+    return result;
+}
+
+void LedgerViewModel::applyDueRecurring()
+{
+    assertMainThread();
+    if (isDemo_)
+        return;
+    Ledger copy = ledger_;
+    if (applyDueRecurringRules(copy, now_(), calendar_) < 1)
+        return;
+    setLedger(std::move(copy));
+    save();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Memo cache and month views
+
+std::optional<std::string> LedgerViewModel::effectiveAccountFilter() const
+{
+    if (ledger_.accounts.size() < 2)
+        return std::nullopt;
+    return selectedAccountID_;
+}
+
+memo::MonthKey LedgerViewModel::monthMemoKey() const
+{
+    return {ledgerRevision_, effectiveAccountFilter(), selectedMonth_};
+}
+
+DateInterval LedgerViewModel::monthInterval() const
+{
+    return calendar_.monthInterval(selectedMonth_);
+}
+
+const Ledger& LedgerViewModel::visibleLedger()
+{
+    const std::optional<std::string> filter = effectiveAccountFilter();
+    return memoised(visibleLedgerMemo_, memo::AccountKey {ledgerRevision_, filter},
+        [&] { return filter ? filtered(ledger_, std::string_view(*filter)) : ledger_; });
+}
+
+const std::vector<Transaction>& LedgerViewModel::monthTransactions()
+{
+    return memoised(
+        monthTransactionsMemo_, monthMemoKey(), [&] { return transactions(visibleLedger(), monthInterval()); });
+}
+
+const std::unordered_map<std::string, TransactionCategory>& LedgerViewModel::categoriesByID()
+{
+    return memoised(categoriesByIDMemo_, memo::RevisionKey {ledgerRevision_}, [&] {
+        std::unordered_map<std::string, TransactionCategory> byID;
+        for (TransactionCategory& category : ledger_.allCategories())
+            byID.emplace(category.id, std::move(category));
+        return byID;
+    });
+}
+
+std::optional<TransactionCategory> LedgerViewModel::category(const Transaction& transaction)
+{
+    const auto& byID = categoriesByID();
+    if (const auto found = byID.find(transaction.categoryID); found != byID.end())
+        return found->second;
+    return ledger_.category(transaction.categoryID);
+}
+
+void LedgerViewModel::stepMonth(int months)
+{
+    setSelectedMonth(monthStart(calendar_.addingMonths(selectedMonth_, months)));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drafts, month navigation and the sample book
+
+void LedgerViewModel::newTransaction(TransactionEditorMode mode)
+{
+    assertMainThread();
+    const Instant current = now_();
+    const Instant date = monthStart(selectedMonth_) == monthStart(current) ? current : selectedMonth_;
+    const bool severalAccounts = ledger_.accounts.size() >= 2;
+    const std::string accountID
+        = severalAccounts && selectedAccountID_ ? *selectedAccountID_ : std::string(Account::mainID);
+
+    const auto firstCategory = [&](TransactionKind kind) {
+        const std::vector<TransactionCategory> categories = ledger_.categories(kind);
+        return categories.empty() ? std::string() : categories.front().id;
+    };
+    if (mode == TransactionEditorMode::transfer && severalAccounts) {
+        TransactionDraft draft(TransactionKind::expense, date, std::string(TransactionCategory::transferID), accountID);
+        for (const Account& account : ledger_.accounts) {
+            if (account.id != accountID) {
+                draft.transferToAccountID = account.id;
+                break;
+            }
+        }
+        setDraft(std::move(draft));
+        return;
+    }
+    const TransactionKind kind
+        = mode == TransactionEditorMode::income ? TransactionKind::income : TransactionKind::expense;
+    setDraft(TransactionDraft(kind, date, firstCategory(kind), accountID));
+}
+
+void LedgerViewModel::editTransaction(const Uuid& id)
+{
+    assertMainThread();
+    std::optional<Transaction> transaction = ledger_.transaction(id);
+    if (!transaction)
+        return;
+    setDraft(TransactionDraft(*transaction, QLocale().name().toStdString()));
+}
+
+void LedgerViewModel::goToCurrentMonth()
+{
+    setSelectedMonth(monthStart(now_()));
+}
+
+void LedgerViewModel::exitDemo()
+{
+    assertMainThread();
+    setIsDemo(false);
+    setLedger(Ledger());
+    loadLedger();
+}
+
+} // namespace orvanta

@@ -1,0 +1,221 @@
+#include "core/accounts.h"
+#include "tests/app/model/model_test_support.h"
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+
+namespace {
+
+class MonthViewsTest : public test::ModelTest {
+protected:
+    // The main account and a card, movements in February and March 2026 on both.
+    void SetUp() override
+    {
+        LedgerData book;
+        book.accounts.push_back({"principale", "Conto principale", "building.columns", dec("0"), std::nullopt});
+        book.accounts.push_back({"carta", "Carta", "creditcard", dec("0"), std::nullopt});
+        book.transactions.push_back(expense("10", calendar.date(2026, 3, 2, 12)));
+        book.transactions.push_back(expense("20", calendar.date(2026, 3, 3, 12), "spesa", "carta"));
+        book.transactions.push_back(transfer("30", calendar.date(2026, 3, 4, 12), "principale", "carta"));
+        book.transactions.push_back(expense("40", calendar.date(2026, 2, 27, 12)));
+        // Exactly the first instant of April: April's.
+        book.transactions.push_back(expense("50", calendar.date(2026, 4, 1)));
+        writeBook(book);
+    }
+};
+
+TEST_F(MonthViewsTest, MonthMovementsFollowTheAccountFilterAndTheMonth)
+{
+    auto model = makeModel();
+    EXPECT_EQ(model->monthTransactions().size(), 3u);
+    model->setSelectedAccountID("carta");
+    EXPECT_EQ(model->monthTransactions().size(), 2u); // its own and the transfer into it
+    EXPECT_EQ(model->visibleLedger().transactions.size(), 2u);
+    model->setSelectedAccountID(std::nullopt);
+    model->stepMonth(-1);
+    ASSERT_EQ(model->monthTransactions().size(), 1u);
+    EXPECT_EQ(model->monthTransactions()[0].amount, dec("40"));
+    model->stepMonth(2);
+    ASSERT_EQ(model->monthTransactions().size(), 1u);
+    EXPECT_EQ(model->monthTransactions()[0].amount, dec("50"));
+}
+
+TEST_F(MonthViewsTest, WithOneAccountTheFilterIsNone)
+{
+    LedgerData book;
+    book.transactions.push_back(expense("10", calendar.date(2026, 3, 2, 12)));
+    writeBook(book);
+    auto model = makeModel();
+    model->setSelectedAccountID("principale");
+    EXPECT_EQ(model->effectiveAccountFilter(), std::nullopt);
+    EXPECT_EQ(std::get<1>(model->monthMemoKey()), std::nullopt);
+    EXPECT_EQ(model->visibleLedger(), model->ledger());
+}
+
+TEST_F(MonthViewsTest, FiguresAreComputedOncePerKey)
+{
+    auto model = makeModel();
+    const auto computations = [&] { return model->memoComputations(); };
+
+    model->monthTransactions();
+    const auto cold = computations(); // the month and the visible book
+    model->monthTransactions();
+    model->visibleLedger();
+    EXPECT_EQ(computations(), cold);
+
+    // Another month and back: computed again each time; the cache keeps only the newest.
+    model->stepMonth(-1);
+    model->monthTransactions();
+    model->stepMonth(1);
+    model->monthTransactions();
+    EXPECT_EQ(computations(), cold + 2);
+
+    // Any assignment of the book, even of an equal one, changes every key.
+    model->setLedger(model->ledger());
+    model->monthTransactions();
+    EXPECT_EQ(computations(), cold + 4);
+
+    model->categoriesByID();
+    const auto withCategories = computations();
+    model->category(model->ledger().transactions[0]);
+    model->setSelectedAccountID("carta");
+    model->categoriesByID();
+    EXPECT_EQ(computations(), withCategories); // keyed by the revision alone
+}
+
+TEST_F(MonthViewsTest, CategoryLookupKnowsBuiltInCustomAndTransferCategories)
+{
+    auto model = makeModel();
+    model->applyChange([](Ledger& book) {
+        book.customCategories.push_back({"custom-1", "Gatto", "pawprint", TransactionKind::expense});
+    });
+    Transaction t = expense("1", clock, "custom-1");
+    EXPECT_EQ(model->category(t)->name, "Gatto");
+    t.categoryID = "spesa";
+    EXPECT_EQ(model->category(t)->id, "spesa");
+    t.categoryID = "giroconto";
+    ASSERT_TRUE(model->category(t));
+    EXPECT_EQ(model->category(t)->id, "giroconto");
+    t.categoryID = "sconosciuta";
+    EXPECT_EQ(model->category(t), std::nullopt);
+}
+
+TEST(MemoMinute, CountsFromTheReferenceDateAndCutsTowardZero)
+{
+    const Instant reference {std::chrono::seconds(978'307'200)};
+    EXPECT_EQ(memo::minuteOf(reference), 0);
+    EXPECT_EQ(memo::minuteOf(reference + std::chrono::seconds(59)), 0);
+    EXPECT_EQ(memo::minuteOf(reference + std::chrono::seconds(60)), 1);
+    EXPECT_EQ(memo::minuteOf(reference - std::chrono::seconds(59)), 0);
+    EXPECT_EQ(memo::minuteOf(reference - std::chrono::seconds(61)), -1);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Month navigation
+
+TEST_F(MonthViewsTest, SteppingTheMonthCarriesIntoTheYear)
+{
+    struct Case {
+        Instant from;
+        int months;
+        Instant expected;
+    };
+    const Case cases[] {
+        {calendar.date(2026, 1, 31, 23, 59), -1, calendar.date(2025, 12, 1)},
+        {calendar.date(2026, 1, 1), -1, calendar.date(2025, 12, 1)},
+        {calendar.date(2026, 3, 15, 10), 12, calendar.date(2027, 3, 1)},
+        {calendar.date(2026, 12, 1), 1, calendar.date(2027, 1, 1)},
+        // Across the change to summer time: still the first instant of the month.
+        {calendar.date(2026, 3, 1), 1, calendar.date(2026, 4, 1)},
+    };
+    auto model = makeModel();
+    for (const Case& c : cases) {
+        model->setSelectedMonth(c.from);
+        model->stepMonth(c.months);
+        EXPECT_EQ(model->selectedMonth(), c.expected);
+    }
+}
+
+TEST_F(MonthViewsTest, GoingToTheCurrentMonthWhileShownTellsNoOne)
+{
+    auto model = makeModel();
+    QSignalSpy monthChanged(model.get(), &LedgerViewModel::selectedMonthChanged);
+    model->goToCurrentMonth();
+    EXPECT_EQ(monthChanged.count(), 0);
+    model->stepMonth(-3);
+    model->goToCurrentMonth();
+    EXPECT_EQ(model->selectedMonth(), calendar.date(2026, 3, 1));
+    EXPECT_EQ(monthChanged.count(), 2);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drafts
+
+TEST_F(MonthViewsTest, NewDraftsTakeDateAccountAndCategoryFromWhatIsShown)
+{
+    auto model = makeModel();
+
+    model->newTransaction(TransactionEditorMode::expense);
+    ASSERT_TRUE(model->draft());
+    EXPECT_EQ(model->draft()->date, clock); // the current month: now
+    EXPECT_EQ(model->draft()->categoryID, "spesa");
+    EXPECT_EQ(model->draft()->accountID, "principale");
+    EXPECT_TRUE(model->draft()->isNew());
+
+    model->stepMonth(-2);
+    model->newTransaction(TransactionEditorMode::income);
+    EXPECT_EQ(model->draft()->date, calendar.date(2026, 1, 1)); // an earlier month: its first instant
+    EXPECT_EQ(model->draft()->kind, TransactionKind::income);
+    EXPECT_EQ(model->draft()->categoryID, "stipendio");
+
+    model->setSelectedAccountID("carta");
+    model->newTransaction(TransactionEditorMode::transfer);
+    EXPECT_EQ(model->draft()->accountID, "carta");
+    EXPECT_EQ(model->draft()->transferToAccountID, "principale");
+    EXPECT_EQ(model->draft()->categoryID, "giroconto");
+    EXPECT_EQ(model->draft()->kind, TransactionKind::expense);
+}
+
+TEST_F(MonthViewsTest, ATransferWithOnlyTheMainAccountIsAnOrdinaryExpense)
+{
+    writeBook(LedgerData {});
+    auto model = makeModel();
+    model->setSelectedAccountID("carta"); // ignored with one account
+    model->newTransaction(TransactionEditorMode::transfer);
+    ASSERT_TRUE(model->draft());
+    EXPECT_EQ(model->draft()->transferToAccountID, std::nullopt);
+    EXPECT_EQ(model->draft()->categoryID, "spesa");
+    EXPECT_EQ(model->draft()->accountID, "principale");
+}
+
+TEST_F(MonthViewsTest, EditingOpensTheStoredMovementAndAnUnknownIdChangesNothing)
+{
+    auto model = makeModel();
+    std::optional<Uuid> onCard;
+    for (const Transaction& t : model->ledger().transactions)
+        if (t.accountID == "carta")
+            onCard = t.id;
+    ASSERT_TRUE(onCard);
+    model->editTransaction(*onCard);
+    ASSERT_TRUE(model->draft());
+    EXPECT_FALSE(model->draft()->isNew());
+    EXPECT_EQ(model->draft()->amountText, "20,00");
+    EXPECT_EQ(model->draft()->accountID, "carta");
+    const auto before = model->draft();
+    model->editTransaction(Uuid::random());
+    EXPECT_EQ(model->draft(), before);
+}
+
+TEST_F(MonthViewsTest, ClosingTheEditorForgetsItsUnsavedAttachments)
+{
+    auto model = makeModel();
+    orvanta::testing::writeText(root() / "in" / "ricevuta.txt", "r");
+    model->newTransaction(TransactionEditorMode::expense);
+    const auto imported = model->importAttachments({root() / "in" / "ricevuta.txt"});
+    ASSERT_EQ(imported.attachments.size(), 1u);
+    EXPECT_EQ(model->unsavedAttachments(), imported.attachments);
+    model->setDraft(std::nullopt);
+    EXPECT_TRUE(model->unsavedAttachments().empty());
+}
+
+} // namespace

@@ -12,20 +12,30 @@
 // driven without windows, on a temporary folder and a fixed clock.
 
 #include "app/model/disk_writer.h"
+#include "app/model/import_session.h"
 #include "app/model/memo_cache.h"
 #include "app/model/settings_store.h"
 #include "app/model/sidebar_item.h"
+#include "core/accounts.h"
 #include "core/attachment.h"
 #include "core/attachment_store.h"
+#include "core/budget_status.h"
 #include "core/calendar.h"
+#include "core/exchange_rates.h"
 #include "core/ledger.h"
 #include "core/ledger_store.h"
+#include "core/month_forecast.h"
+#include "core/period_reports.h"
 #include "core/profile_store.h"
 #include "core/recurring_rule.h"
+#include "core/saved_search.h"
+#include "core/statement_merge.h"
+#include "core/subscriptions.h"
 #include "core/transaction.h"
 #include "core/transaction_category.h"
 #include "core/transaction_draft.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -36,6 +46,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -201,6 +213,128 @@ public:
     // The daily backup (or one now, with onlyIfDue false).
     void backUp(bool onlyIfDue);
 
+    // ---------------------------------------------------------------------------------------------
+    // Derived figures for the screens
+    //
+    // Memoised like the month views: read the returned references at once.
+
+    // Every account's balance counting every movement, future-dated ones included; whole book.
+    const BalanceDictionary& accountBalances();
+    // Subscriptions found among the expenses at the clock's time; whole book.
+    const std::vector<DetectedSubscription>& subscriptions();
+    // The shown month over the book seen through the account filter.
+    const std::vector<BudgetStatus>& monthBudgets();
+    const PeriodTotals& monthTotals();
+    const std::vector<CategoryTotal>& monthExpensesByCategory();
+    // The twelve months that end with the shown one, oldest first.
+    const std::vector<MonthTotals>& trend();
+    // None when the month before the shown one holds no visible movement.
+    const std::optional<PeriodTotals>& previousMonthTotals();
+    // The forecast of the month in progress; none while another month is shown.
+    std::optional<MonthForecast> forecast();
+    // The category's expenses in the shown month; zero when it has none.
+    Decimal spentInMonth(std::string_view categoryID);
+    // The months of the trend that overlap a period out of work.
+    std::set<Instant> unemploymentMonths();
+    // "Marzo 2026": the shown month's full name and year, each word capitalised.
+    QString monthTitle() const;
+    // "febbraio": the full name of the month before the shown one.
+    QString previousMonthTitle() const;
+
+    // ---------------------------------------------------------------------------------------------
+    // Feature operations
+    //
+    // Operations that answer a message answer none on success; otherwise the book is unchanged. Every
+    // success stores the changed copy (the revision rises, also for an equal book) and saves.
+
+    // Clears the account filter first when it names the account, also when the core then refuses.
+    std::optional<QString> deleteAccount(const std::string& id);
+    // Then posts the movements that have fallen due.
+    std::optional<QString> saveRecurring(const RecurringRule& rule);
+    void deleteRecurring(const Uuid& id);
+    std::optional<QString> saveRule(const CategoryRule& rule);
+    void deleteRule(const Uuid& id);
+    void moveRule(const Uuid& id, long long offset);
+    // How many movements the rules re-categorised; stores and saves also for none.
+    std::size_t applyRules();
+    std::optional<QString> addCustomCategory(const std::string& name, const std::string& symbol, TransactionKind kind);
+    std::optional<QString> renameCustomCategory(
+        const std::string& id, const std::string& name, const std::string& symbol);
+    std::optional<QString> deleteCustomCategory(const std::string& id);
+    // Blank text removes the budget; text that is no amount is refused without touching the book.
+    std::optional<QString> setBudget(const std::string& text, const std::string& categoryID);
+    // The saved search keeps its place when its id is already in the book.
+    std::optional<QString> saveSearch(const SavedSearch& search);
+    // The sidebar leaves the saved search's page for the search page first.
+    void deleteSavedSearch(const Uuid& id);
+    // Then posts the movements that have fallen due.
+    std::optional<QString> makeRecurring(const DetectedSubscription& subscription);
+    void ignoreSubscription(const std::string& key);
+    void restoreIgnoredSubscriptions();
+    // One new movement dated now on the filter's account (the main account without one).
+    std::optional<QString> quickAdd(
+        TransactionKind kind, const std::string& amountText, const std::string& categoryID, const std::string& note);
+
+    // ---------------------------------------------------------------------------------------------
+    // Search and the movements page
+
+    // The movements of the whole book that the filter matches now, newest first; memoised per
+    // revision, filter and minute.
+    const std::vector<Transaction>& search(const TransactionFilter& filter);
+    // The shown month's budgets whose spending is above the budget, in their order.
+    std::vector<BudgetStatus> overBudgetStatuses();
+    // "Conto → Carta": the names of a transfer's two accounts; a missing account reads empty.
+    QString accountCaption(const Transaction& transaction) const;
+    // The category with that id: built-in, custom, or the transfer category.
+    std::optional<TransactionCategory> category(std::string_view id) const;
+
+    // ---------------------------------------------------------------------------------------------
+    // Import and export
+
+    using ImportSession = orvanta::ImportSession;
+    using ExportRequest = orvanta::ExportRequest;
+
+    // The file chooser for a bank statement is shown.
+    bool isChoosingImportFile() const { return isChoosingImportFile_; }
+    void setIsChoosingImportFile(bool value);
+    // The statement being imported; present while the import sheet is shown.
+    const std::optional<ImportSession>& importSession() const { return importSession_; }
+    void setImportSession(std::optional<ImportSession> session);
+    // The pending export; present while the save panel is shown.
+    const std::optional<ExportRequest>& exportRequest() const { return exportRequest_; }
+    void setExportRequest(std::optional<ExportRequest> request);
+
+    void chooseImportFile();
+    // Reads the chosen statement into a new import session, or says in errorMessage why not.
+    void beginImport(const std::filesystem::path& file);
+    // The movements with the book's categorisation rules applied and the account set (the main
+    // account in a book of one account); same count and order; nothing is stored.
+    std::vector<Transaction> previewImport(std::vector<Transaction> movements, const std::string& accountID) const;
+    // Merges the movements (pairing transfers only with two accounts or more), shows the month of the
+    // latest of them and saves; the core's counts.
+    ImportResult commitImport(const std::vector<Transaction>& movements, bool pairTransfers);
+    // The shown month's movements (through the account filter) or the whole book.
+    void exportCSV(bool monthOnly);
+    // The given movements, under "Orvanta " and the title.
+    void exportSearchCSV(const std::vector<Transaction>& movements, const std::string& title);
+
+    // ---------------------------------------------------------------------------------------------
+    // Exchange-rate lookups
+
+    // The reference rates downloaded in this run; never saved.
+    const std::optional<ExchangeRates>& exchangeRates() const { return exchangeRates_; }
+    void setExchangeRates(std::optional<ExchangeRates> rates);
+    // Fetches the reference-rate feed on a worker thread; throws on failure.
+    using RateFetch = std::function<ExchangeRates()>;
+    // Tests hand a fake feed here; the default downloads it.
+    void setRateFetch(RateFetch fetch);
+    // Units of the currency per euro on the date (or up to seven days before), from the rates held or,
+    // when they do not cover it, from a new download; none when there is no such rate or the download
+    // failed. The answer comes later on the main thread, never during the call. It is dropped when the
+    // model or the receiver is gone by then, or when the receiver has asked again since.
+    void referenceRate(const std::string& currency, Instant date, QObject* receiver,
+        std::function<void(std::optional<Decimal>)> answer);
+
 Q_SIGNALS:
     void ledgerChanged();
     void ledgerRevisionChanged();
@@ -212,6 +346,10 @@ Q_SIGNALS:
     void canRemoveAttachmentsChanged();
     void selectedAccountIDChanged();
     void sidebarSelectionChanged();
+    void isChoosingImportFileChanged();
+    void importSessionChanged();
+    void exportRequestChanged();
+    void exchangeRatesChanged();
 
 protected:
     void assertMainThread() const
@@ -293,6 +431,37 @@ private:
     MemoSlot<memo::AccountKey, Ledger> visibleLedgerMemo_;
     MemoSlot<memo::MonthKey, std::vector<Transaction>> monthTransactionsMemo_;
     MemoSlot<memo::RevisionKey, std::unordered_map<std::string, TransactionCategory>> categoriesByIDMemo_;
+
+    // ---------------------------------------------------------------------------------------------
+    // Derived figures, feature operations, import and export, exchange rates
+    using SearchKey = std::tuple<memo::Revision, TransactionFilter, memo::Minute>;
+    using MinuteKey = std::tuple<memo::Revision, memo::Minute>;
+    using AccountMinuteKey = std::tuple<memo::Revision, memo::AccountFilter, memo::Minute>;
+
+    // The change road, then the movements of rules that have fallen due.
+    std::optional<QString> attemptRecurringChange(const std::function<void(Ledger&)>& rule);
+    void presentExport(ExportRequest request);
+
+    MemoSlot<memo::RevisionKey, BalanceDictionary> accountBalancesMemo_;
+    MemoSlot<MinuteKey, std::vector<DetectedSubscription>> subscriptionsMemo_;
+    MemoSlot<memo::MonthKey, std::vector<BudgetStatus>> monthBudgetsMemo_;
+    MemoSlot<memo::MonthKey, PeriodTotals> monthTotalsMemo_;
+    MemoSlot<memo::MonthKey, std::vector<CategoryTotal>> monthExpensesByCategoryMemo_;
+    MemoSlot<memo::MonthKey, std::vector<MonthTotals>> trendMemo_;
+    MemoSlot<memo::MonthKey, std::optional<PeriodTotals>> previousMonthTotalsMemo_;
+    MemoSlot<AccountMinuteKey, MonthForecast> forecastMemo_;
+    MemoSlot<SearchKey, std::vector<Transaction>> searchMemo_;
+
+    bool isChoosingImportFile_ = false;
+    std::optional<ImportSession> importSession_;
+    std::optional<ExportRequest> exportRequest_;
+
+    std::optional<ExchangeRates> exchangeRates_;
+    RateFetch rateFetch_ = [] { return ExchangeRates::downloadNow(); };
+    std::uint64_t rateRequests_ = 0;
+    QHash<QObject*, std::uint64_t> latestRateRequest_;
+    // Worker threads find the model through this; it dies with the model.
+    std::shared_ptr<LedgerViewModel*> lifeToken_ = std::make_shared<LedgerViewModel*>(this);
 };
 
 } // namespace orvanta

@@ -1,0 +1,59 @@
+#include "app/model/import_session.h"
+
+#include "core/file_io.h"
+#include "core/text.h"
+
+#include <exception>
+
+namespace orvanta {
+
+std::variant<std::vector<CSVRecord>, StatementReadFailure> readStatementFile(const std::filesystem::path& file)
+{
+    std::string bytes;
+    try {
+        bytes = fileio::readFile(file);
+    } catch (const std::exception&) {
+        return StatementReadFailure::unreadable;
+    }
+    const std::optional<std::string> text = CSV::decodeText(bytes);
+    if (!text)
+        return StatementReadFailure::unreadable;
+    std::vector<CSVRecord> records = CSV::parseRecords(*text);
+    if (records.empty())
+        return StatementReadFailure::noRecords;
+    return records;
+}
+
+std::string displayFileName(const std::filesystem::path& file)
+{
+    return text::validUtf8(file.filename().string());
+}
+
+std::string safeFileName(std::string_view name)
+{
+    // Linux file names hold any byte but "/" and NUL, and at most 255 bytes on the usual file systems;
+    // the save panel adds the extension.
+    constexpr std::size_t maxBytes = 255 - 1 - CSVDocument::fileExtension.size();
+    std::string safe = text::validUtf8(name);
+    for (char& c : safe)
+        if (c == '/' || c == '\0')
+            c = '-';
+    if (safe.size() <= maxBytes)
+        return safe;
+    // Cut on a user-perceived character, so none is left half written: the longest prefix that fits
+    // (prefix lengths grow with the character count).
+    std::size_t fits = 0;
+    std::size_t tooLong = text::graphemeCount(safe);
+    while (tooLong - fits > 1) {
+        const std::size_t middle = fits + (tooLong - fits) / 2;
+        (text::prefixGraphemes(safe, middle).size() <= maxBytes ? fits : tooLong) = middle;
+    }
+    return text::prefixGraphemes(safe, fits);
+}
+
+std::string exportFileName(std::string_view title)
+{
+    return safeFileName("Orvanta " + std::string(title));
+}
+
+} // namespace orvanta

@@ -1,0 +1,187 @@
+// The book's headline figures as the screens read them: each computed by one engine of the core and
+// kept in the memo under its key, plus the plain readers built on them, the search and the captions
+// of the movements page.
+
+#include "app/model/ledger_view_model.h"
+#include "core/formatting.h"
+#include "core/search.h"
+#include "core/unemployment_period.h"
+
+#include <QString>
+
+namespace orvanta {
+
+namespace {
+
+constexpr int forecastBasisMonths = 3;
+constexpr int trendMonths = 12;
+
+// Each word's first letter upper-cased and the rest lower-cased, so a month name starts with a capital.
+QString capitalisedWords(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool wordStart = true;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (character.at(0).isSpace()) {
+            result += character;
+            wordStart = true;
+        } else {
+            result += wordStart ? character.toUpper() : character.toLower();
+            wordStart = false;
+        }
+        i += length;
+    }
+    return result;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Figures over the whole book
+
+const BalanceDictionary& LedgerViewModel::accountBalances()
+{
+    // At the end of time, so future-dated movements count too.
+    return memoised(accountBalancesMemo_, memo::RevisionKey {ledgerRevision_},
+        [&] { return orvanta::accountBalances(ledger_, Instant::max()); });
+}
+
+const std::vector<DetectedSubscription>& LedgerViewModel::subscriptions()
+{
+    const Instant at = now_();
+    return memoised(subscriptionsMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)},
+        [&] { return detectedSubscriptions(ledger_, at, calendar_); });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Month figures over the book seen through the account filter
+
+const std::vector<BudgetStatus>& LedgerViewModel::monthBudgets()
+{
+    return memoised(
+        monthBudgetsMemo_, monthMemoKey(), [&] { return budgetStatuses(visibleLedger(), monthInterval()); });
+}
+
+const PeriodTotals& LedgerViewModel::monthTotals()
+{
+    return memoised(monthTotalsMemo_, monthMemoKey(), [&] { return periodTotals(visibleLedger(), monthInterval()); });
+}
+
+const std::vector<CategoryTotal>& LedgerViewModel::monthExpensesByCategory()
+{
+    return memoised(
+        monthExpensesByCategoryMemo_, monthMemoKey(), [&] { return categoryTotals(visibleLedger(), monthInterval()); });
+}
+
+const std::vector<MonthTotals>& LedgerViewModel::trend()
+{
+    return memoised(trendMemo_, monthMemoKey(),
+        [&] { return monthlyTotals(visibleLedger(), trendMonths, selectedMonth_, calendar_); });
+}
+
+const std::optional<PeriodTotals>& LedgerViewModel::previousMonthTotals()
+{
+    return memoised(previousMonthTotalsMemo_, monthMemoKey(), [&]() -> std::optional<PeriodTotals> {
+        const DateInterval previous = calendar_.monthInterval(calendar_.addingMonths(selectedMonth_, -1));
+        const Ledger& visible = visibleLedger();
+        bool anyMovement = false;
+        for (const Transaction& transaction : visible.transactions) {
+            if (previous.contains(transaction.date)) {
+                anyMovement = true;
+                break;
+            }
+        }
+        if (!anyMovement)
+            return std::nullopt;
+        return periodTotals(visible, previous);
+    });
+}
+
+std::optional<MonthForecast> LedgerViewModel::forecast()
+{
+    const Instant at = now_();
+    // Only the month in progress has a forecast; nothing is stored for another month.
+    if (monthStart(selectedMonth_) != monthStart(at))
+        return std::nullopt;
+    return memoised(forecastMemo_, AccountMinuteKey {ledgerRevision_, effectiveAccountFilter(), memo::minuteOf(at)},
+        [&] { return monthForecast(visibleLedger(), at, calendar_, forecastBasisMonths); });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Readers built on the figures
+
+Decimal LedgerViewModel::spentInMonth(std::string_view categoryID)
+{
+    for (const CategoryTotal& total : monthExpensesByCategory())
+        if (total.id() == categoryID)
+            return total.total;
+    return Decimal();
+}
+
+std::set<Instant> LedgerViewModel::unemploymentMonths()
+{
+    std::set<Instant> months;
+    const std::vector<MonthTotals> series = trend();
+    for (const MonthTotals& entry : series) {
+        const DateInterval interval = calendar_.monthInterval(entry.month);
+        for (const UnemploymentPeriod& period : ledger_.unemploymentPeriods) {
+            if (period.overlaps(interval, calendar_)) {
+                months.insert(entry.month);
+                break;
+            }
+        }
+    }
+    return months;
+}
+
+QString LedgerViewModel::monthTitle() const
+{
+    return capitalisedWords(QString::fromStdString(format::dateWithSkeleton(selectedMonth_, calendar_, "MMMMy")));
+}
+
+QString LedgerViewModel::previousMonthTitle() const
+{
+    const Instant previous = calendar_.addingMonths(selectedMonth_, -1);
+    return QString::fromStdString(format::dateWithSkeleton(previous, calendar_, "MMMM"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Search and the movements page
+
+const std::vector<Transaction>& LedgerViewModel::search(const TransactionFilter& filter)
+{
+    const Instant at = now_();
+    // The whole book: the filter carries its own account criterion.
+    return memoised(searchMemo_, SearchKey {ledgerRevision_, filter, memo::minuteOf(at)},
+        [&] { return orvanta::search(ledger_, filter, at, calendar_); });
+}
+
+std::vector<BudgetStatus> LedgerViewModel::overBudgetStatuses()
+{
+    std::vector<BudgetStatus> over;
+    for (const BudgetStatus& status : monthBudgets())
+        if (status.level() == BudgetStatus::Level::over)
+            over.push_back(status);
+    return over;
+}
+
+QString LedgerViewModel::accountCaption(const Transaction& transaction) const
+{
+    const auto nameOf = [&](const std::optional<std::string>& id) {
+        if (!id)
+            return QString();
+        const std::optional<Account> account = ledger_.account(*id);
+        return account ? QString::fromStdString(account->name) : QString();
+    };
+    return nameOf(transaction.accountID) + QStringLiteral(" \u2192 ") + nameOf(transaction.transferToAccountID);
+}
+
+std::optional<TransactionCategory> LedgerViewModel::category(std::string_view id) const
+{
+    return ledger_.category(id);
+}
+
+} // namespace orvanta

@@ -1,0 +1,124 @@
+// Movements in and out of the book as CSV: the file chooser request, reading a chosen statement into
+// the pending import session, the sheet's preview, the merge, and the exports with the file name the
+// save panel proposes.
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "core/category_rules.h"
+#include "core/csv_export.h"
+#include "core/formatting.h"
+
+#include <algorithm>
+
+namespace orvanta {
+
+// ---------------------------------------------------------------------------------------------------
+// Fields
+
+void LedgerViewModel::setIsChoosingImportFile(bool value)
+{
+    assignField(isChoosingImportFile_, value, &LedgerViewModel::isChoosingImportFileChanged);
+}
+
+void LedgerViewModel::setImportSession(std::optional<ImportSession> session)
+{
+    assignField(importSession_, std::move(session), &LedgerViewModel::importSessionChanged);
+}
+
+void LedgerViewModel::setExportRequest(std::optional<ExportRequest> request)
+{
+    assignField(exportRequest_, std::move(request), &LedgerViewModel::exportRequestChanged);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Import
+
+void LedgerViewModel::chooseImportFile()
+{
+    setIsChoosingImportFile(true);
+}
+
+void LedgerViewModel::beginImport(const std::filesystem::path& file)
+{
+    assertMainThread();
+    const std::string name = displayFileName(file);
+    auto read = readStatementFile(file);
+    if (auto* failure = std::get_if<StatementReadFailure>(&read)) {
+        // A failure leaves any earlier session as it was.
+        setErrorMessage(*failure == StatementReadFailure::noRecords
+                ? appText("«%@» non contiene righe da importare.", {name})
+                : appText("Non riesco a leggere «%@».", {name}));
+        return;
+    }
+    // Always told, so the sheet opens even for the same content again.
+    importSession_ = ImportSession {Uuid::random(), name, std::move(std::get<std::vector<CSVRecord>>(read))};
+    Q_EMIT importSessionChanged();
+}
+
+std::vector<Transaction> LedgerViewModel::previewImport(
+    std::vector<Transaction> movements, const std::string& accountID) const
+{
+    const std::string account = ledger_.accounts.size() >= 2 ? accountID : std::string(Account::mainID);
+    // The rules are prepared once for the whole list.
+    const CategoryRuleMatcher rules(ledger_);
+    for (Transaction& movement : movements) {
+        movement = rules.applied(std::move(movement));
+        movement.accountID = account;
+    }
+    return movements;
+}
+
+ImportResult LedgerViewModel::commitImport(const std::vector<Transaction>& movements, bool pairTransfers)
+{
+    assertMainThread();
+    const bool pairing = pairTransfers && ledger_.accounts.size() >= 2;
+    // In place: observers of the book are told and the revision rises even when nothing was added.
+    const ImportResult result = importTransactions(ledger_, movements, calendar_, pairing);
+    // The revision first, so an observer reading a figure sees the merged book.
+    ++ledgerRevision_;
+    Q_EMIT ledgerChanged();
+    Q_EMIT ledgerRevisionChanged();
+    // The latest date passed in, skipped rows included.
+    const auto latest = std::max_element(
+        movements.begin(), movements.end(), [](const Transaction& a, const Transaction& b) { return a.date < b.date; });
+    if (latest != movements.end())
+        setSelectedMonth(monthStart(latest->date));
+    save();
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Export
+
+void LedgerViewModel::exportCSV(bool monthOnly)
+{
+    assertMainThread();
+    const std::vector<TransactionCategory> categories = ledger_.allCategories();
+    std::string text;
+    std::string fileName;
+    if (monthOnly) {
+        text = CSVExport::exportText(monthTransactions(), categories, {}, calendar_);
+        // Year and two-digit month in the locale's order; the locale's "/" cannot stand in a file name.
+        fileName = exportFileName(format::dateWithSkeleton(selectedMonth_, calendar_, "yMM"));
+    } else {
+        text = CSVExport::exportText(ledger_.transactions, categories, {}, calendar_);
+        fileName = "Orvanta";
+    }
+    presentExport(ExportRequest {CSVDocument {std::move(text)}, std::move(fileName)});
+}
+
+void LedgerViewModel::exportSearchCSV(const std::vector<Transaction>& movements, const std::string& title)
+{
+    assertMainThread();
+    std::string text = CSVExport::exportText(movements, ledger_.allCategories(), {}, calendar_);
+    presentExport(ExportRequest {CSVDocument {std::move(text)}, exportFileName(title)});
+}
+
+void LedgerViewModel::presentExport(ExportRequest request)
+{
+    // Always told, so the save panel opens again for a second export.
+    exportRequest_ = std::move(request);
+    Q_EMIT exportRequestChanged();
+}
+
+} // namespace orvanta

@@ -382,12 +382,20 @@ const std::unordered_map<std::string, TransactionCategory>& LedgerViewModel::cat
     });
 }
 
-std::optional<TransactionCategory> LedgerViewModel::category(const Transaction& transaction)
+const TransactionCategory* LedgerViewModel::category(const Transaction& transaction)
 {
     const auto& byID = categoriesByID();
     if (const auto found = byID.find(transaction.categoryID); found != byID.end())
-        return found->second;
-    return ledger_.category(transaction.categoryID);
+        return &found->second;
+    // Few ids miss the table (transfers, ids of deleted categories); each is asked of the book once.
+    const memo::RevisionKey key {ledgerRevision_};
+    auto* others = otherCategoriesMemo_.find(key);
+    if (!others)
+        others = &otherCategoriesMemo_.store(key, {});
+    auto found = others->find(transaction.categoryID);
+    if (found == others->end())
+        found = others->emplace(transaction.categoryID, ledger_.category(transaction.categoryID)).first;
+    return found->second ? &*found->second : nullptr;
 }
 
 void LedgerViewModel::stepMonth(int months)

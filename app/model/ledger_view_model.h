@@ -189,8 +189,9 @@ public:
     const std::vector<Transaction>& monthTransactions();
     // Every category (built-in, then custom) by id; the first of two with one id wins.
     const std::unordered_map<std::string, TransactionCategory>& categoriesByID();
-    // The movement's category; also knows the transfer pseudo-category.
-    std::optional<TransactionCategory> category(const Transaction& transaction);
+    // The movement's category, also the transfer pseudo-category; none for an id no category has. The
+    // pointer is into the cache: valid until the book is assigned again.
+    const TransactionCategory* category(const Transaction& transaction);
 
     // Moves the shown month by a number of months (negative: back).
     void stepMonth(int months);
@@ -431,6 +432,9 @@ private:
     MemoSlot<memo::AccountKey, Ledger> visibleLedgerMemo_;
     MemoSlot<memo::MonthKey, std::vector<Transaction>> monthTransactionsMemo_;
     MemoSlot<memo::RevisionKey, std::unordered_map<std::string, TransactionCategory>> categoriesByIDMemo_;
+    // The categories the book knows beyond its own (the transfer pseudo-category), as category() found them.
+    MemoSlot<memo::RevisionKey, std::unordered_map<std::string, std::optional<TransactionCategory>>>
+        otherCategoriesMemo_;
 
     // ---------------------------------------------------------------------------------------------
     // Derived figures, feature operations, import and export, exchange rates

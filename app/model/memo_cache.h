@@ -21,8 +21,10 @@ public:
 
     // The stored value when it was computed for an equal key.
     const Value* find(const Key& key) const { return key_ && *key_ == key ? &*value_ : nullptr; }
+    // The same, for a value that grows as it is read (a table of lookups).
+    Value* find(const Key& key) { return key_ && *key_ == key ? &*value_ : nullptr; }
     // Replaces the entry; the returned reference stays valid until the next store.
-    const Value& store(Key key, Value value)
+    Value& store(Key key, Value value)
     {
         key_ = std::move(key);
         value_ = std::move(value);

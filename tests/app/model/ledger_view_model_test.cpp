@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <gmock/gmock.h>
+#include <thread>
 
 using namespace orvanta;
 using namespace orvanta::testing_support;
@@ -364,6 +365,85 @@ TEST_F(LedgerViewModelTest, NothingIsWrittenWithoutAStoreOrWithSavingOff)
     EXPECT_EQ(noFolder->ledger().transactions.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(ledgerFile()));
 }
+
+TEST_F(LedgerViewModelTest, AttachingFilesCopiesEachAndReportsEachFailure)
+{
+    auto model = makeModel();
+    std::filesystem::create_directories(root() / "in" / "cartella");
+    writeText(root() / "in" / "ricevuta.pdf", "pdf");
+    model->newTransaction(TransactionEditorMode::expense);
+
+    const auto result = model->importAttachments({root() / "in" / "cartella", root() / "in" / "ricevuta.pdf"});
+
+    ASSERT_EQ(result.attachments.size(), 1u);
+    EXPECT_EQ(result.attachments[0].originalName, "ricevuta.pdf");
+    EXPECT_EQ(result.attachments[0].addedAt, clock);
+    EXPECT_EQ(
+        result.message, QString::fromStdString(AttachmentError(AttachmentErrorCode::notAFile, "cartella").what()));
+    EXPECT_EQ(model->unsavedAttachments(), result.attachments);
+    EXPECT_TRUE(std::filesystem::exists(attachmentsFolder() / result.attachments[0].storedName));
+
+    auto noFolder = LedgerViewModel::makeDefault(
+        std::nullopt, std::nullopt, settings.store(), calendar, [this] { return clock; });
+    const auto refused = noFolder->importAttachments({root() / "in" / "ricevuta.pdf"});
+    EXPECT_TRUE(refused.attachments.empty());
+    EXPECT_EQ(refused.message, QStringLiteral("Gli allegati non sono disponibili."));
+}
+
+TEST_F(LedgerViewModelTest, TheOpenDraftsFilesSurviveEverySaveUntilTheEditorCloses)
+{
+    clock = LedgerViewModel::systemNow() + std::chrono::seconds(10);
+    auto model = makeModel();
+    writeText(root() / "in" / "foto.jpg", "jpg");
+    model->newTransaction(TransactionEditorMode::expense);
+    const Attachment copied = model->importAttachments({root() / "in" / "foto.jpg"}).attachments.at(0);
+    writeText(attachmentsFolder() / "orphan.pdf", "o");
+
+    model->applyChange([&](Ledger& book) { book.addTransaction(expense("1", clock)); });
+    model->disk().waitUntilIdle();
+    EXPECT_TRUE(std::filesystem::exists(attachmentsFolder() / copied.storedName));
+    EXPECT_FALSE(std::filesystem::exists(attachmentsFolder() / "orphan.pdf"));
+
+    // Closed without saving: the copy is named by nothing and goes with the next save.
+    model->setDraft(std::nullopt);
+    model->applyChange([&](Ledger& book) { book.addTransaction(expense("2", clock + std::chrono::hours(1))); });
+    model->disk().waitUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(attachmentsFolder() / copied.storedName));
+}
+
+TEST_F(LedgerViewModelTest, AFileNewerThanTheLoadSurvivesItsCleanUp)
+{
+    clock = LedgerViewModel::systemNow() - std::chrono::hours(1);
+    writeText(attachmentsFolder() / "new.pdf", "n");
+    auto model = makeModel();
+    model->disk().waitUntilIdle();
+    EXPECT_TRUE(std::filesystem::exists(attachmentsFolder() / "new.pdf"));
+}
+
+TEST_F(LedgerViewModelTest, AManagedProfilesBookLivesInItsOwnFolder)
+{
+    ManagedProfile profile;
+    profile.id = Uuid::random();
+    profile.firstName = "Anna";
+    auto model = LedgerViewModel::makeDefault(profile, root(), settings.store(), calendar, [this] { return clock; });
+    model->applyChange([&](Ledger& book) { book.addTransaction(expense("8", clock)); });
+    model->disk().waitUntilIdle();
+    const std::filesystem::path folder = root() / "Profili" / profile.id.toString();
+    EXPECT_EQ(model->store()->fileURL(), folder / "movimenti.json");
+    EXPECT_EQ(model->attachmentStore()->folderURL(), folder / "Allegati");
+    EXPECT_EQ(LedgerStore(folder / "movimenti.json").load().transactions.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(ledgerFile()));
+    EXPECT_EQ(model->profile()->id, profile.id);
+}
+
+#ifndef QT_NO_DEBUG
+TEST_F(LedgerViewModelTest, UseOutsideTheMainThreadIsCaughtInDebugBuilds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto model = makeModel();
+    EXPECT_DEATH(std::thread([&] { model->goToCurrentMonth(); }).join(), "outside the main thread");
+}
+#endif
 
 // ---------------------------------------------------------------------------------------------------
 // Field rule

@@ -97,7 +97,7 @@ TEST_F(MonthViewsTest, CategoryLookupKnowsBuiltInCustomAndTransferCategories)
     ASSERT_TRUE(model->category(t));
     EXPECT_EQ(model->category(t)->id, "giroconto");
     t.categoryID = "sconosciuta";
-    EXPECT_EQ(model->category(t), std::nullopt);
+    EXPECT_EQ(model->category(t), nullptr);
 }
 
 TEST(MemoMinute, CountsFromTheReferenceDateAndCutsTowardZero)

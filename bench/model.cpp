@@ -1,0 +1,113 @@
+// The application model on a book of 100,000 movements: saving a draft as a new movement and then
+// reading every figure the movements page shows, as the main thread does after the editor's "Salva";
+// once with the memo cold (the save invalidated it) and once warm (a redraw with nothing changed).
+#include "app/model/ledger_view_model.h"
+#include "app/model/settings_store.h"
+#include "bench/support/book_generator.h"
+#include "core/ledger_store.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+using namespace orvanta;
+
+const Calendar& rome()
+{
+    static const Calendar calendar = *Calendar::named("Europe/Rome");
+    return calendar;
+}
+
+// Mid-month, in the last month of the generated book.
+Instant benchNow()
+{
+    return rome().date(2026, 2, 15, 18, 30);
+}
+
+// One model over a temporary copy of the book, kept for the whole program.
+struct Fixture {
+    QTemporaryDir folder;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<LedgerViewModel> model;
+
+    Fixture()
+    {
+        const std::filesystem::path root = folder.path().toStdString();
+        // The writer runs on its own thread; unsynced so the disk's flush speed does not load the machine.
+        LedgerStore ledgerStore(root / "movimenti.json", fileio::Durability::unsynced);
+        ledgerStore.save(generateBook(BookSpec {}));
+        settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        store = std::make_unique<SettingsStore>(*settings);
+        model = std::make_unique<LedgerViewModel>(
+            ledgerStore, AttachmentStore(root / "Allegati"), std::nullopt, *store, rome(), [] { return benchNow(); });
+        model->disk().waitUntilIdle();
+    }
+};
+
+LedgerViewModel& model()
+{
+    static Fixture fixture;
+    return *fixture.model;
+}
+
+// What the movements page reads on a redraw.
+void readMovementsPage(LedgerViewModel& m)
+{
+    const std::vector<Transaction>& month = m.monthTransactions();
+    benchmark::DoNotOptimize(m.visibleLedger().transactions.size());
+    benchmark::DoNotOptimize(m.categoriesByID().size());
+    for (const Transaction& t : month)
+        benchmark::DoNotOptimize(m.category(t));
+    benchmark::DoNotOptimize(month.size());
+}
+
+void saveDraft(LedgerViewModel& m)
+{
+    m.newTransaction(TransactionEditorMode::expense);
+    TransactionDraft draft = *m.draft();
+    draft.amountText = "12,50";
+    draft.note = "Caffè al bar";
+    m.saveDraft(draft, std::nullopt);
+}
+
+void BM_SaveDraftAndReadPageCold(benchmark::State& state)
+{
+    LedgerViewModel& m = model();
+    for (auto _ : state) {
+        saveDraft(m);
+        readMovementsPage(m);
+    }
+    state.counters["movements"] = static_cast<double>(m.ledger().transactions.size());
+    state.counters["monthMovements"] = static_cast<double>(m.monthTransactions().size());
+    m.disk().waitUntilIdle();
+}
+BENCHMARK(BM_SaveDraftAndReadPageCold)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPageWarm(benchmark::State& state)
+{
+    LedgerViewModel& m = model();
+    readMovementsPage(m);
+    for (auto _ : state)
+        readMovementsPage(m);
+    state.counters["monthMovements"] = static_cast<double>(m.monthTransactions().size());
+}
+BENCHMARK(BM_ReadPageWarm)->Unit(benchmark::kMicrosecond);
+
+// The memoised figures alone, without the per-row category lookups.
+void BM_ReadFiguresWarm(benchmark::State& state)
+{
+    LedgerViewModel& m = model();
+    readMovementsPage(m);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(m.monthTransactions().size());
+        benchmark::DoNotOptimize(m.visibleLedger().transactions.size());
+        benchmark::DoNotOptimize(m.categoriesByID().size());
+    }
+}
+BENCHMARK(BM_ReadFiguresWarm)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -54,15 +54,22 @@ LedgerViewModel& model()
     return *fixture.model;
 }
 
-// What the movements page reads on a redraw.
+// What the movements page reads on a redraw: the month's rows with their categories and transfer
+// captions, the summary and forecast tiles and the budget banner.
 void readMovementsPage(LedgerViewModel& m)
 {
     const std::vector<Transaction>& month = m.monthTransactions();
-    benchmark::DoNotOptimize(m.visibleLedger().transactions.size());
-    benchmark::DoNotOptimize(m.categoriesByID().size());
-    for (const Transaction& t : month)
+    for (const Transaction& t : month) {
         benchmark::DoNotOptimize(m.category(t));
+        if (t.isTransfer())
+            benchmark::DoNotOptimize(m.accountCaption(t));
+    }
     benchmark::DoNotOptimize(month.size());
+    benchmark::DoNotOptimize(m.monthTotals());
+    benchmark::DoNotOptimize(m.previousMonthTotals());
+    benchmark::DoNotOptimize(m.forecast());
+    benchmark::DoNotOptimize(m.overBudgetStatuses());
+    benchmark::DoNotOptimize(m.monthTitle());
 }
 
 void saveDraft(LedgerViewModel& m)
@@ -97,15 +104,17 @@ void BM_ReadPageWarm(benchmark::State& state)
 }
 BENCHMARK(BM_ReadPageWarm)->Unit(benchmark::kMicrosecond);
 
-// The memoised figures alone, without the per-row category lookups.
+// The memoised figures alone, without the per-row lookups.
 void BM_ReadFiguresWarm(benchmark::State& state)
 {
     LedgerViewModel& m = model();
     readMovementsPage(m);
     for (auto _ : state) {
         benchmark::DoNotOptimize(m.monthTransactions().size());
-        benchmark::DoNotOptimize(m.visibleLedger().transactions.size());
-        benchmark::DoNotOptimize(m.categoriesByID().size());
+        benchmark::DoNotOptimize(m.monthTotals());
+        benchmark::DoNotOptimize(m.previousMonthTotals());
+        benchmark::DoNotOptimize(m.forecast());
+        benchmark::DoNotOptimize(m.overBudgetStatuses());
     }
 }
 BENCHMARK(BM_ReadFiguresWarm)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,88 @@
+#pragma once
+// Smart alerts: a category spent well above its recent average, two charges that look like one
+// payment entered twice, an account below the threshold the user set, and a month forecast that closes
+// in the red. Alerts are recomputed on demand; the book keeps only the ids the user dismissed.
+
+#include "core/calendar.h"
+#include "core/ledger.h"
+#include "core/uuid.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanta {
+
+using Json = nlohmann::json;
+
+struct SmartAlert {
+    enum class Kind : std::uint8_t { unusualSpending, possibleDuplicate, lowBalance, negativeForecast };
+    static constexpr std::array<Kind, 4> allKinds {
+        Kind::unusualSpending, Kind::possibleDuplicate, Kind::lowBalance, Kind::negativeForecast};
+
+    std::string id; // unique within one computation; what a dismissal stores
+    Kind kind = Kind::unusualSpending;
+    std::string title; // localised
+    std::string message; // localised, with the figures
+    std::vector<Uuid> transactionIDs; // the two movements of a possible duplicate; empty otherwise
+
+    bool operator==(const SmartAlert&) const = default;
+    std::size_t hash() const;
+};
+
+// "unusualSpending", "possibleDuplicate", "lowBalance", "negativeForecast".
+std::string_view toText(SmartAlert::Kind kind);
+// Exact text form only; anything else gives no kind.
+std::optional<SmartAlert::Kind> parseAlertKind(std::string_view text);
+
+// Which kinds the user wants; the default has all four.
+struct AlertSettings {
+    std::set<SmartAlert::Kind> enabled {SmartAlert::allKinds.begin(), SmartAlert::allKinds.end()};
+
+    AlertSettings() = default;
+    explicit AlertSettings(std::set<SmartAlert::Kind> enabled)
+        : enabled(std::move(enabled))
+    { }
+
+    bool isEnabled(SmartAlert::Kind kind) const { return enabled.contains(kind); }
+    bool operator==(const AlertSettings&) const = default;
+    // Independent of the order of the kinds.
+    std::size_t hash() const;
+
+    // {"enabled": ["unusualSpending", …]}. Reading requires the key and fails as a whole on any text
+    // that is not a kind; a kind given twice counts once.
+    Json encode() const;
+    static AlertSettings decode(const Json& json);
+};
+
+// "2026-03": the date's year and month in the calendar.
+std::string monthKey(Instant date, const Calendar& calendar);
+
+// The current alerts of the whole book: unusual spending, possible duplicates, low balances, then the
+// negative forecast, leaving out every id the book holds as dismissed. Never throws on book content.
+std::vector<SmartAlert> smartAlerts(
+    const Ledger& ledger, Instant now, const Calendar& calendar, const AlertSettings& settings = {});
+
+// Records the alert's id as dismissed; an id already there changes nothing.
+void dismissAlert(Ledger& ledger, std::string id);
+
+} // namespace orvanta
+
+template <> struct std::hash<orvanta::SmartAlert::Kind> {
+    std::size_t operator()(orvanta::SmartAlert::Kind k) const noexcept
+    {
+        return std::hash<std::string_view> {}(orvanta::toText(k));
+    }
+};
+template <> struct std::hash<orvanta::SmartAlert> {
+    std::size_t operator()(const orvanta::SmartAlert& a) const noexcept { return a.hash(); }
+};
+template <> struct std::hash<orvanta::AlertSettings> {
+    std::size_t operator()(const orvanta::AlertSettings& s) const noexcept { return s.hash(); }
+};

@@ -3,6 +3,10 @@
 #include "core/amount_parser.h"
 #include "core/hash_combine.h"
 #include "core/json_support.h"
+#include "core/text.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace orvanta {
 
@@ -61,10 +65,13 @@ std::optional<TransactionFilter::Period> parsePeriod(std::string_view text)
 
 Json TransactionFilter::encode() const
 {
-    // std::set iterates in byte order, which for UTF-8 is the order of Unicode scalar values.
+    // Written in the order of Unicode scalars after canonical normalisation; the set's own byte order
+    // differs from it for ids that are not in composed form.
+    std::vector<std::string_view> sorted(categoryIDs.begin(), categoryIDs.end());
+    std::stable_sort(sorted.begin(), sorted.end(), text::namesLess);
     Json ids = Json::array();
-    for (const auto& id : categoryIDs)
-        ids.push_back(id);
+    for (const auto id : sorted)
+        ids.push_back(std::string(id));
     Json json {{"text", text}, {"period", toText(period)}, {"categoryIDs", std::move(ids)},
         {"onlyWithAttachments", onlyWithAttachments}};
     if (customStart)
@@ -141,7 +148,7 @@ std::size_t std::hash<orvanta::TransactionFilter>::operator()(const orvanta::Tra
 {
     using namespace orvanta;
     std::size_t seed = std::hash<std::string> {}(filter.text);
-    hashCombine(seed, static_cast<std::size_t>(filter.period));
+    hashFeed(seed, toText(filter.period));
     hashOptionalInstant(seed, filter.customStart);
     hashOptionalInstant(seed, filter.customEnd);
     hashCombine(seed, filter.kind ? 1 : 0);

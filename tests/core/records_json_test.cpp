@@ -232,6 +232,10 @@ TEST(RecordsJson, WrittenValues)
     // Sorted by Unicode scalar values: capitals before small letters, accented letters last.
     const Json filter = fullFilter().encode();
     EXPECT_EQ(filter["categoryIDs"], Json::parse(R"(["Ristoranti", "bollette", "spesa", "écoles"])"));
+    // Compared after composing: a decomposed "é" sorts where the composed one does, after "f".
+    TransactionFilter decomposed;
+    decomposed.categoryIDs = {"e\u0301b", "f", "\u00E9a"};
+    EXPECT_EQ(decomposed.encode()["categoryIDs"], Json::parse("[\"f\", \"\u00E9a\", \"e\u0301b\"]"));
     EXPECT_EQ(filter["period"], "custom");
     EXPECT_EQ(filter["minAmount"], "-3.5");
     EXPECT_EQ(filter["text"], "  pizza ");

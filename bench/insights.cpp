@@ -2,7 +2,10 @@
 // merge, the search, subscription detection and smart alerts.
 #include "bench/support/book_generator.h"
 #include "core/category_rules.h"
+#include "core/search.h"
+#include "core/smart_alerts.h"
 #include "core/statement_merge.h"
+#include "core/subscriptions.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -27,12 +30,12 @@ const Calendar& rome()
 // Fifty rules, most of which fit none of the uncategorised notes, so each such note tries nearly all.
 std::vector<CategoryRule> fiftyRules()
 {
-    const char* words[] = {"esselunga", "coop", "conad", "lidl", "bar centrale", "pizzeria", "deliveroo", "eni",
-        "q8", "trenitalia", "telepass", "cinema", "ticketone", "farmacia", "santagostino", "zara", "decathlon",
-        "ikea", "leroy", "mcfit", "arcaplanet", "feltrinelli", "netflix", "spotify", "enel", "tim fisso", "a2a",
-        "affitto", "autostrade", "carrefour", "pam panorama", "tigotà", "acqua e sapone", "mediaworld", "unieuro",
-        "h&m", "ovs", "benzina", "parcheggio", "taxi", "uber", "italo", "ryanair", "booking", "airbnb",
-        "libreria", "edicola", "tabacchi", "ottica", "amazon"};
+    const char* words[] = {"esselunga", "coop", "conad", "lidl", "bar centrale", "pizzeria", "deliveroo", "eni", "q8",
+        "trenitalia", "telepass", "cinema", "ticketone", "farmacia", "santagostino", "zara", "decathlon", "ikea",
+        "leroy", "mcfit", "arcaplanet", "feltrinelli", "netflix", "spotify", "enel", "tim fisso", "a2a", "affitto",
+        "autostrade", "carrefour", "pam panorama", "tigotà", "acqua e sapone", "mediaworld", "unieuro", "h&m", "ovs",
+        "benzina", "parcheggio", "taxi", "uber", "italo", "ryanair", "booking", "airbnb", "libreria", "edicola",
+        "tabacchi", "ottica", "amazon"};
     const char* categories[] = {"spesa", "ristoranti", "trasporti", "svago", "salute", "casa"};
     std::vector<CategoryRule> rules;
     for (std::size_t i = 0; i < std::size(words); ++i) {
@@ -149,5 +152,57 @@ void BM_MergeTenThousandRowsOnACopy(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MergeTenThousandRowsOnACopy)->Unit(benchmark::kMillisecond);
+
+// The last evening of the generated book, as the application would ask on that day.
+Instant lastEvening()
+{
+    return rome().date(2026, 2, 28, 21);
+}
+
+void BM_DetectedSubscriptions(benchmark::State& state)
+{
+    const Ledger& ledger = book();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto subscriptions = detectedSubscriptions(ledger, lastEvening(), rome());
+        found = subscriptions.size();
+        benchmark::DoNotOptimize(subscriptions.data());
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_DetectedSubscriptions)->Unit(benchmark::kMillisecond);
+
+// Every kind of alert on the whole book; the generated book is made to raise a few of each.
+void BM_SmartAlerts(benchmark::State& state)
+{
+    const Ledger& ledger = book();
+    std::size_t raised = 0;
+    for (auto _ : state) {
+        const auto alerts = smartAlerts(ledger, lastEvening(), rome(), AlertSettings {});
+        raised = alerts.size();
+        benchmark::DoNotOptimize(alerts.data());
+    }
+    state.counters["alerts"] = static_cast<double>(raised);
+}
+BENCHMARK(BM_SmartAlerts)->Unit(benchmark::kMillisecond);
+
+// A text search over the whole book: an ASCII word (the bytewise path), a word with an accent (every
+// note goes through folding) and an amount.
+void BM_TextSearch(benchmark::State& state, const char* text)
+{
+    const Ledger& ledger = book();
+    TransactionFilter filter;
+    filter.text = text;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto result = search(ledger, filter, lastEvening(), rome());
+        found = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK_CAPTURE(BM_TextSearch, ascii, "netflix")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TextSearch, accented, "caffè")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TextSearch, amount, "12,99")->Unit(benchmark::kMillisecond);
 
 } // namespace

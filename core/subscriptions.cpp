@@ -18,122 +18,134 @@ namespace orvanta {
 
 namespace {
 
-    // Bytewise key of pure ASCII text: letters extend the current word (lower-cased), any other byte
-    // ends it; words of two or more bytes are kept.
-    void appendAsciiKey(std::string_view note, std::string& out)
-    {
-        std::size_t wordStart = out.size();
-        auto endWord = [&] {
-            const std::size_t length = out.size() - wordStart;
-            if (length < 2) {
-                out.resize(wordStart);
-            } else if (wordStart > 0) {
-                // Words are written straight into `out`; the separating space goes before this one.
-                out.insert(out.begin() + static_cast<std::ptrdiff_t>(wordStart), ' ');
-            }
-            wordStart = out.size();
-        };
-        for (const char c : note) {
-            if (c >= 'a' && c <= 'z') {
-                out += c;
-            } else if (c >= 'A' && c <= 'Z') {
-                out += static_cast<char>(c | 0x20);
-            } else if (out.size() > wordStart) {
-                endWord();
-            }
-        }
-        endWord();
-    }
+constexpr bool isAsciiLetter(unsigned char c)
+{
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+}
 
-    icu::BreakIterator& characterIterator()
-    {
-        thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-            UErrorCode status = U_ZERO_ERROR;
-            std::unique_ptr<icu::BreakIterator> it(
-                icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-            if (U_FAILURE(status) || !it) {
-                throw std::runtime_error("ICU character break iterator unavailable");
+// Bytewise key of pure ASCII text: letters extend the current word (lower-cased), any other byte
+// ends it; words of two or more bytes are kept, separated by one space. Returns false, with `out`
+// unspecified, at the first byte of 0x80 or above: such text takes the general path.
+bool appendAsciiKey(std::string_view note, std::string& out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(note.data());
+    const auto* const end = p + note.size();
+    while (p != end) {
+        while (p != end && !isAsciiLetter(*p)) {
+            if (*p >= 0x80) {
+                return false;
             }
-            return it;
-        }();
-        return *iterator;
+            ++p;
+        }
+        const auto* const word = p;
+        while (p != end && isAsciiLetter(*p)) {
+            ++p;
+        }
+        const auto length = static_cast<std::size_t>(p - word);
+        if (length < 2) {
+            continue;
+        }
+        if (!out.empty()) {
+            out += ' ';
+        }
+        const std::size_t at = out.size();
+        out.resize(at + length);
+        for (std::size_t i = 0; i < length; ++i) {
+            out[at + i] = static_cast<char>(word[i] | 0x20);
+        }
     }
+    return true;
+}
 
-    // Calls visit(start, end) for each user-perceived character of valid UTF-8 text.
-    template <typename Visit> void forEachCharacter(std::string_view s, Visit&& visit)
-    {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
-        const auto length = static_cast<int32_t>(s.size());
-        // Below U+0300 nothing joins code points into one character but CR LF (two non-letters, so
-        // splitting them changes no key): every code point is a character.
-        bool simple = true;
-        for (int32_t i = 0; i < length && simple;) {
-            UChar32 c;
-            U8_NEXT(bytes, i, length, c);
-            simple = c >= 0 && c < 0x300;
-        }
-        if (simple) {
-            for (int32_t i = 0; i < length;) {
-                const int32_t start = i;
-                U8_FWD_1(bytes, i, length);
-                visit(start, i);
-            }
-            return;
-        }
+icu::BreakIterator& characterIterator()
+{
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        UText ut = UTEXT_INITIALIZER;
-        utext_openUTF8(&ut, s.data(), static_cast<int64_t>(s.size()), &status);
-        icu::BreakIterator& it = characterIterator();
-        it.setText(&ut, status);
-        if (U_SUCCESS(status)) {
-            int32_t start = it.first();
-            for (int32_t end = it.next(); end != icu::BreakIterator::DONE; start = end, end = it.next()) {
-                visit(start, end);
-            }
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status) || !it) {
+            throw std::runtime_error("ICU character break iterator unavailable");
         }
-        utext_close(&ut);
-    }
+        return it;
+    }();
+    return *iterator;
+}
 
-    bool isLetterAt(std::string_view s, int32_t start)
-    {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
-        int32_t i = start;
+// Calls visit(start, end) for each user-perceived character of valid UTF-8 text.
+template <typename Visit> void forEachCharacter(std::string_view s, Visit&& visit)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    const auto length = static_cast<int32_t>(s.size());
+    // Below U+0300 nothing joins code points into one character but CR LF (two non-letters, so
+    // splitting them changes no key): every code point is a character.
+    bool simple = true;
+    for (int32_t i = 0; i < length && simple;) {
         UChar32 c;
-        U8_NEXT(bytes, i, static_cast<int32_t>(s.size()), c);
-        return c >= 0 && u_hasBinaryProperty(c, UCHAR_ALPHABETIC);
+        U8_NEXT(bytes, i, length, c);
+        simple = c >= 0 && c < 0x300;
     }
-
-    struct FrequencyRule {
-        RecurringRule::Frequency frequency;
-        int lowest;
-        int highest;
-        std::size_t fewestCharges;
-        int tolerance;
-    };
-    constexpr FrequencyRule frequencyRules[] = {
-        {RecurringRule::Frequency::weekly, 6, 8, 4, 2},
-        {RecurringRule::Frequency::monthly, 26, 35, 3, 6},
-        {RecurringRule::Frequency::yearly, 350, 380, 2, 20},
-    };
-
-    Instant addingOnePeriod(Instant date, RecurringRule::Frequency frequency, const Calendar& calendar)
-    {
-        switch (frequency) {
-        case RecurringRule::Frequency::weekly:
-            return calendar.addingWeeks(date, 1);
-        case RecurringRule::Frequency::monthly:
-            return calendar.addingMonths(date, 1);
-        case RecurringRule::Frequency::yearly:
-            return calendar.addingYears(date, 1);
+    if (simple) {
+        for (int32_t i = 0; i < length;) {
+            const int32_t start = i;
+            U8_FWD_1(bytes, i, length);
+            visit(start, i);
         }
-        return date;
+        return;
     }
+    UErrorCode status = U_ZERO_ERROR;
+    UText ut = UTEXT_INITIALIZER;
+    utext_openUTF8(&ut, s.data(), static_cast<int64_t>(s.size()), &status);
+    icu::BreakIterator& it = characterIterator();
+    it.setText(&ut, status);
+    if (U_SUCCESS(status)) {
+        int32_t start = it.first();
+        for (int32_t end = it.next(); end != icu::BreakIterator::DONE; start = end, end = it.next()) {
+            visit(start, end);
+        }
+    }
+    utext_close(&ut);
+}
 
-    // A day number in the calendar's zone: differences count calendar days whatever the time of day.
-    long long dayNumber(Instant date, const Calendar& calendar)
-    {
-        return calendar.daysBetween(Instant {}, date);
+bool isLetterAt(std::string_view s, int32_t start)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    int32_t i = start;
+    UChar32 c;
+    U8_NEXT(bytes, i, static_cast<int32_t>(s.size()), c);
+    return c >= 0 && u_hasBinaryProperty(c, UCHAR_ALPHABETIC);
+}
+
+struct FrequencyRule {
+    RecurringRule::Frequency frequency;
+    int lowest;
+    int highest;
+    std::size_t fewestCharges;
+    int tolerance;
+};
+constexpr FrequencyRule frequencyRules[] = {
+    {RecurringRule::Frequency::weekly, 6, 8, 4, 2},
+    {RecurringRule::Frequency::monthly, 26, 35, 3, 6},
+    {RecurringRule::Frequency::yearly, 350, 380, 2, 20},
+};
+
+Instant addingOnePeriod(Instant date, RecurringRule::Frequency frequency, const Calendar& calendar)
+{
+    switch (frequency) {
+    case RecurringRule::Frequency::weekly:
+        return calendar.addingWeeks(date, 1);
+    case RecurringRule::Frequency::monthly:
+        return calendar.addingMonths(date, 1);
+    case RecurringRule::Frequency::yearly:
+        return calendar.addingYears(date, 1);
     }
+    return date;
+}
+
+// A day number in the calendar's zone: differences count calendar days whatever the time of day.
+long long dayNumber(Instant date, const Calendar& calendar)
+{
+    return calendar.daysBetween(Instant {}, date);
+}
 
 } // namespace
 
@@ -167,12 +179,11 @@ std::string normalizedDescription(std::string_view note)
 
 std::string subscriptionKey(std::string_view note)
 {
-    if (!text::isAscii(note)) {
-        return normalizedDescription(note);
-    }
     std::string out;
     out.reserve(note.size());
-    appendAsciiKey(note, out);
+    if (!appendAsciiKey(note, out)) {
+        return normalizedDescription(note);
+    }
     return out;
 }
 
@@ -250,10 +261,21 @@ std::optional<DetectedSubscription> detectSubscription(
     if (key.empty() || ledger.ignoredSubscriptions.contains(key) || charges.size() < 2) {
         return std::nullopt;
     }
-    const auto [smallest, largest] = std::minmax_element(charges.begin(), charges.end(),
-        [](const Transaction* a, const Transaction* b) { return a->amount < b->amount; });
-    if ((*smallest)->amount * Decimal(2) < (*largest)->amount) {
-        return std::nullopt;
+    // The spread only grows as charges are added, so a group is dropped as soon as its smallest and
+    // largest amounts so far are too far apart; most groups of everyday spending go after a few charges.
+    const Decimal* smallest = &charges.front()->amount;
+    const Decimal* largest = smallest;
+    for (const Transaction* t : charges.subspan(1)) {
+        if (t->amount < *smallest) {
+            smallest = &t->amount;
+        } else if (t->amount > *largest) {
+            largest = &t->amount;
+        } else {
+            continue;
+        }
+        if (*smallest * Decimal(2) < *largest) {
+            return std::nullopt;
+        }
     }
     std::vector<Decimal> amounts;
     amounts.reserve(charges.size());
@@ -270,8 +292,8 @@ std::optional<DetectedSubscription> detectSubscription(
     }
 
     std::vector<const Transaction*> ordered(charges.begin(), charges.end());
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [](const Transaction* a, const Transaction* b) { return a->date < b->date; });
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const Transaction* a, const Transaction* b) { return a->date < b->date; });
     std::vector<long long> intervals;
     intervals.reserve(ordered.size() - 1);
     long long previousDay = dayNumber(ordered.front()->date, calendar);
@@ -331,9 +353,7 @@ std::vector<DetectedSubscription> detectedSubscriptions(const Ledger& ledger, In
                 continue;
             }
             key.clear();
-            if (text::isAscii(t.note)) {
-                appendAsciiKey(t.note, key);
-            } else {
+            if (!appendAsciiKey(t.note, key)) {
                 key = normalizedDescription(t.note);
             }
             auto found = groupOf.find(std::string_view(key));

@@ -6,13 +6,13 @@
 #include "core/hash_combine.h"
 #include "core/json_support.h"
 #include "core/month_forecast.h"
-#include "core/period_reports.h"
 #include "core/subscriptions.h"
+#include "core/text.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <span>
 
 namespace orvanta {
@@ -25,18 +25,38 @@ constexpr std::chrono::seconds duplicateLookBack {2'592'000}; // 30 days
 constexpr std::chrono::seconds duplicateLookAhead {86'400}; // one day
 constexpr std::chrono::seconds duplicateWindow {259'200}; // 3 days
 
-// Stops at the first movement dated in the interval.
-bool hasMovement(const Ledger& ledger, const DateInterval& interval)
-{
-    for (std::size_t c = 0; c < ledger.transactions.chunkCount(); ++c) {
-        for (const Transaction& t : ledger.transactions.chunk(c)) {
-            if (interval.contains(t.date)) {
-                return true;
+// Expense totals per category id of one month, and whether the month holds any movement at all.
+// The ids are views into the book, which outlives the computation; a book has a few dozen categories,
+// so a flat list is quicker than a map.
+struct MonthSums {
+    DateInterval interval;
+    bool hasMovement = false;
+    std::vector<std::pair<std::string_view, Decimal>> byCategory;
+    std::size_t last = 0;
+
+    void add(std::string_view id, const Decimal& amount)
+    {
+        if (last >= byCategory.size() || byCategory[last].first != id) {
+            last = 0;
+            while (last < byCategory.size() && byCategory[last].first != id) {
+                ++last;
+            }
+            if (last == byCategory.size()) {
+                byCategory.emplace_back(id, Decimal());
             }
         }
+        byCategory[last].second += amount;
     }
-    return false;
-}
+    // As the month's category totals report it: nothing when its expenses sum to zero or less.
+    bool hasTotals() const
+    {
+        Decimal total;
+        for (const auto& entry : byCategory) {
+            total += entry.second;
+        }
+        return total > Decimal(0);
+    }
+};
 
 class Collector {
 public:
@@ -60,20 +80,56 @@ private:
 void addUnusualSpending(
     const Ledger& ledger, const DateInterval& month, const std::string& key, const Calendar& calendar, Collector& out)
 {
-    const std::vector<CategoryTotal> current = categoryTotals(ledger, month);
-    if (current.empty()) {
+    // This month and the three before it, gathered in one pass over the book.
+    std::array<MonthSums, 4> months;
+    months[0].interval = month;
+    for (std::size_t k = 1; k < months.size(); ++k) {
+        months[k].interval = calendar.monthInterval(calendar.addingMonths(month.start, -static_cast<int>(k)));
+    }
+    Instant first = month.start;
+    Instant end = month.end;
+    for (const MonthSums& m : months) {
+        first = std::min(first, m.interval.start);
+        end = std::max(end, m.interval.end);
+    }
+    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+        for (const Transaction& t : chunk) {
+            if (t.date < first || t.date >= end) {
+                continue;
+            }
+            for (MonthSums& m : months) {
+                if (m.interval.contains(t.date)) {
+                    m.hasMovement = true;
+                    if (t.kind == TransactionKind::expense && !t.isTransfer()) {
+                        m.add(t.categoryID, t.amount);
+                    }
+                }
+            }
+        }
+    });
+    if (!months[0].hasTotals()) {
         return;
     }
-    std::map<std::string, Decimal, std::less<>> previous;
+    std::vector<std::pair<std::string_view, Decimal>> previous;
+    const auto previousOf = [&](std::string_view id) {
+        return std::find_if(previous.begin(), previous.end(), [&](const auto& entry) { return entry.first == id; });
+    };
     int counted = 0;
-    for (int k = 1; k <= 3; ++k) {
-        const DateInterval p = calendar.monthInterval(calendar.addingMonths(month.start, -k));
-        if (!hasMovement(ledger, p)) {
-            continue;
+    for (std::size_t k = 1; k < months.size(); ++k) {
+        if (!months[k].hasMovement) {
+            continue; // a month without any movement is passed over
         }
         ++counted;
-        for (const CategoryTotal& entry : categoryTotals(ledger, p)) {
-            previous[entry.id()] += entry.total;
+        if (!months[k].hasTotals()) {
+            continue;
+        }
+        for (const auto& [id, total] : months[k].byCategory) {
+            const auto found = previousOf(id);
+            if (found == previous.end()) {
+                previous.emplace_back(id, total);
+            } else {
+                found->second += total;
+            }
         }
     }
     if (counted == 0) {
@@ -81,23 +137,42 @@ void addUnusualSpending(
     }
     static const Decimal factor = Decimal::fromParts(15, -1);
     static const Decimal minimumExcess(20);
-    for (const CategoryTotal& entry : current) {
-        const auto found = previous.find(entry.id());
+    // Raised in the order of the month's category totals: larger spending first, equal by name.
+    struct Raised {
+        Decimal total;
+        std::string name;
+        SmartAlert alert;
+    };
+    std::vector<Raised> raised;
+    for (const auto& [id, c] : months[0].byCategory) {
+        const auto found = previousOf(id);
         if (found == previous.end()) {
-            continue;
+            continue; // an average of 0
         }
-        const Decimal& c = entry.total;
         const Decimal a = found->second / Decimal(counted);
         if (!(a > Decimal(0)) || !(c > a * factor) || !(c - a >= minimumExcess)) {
             continue;
         }
+        const auto category = ledger.category(id);
+        if (!category) {
+            continue;
+        }
         const double excess = ((c - a) / a).doubleValue();
-        const std::string& name = entry.category.name;
-        out.add(SmartAlert {"spesa-anomala-" + entry.id() + "-" + key, SmartAlert::Kind::unusualSpending,
-            coreText("Spesa insolita: %@", {name}),
-            coreText("Questo mese hai già speso %@ in %@, il %@ in più della tua media mensile (%@).",
-                {format::euro(c), name, format::percent(excess), format::euro(a)}),
-            {}});
+        raised.push_back(Raised {c, category->name,
+            SmartAlert {"spesa-anomala-" + category->id + "-" + key, SmartAlert::Kind::unusualSpending,
+                coreText("Spesa insolita: %@", {category->name}),
+                coreText("Questo mese hai già speso %@ in %@, il %@ in più della tua media mensile (%@).",
+                    {format::euro(c), category->name, format::percent(excess), format::euro(a)}),
+                {}}});
+    }
+    std::stable_sort(raised.begin(), raised.end(), [](const Raised& x, const Raised& y) {
+        if (x.total != y.total) {
+            return x.total > y.total;
+        }
+        return text::namesLess(x.name, y.name);
+    });
+    for (Raised& r : raised) {
+        out.add(std::move(r.alert));
     }
 }
 
@@ -110,8 +185,9 @@ void addPossibleDuplicates(const Ledger& ledger, Instant now, const Calendar& ca
     std::vector<Candidate> candidates;
     ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
-            if (t.kind == TransactionKind::expense && !t.isTransfer() && !t.recurringRuleID && !t.note.empty()
-                && now - t.date <= duplicateLookBack && t.date - now <= duplicateLookAhead) {
+            // The date first: it rules out nearly every movement without reading past its first fields.
+            if (now - t.date <= duplicateLookBack && t.date - now <= duplicateLookAhead
+                && t.kind == TransactionKind::expense && !t.isTransfer() && !t.recurringRuleID && !t.note.empty()) {
                 candidates.push_back({&t, {}});
             }
         }

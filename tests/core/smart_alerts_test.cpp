@@ -143,6 +143,20 @@ TEST_F(SmartAlerts, UnusualSpendingNeedsAKnownCategory)
         std::vector<std::string> {"spesa-anomala-spesa-2026-03"});
 }
 
+TEST_F(SmartAlerts, SeveralUnusualCategoriesComeLargestFirst)
+{
+    Ledger ledger;
+    for (const char* id : {"svago", "casa", "trasporti"}) {
+        ledger.transactions.push_back(expense("10", day(2026, 2, 10), "", id));
+    }
+    ledger.transactions.push_back(expense("100", day(2026, 3, 2), "", "svago"));
+    ledger.transactions.push_back(expense("300", day(2026, 3, 3), "", "trasporti"));
+    ledger.transactions.push_back(expense("300", day(2026, 3, 4), "", "casa"));
+    EXPECT_EQ(ids(smartAlerts(ledger, day(2026, 3, 20), rome(), only(Kind::unusualSpending))),
+        (std::vector<std::string> {
+            "spesa-anomala-casa-2026-03", "spesa-anomala-trasporti-2026-03", "spesa-anomala-svago-2026-03"}));
+}
+
 // Two candidate expenses a and b, b a given number of seconds after a; now is four days after a.
 TEST_F(SmartAlerts, PossibleDuplicatePairs)
 {

@@ -1,0 +1,32 @@
+#pragma once
+// One running Orvanta per data folder: a lock file in the folder, held for the life of the process. A
+// second start finds it held and says so; a lock left by a process that no longer runs is taken over.
+
+#include <QLockFile>
+#include <QString>
+
+namespace orvanta {
+
+class InstanceLock {
+public:
+    enum class Status { locked, heldElsewhere, failed };
+
+    // The lock file ".orvanta.lock" in `dataFolder` (made when missing at the first try).
+    explicit InstanceLock(const QString& dataFolder);
+
+    // Takes the lock without waiting. Once locked, later calls answer locked again.
+    Status tryLock();
+    bool isLocked() const { return file_.isLocked(); }
+    // What to tell the user after a try that did not lock; empty while locked.
+    QString message() const;
+    const QString& filePath() const { return path_; }
+
+private:
+    QString folder_;
+    QString path_;
+    QLockFile file_;
+    Status status_ = Status::failed;
+    bool tried_ = false;
+};
+
+} // namespace orvanta

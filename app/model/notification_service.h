@@ -1,0 +1,76 @@
+#pragma once
+// Where the application's notifications go: a small interface of our own, the desktop's notification
+// server over D-Bus (org.freedesktop.Notifications), and a chain that takes the first way that works
+// at the moment of posting (the server, else a fallback such as the tray's balloon, else nothing).
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orvanta {
+
+struct Notification {
+    QString identifier; // ours ("orvanta.promemoria-stipendio", "orvanta.avvisi.<UUID>")
+    QString title; // plain text
+    QString body; // plain text
+
+    bool operator==(const Notification&) const = default;
+};
+
+class NotificationSink {
+public:
+    virtual ~NotificationSink() = default;
+    // Whether a notification posted now would be shown somewhere.
+    virtual bool isAvailable() const = 0;
+    // Hands the notification over and returns at once; failures are not reported.
+    virtual void show(const Notification& notification) = 0;
+};
+
+// The freedesktop notification server on a bus (the session bus in the application).
+class DesktopNotifications : public QObject, public NotificationSink {
+    Q_OBJECT
+public:
+    static constexpr const char* serviceName = "org.freedesktop.Notifications";
+
+    explicit DesktopNotifications(
+        QDBusConnection connection = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+
+    // A server is running or can be started by the bus.
+    bool isAvailable() const override;
+    void show(const Notification& notification) override;
+
+private:
+    void send(const Notification& notification);
+    void askCapabilities();
+
+    QDBusConnection connection_;
+    // Whether the server reads the body as markup; unknown until its capabilities arrive.
+    std::optional<bool> bodyMarkup_;
+    bool askingCapabilities_ = false;
+    std::vector<Notification> waiting_;
+};
+
+// The first available sink of the chain shows the notification; with none available it is dropped quietly.
+class NotificationService : public NotificationSink {
+public:
+    NotificationService() = default;
+    explicit NotificationService(std::vector<NotificationSink*> chain)
+        : chain_(std::move(chain))
+    { }
+
+    // Adds a sink after the others (the tray's balloon, once the shell has a tray icon). Not owned.
+    void append(NotificationSink* sink) { chain_.push_back(sink); }
+    void remove(NotificationSink* sink);
+
+    bool isAvailable() const override;
+    void show(const Notification& notification) override;
+
+private:
+    std::vector<NotificationSink*> chain_;
+};
+
+} // namespace orvanta

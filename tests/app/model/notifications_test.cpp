@@ -1,0 +1,292 @@
+#include "app/model/notification_service.h"
+#include "app/model/salary_notifier.h"
+#include "core/core_texts.h"
+#include "core/uuid.h"
+#include "tests/app/support/app_test_support.h"
+#include "tests/app/support/fake_notifications.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+using namespace std::chrono_literals;
+
+namespace {
+
+class LanguageScope {
+public:
+    explicit LanguageScope(const char* language)
+        : saved_(textLanguage())
+    {
+        setTextLanguage(language);
+    }
+    ~LanguageScope() { setTextLanguage(saved_); }
+
+private:
+    std::string saved_;
+};
+
+// Runs the event loop until the condition holds or a generous deadline passes.
+template <typename Condition> bool processEventsUntil(Condition condition)
+{
+    QDeadlineTimer deadline(10s);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+TEST(NotificationService, TheFirstAvailableSinkShowsItAndNoneDropsItQuietly)
+{
+    struct Case {
+        bool first;
+        bool second;
+        int shownByFirst;
+        int shownBySecond;
+    };
+    for (const Case& c : {Case {true, true, 1, 0}, Case {false, true, 0, 1}, Case {false, false, 0, 0}}) {
+        test::FakeNotifications first;
+        test::FakeNotifications second;
+        first.available = c.first;
+        second.available = c.second;
+        NotificationService service({&first});
+        service.append(&second);
+        EXPECT_EQ(service.isAvailable(), c.first || c.second);
+        service.show(Notification {QStringLiteral("id"), QStringLiteral("T"), QStringLiteral("B")});
+        EXPECT_EQ(static_cast<int>(first.shown.size()), c.shownByFirst) << c.first << c.second;
+        EXPECT_EQ(static_cast<int>(second.shown.size()), c.shownBySecond) << c.first << c.second;
+    }
+}
+
+class SalaryNotifierTest : public ::testing::Test {
+protected:
+    Calendar rome = *Calendar::named("Europe/Rome");
+    Instant now = rome.date(2026, 3, 20, 10, 0, 0);
+    test::FakeNotifications sink;
+    SalaryNotifier notifier {sink, [this] { return now; }};
+
+    std::vector<Notification> salaryNotifications() const
+    {
+        std::vector<Notification> found;
+        for (const Notification& n : sink.shown)
+            if (n.identifier == QLatin1String(SalaryNotifier::salaryReminderID))
+                found.push_back(n);
+        return found;
+    }
+};
+
+TEST_F(SalaryNotifierTest, ReminderFiresOnceAtItsMinuteAndOnlyTheNewestDateCounts)
+{
+    notifier.scheduleSalaryNotification(rome.date(2026, 3, 27, 9, 0, 0));
+    // A later scheduling replaces the pending one; seconds are dropped.
+    notifier.scheduleSalaryNotification(rome.date(2026, 3, 28, 9, 0, 42));
+    EXPECT_EQ(notifier.pendingSalaryReminder(), rome.date(2026, 3, 28, 9, 0, 0));
+
+    now = rome.date(2026, 3, 27, 9, 0, 0);
+    notifier.checkSalaryReminder();
+    EXPECT_TRUE(sink.shown.empty());
+
+    now = rome.date(2026, 3, 28, 8, 59, 59);
+    notifier.checkSalaryReminder();
+    EXPECT_TRUE(sink.shown.empty());
+
+    now = rome.date(2026, 3, 28, 9, 0, 0);
+    notifier.checkSalaryReminder();
+    notifier.checkSalaryReminder();
+    ASSERT_EQ(sink.shown.size(), 1U);
+    EXPECT_EQ(sink.shown[0].identifier, QStringLiteral("orvanta.promemoria-stipendio"));
+    EXPECT_EQ(sink.shown[0].title, QStringLiteral("È il giorno dello stipendio"));
+    EXPECT_EQ(
+        sink.shown[0].body, QStringLiteral("Registra lo stipendio in Orvanta: l'importo dell'ultimo è già pronto."));
+    EXPECT_FALSE(notifier.pendingSalaryReminder());
+
+    // It never fires again until scheduled anew.
+    now = rome.date(2026, 4, 28, 9, 0, 0);
+    notifier.checkSalaryReminder();
+    EXPECT_EQ(sink.shown.size(), 1U);
+}
+
+TEST_F(SalaryNotifierTest, SchedulingWithoutADateCancelsThePendingReminder)
+{
+    notifier.scheduleSalaryNotification(rome.date(2026, 3, 27, 9, 0, 0));
+    notifier.scheduleSalaryNotification(std::nullopt);
+    EXPECT_FALSE(notifier.pendingSalaryReminder());
+    now = rome.date(2026, 3, 27, 9, 0, 0);
+    notifier.checkSalaryReminder();
+    EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST_F(SalaryNotifierTest, TheTimerPostsTheReminderWhenItsMinuteHasCome)
+{
+    // A reminder whose minute is now (or was missed while the machine slept) fires on the next turn
+    // of the event loop.
+    notifier.scheduleSalaryNotification(now);
+    ASSERT_TRUE(processEventsUntil([&] { return !sink.shown.empty(); }));
+    EXPECT_EQ(salaryNotifications().size(), 1U);
+}
+
+TEST_F(SalaryNotifierTest, AlertNotificationsTellOneAlertVerbatimAndCountSeveral)
+{
+    notifier.postAlertNotification(std::vector<std::string> {}, std::vector<std::string> {});
+    EXPECT_TRUE(sink.shown.empty());
+
+    const std::vector<std::string> oneTitle {"Spesa insolita: <b>Casa</b>"};
+    const std::vector<std::string> oneMessage {"Hai speso 300,00 € & più"};
+    notifier.postAlertNotification(oneTitle, oneMessage);
+    ASSERT_EQ(sink.shown.size(), 1U);
+    EXPECT_EQ(sink.shown[0].title, QStringLiteral("Spesa insolita: <b>Casa</b>"));
+    EXPECT_EQ(sink.shown[0].body, QStringLiteral("Hai speso 300,00 € & più"));
+    const QString prefix = QStringLiteral("orvanta.avvisi.");
+    ASSERT_TRUE(sink.shown[0].identifier.startsWith(prefix));
+    const std::string uuid = sink.shown[0].identifier.mid(prefix.size()).toStdString();
+    ASSERT_TRUE(Uuid::parse(uuid));
+    EXPECT_EQ(Uuid::parse(uuid)->toString(), uuid); // upper case
+
+    const std::vector<std::string> titles {"Uno", "Due", "Tre"};
+    const std::vector<std::string> messages {"a", "b", "c"};
+    {
+        LanguageScope italian("it");
+        notifier.postAlertNotification(titles, messages);
+    }
+    {
+        LanguageScope english("en");
+        notifier.postAlertNotification(titles, messages);
+    }
+    ASSERT_EQ(sink.shown.size(), 3U);
+    EXPECT_EQ(sink.shown[1].title, QStringLiteral("Orvanta: 3 nuovi avvisi"));
+    EXPECT_EQ(sink.shown[1].body, QStringLiteral("Uno · Due · Tre"));
+    EXPECT_EQ(sink.shown[2].title, QStringLiteral("Orvanta: 3 new alerts"));
+    // Every post is a request of its own.
+    EXPECT_NE(sink.shown[1].identifier, sink.shown[2].identifier);
+}
+
+// A notification server on a private bus: what the desktop's server would receive.
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList capabilities;
+    struct Received {
+        QString appName;
+        QString summary;
+        QString body;
+    };
+    std::vector<Received> received;
+
+public Q_SLOTS:
+    QStringList GetCapabilities() { return capabilities; }
+    uint Notify(const QString& appName, uint, const QString&, const QString& summary, const QString& body,
+        const QStringList&, const QVariantMap&, int)
+    {
+        received.push_back({appName, summary, body});
+        return static_cast<uint>(received.size());
+    }
+};
+
+class PrivateBus {
+public:
+    PrivateBus()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (program.isEmpty() || !folder_.isValid())
+            return;
+        const QString config = folder_.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
+                                  "<auth>EXTERNAL</auth><policy context=\"default\">"
+                                  "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                                  "<allow own=\"*\"/></policy></busconfig>\n")
+                       .arg(folder_.path())
+                       .toUtf8());
+        file.close();
+        daemon_.start(program,
+            {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                QStringLiteral("--print-address=1")});
+        if (!daemon_.waitForStarted(10000))
+            return;
+        while (!daemon_.canReadLine() && daemon_.waitForReadyRead(10000)) { }
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("orvanta-test-client"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("orvanta-test-server"));
+        if (daemon_.state() != QProcess::NotRunning) {
+            daemon_.terminate();
+            daemon_.waitForFinished(10000);
+        }
+    }
+    bool isValid() const { return !address_.isEmpty(); }
+    QDBusConnection connect(const QString& name) { return QDBusConnection::connectToBus(address_, name); }
+
+private:
+    QTemporaryDir folder_;
+    QProcess daemon_;
+    QString address_;
+};
+
+TEST(DesktopNotifications, ReachTheServerOnTheBusWithTheBodyEscapedWhenItReadsMarkup)
+{
+    struct Case {
+        QStringList capabilities;
+        QString expectedBody;
+    };
+    const QString body = QStringLiteral("Nota <i>Casa</i> & co");
+    for (const Case& c : {Case {{QStringLiteral("body"), QStringLiteral("body-markup")},
+                              QStringLiteral("Nota &lt;i&gt;Casa&lt;/i&gt; &amp; co")},
+             Case {{QStringLiteral("body")}, body}}) {
+        PrivateBus bus;
+        if (!bus.isValid())
+            GTEST_SKIP() << "no dbus-daemon to run a private bus";
+        QDBusConnection client = bus.connect(QStringLiteral("orvanta-test-client"));
+        QDBusConnection serverConnection = bus.connect(QStringLiteral("orvanta-test-server"));
+        ASSERT_TRUE(client.isConnected());
+        ASSERT_TRUE(serverConnection.isConnected());
+
+        DesktopNotifications notifications(client);
+        EXPECT_FALSE(notifications.isAvailable());
+
+        FakeNotificationServer server;
+        server.capabilities = c.capabilities;
+        ASSERT_TRUE(serverConnection.registerObject(
+            QStringLiteral("/org/freedesktop/Notifications"), &server, QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(serverConnection.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        EXPECT_TRUE(notifications.isAvailable());
+
+        notifications.show(Notification {QStringLiteral("x"), QStringLiteral("Titolo <b>"), body});
+        notifications.show(Notification {QStringLiteral("y"), QStringLiteral("Secondo"), QStringLiteral("due")});
+        ASSERT_TRUE(processEventsUntil([&] { return server.received.size() == 2; }));
+        EXPECT_EQ(server.received[0].appName, QStringLiteral("Orvanta"));
+        EXPECT_EQ(server.received[0].summary, QStringLiteral("Titolo <b>"));
+        EXPECT_EQ(server.received[0].body, c.expectedBody);
+        EXPECT_EQ(server.received[1].summary, QStringLiteral("Secondo"));
+    }
+}
+
+TEST(DesktopNotifications, WithoutABusNothingIsAvailableAndShowingDoesNothing)
+{
+    QDBusConnection nowhere = QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=/nonexistent/orvanta-test-bus"), QStringLiteral("orvanta-test-nowhere"));
+    DesktopNotifications notifications(nowhere);
+    EXPECT_FALSE(notifications.isAvailable());
+    notifications.show(Notification {QStringLiteral("x"), QStringLiteral("T"), QStringLiteral("B")});
+    QDBusConnection::disconnectFromBus(QStringLiteral("orvanta-test-nowhere"));
+}
+
+} // namespace
+
+#include "notifications_test.moc"

@@ -19,6 +19,7 @@
 #include "core/accounts.h"
 #include "core/attachment.h"
 #include "core/attachment_store.h"
+#include "core/backup_store.h"
 #include "core/budget_status.h"
 #include "core/calendar.h"
 #include "core/exchange_rates.h"
@@ -209,10 +210,32 @@ public:
     void exitDemo();
 
     // ---------------------------------------------------------------------------------------------
-    // Settings-backed state, backups and notifications
+    // Backups
+    //
+    // One backup folder serves every book; the own book's backups have no owner, a managed profile's
+    // carry its id. Failures go to backupError, never to errorMessage.
 
-    // The daily backup (or one now, with onlyIfDue false).
+    // The folder the user chose; none: "Backup" in the data folder.
+    const std::optional<std::filesystem::path>& customBackupFolder() const { return customBackupFolder_; }
+    void setCustomBackupFolder(std::optional<std::filesystem::path> folder);
+    // The chosen folder, else the default one; none without a data folder.
+    std::optional<std::filesystem::path> effectiveBackupFolder() const;
+    // This book's backups in the folder in use, newest first.
+    const std::vector<BackupInfo>& backups() const { return backups_; }
+    // The last failed backup or restore, or a folder that cannot be used.
+    const std::optional<QString>& backupError() const { return backupError_; }
+
+    // Uses a folder the user picked (absolute, existing, writable) from now on and backs up there.
+    void setBackupFolder(const std::filesystem::path& folder);
+    // Forgets the chosen folder and lists the default one.
+    void useDefaultBackupFolder();
+    void refreshBackups();
+    // The daily backup when due (or one now, with onlyIfDue false), on the writer's queue; the list
+    // and the error follow once it has run.
     void backUp(bool onlyIfDue);
+    // Waits for the writer, makes a safety backup, puts the backup in place of the book's files and
+    // reads the book again.
+    void restoreBackup(const BackupInfo& backup);
 
     // ---------------------------------------------------------------------------------------------
     // Derived figures for the screens
@@ -351,6 +374,9 @@ Q_SIGNALS:
     void importSessionChanged();
     void exportRequestChanged();
     void exchangeRatesChanged();
+    void customBackupFolderChanged();
+    void backupsChanged();
+    void backupErrorChanged();
 
 protected:
     void assertMainThread() const
@@ -403,6 +429,18 @@ private:
     void restoreBackupFolder();
     void restoreAlertSettings();
     void notifyNewAlerts();
+
+    // ---------------------------------------------------------------------------------------------
+    // Backups
+    std::optional<std::filesystem::path> defaultBackupFolder() const;
+    std::optional<Uuid> backupOwnerID() const;
+    void setBackups(std::vector<BackupInfo> backups);
+    void setBackupError(std::optional<QString> text);
+    // Runs the action with a store on the folder in use (unless it cannot be used), then lists it.
+    void withBackupStore(const std::function<void(const BackupStore&)>& action);
+    std::optional<std::filesystem::path> customBackupFolder_;
+    std::vector<BackupInfo> backups_;
+    std::optional<QString> backupError_;
 
     // ---------------------------------------------------------------------------------------------
     // Model state

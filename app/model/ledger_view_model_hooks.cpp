@@ -1,5 +1,5 @@
 // Steps of the start-up and of save that belong to the settings-backed state (salary reminder, alert
-// settings and notifications) and to backups. Until those are kept by the model they do nothing.
+// settings and notifications). Until those are kept by the model they do nothing.
 
 #include "app/model/ledger_view_model.h"
 
@@ -8,10 +8,6 @@ namespace orvanta {
 void LedgerViewModel::restoreSalaryReminder() { }
 
 void LedgerViewModel::scheduleSalaryReminder() { }
-
-void LedgerViewModel::restoreBackupFolder() { }
-
-void LedgerViewModel::backUp(bool /*onlyIfDue*/) { }
 
 void LedgerViewModel::restoreAlertSettings() { }
 

@@ -1,0 +1,225 @@
+// Backups in the model: which folder, when a backup is made (on the writer's queue, after every write
+// queued before it), the list the settings window shows, and the restore of a backup into the open
+// book after a safety backup. Failures become backupError, never errorMessage.
+//
+// A chosen folder is kept as its absolute path and checked for existence and write access whenever it
+// is used, so that an unplugged disk is reported rather than recreated under its mount point.
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/model/model_settings.h"
+#include "core/backup_store.h"
+#include "core/file_io.h"
+
+#include <QMetaObject>
+#include <system_error>
+#include <unistd.h>
+
+namespace orvanta {
+
+namespace {
+
+// Why the folder cannot take backups now; nothing when it can.
+std::optional<QString> folderProblem(const std::filesystem::path& folder)
+{
+    const auto problem = [&](FileError::Operation operation, std::error_code reason) {
+        return QString::fromStdString(FileError(operation, folder, reason).what());
+    };
+    if (!folder.is_absolute())
+        return problem(FileError::Operation::inspect, std::make_error_code(std::errc::invalid_argument));
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (!std::filesystem::exists(status))
+        return problem(FileError::Operation::inspect, std::make_error_code(std::errc::no_such_file_or_directory));
+    if (error)
+        return problem(FileError::Operation::inspect, error);
+    if (!std::filesystem::is_directory(status))
+        return problem(FileError::Operation::inspect, std::make_error_code(std::errc::not_a_directory));
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return problem(FileError::Operation::write, std::error_code(errno, std::generic_category()));
+    return std::nullopt;
+}
+
+} // namespace
+
+void LedgerViewModel::setCustomBackupFolder(std::optional<std::filesystem::path> folder)
+{
+    assignField(customBackupFolder_, std::move(folder), &LedgerViewModel::customBackupFolderChanged);
+}
+
+void LedgerViewModel::setBackups(std::vector<BackupInfo> backups)
+{
+    assignField(backups_, std::move(backups), &LedgerViewModel::backupsChanged);
+}
+
+void LedgerViewModel::setBackupError(std::optional<QString> text)
+{
+    assignField(backupError_, std::move(text), &LedgerViewModel::backupErrorChanged);
+}
+
+std::optional<std::filesystem::path> LedgerViewModel::defaultBackupFolder() const
+{
+    // "Backup" in the data folder, which holds the own book's file directly and a managed profile's
+    // in "Profili/<id>". Without a store there is no data folder.
+    if (!store_)
+        return std::nullopt;
+    std::filesystem::path root = store_->fileURL().parent_path();
+    if (profile_)
+        root = root.parent_path().parent_path();
+    return root / "Backup";
+}
+
+std::optional<std::filesystem::path> LedgerViewModel::effectiveBackupFolder() const
+{
+    if (customBackupFolder_)
+        return customBackupFolder_;
+    return defaultBackupFolder();
+}
+
+std::optional<Uuid> LedgerViewModel::backupOwnerID() const
+{
+    if (profile_)
+        return profile_->id;
+    return std::nullopt;
+}
+
+void LedgerViewModel::restoreBackupFolder()
+{
+    // A folder that is gone (or a path that is not absolute) leaves the default folder in use for this
+    // run; the stored path stays for the next.
+    if (const std::optional<QString> stored = modelsettings::backupFolder(defaults_)) {
+        const std::filesystem::path folder = stored->toStdString();
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error))
+            setCustomBackupFolder(folder);
+    }
+    refreshBackups();
+}
+
+void LedgerViewModel::setBackupFolder(const std::filesystem::path& folder)
+{
+    std::filesystem::path clean = folder.lexically_normal();
+    if (!clean.has_filename() && clean.has_relative_path())
+        clean = clean.parent_path();
+    if (const std::optional<QString> problem = folderProblem(clean)) {
+        setBackupError(appText("Non riesco a usare questa cartella per i backup: %@", {textArg(*problem)}));
+        return;
+    }
+    modelsettings::setBackupFolder(defaults_, QString::fromStdString(clean.string()));
+    setCustomBackupFolder(clean);
+    backUp(false);
+}
+
+void LedgerViewModel::useDefaultBackupFolder()
+{
+    modelsettings::removeBackupFolder(defaults_);
+    setCustomBackupFolder(std::nullopt);
+    refreshBackups();
+}
+
+void LedgerViewModel::refreshBackups()
+{
+    const std::optional<std::filesystem::path> folder = effectiveBackupFolder();
+    if (!folder)
+        return;
+    setBackups(BackupStore(*folder, calendar_).backups(backupOwnerID()));
+}
+
+void LedgerViewModel::backUp(bool onlyIfDue)
+{
+    assertMainThread();
+    const std::optional<std::filesystem::path> folder = effectiveBackupFolder();
+    if (!folder)
+        return;
+    std::optional<std::filesystem::path> source;
+    if (store_ && canSave_ && !isDemo_)
+        source = store_->fileURL();
+    std::optional<std::filesystem::path> attachments;
+    if (attachmentStore_)
+        attachments = attachmentStore_->folderURL();
+    std::optional<BackupOwner> owner;
+    if (profile_)
+        owner = BackupOwner(*profile_);
+
+    // The job carries copies of everything it needs and touches no field of the model; its result
+    // comes back as an event for the model, dropped when the model is gone (the model's writer runs
+    // every queued job before the model goes).
+    disk_->schedule([this, folder = *folder, chosen = customBackupFolder_.has_value(), source, attachments, owner,
+                        ownerID = backupOwnerID(), date = now_(), calendar = calendar_, onlyIfDue] {
+        const BackupStore backups(folder, calendar);
+        std::optional<std::optional<QString>> outcome; // none: nothing to report
+        if (source && (!onlyIfDue || backups.needsBackup(ownerID, 86'400, date))) {
+            std::optional<QString> problem;
+            if (chosen)
+                problem = folderProblem(folder);
+            if (!problem) {
+                try {
+                    backups.createBackup(*source, attachments, date, owner);
+                } catch (const std::exception& error) {
+                    problem = QString::fromStdString(error.what());
+                }
+            }
+            outcome = problem ? std::optional<QString>(appText("Backup non riuscito: %@", {textArg(*problem)}))
+                              : std::optional<QString>();
+        }
+        std::vector<BackupInfo> list = backups.backups(ownerID);
+        QMetaObject::invokeMethod(
+            this,
+            [this, list = std::move(list), outcome]() mutable {
+                setBackups(std::move(list));
+                if (outcome)
+                    setBackupError(*outcome);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void LedgerViewModel::withBackupStore(const std::function<void(const BackupStore&)>& action)
+{
+    const std::optional<std::filesystem::path> folder = effectiveBackupFolder();
+    if (!folder)
+        return;
+    const BackupStore backups(*folder, calendar_);
+    if (customBackupFolder_) {
+        if (const std::optional<QString> problem = folderProblem(*folder)) {
+            setBackupError(appText("Ripristino non riuscito: %@", {textArg(*problem)}));
+            setBackups(backups.backups(backupOwnerID()));
+            return;
+        }
+    }
+    action(backups);
+    setBackups(backups.backups(backupOwnerID()));
+}
+
+void LedgerViewModel::restoreBackup(const BackupInfo& backup)
+{
+    assertMainThread();
+    if (!store_ || !attachmentStore_ || isDemo_)
+        return;
+    // No write, clean-up or backup may still be working on the book's files.
+    disk_->waitUntilIdle();
+    withBackupStore([&](const BackupStore& backups) {
+        std::optional<BackupOwner> owner;
+        if (profile_)
+            owner = BackupOwner(*profile_);
+        try {
+            // The rotation of the safety backup never removes the backup about to be restored.
+            backups.createBackup(store_->fileURL(), attachmentStore_->folderURL(), now_(), owner, backup.url);
+        } catch (const std::exception& error) {
+            setBackupError(appText("Ripristino non riuscito: %@", {std::string(error.what())}));
+            return;
+        }
+        try {
+            backups.restoreBackup(backup.url, store_->fileURL(), attachmentStore_->folderURL());
+            setBackupError(std::nullopt);
+        } catch (const std::exception& error) {
+            setBackupError(appText("Ripristino non riuscito: %@", {std::string(error.what())}));
+        }
+    });
+    // Whatever happened, the book shown is what the file now holds.
+    setLedger(Ledger());
+    loadLedger();
+    applyDueRecurring();
+}
+
+} // namespace orvanta

@@ -1,0 +1,260 @@
+#include "app/model/model_settings.h"
+#include "app/model/salary_notifier.h"
+#include "core/backup_store.h"
+#include "tests/app/model/model_test_support.h"
+#include "tests/app/support/fake_notifications.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+using orvanta::testing::readText;
+using orvanta::testing::writeText;
+namespace keys = orvanta::modelsettings;
+
+namespace {
+
+class ModelBackupsTest : public test::ModelTest {
+public:
+    test::FakeNotifications sink;
+    SalaryNotifier notifier {sink, [this] { return clock; }};
+    SalaryNotifier::SharedOverride sharedNotifier {notifier};
+
+    std::filesystem::path defaultFolder() const { return root() / "Backup"; }
+    BackupStore backupStore(const std::filesystem::path& folder) const { return BackupStore(folder, calendar); }
+
+    // Runs the model's queued backup jobs and delivers their results.
+    static void settle(LedgerViewModel& model)
+    {
+        model.disk().waitUntilIdle();
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<LedgerViewModel> makeSettledModel()
+    {
+        auto model = makeModel();
+        settle(*model);
+        return model;
+    }
+
+    std::unique_ptr<LedgerViewModel> makeProfileModel(const ManagedProfile& profile)
+    {
+        auto model
+            = LedgerViewModel::makeDefault(profile, root(), settings.store(), calendar, [this] { return clock; });
+        settle(*model);
+        return model;
+    }
+
+    void addMovement(LedgerViewModel& model, std::string_view amount)
+    {
+        model.applyChange([&](Ledger& book) { book.addTransaction(expense(amount, calendar.date(2026, 3, 10, 12))); });
+    }
+};
+
+TEST_F(ModelBackupsTest, TheDailyBackupIsMadeAtStartOnlyWhenDue)
+{
+    writeBook(LedgerData {});
+    auto first = makeSettledModel();
+    ASSERT_EQ(first->backups().size(), 1U);
+    EXPECT_EQ(first->backups()[0].date, clock);
+    EXPECT_EQ(first->backups()[0].url.parent_path(), defaultFolder());
+    EXPECT_FALSE(first->backupError());
+    first.reset();
+
+    // Within a day: nothing made, the list refreshed.
+    clock += std::chrono::seconds(86'399);
+    auto second = makeSettledModel();
+    EXPECT_EQ(second->backups().size(), 1U);
+    second.reset();
+
+    // Exactly a day after the newest: due again.
+    clock += std::chrono::seconds(1);
+    auto third = makeSettledModel();
+    EXPECT_EQ(third->backups().size(), 2U);
+    EXPECT_EQ(third->backups()[0].date, clock);
+}
+
+TEST_F(ModelBackupsTest, EachBookListsOnlyItsOwnBackupsInTheSharedFolder)
+{
+    ManagedProfile anna;
+    anna.id = Uuid::random();
+    anna.firstName = "Anna";
+    anna.lastName = "Rossi";
+    writeBook(LedgerData {});
+    auto own = makeSettledModel();
+    // A book that never saved anything is backed up too, with an empty ledger file.
+    auto profile = makeProfileModel(anna);
+
+    ASSERT_EQ(profile->backups().size(), 1U);
+    EXPECT_EQ(profile->backups()[0].profileID, anna.id);
+    EXPECT_EQ(profile->backups()[0].profileName, "Anna Rossi");
+    EXPECT_EQ(profile->backups()[0].url.parent_path(), defaultFolder());
+    own->refreshBackups();
+    ASSERT_EQ(own->backups().size(), 1U);
+    EXPECT_FALSE(own->backups()[0].profileID);
+}
+
+TEST_F(ModelBackupsTest, NothingIsMadeInDemoModeOrWithSavingOffAndNoErrorIsShown)
+{
+    writeText(ledgerFile(), R"({"version": 8})");
+    auto model = makeSettledModel();
+    ASSERT_FALSE(model->canSave());
+    EXPECT_TRUE(model->backups().empty());
+    model->backUp(false);
+    settle(*model);
+    EXPECT_TRUE(model->backups().empty());
+    EXPECT_FALSE(model->backupError());
+    EXPECT_FALSE(std::filesystem::exists(defaultFolder()));
+}
+
+TEST_F(ModelBackupsTest, AChosenFolderIsCheckedStoredAndUsedAtOnce)
+{
+    auto model = makeSettledModel();
+    const std::filesystem::path chosen = root() / "Chiavetta";
+
+    // A folder that does not exist cannot be chosen; nothing changes.
+    model->setBackupFolder(chosen);
+    ASSERT_TRUE(model->backupError());
+    EXPECT_TRUE(model->backupError()->startsWith(QStringLiteral("Non riesco a usare questa cartella per i backup: ")));
+    EXPECT_FALSE(model->customBackupFolder());
+    EXPECT_FALSE(settings.store().contains(keys::backupFolderKey));
+    // A relative path neither.
+    model->setBackupFolder("Chiavetta");
+    EXPECT_FALSE(model->customBackupFolder());
+
+    std::filesystem::create_directories(chosen);
+    model->setBackupFolder(chosen / "");
+    settle(*model);
+    EXPECT_EQ(model->customBackupFolder(), chosen);
+    EXPECT_EQ(keys::backupFolder(settings.store()), QString::fromStdString(chosen.string()));
+    ASSERT_EQ(model->backups().size(), 1U);
+    EXPECT_EQ(model->backups()[0].url.parent_path(), chosen);
+    EXPECT_FALSE(model->backupError());
+
+    // The next start uses it; when it is gone, the default folder serves for that run and the key stays.
+    auto again = makeSettledModel();
+    EXPECT_EQ(again->customBackupFolder(), chosen);
+    again.reset();
+    std::filesystem::rename(chosen, root() / "Altrove");
+    auto without = makeSettledModel();
+    EXPECT_FALSE(without->customBackupFolder());
+    EXPECT_EQ(without->effectiveBackupFolder(), defaultFolder());
+    EXPECT_TRUE(settings.store().contains(keys::backupFolderKey));
+
+    without->useDefaultBackupFolder();
+    EXPECT_FALSE(settings.store().contains(keys::backupFolderKey));
+}
+
+TEST_F(ModelBackupsTest, AFailedBackupIsReportedUntilOneSucceeds)
+{
+    const std::filesystem::path chosen = root() / "Chiavetta";
+    std::filesystem::create_directories(chosen);
+    auto model = makeSettledModel();
+    model->setBackupFolder(chosen);
+    settle(*model);
+    ASSERT_FALSE(model->backupError());
+
+    // The disk is unplugged: the folder is not made again under its old place.
+    const std::filesystem::path unplugged = root() / "Staccata";
+    std::filesystem::rename(chosen, unplugged);
+    model->backUp(false);
+    settle(*model);
+    ASSERT_TRUE(model->backupError());
+    EXPECT_TRUE(model->backupError()->startsWith(QStringLiteral("Backup non riuscito: ")));
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+
+    // Plugged in again: a daily backup that is not due leaves the text.
+    std::filesystem::rename(unplugged, chosen);
+    model->backUp(true);
+    settle(*model);
+    EXPECT_TRUE(model->backupError());
+
+    model->backUp(false);
+    settle(*model);
+    EXPECT_FALSE(model->backupError());
+    EXPECT_EQ(model->backups().size(), 2U);
+}
+
+TEST_F(ModelBackupsTest, RestoringMakesASafetyBackupThenShowsTheRestoredBook)
+{
+    auto model = makeSettledModel();
+    addMovement(*model, "1.00");
+    clock += std::chrono::hours(1);
+    model->backUp(false);
+    settle(*model);
+    ASSERT_EQ(model->backups().size(), 2U);
+    const BackupInfo withOne = model->backups()[0];
+
+    addMovement(*model, "2.00");
+    clock += std::chrono::hours(1);
+    model->restoreBackup(withOne);
+    ASSERT_EQ(model->backups().size(), 3U);
+    EXPECT_EQ(model->backups()[0].date, clock);
+    EXPECT_FALSE(model->backupError());
+    EXPECT_EQ(model->ledger().transactions.size(), 1U);
+    EXPECT_EQ(bookOnDisk().transactions.size(), 1U);
+    // The safety backup holds the book as it was before.
+    EXPECT_EQ(Ledger(LedgerStore(model->backups()[0].url / "movimenti.json").load()).transactions.size(), 2U);
+}
+
+TEST_F(ModelBackupsTest, TheSafetyBackupNeverRotatesAwayTheBackupBeingRestored)
+{
+    auto model = makeSettledModel();
+    addMovement(*model, "1.00");
+    for (int i = 0; i < BackupStore::keepCount; ++i) {
+        clock += std::chrono::hours(1);
+        model->backUp(false);
+        settle(*model);
+        addMovement(*model, "1.00");
+    }
+    ASSERT_EQ(model->backups().size(), static_cast<std::size_t>(BackupStore::keepCount));
+    const BackupInfo oldest = model->backups().back();
+    const std::size_t oldestMovements = Ledger(LedgerStore(oldest.url / "movimenti.json").load()).transactions.size();
+
+    clock += std::chrono::hours(1);
+    model->restoreBackup(oldest);
+    EXPECT_FALSE(model->backupError());
+    EXPECT_TRUE(std::filesystem::exists(oldest.url));
+    EXPECT_EQ(model->ledger().transactions.size(), oldestMovements);
+    EXPECT_EQ(model->backups().front().date, clock);
+}
+
+TEST_F(ModelBackupsTest, AFailedSafetyBackupRestoresNothingAndStillReloadsTheBook)
+{
+    const std::filesystem::path chosen = root() / "Chiavetta";
+    std::filesystem::create_directories(chosen);
+    auto model = makeSettledModel();
+    model->setBackupFolder(chosen);
+    settle(*model);
+    addMovement(*model, "1.00");
+    model->backUp(false);
+    settle(*model);
+    const BackupInfo backup = model->backups()[0];
+    addMovement(*model, "2.00");
+    model->disk().waitUntilIdle();
+    const std::string before = readText(ledgerFile());
+
+    // The chosen folder is unplugged between listing and restoring.
+    std::filesystem::rename(chosen, root() / "Altrove");
+    model->restoreBackup(backup);
+    ASSERT_TRUE(model->backupError());
+    EXPECT_TRUE(model->backupError()->startsWith(QStringLiteral("Ripristino non riuscito: ")));
+    EXPECT_EQ(readText(ledgerFile()), before);
+    EXPECT_EQ(model->ledger().transactions.size(), 2U);
+    EXPECT_FALSE(model->errorMessage());
+}
+
+TEST_F(ModelBackupsTest, ABackupOfAModelThatIsGoneIsStillMade)
+{
+    auto model = makeSettledModel();
+    addMovement(*model, "1.00");
+    clock += std::chrono::hours(1);
+    model->backUp(false);
+    model.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(backupStore(defaultFolder()).backups(std::nullopt).size(), 2U);
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+#include "app/model/model_settings.h"
+#include "app/model/profiles_controller.h"
+#include "app/model/salary_notifier.h"
+#include "core/backup_store.h"
+#include "tests/app/model/model_test_support.h"
+#include "tests/app/support/fake_notifications.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+namespace keys = orvanta::modelsettings;
+
+namespace {
+
+class ProfilesControllerTest : public test::ModelTest {
+public:
+    test::FakeNotifications sink;
+    SalaryNotifier notifier {sink, [this] { return clock; }};
+    SalaryNotifier::SharedOverride sharedNotifier {notifier};
+    // Folders handed to the trash, moved into a folder of the test.
+    std::vector<std::filesystem::path> trashed;
+    bool trashFails = false;
+
+    ProfilesController::Environment environment(bool withDataFolder = true)
+    {
+        ProfilesController::Environment env;
+        if (withDataFolder)
+            env.dataRoot = root();
+        env.defaults = &settings.store();
+        env.calendar = calendar;
+        env.now = [this] { return clock; };
+        env.moveToTrash = [this](const std::filesystem::path& folder) {
+            if (trashFails)
+                throw FileError(FileError::Operation::move, folder, std::make_error_code(std::errc::io_error));
+            std::filesystem::create_directories(root().parent_path() / trashName());
+            std::filesystem::rename(folder, root().parent_path() / trashName() / folder.filename());
+            trashed.push_back(folder);
+        };
+        return env;
+    }
+    std::string trashName() const { return root().filename().string() + "-cestino"; }
+    ~ProfilesControllerTest() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root().parent_path() / trashName(), ignored);
+    }
+
+    ManagedProfile person(std::string first, std::string last, int minute = 0) const
+    {
+        ManagedProfile p;
+        p.id = Uuid::random();
+        p.kind = ManagedProfile::Kind::person;
+        p.firstName = std::move(first);
+        p.lastName = std::move(last);
+        p.createdAt = calendar.date(2026, 1, 1, 9, minute);
+        return p;
+    }
+
+    std::filesystem::path profileLedger(const Uuid& id) const { return ProfileStore(root()).ledgerFileURL(id); }
+    static std::size_t movementsIn(const std::filesystem::path& file)
+    {
+        return Ledger(LedgerStore(file).load()).transactions.size();
+    }
+    void addMovement(LedgerViewModel& model, std::string_view amount)
+    {
+        model.applyChange([&](Ledger& book) { book.addTransaction(expense(amount, calendar.date(2026, 3, 10, 12))); });
+    }
+};
+
+TEST_F(ProfilesControllerTest, AtStartTheOwnBookLoadsFirstThenTheRememberedProfileOpens)
+{
+    const ManagedProfile anna = person("Anna", "Rossi");
+    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna});
+    keys::setCurrentProfile(settings.store(), anna.id);
+
+    auto controller = ProfilesController::makeLive(environment());
+    ASSERT_TRUE(controller->model().profile());
+    EXPECT_EQ(controller->model().profile()->id, anna.id);
+    EXPECT_EQ(controller->currentProfileName(), QStringLiteral("Anna Rossi"));
+    // The own book's start-up ran to its end first: its daily backup is on disk.
+    controller->waitForPendingWrites();
+    const BackupStore backups(root() / "Backup", calendar);
+    EXPECT_EQ(backups.backups(std::nullopt).size(), 1U);
+    EXPECT_EQ(keys::currentProfile(settings.store()), anna.id);
+}
+
+TEST_F(ProfilesControllerTest, ARememberedIdThatNamesNoListedProfileLeavesTheOwnBookAndTheKey)
+{
+    const Uuid gone = Uuid::random();
+    keys::setCurrentProfile(settings.store(), gone);
+    // "profili.json" unreadable: the list reads as empty, without a message.
+    orvanta::testing::writeText(root() / "profili.json", "{ rotto");
+
+    auto controller = ProfilesController::makeLive(environment());
+    EXPECT_FALSE(controller->model().profile());
+    EXPECT_TRUE(controller->list().profiles.empty());
+    EXPECT_FALSE(controller->model().errorMessage());
+    EXPECT_EQ(controller->currentProfileName(), QStringLiteral("Le mie finanze"));
+    EXPECT_EQ(keys::currentProfile(settings.store()), gone);
+}
+
+TEST_F(ProfilesControllerTest, SwitchingKeepsThePageAndSwitchingToTheOpenBookDoesNothing)
+{
+    const ManagedProfile anna = person("Anna", "Rossi");
+    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna});
+    auto controller = ProfilesController::makeLive(environment());
+    QSignalSpy modelChanges(controller.get(), &ProfilesController::modelChanged);
+    QSignalSpy settingsChanges(&settings.store(), &SettingsStore::valueChanged);
+
+    LedgerViewModel* own = &controller->model();
+    controller->switchToProfile(std::nullopt);
+    EXPECT_EQ(&controller->model(), own);
+    EXPECT_EQ(modelChanges.count(), 0);
+    EXPECT_EQ(settingsChanges.count(), 0);
+
+    const SidebarItem charts(SidebarItem::Page::charts);
+    controller->model().setSidebarSelection(charts);
+    controller->switchToProfile(anna.id);
+    EXPECT_EQ(modelChanges.count(), 1);
+    ASSERT_TRUE(controller->model().profile());
+    EXPECT_EQ(controller->model().sidebarSelection(), charts);
+    EXPECT_EQ(keys::currentProfile(settings.store()), anna.id);
+
+    // An id that is not listed changes nothing.
+    controller->switchToProfile(Uuid::random());
+    EXPECT_EQ(modelChanges.count(), 1);
+
+    controller->switchToProfile(std::nullopt);
+    EXPECT_FALSE(controller->model().profile());
+    EXPECT_EQ(controller->model().sidebarSelection(), charts);
+    EXPECT_FALSE(settings.store().contains(keys::currentProfileKey));
+}
+
+TEST_F(ProfilesControllerTest, SwitchingWhileASaveIsPendingPutsBothBooksOnDisk)
+{
+    const ManagedProfile anna = person("Anna", "Rossi");
+    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna});
+    auto controller = ProfilesController::makeLive(environment());
+
+    addMovement(controller->model(), "10.00");
+    addMovement(controller->model(), "11.00");
+    // No wait here: the switch itself waits for the own book's writer.
+    controller->switchToProfile(anna.id);
+    EXPECT_EQ(movementsIn(ledgerFile()), 2U);
+    EXPECT_EQ(controller->model().ledger().transactions.size(), 0U);
+
+    addMovement(controller->model(), "20.00");
+    controller->switchToProfile(std::nullopt);
+    EXPECT_EQ(movementsIn(profileLedger(anna.id)), 1U);
+    EXPECT_EQ(controller->model().ledger().transactions.size(), 2U);
+    EXPECT_EQ(movementsIn(ledgerFile()), 2U);
+}
+
+TEST_F(ProfilesControllerTest, AWriterReportForAModelThatIsGoneIsDropped)
+{
+    const ManagedProfile anna = person("Anna", "Rossi");
+    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna});
+    auto controller = ProfilesController::makeLive(environment());
+    controller->waitForPendingWrites();
+
+    // The own book's write fails: a file stands where its folder's ledger file should go.
+    std::filesystem::remove_all(ledgerFile());
+    std::filesystem::create_directories(ledgerFile() / "occupato");
+    addMovement(controller->model(), "10.00");
+    controller->switchToProfile(anna.id);
+    // The failure's report was queued for the old model, which is gone now.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller->model().errorMessage());
+}
+
+TEST_F(ProfilesControllerTest, AddingValidatesSavesAndOpensTheNewBook)
+{
+    auto controller = ProfilesController::makeLive(environment());
+    controller->model().setSidebarSelection(SidebarItem(SidebarItem::Page::budgets));
+
+    ManagedProfile noLastName = person("Anna", "  ");
+    EXPECT_EQ(controller->addProfile(noLastName), QStringLiteral("Scrivi il cognome."));
+    EXPECT_TRUE(controller->list().profiles.empty());
+    EXPECT_FALSE(std::filesystem::exists(root() / "profili.json"));
+    EXPECT_FALSE(controller->model().profile());
+
+    const ManagedProfile anna = person(" Anna ", "Rossi");
+    EXPECT_EQ(controller->addProfile(anna), std::nullopt);
+    ASSERT_EQ(controller->list().profiles.size(), 1U);
+    EXPECT_EQ(controller->list().profiles[0].firstName, "Anna");
+    EXPECT_EQ(ProfileStore(root()).loadProfiles(clock), controller->list());
+    ASSERT_TRUE(controller->model().profile());
+    EXPECT_EQ(controller->model().profile()->id, anna.id);
+    EXPECT_EQ(controller->model().sidebarSelection(), SidebarItem(SidebarItem::Page::budgets));
+    EXPECT_EQ(keys::currentProfile(settings.store()), anna.id);
+
+    // A duplicate name is refused.
+    EXPECT_EQ(
+        controller->addProfile(person("anna", "rossi", 1)), QStringLiteral("Esiste già una gestione con questo nome."));
+    EXPECT_EQ(controller->list().profiles.size(), 1U);
+}
+
+TEST_F(ProfilesControllerTest, UpdatingTheOpenProfileReopensItsBookAndAnotherOnlyTheList)
+{
+    const ManagedProfile anna = person("Anna", "Rossi");
+    const ManagedProfile bruno = person("Bruno", "Verdi", 1);
+    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna, bruno});
+    keys::setCurrentProfile(settings.store(), anna.id);
+    auto controller = ProfilesController::makeLive(environment());
+    controller->model().setSidebarSelection(SidebarItem(SidebarItem::Page::goals));
+    QSignalSpy modelChanges(controller.get(), &ProfilesController::modelChanged);
+
+    ManagedProfile renamed = bruno;
+    renamed.lastName = "Bianchi";
+    EXPECT_EQ(controller->updateProfile(renamed), std::nullopt);
+    EXPECT_EQ(modelChanges.count(), 0);
+    EXPECT_EQ(ProfileStore(root()).loadProfiles(clock).profile(bruno.id)->lastName, "Bianchi");
+
+    ManagedProfile household = anna;
+    household.kind = ManagedProfile::Kind::household;
+    EXPECT_EQ(controller->updateProfile(household), std::nullopt);
+    EXPECT_EQ(modelChanges.count(), 1);
+    EXPECT_EQ(controller->currentProfileName(), QStringLiteral("Famiglia Rossi"));
+    EXPECT_EQ(controller->model().sidebarSelection(), SidebarItem(SidebarItem::Page::goals));
+
+    ManagedProfile unknown = person("Carla", "Neri", 2);
+    EXPECT_EQ(controller->updateProfile(unknown), QStringLiteral("Questa gestione non esiste più."));
+}
+
+TEST_F(ProfilesControllerTest, MovingTheOpenProfileToTheTrashOpensTheOwnBookFirst)
+{
+    const ManagedProfile anna = person("Anna", "Rossi");
+    const ManagedProfile bruno = person("Bruno", "Verdi", 1);
+    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna, bruno});
+    keys::setCurrentProfile(settings.store(), anna.id);
+    auto controller = ProfilesController::makeLive(environment());
+    addMovement(controller->model(), "5.00");
+
+    EXPECT_EQ(controller->moveProfileToTrash(anna.id), std::nullopt);
+    EXPECT_FALSE(controller->model().profile());
+    EXPECT_FALSE(settings.store().contains(keys::currentProfileKey));
+    EXPECT_EQ(controller->list().profiles.size(), 1U);
+    EXPECT_FALSE(ProfileStore(root()).loadProfiles(clock).profile(anna.id));
+    ASSERT_EQ(trashed.size(), 1U);
+    EXPECT_FALSE(std::filesystem::exists(profileLedger(anna.id).parent_path()));
+    // The book's last save reached the folder before it went to the trash.
+    EXPECT_EQ(movementsIn(root().parent_path() / trashName() / anna.id.toString() / "movimenti.json"), 1U);
+
+    // A profile that never saved anything has no folder: only the entry goes.
+    EXPECT_EQ(controller->moveProfileToTrash(bruno.id), std::nullopt);
+    EXPECT_EQ(trashed.size(), 1U);
+    EXPECT_TRUE(controller->list().profiles.empty());
+}
+
+TEST_F(ProfilesControllerTest, AFolderThatCannotGoToTheTrashIsReportedAfterTheEntryWent)
+{
+    const ManagedProfile anna = person("Anna", "Rossi");
+    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna});
+    auto controller = ProfilesController::makeLive(environment());
+    controller->switchToProfile(anna.id);
+    addMovement(controller->model(), "5.00");
+    controller->switchToProfile(std::nullopt);
+
+    trashFails = true;
+    const std::optional<QString> message = controller->moveProfileToTrash(anna.id);
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->startsWith(QStringLiteral("Non riesco a spostare l'archivio nel Cestino: ")));
+    EXPECT_TRUE(controller->list().profiles.empty());
+    EXPECT_TRUE(std::filesystem::exists(profileLedger(anna.id)));
+}
+
+TEST_F(ProfilesControllerTest, BecomingActiveMakesTheDailyBackupAndFiresAMissedReminder)
+{
+    auto controller = ProfilesController::makeLive(environment());
+    controller->waitForPendingWrites();
+    const BackupStore backups(root() / "Backup", calendar);
+    ASSERT_EQ(backups.backups(std::nullopt).size(), 1U);
+    notifier.scheduleSalaryNotification(clock + std::chrono::hours(1));
+
+    // Still the same day: nothing is due.
+    clock += std::chrono::minutes(30);
+    controller->applicationBecameActive();
+    controller->waitForPendingWrites();
+    EXPECT_EQ(backups.backups(std::nullopt).size(), 1U);
+    EXPECT_TRUE(sink.shown.empty());
+
+    // The machine slept through the reminder and a day.
+    clock += std::chrono::hours(24);
+    controller->applicationBecameActive();
+    controller->waitForPendingWrites();
+    EXPECT_EQ(backups.backups(std::nullopt).size(), 2U);
+    ASSERT_EQ(sink.shown.size(), 1U);
+    EXPECT_EQ(sink.shown[0].identifier, QStringLiteral("orvanta.promemoria-stipendio"));
+}
+
+TEST_F(ProfilesControllerTest, WithoutADataFolderProfilesLiveOnlyForTheRun)
+{
+    auto controller = ProfilesController::makeLive(environment(false));
+    EXPECT_FALSE(controller->store());
+    EXPECT_EQ(controller->model().errorMessage(),
+        QStringLiteral("Non trovo la cartella dei dati: le modifiche non verranno salvate."));
+
+    const ManagedProfile anna = person("Anna", "Rossi");
+    EXPECT_EQ(controller->addProfile(anna), std::nullopt);
+    ASSERT_TRUE(controller->model().profile());
+    EXPECT_FALSE(controller->model().store());
+    EXPECT_EQ(controller->moveProfileToTrash(anna.id), std::nullopt);
+    EXPECT_TRUE(controller->list().profiles.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(root()));
+}
+
+} // namespace

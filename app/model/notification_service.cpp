@@ -16,16 +16,27 @@ const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
 
 } // namespace
 
+DesktopNotifications::DesktopNotifications(QObject* parent)
+    : QObject(parent)
+{ }
+
 DesktopNotifications::DesktopNotifications(QDBusConnection connection, QObject* parent)
     : QObject(parent)
     , connection_(std::move(connection))
 { }
 
+QDBusConnection& DesktopNotifications::connection() const
+{
+    if (!connection_)
+        connection_ = QDBusConnection::sessionBus();
+    return *connection_;
+}
+
 bool DesktopNotifications::isAvailable() const
 {
-    if (!connection_.isConnected())
+    if (!connection().isConnected())
         return false;
-    QDBusConnectionInterface* bus = connection_.interface();
+    QDBusConnectionInterface* bus = connection().interface();
     if (bus == nullptr)
         return false;
     const QString name = QString::fromLatin1(serviceName);
@@ -36,7 +47,7 @@ bool DesktopNotifications::isAvailable() const
 
 void DesktopNotifications::show(const Notification& notification)
 {
-    if (!connection_.isConnected())
+    if (!connection().isConnected())
         return;
     // Book texts (notes, category names) must never become markup: the body is escaped for servers
     // that read markup, which we learn from their capabilities once.
@@ -55,7 +66,7 @@ void DesktopNotifications::askCapabilities()
     askingCapabilities_ = true;
     const QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(serviceName), objectPath, interfaceName, QStringLiteral("GetCapabilities"));
-    auto* watcher = new QDBusPendingCallWatcher(connection_.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(connection().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
         askingCapabilities_ = false;
@@ -77,7 +88,7 @@ void DesktopNotifications::send(const Notification& notification)
     call << QStringLiteral("Orvanta") << uint(0) << QString() << notification.title << body << QStringList()
          << QVariantMap() << int(-1);
     // Nobody waits for the answer.
-    connection_.call(call, QDBus::NoBlock);
+    connection().call(call, QDBus::NoBlock);
 }
 
 void NotificationService::remove(NotificationSink* sink)

@@ -36,18 +36,20 @@ class DesktopNotifications : public QObject, public NotificationSink {
 public:
     static constexpr const char* serviceName = "org.freedesktop.Notifications";
 
-    explicit DesktopNotifications(
-        QDBusConnection connection = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    // The session bus, reached at the first use.
+    explicit DesktopNotifications(QObject* parent = nullptr);
+    explicit DesktopNotifications(QDBusConnection connection, QObject* parent = nullptr);
 
     // A server is running or can be started by the bus.
     bool isAvailable() const override;
     void show(const Notification& notification) override;
 
 private:
+    QDBusConnection& connection() const;
     void send(const Notification& notification);
     void askCapabilities();
 
-    QDBusConnection connection_;
+    mutable std::optional<QDBusConnection> connection_;
     // Whether the server reads the body as markup; unknown until its capabilities arrive.
     std::optional<bool> bodyMarkup_;
     bool askingCapabilities_ = false;

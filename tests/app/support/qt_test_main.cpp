@@ -48,6 +48,9 @@ int main(int argc, char** argv)
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit().constData(), 1);
+    // Desktop notifications never reach the user's session: no bus answers there.
+    setenv("DBUS_SESSION_BUS_ADDRESS",
+        ("unix:path=" + QDir(runtime).filePath(QStringLiteral("bus"))).toLocal8Bit().constData(), 1);
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setDefaultFormat(QSettings::IniFormat);
     for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})

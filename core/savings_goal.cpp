@@ -4,6 +4,9 @@
 #include "core/hash_combine.h"
 #include "core/json_support.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace orvanta {
 
 namespace {
@@ -63,6 +66,91 @@ SavingsGoal SavingsGoal::decode(const Json& json)
             goal.contributions.push_back(Contribution::decode(element));
     }
     return goal;
+}
+
+Decimal SavingsGoal::savedAmount() const
+{
+    Decimal saved;
+    for (const auto& contribution : contributions)
+        saved += contribution.amount;
+    return saved;
+}
+
+Decimal SavingsGoal::remainingAmount() const
+{
+    const Decimal remaining = target - savedAmount();
+    return remaining.isNegative() ? Decimal {} : remaining;
+}
+
+double SavingsGoal::progress() const
+{
+    if (target <= Decimal(0))
+        return 0;
+    const Decimal saved = savedAmount();
+    // Deciding the ends first keeps the quotient inside (0, 1), where it cannot overflow.
+    if (saved <= Decimal(0))
+        return 0;
+    if (saved >= target)
+        return 1;
+    const double fraction = (saved / target).doubleValue();
+    return std::isnan(fraction) ? 0 : std::clamp(fraction, 0.0, 1.0);
+}
+
+std::optional<int> SavingsGoal::monthsUntilDeadline(Instant now, const Calendar& calendar) const
+{
+    if (!deadline)
+        return std::nullopt;
+    return std::max(1, calendar.monthNumberDifference(now, *deadline));
+}
+
+std::optional<Decimal> SavingsGoal::monthlyAmountNeeded(Instant now, const Calendar& calendar) const
+{
+    if (isCompleted() || !deadline)
+        return std::nullopt;
+    return (remainingAmount() / Decimal(*monthsUntilDeadline(now, calendar))).rounded(2, Decimal::RoundingMode::up);
+}
+
+Decimal SavingsGoal::averageMonthlySaving(Instant now, const Calendar& calendar) const
+{
+    const int months = calendar.monthNumberDifference(createdAt, now) + 1;
+    return savedAmount() / Decimal(std::max(1, months));
+}
+
+SavingsGoal::Status SavingsGoal::status(Instant now, const Calendar& calendar) const
+{
+    const Decimal saved = savedAmount();
+    if (saved >= target)
+        return Status::completed;
+    if (!deadline)
+        return Status::noDeadline;
+    if (calendar.startOfDay(now) > calendar.startOfDay(*deadline))
+        return Status::overdue;
+    const int months = monthsUntilDeadline(now, calendar).value_or(1);
+    if (saved + averageMonthlySaving(now, calendar) * Decimal(months) < target)
+        return Status::behind;
+    return Status::onTrack;
+}
+
+std::optional<Instant> SavingsGoal::projectedCompletionDate(Instant now, const Calendar& calendar) const
+{
+    if (isCompleted()) {
+        const Contribution* latest = nullptr;
+        for (const auto& contribution : contributions) {
+            if (!latest || contribution.date > latest->date)
+                latest = &contribution;
+        }
+        return latest ? std::optional<Instant>(latest->date) : std::nullopt;
+    }
+    const Decimal average = averageMonthlySaving(now, calendar);
+    if (average <= Decimal(0))
+        return std::nullopt;
+    const Decimal remaining = remainingAmount();
+    // A tiny average against a large remainder would give a month count beyond any calendar (and a
+    // quotient beyond the decimal range): past the cap the target is never reached at this pace.
+    if (remaining > average * Decimal(maxProjectedMonths))
+        return std::nullopt;
+    const double months = std::ceil((remaining / average).doubleValue());
+    return calendar.addingMonths(now, static_cast<int>(months));
 }
 
 } // namespace orvanta

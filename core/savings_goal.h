@@ -16,6 +16,8 @@ namespace orvanta {
 using Json = nlohmann::json;
 
 struct SavingsGoal {
+    enum class Status { completed, noDeadline, onTrack, behind, overdue };
+
     struct Contribution {
         Uuid id;
         Instant date {};
@@ -39,6 +41,31 @@ struct SavingsGoal {
     std::vector<Contribution> contributions; // ascending by date
 
     bool operator==(const SavingsGoal&) const = default;
+
+    // Figures of the goal, computed on demand from its contributions, `now` and the caller's calendar.
+
+    // The exact sum of the contributions.
+    Decimal savedAmount() const;
+    // target − saved, never below 0.
+    Decimal remainingAmount() const;
+    bool isCompleted() const { return savedAmount() >= target; }
+    // saved ÷ target in 0…1; 0 when the target is not above 0.
+    double progress() const;
+    // Calendar months from the month of `now` to the deadline's month, at least 1; none without deadline.
+    std::optional<int> monthsUntilDeadline(Instant now, const Calendar& calendar) const;
+    // What still misses spread over the months left, rounded up to the cent so that paying it every
+    // month reaches the target; none when completed or without deadline.
+    std::optional<Decimal> monthlyAmountNeeded(Instant now, const Calendar& calendar) const;
+    // Saved amount per month from the creation month to the month of `now`, both counted; unrounded.
+    Decimal averageMonthlySaving(Instant now, const Calendar& calendar) const;
+    Status status(Instant now, const Calendar& calendar) const;
+    // Completed: the date of the latest contribution. Otherwise `now` plus the months the average needs
+    // for what misses; none when the average is not above 0 or the pace needs more than
+    // maxProjectedMonths.
+    std::optional<Instant> projectedCompletionDate(Instant now, const Calendar& calendar) const;
+
+    // A hundred years: a slower pace counts as never reaching the target.
+    static constexpr int maxProjectedMonths = 1200;
 
     // "id", "name", "target", "createdAt" required ("target" text that is not a number reads as 0);
     // "symbol" absent reads as "star"; "deadline" only when set; "contributions" absent reads as empty.

@@ -1,6 +1,8 @@
 #include "core/salary_reminder.h"
 
 #include "core/json_support.h"
+#include "core/ledger.h"
+#include "core/unemployment_period.h"
 
 #include <algorithm>
 #include <limits>
@@ -36,6 +38,37 @@ SalaryReminder SalaryReminder::decode(const Json& json)
     reminder.day = requiredInt(json, "day");
     reminder.hour = requiredInt(json, "hour");
     return reminder;
+}
+
+bool isSalaryReminderDue(const Ledger& ledger, const SalaryReminder& reminder, Instant now, const Calendar& calendar)
+{
+    if (!reminder.isEnabled || calendar.components(now).day < reminder.day)
+        return false;
+    if (hasSalary(ledger, now, calendar))
+        return false;
+    return !isUnemployed(ledger, now, calendar);
+}
+
+std::optional<Instant> nextSalaryReminderDate(
+    const Ledger& ledger, const SalaryReminder& reminder, Instant now, const Calendar& calendar)
+{
+    if (!reminder.isEnabled || openUnemploymentPeriod(ledger))
+        return std::nullopt;
+    // Fields set directly or read from the defaults are not clamped: a day the month lacks takes
+    // its last day, and the hour stays within the day, so a candidate never falls before its month.
+    const int hour = std::clamp(reminder.hour, 0, 23);
+    const Instant monthStart = calendar.monthInterval(now).start;
+    for (int k = 0; k <= 12; ++k) {
+        const Instant candidate = calendar.nextDayOfMonth(calendar.addingMonths(monthStart, k), reminder.day, hour, 0);
+        if (candidate <= now)
+            continue;
+        if (k == 0 && hasSalary(ledger, now, calendar))
+            continue;
+        if (isUnemployed(ledger, candidate, calendar))
+            continue;
+        return candidate;
+    }
+    return std::nullopt;
 }
 
 } // namespace orvanta

@@ -1,10 +1,17 @@
 #include "core/loan.h"
 
 #include "core/amount_parser.h"
+#include "core/core_texts.h"
 #include "core/hash_combine.h"
 #include "core/json_support.h"
+#include "core/ledger.h"
+#include "core/recurring_rule.h"
+#include "core/text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace orvanta {
 
@@ -13,7 +20,114 @@ std::size_t hashInstant(Instant t)
 {
     return std::hash<long long> {}(t.time_since_epoch().count());
 }
+
+const Decimal monthsPerYearInPercent(1200);
 } // namespace
+
+int Loan::plannedMonths() const
+{
+    return std::min(months, maxMonths);
+}
+
+Decimal Loan::instalment() const
+{
+    const int n = plannedMonths();
+    if (n < 1) {
+        return principal;
+    }
+    const Decimal evenShare = roundedToCents(principal / Decimal(n));
+    if (!(Decimal(0) < annualRate)) {
+        return evenShare;
+    }
+    const double r = (annualRate / monthsPerYearInPercent).doubleValue();
+    const double p = principal.doubleValue();
+    // A rate so small that 1 + r rounds to 1 leaves a zero denominator, and a huge one overflows the
+    // product: neither may reach a decimal, so both pay the principal back evenly.
+    const double x = (r * p) / (1 - std::pow(r + 1, -static_cast<double>(n)));
+    const std::optional<Decimal> exact = Decimal::fromDouble(x);
+    if (!exact) {
+        return evenShare;
+    }
+    return roundedToCents(*exact);
+}
+
+std::vector<Loan::Payment> Loan::schedule(const Calendar& calendar) const
+{
+    const int n = plannedMonths();
+    const int count = std::max(n, 1);
+    std::vector<Payment> plan;
+    plan.reserve(static_cast<std::size_t>(count));
+    try {
+        const Decimal monthlyRate = annualRate / monthsPerYearInPercent;
+        const Decimal regularAmount = instalment();
+        Decimal remaining = principal;
+        // Summed as the plan grows so that every figure adding interests stays in range too.
+        Decimal interestSoFar;
+        for (int k = 1; k <= count; ++k) {
+            const Instant date = calendar.addingMonths(firstPayment, k - 1);
+            const Decimal interest = roundedToCents(remaining * monthlyRate);
+            const Decimal regular = regularAmount - interest;
+            Decimal repaid;
+            if (k == n) {
+                repaid = remaining;
+            } else {
+                repaid = remaining < regular ? remaining : regular;
+            }
+            remaining -= repaid;
+            interestSoFar += interest;
+            plan.push_back(Payment {k, date, repaid + interest, interest, repaid, remaining});
+        }
+    } catch (const std::overflow_error&) {
+        // Amounts beyond the decimal range (a corrupted file): no plan rather than a failing figure.
+        plan.clear();
+    }
+    return plan;
+}
+
+Decimal Loan::remainingBalance(Instant date, std::span<const Payment> plan) const
+{
+    for (auto it = plan.rbegin(); it != plan.rend(); ++it) {
+        if (it->date <= date) {
+            return it->remaining;
+        }
+    }
+    return principal;
+}
+
+Decimal Loan::interestPaid(Instant through, std::span<const Payment> plan)
+{
+    Decimal sum;
+    for (const Payment& payment : plan) {
+        if (payment.date <= through) {
+            sum += payment.interest;
+        }
+    }
+    return sum;
+}
+
+Decimal Loan::remainingBalance(Instant date, const Calendar& calendar) const
+{
+    return remainingBalance(date, schedule(calendar));
+}
+
+Decimal Loan::interestPaid(Instant through, const Calendar& calendar) const
+{
+    return interestPaid(through, schedule(calendar));
+}
+
+Decimal Loan::totalInterest(const Calendar& calendar) const
+{
+    Decimal sum;
+    for (const Payment& payment : schedule(calendar)) {
+        sum += payment.interest;
+    }
+    return sum;
+}
+
+Instant Loan::lastPaymentDate(const Calendar& calendar) const
+{
+    return calendar.addingMonths(firstPayment, std::max(plannedMonths(), 1) - 1);
+}
 
 Json Loan::encode() const
 {
@@ -44,7 +158,92 @@ Loan Loan::decode(const Json& json)
     return loan;
 }
 
+std::string describeWealthError(WealthErrorCode code, const std::string&)
+{
+    switch (code) {
+    case WealthErrorCode::emptyName:
+        return coreText("Scrivi un nome.");
+    case WealthErrorCode::invalidLoan:
+        return coreText(
+            "Controlla capitale, tasso e numero di rate: devono essere maggiori di zero (il tasso può essere zero).");
+    case WealthErrorCode::negativeValue:
+        return coreText("Il valore non può essere negativo.");
+    case WealthErrorCode::tooManyMonths:
+        return coreText("Il prestito può avere al massimo 1200 rate.");
+    }
+    return {};
+}
+
+void saveLoan(Ledger& ledger, Loan loan, bool createRule, const Calendar& calendar)
+{
+    loan.name = text::trimmed(loan.name);
+    if (loan.name.empty()) {
+        throw WealthError(WealthError::Code::emptyName);
+    }
+    if (!(Decimal(0) < loan.principal) || loan.months < 1 || loan.annualRate < Decimal(0)) {
+        throw WealthError(WealthError::Code::invalidLoan);
+    }
+    if (loan.months > Loan::maxMonths) {
+        throw WealthError(WealthError::Code::tooManyMonths);
+    }
+    loan.firstPayment = noonOfDay(loan.firstPayment, calendar);
+
+    if (!createRule) {
+        if (loan.recurringRuleID) {
+            deleteRecurringRule(ledger, *loan.recurringRuleID);
+            loan.recurringRuleID.reset();
+        }
+    } else {
+        RecurringRule rule;
+        rule.id = loan.recurringRuleID.value_or(Uuid::random());
+        rule.kind = TransactionKind::expense;
+        rule.amount = loan.instalment();
+        rule.categoryID = loan.categoryID;
+        rule.accountID = loan.accountID;
+        rule.note = coreText("Rata %@", {loan.name});
+        rule.transferToAccountID.reset();
+        rule.frequency = RecurringRule::Frequency::monthly;
+        rule.startDate = loan.firstPayment;
+        rule.endDate = loan.lastPaymentDate(calendar);
+        rule.lastGenerated.reset();
+        saveRecurringRule(ledger, rule);
+        loan.recurringRuleID = rule.id;
+    }
+
+    auto& loans = ledger.loans;
+    const auto stored = std::find_if(loans.begin(), loans.end(), [&](const Loan& l) { return l.id == loan.id; });
+    if (stored != loans.end()) {
+        *stored = std::move(loan);
+    } else {
+        loans.push_back(std::move(loan));
+    }
+}
+
+void deleteLoan(Ledger& ledger, const Uuid& id)
+{
+    auto& loans = ledger.loans;
+    const auto stored = std::find_if(loans.begin(), loans.end(), [&](const Loan& l) { return l.id == id; });
+    if (stored == loans.end()) {
+        return;
+    }
+    if (stored->recurringRuleID) {
+        deleteRecurringRule(ledger, *stored->recurringRuleID);
+    }
+    std::erase_if(loans, [&](const Loan& l) { return l.id == id; });
+}
+
 } // namespace orvanta
+
+std::size_t std::hash<orvanta::Loan::Payment>::operator()(const orvanta::Loan::Payment& payment) const noexcept
+{
+    std::size_t seed = std::hash<int> {}(payment.number);
+    orvanta::hashCombine(seed, orvanta::hashInstant(payment.date));
+    orvanta::hashCombine(seed, payment.amount.hash());
+    orvanta::hashCombine(seed, payment.interest.hash());
+    orvanta::hashCombine(seed, payment.principal.hash());
+    orvanta::hashCombine(seed, payment.remaining.hash());
+    return seed;
+}
 
 std::size_t std::hash<orvanta::Loan>::operator()(const orvanta::Loan& loan) const noexcept
 {

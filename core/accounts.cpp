@@ -14,35 +14,6 @@ namespace orvanta {
 
 namespace {
 
-// Account ids are short, and the long ones ("conto-" + UUID) share their first six bytes: an inline
-// test of the length and the last eight bytes settles almost every comparison without a library call.
-inline bool sameID(std::string_view a, std::string_view b)
-{
-    const std::size_t n = a.size();
-    if (n != b.size()) {
-        return false;
-    }
-    if (n < 8) {
-        return a == b;
-    }
-    // Eight bytes at a time, the last word first (it tells UUID-based ids apart); the last word may
-    // overlap the one before it.
-    const auto word = [](const char* p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        return w;
-    };
-    if (word(a.data() + n - 8) != word(b.data() + n - 8)) {
-        return false;
-    }
-    for (std::size_t i = 0; i + 8 < n; i += 8) {
-        if (word(a.data() + i) != word(b.data() + i)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A long account id lives outside the movement; asking for it a few movements ahead hides the wait
 // for memory that otherwise dominates a scan of every movement.
 inline void prefetchAccountID(std::span<const Transaction> chunk, std::size_t i)
@@ -95,11 +66,11 @@ public:
 private:
     std::size_t find(std::string_view id) const
     {
-        if (last_ < entries_.size() && sameID(entries_[last_].first, id)) {
+        if (last_ < entries_.size() && sameAccountID(entries_[last_].first, id)) {
             return last_;
         }
         std::size_t i = 0;
-        while (i < entries_.size() && !sameID(entries_[i].first, id)) {
+        while (i < entries_.size() && !sameAccountID(entries_[i].first, id)) {
             ++i;
         }
         return i;
@@ -209,9 +180,9 @@ Decimal balance(const Ledger& ledger, std::string_view accountID, Instant at)
             if (t.date > at) {
                 continue;
             }
-            if (t.transferToAccountID && sameID(*t.transferToAccountID, accountID)) {
+            if (t.transferToAccountID && sameAccountID(*t.transferToAccountID, accountID)) {
                 sum += t.amount;
-            } else if (sameID(t.accountID, accountID)) {
+            } else if (sameAccountID(t.accountID, accountID)) {
                 sum += t.transferToAccountID ? -t.amount : t.signedAmount();
             }
         }

@@ -7,6 +7,8 @@
 #include "core/ledger.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +23,35 @@ using BalanceDictionary = std::map<std::string, Decimal, std::less<>>;
 
 // Longest account name, in user-perceived characters.
 inline constexpr std::size_t maxAccountNameLength = 40;
+
+// Account ids are short, and the long ones ("conto-" + UUID) share their first six bytes: an inline
+// test of the length and the last eight bytes settles almost every comparison without a library call.
+inline bool sameAccountID(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    if (n < 8) {
+        return a == b;
+    }
+    // Eight bytes at a time, the last word first (it tells UUID-based ids apart); the last word may
+    // overlap the one before it.
+    const auto word = [](const char* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    };
+    if (word(a.data() + n - 8) != word(b.data() + n - 8)) {
+        return false;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        if (word(a.data() + i) != word(b.data() + i)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // From (id, opening balance) pairs in order; the first pair of a repeated id wins.
 BalanceDictionary makeBalanceDictionary(const std::vector<std::pair<std::string, Decimal>>& openings);

@@ -3,10 +3,20 @@
 #include "core/amount_parser.h"
 #include "core/hash_combine.h"
 #include "core/json_support.h"
+#include "core/ledger.h"
+#include "core/text.h"
 
 #include <algorithm>
 
 namespace orvanta {
+
+namespace {
+void sortByDate(std::vector<Asset::Valuation>& valuations)
+{
+    std::stable_sort(valuations.begin(), valuations.end(),
+        [](const Asset::Valuation& a, const Asset::Valuation& b) { return a.date < b.date; });
+}
+} // namespace
 
 Json Asset::Valuation::encode() const
 {
@@ -27,8 +37,22 @@ Asset::Asset(Uuid id, std::string name, std::string symbol, std::vector<Valuatio
     , symbol(std::move(symbol))
     , valuations(std::move(valuations))
 {
-    std::stable_sort(this->valuations.begin(), this->valuations.end(),
-        [](const Valuation& a, const Valuation& b) { return a.date < b.date; });
+    sortByDate(this->valuations);
+}
+
+Decimal Asset::latestValue() const
+{
+    return valuations.empty() ? Decimal() : valuations.back().value;
+}
+
+Decimal Asset::value(Instant date) const
+{
+    for (auto it = valuations.rbegin(); it != valuations.rend(); ++it) {
+        if (it->date <= date) {
+            return it->value;
+        }
+    }
+    return Decimal();
 }
 
 Json Asset::encode() const
@@ -51,6 +75,46 @@ Asset Asset::decode(const Json& json)
     for (const auto& element : list)
         asset.valuations.push_back(Valuation::decode(element));
     return asset;
+}
+
+void saveAsset(Ledger& ledger, Asset asset)
+{
+    asset.name = text::trimmed(asset.name);
+    if (asset.name.empty()) {
+        throw WealthError(WealthError::Code::emptyName);
+    }
+    for (const Asset::Valuation& valuation : asset.valuations) {
+        if (valuation.value < Decimal(0)) {
+            throw WealthError(WealthError::Code::negativeValue);
+        }
+    }
+    sortByDate(asset.valuations);
+    auto& assets = ledger.assets;
+    const auto stored = std::find_if(assets.begin(), assets.end(), [&](const Asset& a) { return a.id == asset.id; });
+    if (stored != assets.end()) {
+        *stored = std::move(asset);
+    } else {
+        assets.push_back(std::move(asset));
+    }
+}
+
+void addValuation(Ledger& ledger, const Decimal& value, const Uuid& assetID, Instant date)
+{
+    if (value < Decimal(0)) {
+        throw WealthError(WealthError::Code::negativeValue);
+    }
+    auto& assets = ledger.assets;
+    const auto stored = std::find_if(assets.begin(), assets.end(), [&](const Asset& a) { return a.id == assetID; });
+    if (stored == assets.end()) {
+        return;
+    }
+    stored->valuations.push_back(Asset::Valuation {date, value});
+    sortByDate(stored->valuations);
+}
+
+void deleteAsset(Ledger& ledger, const Uuid& id)
+{
+    std::erase_if(ledger.assets, [&](const Asset& a) { return a.id == id; });
 }
 
 } // namespace orvanta

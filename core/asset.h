@@ -1,5 +1,5 @@
 #pragma once
-// A possession whose value is estimated from time to time.
+// A possession whose value is estimated from time to time, and the book's operations on assets.
 
 #include "core/calendar.h"
 #include "core/decimal.h"
@@ -37,11 +37,28 @@ struct Asset {
 
     bool operator==(const Asset&) const = default;
 
+    // The value of the last valuation of the list; 0 without valuations.
+    Decimal latestValue() const;
+    // The value of the last valuation in the list dated at or before `date`; 0 before the first.
+    Decimal value(Instant date) const;
+
     // {"id", "name", "symbol", "valuations"}: all written, all required. Reading keeps the
     // valuations in the file's order.
     Json encode() const;
     static Asset decode(const Json& json);
 };
+
+class Ledger;
+
+// Trims the name, refuses an empty one (WealthError emptyName) and the first negative valuation
+// (negativeValue), sorts the valuations by date and stores the asset in place of the one with its id
+// or at the end.
+void saveAsset(Ledger& ledger, Asset asset);
+// Refuses a negative value (negativeValue) even for an unknown asset; an unknown asset is otherwise
+// ignored. The new valuation goes after those of the same date, so it is the one that counts.
+void addValuation(Ledger& ledger, const Decimal& value, const Uuid& assetID, Instant date);
+// Removes every asset with that id. Never fails.
+void deleteAsset(Ledger& ledger, const Uuid& id);
 
 } // namespace orvanta
 

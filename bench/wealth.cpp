@@ -1,0 +1,85 @@
+// The wealth page's figures on the generated book of 100,000 movements: the net worth now with its
+// twelve-month history (as the page asks for them, together), a loan's plan, and a what-if projection.
+#include "bench/support/book_generator.h"
+#include "core/asset.h"
+#include "core/loan.h"
+#include "core/net_worth.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace orvanta;
+
+const Calendar& rome()
+{
+    static const Calendar calendar = *Calendar::named("Europe/Rome");
+    return calendar;
+}
+
+// Mid-month, near the end of the generated book.
+Instant now()
+{
+    return rome().date(2026, 2, 15, 18, 30);
+}
+
+const Ledger& book()
+{
+    static const Ledger ledger = [] {
+        Ledger l(generateBook(BookSpec {}));
+        const Calendar& c = rome();
+        l.loans.push_back(Loan {Uuid::random(), "Mutuo", *Decimal::parse("180000"), *Decimal::parse("3.1"), 300,
+            c.date(2018, 5, 10, 12), "principale", "casa", std::nullopt});
+        l.loans.push_back(Loan {Uuid::random(), "Auto", *Decimal::parse("14500"), *Decimal::parse("6.9"), 60,
+            c.date(2024, 9, 1, 12), "principale", "trasporti", std::nullopt});
+        std::vector<Asset::Valuation> house;
+        for (int year = 2018; year <= 2026; ++year) {
+            house.push_back({c.date(year, 1, 15, 12), Decimal(210000 + 4000 * (year - 2018))});
+        }
+        l.assets.push_back(Asset(Uuid::random(), "Casa", "house", std::move(house)));
+        l.assets.push_back(Asset(Uuid::random(), "Auto", "car",
+            {{c.date(2024, 9, 1, 12), Decimal(16000)}, {c.date(2025, 9, 1, 12), Decimal(13500)}}));
+        return l;
+    }();
+    return ledger;
+}
+
+void BM_NetWorthNowAndHistory(benchmark::State& state)
+{
+    const Ledger& l = book();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(currentNetWorth(l, now(), rome()));
+        benchmark::DoNotOptimize(netWorthHistory(l, 12, now(), rome()));
+    }
+    state.counters["movements"] = static_cast<double>(l.transactions.size());
+}
+BENCHMARK(BM_NetWorthNowAndHistory)->Unit(benchmark::kMillisecond);
+
+void BM_NetWorthNow(benchmark::State& state)
+{
+    const Ledger& l = book();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(currentNetWorth(l, now(), rome()));
+    }
+}
+BENCHMARK(BM_NetWorthNow)->Unit(benchmark::kMillisecond);
+
+void BM_NetWorthHistory(benchmark::State& state)
+{
+    const Ledger& l = book();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(netWorthHistory(l, 12, now(), rome()));
+    }
+}
+BENCHMARK(BM_NetWorthHistory)->Unit(benchmark::kMillisecond);
+
+void BM_LoanSchedule(benchmark::State& state)
+{
+    const Loan& loan = book().loans.front();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(loan.schedule(rome()));
+    }
+}
+BENCHMARK(BM_LoanSchedule)->Unit(benchmark::kMicrosecond);
+
+} // namespace

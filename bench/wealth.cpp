@@ -4,6 +4,7 @@
 #include "core/asset.h"
 #include "core/loan.h"
 #include "core/net_worth.h"
+#include "core/scenarios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +40,18 @@ const Ledger& book()
         l.assets.push_back(Asset(Uuid::random(), "Casa", "house", std::move(house)));
         l.assets.push_back(Asset(Uuid::random(), "Auto", "car",
             {{c.date(2024, 9, 1, 12), Decimal(16000)}, {c.date(2025, 9, 1, 12), Decimal(13500)}}));
+        for (int g = 0; g < 4; ++g) {
+            SavingsGoal goal;
+            goal.id = Uuid::random();
+            goal.name = "Obiettivo " + std::to_string(g);
+            goal.target = Decimal(5000 * (g + 1));
+            goal.createdAt = c.date(2024, 1 + g, 1, 12);
+            for (int m = 0; m < 24; ++m) {
+                goal.contributions.push_back(SavingsGoal::Contribution {
+                    Uuid::random(), c.date(2024, 1 + g + m, 5, 12), Decimal(50 + 10 * g), ""});
+            }
+            l.savingsGoals.push_back(std::move(goal));
+        }
         return l;
     }();
     return ledger;
@@ -81,5 +94,24 @@ void BM_LoanSchedule(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoanSchedule)->Unit(benchmark::kMicrosecond);
+
+void BM_ScenarioProjection(benchmark::State& state)
+{
+    const Ledger& l = book();
+    const std::vector<ScenarioAdjustment> adjustments {
+        {Uuid::random(), ScenarioAdjustment::Category {"ristoranti", -0.3}},
+        {Uuid::random(), ScenarioAdjustment::Category {"spesa", 0.05}},
+        {Uuid::random(), ScenarioAdjustment::Income {0.1}},
+        {Uuid::random(), ScenarioAdjustment::MonthlyExpense {Decimal(-120)}},
+    };
+    ScenarioResult result;
+    for (auto _ : state) {
+        result = scenarioResult(l, adjustments, now(), rome(), 3);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["basisMonths"] = result.basisMonths;
+    state.counters["goals"] = static_cast<double>(result.goals.size());
+}
+BENCHMARK(BM_ScenarioProjection)->Unit(benchmark::kMillisecond);
 
 } // namespace

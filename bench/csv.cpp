@@ -1,5 +1,7 @@
-// Bank statements in and CSV out on a book of 100,000 movements: reading a statement of that size
-// (decoding, records, the guess, every row converted) and exporting the whole book.
+// Bank statements in and CSV out on a generated book (100,000 movements unless --movements says
+// otherwise): reading a statement of that size (decoding, records, the guess, every row converted) and
+// exporting the whole book.
+#include "bench/main/bench_size.h"
 #include "bench/support/book_generator.h"
 #include "core/csv_export.h"
 #include "core/csv_reader.h"
@@ -19,7 +21,11 @@ const Calendar rome = *Calendar::named("Europe/Rome");
 
 const Ledger& book()
 {
-    static const Ledger ledger(generateBook(BookSpec {}));
+    static const Ledger ledger = [] {
+        BookSpec spec;
+        spec.movements = bench::movements();
+        return Ledger(generateBook(spec));
+    }();
     return ledger;
 }
 
@@ -46,7 +52,7 @@ std::string statementText()
     return text;
 }
 
-void BM_ImportStatement100k(benchmark::State& state)
+void BM_ImportStatement(benchmark::State& state)
 {
     const std::string bytes = statementText();
     const auto categories = book().allCategories();
@@ -65,18 +71,18 @@ void BM_ImportStatement100k(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_ImportStatement100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportStatement)->Unit(benchmark::kMillisecond);
 
-void BM_ParseRecords100k(benchmark::State& state)
+void BM_ParseRecords(benchmark::State& state)
 {
     const std::string bytes = statementText();
     for (auto _ : state)
         benchmark::DoNotOptimize(CSV::parseRecords(bytes).size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_ParseRecords100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond);
 
-void BM_ConvertRows100k(benchmark::State& state)
+void BM_ConvertRows(benchmark::State& state)
 {
     const auto records = CSV::parseRecords(statementText());
     const auto categories = book().allCategories();
@@ -85,9 +91,9 @@ void BM_ConvertRows100k(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(CSVImporter::importRows(records, options, categories, rome).data());
 }
-BENCHMARK(BM_ConvertRows100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertRows)->Unit(benchmark::kMillisecond);
 
-void BM_ExportBook100k(benchmark::State& state)
+void BM_ExportBook(benchmark::State& state)
 {
     const auto categories = book().allCategories();
     std::size_t size = 0;
@@ -99,6 +105,6 @@ void BM_ExportBook100k(benchmark::State& state)
     state.counters["movements"] = static_cast<double>(book().transactions.size());
     state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
-BENCHMARK(BM_ExportBook100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportBook)->Unit(benchmark::kMillisecond);
 
 } // namespace

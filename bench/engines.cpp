@@ -1,12 +1,13 @@
-// The month figures the movements, budget and charts pages ask for, on a book of 100,000 movements
-// over ten years with several accounts, recurring rules and an unemployment period.
-#include "bench/support/book_generator.h"
+// The month figures the movements, budget and charts pages ask for, on a generated book (100,000
+// movements unless --movements says otherwise) over ten years with several accounts, recurring rules
+// and an unemployment period.
+#include "bench/main/bench_size.h"
+#include "bench/support/engine_book.h"
 #include "core/accounts.h"
 #include "core/budget_status.h"
 #include "core/month_forecast.h"
 #include "core/period_reports.h"
 #include "core/recurring_rule.h"
-#include "core/unemployment_period.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,58 +17,17 @@ using namespace orvanta;
 
 const Calendar& rome()
 {
-    static const Calendar calendar = *Calendar::named("Europe/Rome");
-    return calendar;
+    return engineBookCalendar();
 }
 
-// Mid-month, near the end of the generated book.
 Instant now()
 {
-    return rome().date(2026, 2, 15, 18, 30);
-}
-
-RecurringRule makeRule(Instant start, RecurringRule::Frequency frequency, TransactionKind kind, const char* amount,
-    const char* category, std::optional<std::string> to = std::nullopt)
-{
-    RecurringRule rule;
-    rule.id = Uuid::random();
-    rule.kind = kind;
-    rule.amount = *Decimal::parse(amount);
-    rule.categoryID = category;
-    rule.note = "Ricorrenza";
-    rule.frequency = frequency;
-    rule.startDate = start;
-    rule.transferToAccountID = std::move(to);
-    return rule;
+    return engineBookNow();
 }
 
 const Ledger& book()
 {
-    static const Ledger ledger = [] {
-        BookSpec spec;
-        spec.years = 10;
-        Ledger l(generateBook(spec));
-        const Calendar& c = rome();
-        const Instant start = c.date(2016, 3, 1, 12);
-        using F = RecurringRule::Frequency;
-        using K = TransactionKind;
-        const std::string savings = l.accounts.back().id;
-        for (RecurringRule rule : {
-                 makeRule(c.addingDays(start, 26), F::monthly, K::income, "2150", "stipendio"),
-                 makeRule(start, F::monthly, K::expense, "850", "casa"),
-                 makeRule(c.addingDays(start, 14), F::monthly, K::expense, "12.99", "abbonamenti"),
-                 makeRule(c.addingDays(start, 4), F::weekly, K::expense, "25", "spesa"),
-                 makeRule(c.addingDays(start, 40), F::yearly, K::expense, "480", "trasporti"),
-                 makeRule(c.addingDays(start, 27), F::monthly, K::expense, "300", "giroconto", savings),
-             }) {
-            // Handled up to a month ago, so the forecast projects and a posting run has work.
-            rule.lastGenerated = c.addingMonths(now(), -1);
-            l.recurringRules.push_back(rule);
-        }
-        l.unemploymentPeriods.push_back(
-            UnemploymentPeriod {Uuid::random(), c.date(2019, 4, 1, 12), c.date(2019, 9, 30, 12), "Contratto scaduto"});
-        return l;
-    }();
+    static const Ledger ledger = engineBook(bench::movements());
     return ledger;
 }
 

@@ -1,5 +1,6 @@
-// The insight engines on a generated book of 100,000 movements: categorisation rules, the statement
-// merge, the search, subscription detection and smart alerts.
+// The insight engines on a generated book (100,000 movements unless --movements says otherwise):
+// categorisation rules, the statement merge, the search, subscription detection and smart alerts.
+#include "bench/main/bench_size.h"
 #include "bench/support/book_generator.h"
 #include "core/category_rules.h"
 #include "core/search.h"
@@ -17,7 +18,11 @@ namespace {
 
 const Ledger& book()
 {
-    static const Ledger ledger(generateBook(BookSpec {}));
+    static const Ledger ledger = [] {
+        BookSpec spec;
+        spec.movements = bench::movements();
+        return Ledger(generateBook(spec));
+    }();
     return ledger;
 }
 

@@ -1,8 +1,10 @@
 // The application copies the book for every change the user makes: copying a book of 100,000
-// movements and adding one to the copy must stay well under a millisecond.
+// movements and adding one to the copy must stay well under a millisecond. The book size comes from
+// --movements.
 
 #include "core/ledger.h"
 
+#include "bench/main/bench_size.h"
 #include "bench/support/book_generator.h"
 #include "core/custom_categories.h"
 
@@ -12,9 +14,16 @@ using namespace orvanta;
 
 namespace {
 
+BookSpec spec()
+{
+    BookSpec spec;
+    spec.movements = bench::movements();
+    return spec;
+}
+
 const Ledger& bigBook()
 {
-    static const Ledger book(generateBook(BookSpec {}));
+    static const Ledger book(generateBook(spec()));
     return book;
 }
 
@@ -33,7 +42,7 @@ Transaction newExpense(const Ledger& book)
 void BM_GenerateBook(benchmark::State& state)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(generateBook(BookSpec {}));
+        benchmark::DoNotOptimize(generateBook(spec()));
     }
 }
 BENCHMARK(BM_GenerateBook)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,10 @@
-// Loading and saving the generated book: the ledger file is read whole when a book opens and
-// written whole after every change. Saves skip fsync here so the figures measure our own work, not
-// the disk ("SaveSynced" shows a durable save). Counters: "heapMB", the heap the loaded book holds;
-// "faults", the page faults of one run (fresh memory from the kernel, slow on some virtual machines).
-// The "Warm" runs keep freed memory in the allocator, which takes the kernel's share out.
+// Loading and saving the generated book (100,000 movements unless --movements says otherwise): the
+// ledger file is read whole when a book opens and written whole after every change. Saves skip fsync
+// here so the figures measure our own work, not the disk ("SaveSynced" shows a durable save).
+// Counters: "heapMB", the heap the loaded book holds; "faults", the page faults of one run (fresh
+// memory from the kernel, slow on some virtual machines). The "Warm" runs keep freed memory in the
+// allocator, which takes the kernel's share out.
+#include "bench/main/bench_size.h"
 #include "bench/support/book_generator.h"
 #include "core/ledger_file.h"
 #include "core/ledger_store.h"
@@ -10,8 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <malloc.h>
-#include <map>
-#include <memory>
 #include <random>
 #include <sys/resource.h>
 
@@ -19,21 +19,14 @@ namespace {
 
 using namespace orvanta;
 
-const LedgerData& book(std::size_t movements)
+const LedgerData& book()
 {
-    static std::map<std::size_t, std::unique_ptr<LedgerData>> books;
-    auto& slot = books[movements];
-    if (!slot) {
+    static const LedgerData data = [] {
         BookSpec spec;
-        spec.movements = movements;
-        slot = std::make_unique<LedgerData>(generateBook(spec));
-    }
-    return *slot;
-}
-
-const LedgerData& book(const benchmark::State& state)
-{
-    return book(static_cast<std::size_t>(state.range(0)));
+        spec.movements = bench::movements();
+        return generateBook(spec);
+    }();
+    return data;
 }
 
 class Folder {
@@ -81,7 +74,7 @@ void keepFreedMemory()
 
 void BM_Save(benchmark::State& state)
 {
-    const LedgerData& data = book(state);
+    const LedgerData& data = book();
     Folder folder;
     const LedgerStore store(folder.file(), fileio::Durability::unsynced);
     measure(state, [&] { store.save(data); });
@@ -90,7 +83,7 @@ void BM_Save(benchmark::State& state)
 
 void BM_Load(benchmark::State& state)
 {
-    const LedgerData& data = book(state);
+    const LedgerData& data = book();
     Folder folder;
     const LedgerStore store(folder.file(), fileio::Durability::unsynced);
     store.save(data);
@@ -106,26 +99,26 @@ void BM_Load(benchmark::State& state)
 
 void BM_Encode(benchmark::State& state)
 {
-    const LedgerData& data = book(state);
+    const LedgerData& data = book();
     measure(state, [&] { benchmark::DoNotOptimize(ledgerfile::encode(data)); });
 }
 
 void BM_Decode(benchmark::State& state)
 {
-    const std::string text = ledgerfile::encode(book(state));
+    const std::string text = ledgerfile::encode(book());
     measure(state, [&] { benchmark::DoNotOptimize(ledgerfile::decode(std::string_view(text))); });
 }
 
 // The complete decoder that the fast path falls back to, for comparison.
 void BM_DecodeWithDom(benchmark::State& state)
 {
-    const std::string text = ledgerfile::encode(book(state));
+    const std::string text = ledgerfile::encode(book());
     measure(state, [&] { benchmark::DoNotOptimize(ledgerfile::decodeWithDom(text)); });
 }
 
 void BM_SaveSynced(benchmark::State& state)
 {
-    const LedgerData& data = book(state);
+    const LedgerData& data = book();
     Folder folder;
     const LedgerStore store(folder.file());
     measure(state, [&] { store.save(data); });
@@ -143,14 +136,14 @@ void BM_LoadWarm(benchmark::State& state)
     BM_Load(state);
 }
 
-BENCHMARK(BM_Save)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Encode)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Decode)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeWithDom)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveSynced)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeWithDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSynced)->Unit(benchmark::kMillisecond);
 // Last: they change the allocator's settings for the rest of the run.
-BENCHMARK(BM_SaveWarm)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadWarm)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWarm)->Unit(benchmark::kMillisecond);
 
 } // namespace

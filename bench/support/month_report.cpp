@@ -1,0 +1,101 @@
+#include "bench/support/month_report.h"
+
+#include "core/amount_parser.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+
+namespace orvanta {
+
+namespace {
+
+std::string centsText(const Decimal& value)
+{
+    std::string text = roundedToCents(value).toString();
+    const auto point = text.find('.');
+    if (point == std::string::npos) {
+        text += ".00";
+    } else {
+        text.append(2 - (text.size() - point - 1), '0');
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<MonthReport> monthReports(const Ledger& ledger, const Calendar& calendar)
+{
+    if (ledger.transactions.empty()) {
+        return {};
+    }
+    Instant oldest = Instant::max();
+    Instant newest = Instant::min();
+    for (const Transaction& t : ledger.transactions) {
+        oldest = std::min(oldest, t.date);
+        newest = std::max(newest, t.date);
+    }
+    // Month starts, oldest first; a movement belongs to the last start at or before its date.
+    std::vector<Instant> starts;
+    for (Instant start = calendar.monthInterval(oldest).start; start <= newest;
+         start = calendar.monthInterval(start).end) {
+        starts.push_back(start);
+    }
+
+    std::vector<MonthReport> reports(starts.size());
+    for (std::size_t m = 0; m < starts.size(); ++m) {
+        reports[m].month = starts[m];
+    }
+    std::unordered_map<std::string_view, std::size_t> categoryIndex;
+    std::vector<std::string_view> categoryIDs;
+    std::vector<std::vector<Decimal>> spent(starts.size()); // [month][category]
+    std::vector<std::vector<bool>> seen(starts.size());
+    for (const Transaction& t : ledger.transactions) {
+        if (t.isTransfer()) {
+            continue;
+        }
+        const auto m
+            = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), t.date) - starts.begin()) - 1;
+        if (t.kind == TransactionKind::income) {
+            reports[m].income += t.amount;
+            continue;
+        }
+        reports[m].expenses += t.amount;
+        const auto [it, added] = categoryIndex.try_emplace(t.categoryID, categoryIDs.size());
+        if (added) {
+            categoryIDs.push_back(t.categoryID);
+        }
+        if (spent[m].size() <= it->second) {
+            spent[m].resize(it->second + 1);
+            seen[m].resize(it->second + 1);
+        }
+        spent[m][it->second] += t.amount;
+        seen[m][it->second] = true;
+    }
+    for (std::size_t m = 0; m < starts.size(); ++m) {
+        for (std::size_t c = 0; c < spent[m].size(); ++c) {
+            if (seen[m][c]) {
+                reports[m].categories.emplace_back(std::string(categoryIDs[c]), spent[m][c]);
+            }
+        }
+        std::sort(reports[m].categories.begin(), reports[m].categories.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    return reports;
+}
+
+void writeMonthReports(std::ostream& out, const std::vector<MonthReport>& reports, const Calendar& calendar)
+{
+    for (const MonthReport& report : reports) {
+        const DateComponents day = calendar.components(report.month);
+        char month[16];
+        std::snprintf(month, sizeof month, "%04d-%02d", day.year, day.month);
+        out << month << " income " << centsText(report.income) << " expenses " << centsText(report.expenses) << '\n';
+        for (const auto& [id, total] : report.categories) {
+            out << "  " << id << ' ' << centsText(total) << '\n';
+        }
+    }
+}
+
+} // namespace orvanta

@@ -35,12 +35,12 @@ const Calendar& rome()
 // Fifty rules, most of which fit none of the uncategorised notes, so each such note tries nearly all.
 std::vector<CategoryRule> fiftyRules()
 {
-    const char* words[] = {"esselunga", "coop", "conad", "lidl", "bar centrale", "pizzeria", "deliveroo", "eni", "q8",
-        "trenitalia", "telepass", "cinema", "ticketone", "farmacia", "santagostino", "zara", "decathlon", "ikea",
-        "leroy", "mcfit", "arcaplanet", "feltrinelli", "netflix", "spotify", "enel", "tim fisso", "a2a", "affitto",
-        "autostrade", "carrefour", "pam panorama", "tigotà", "acqua e sapone", "mediaworld", "unieuro", "h&m", "ovs",
-        "benzina", "parcheggio", "taxi", "uber", "italo", "ryanair", "booking", "airbnb", "libreria", "edicola",
-        "tabacchi", "ottica", "amazon"};
+    const char* words[] = {"esselunga", "coop", "conad", "lidl", "bar centrale", "pizzeria", "deliveroo", "eni",
+        "q8", "trenitalia", "telepass", "cinema", "ticketone", "farmacia", "santagostino", "zara", "decathlon",
+        "ikea", "leroy", "mcfit", "arcaplanet", "feltrinelli", "netflix", "spotify", "enel", "tim fisso", "a2a",
+        "affitto", "autostrade", "carrefour", "pam panorama", "tigotà", "acqua e sapone", "mediaworld", "unieuro",
+        "h&m", "ovs", "benzina", "parcheggio", "taxi", "uber", "italo", "ryanair", "booking", "airbnb",
+        "libreria", "edicola", "tabacchi", "ottica", "amazon"};
     const char* categories[] = {"spesa", "ristoranti", "trasporti", "svago", "salute", "casa"};
     std::vector<CategoryRule> rules;
     for (std::size_t i = 0; i < std::size(words); ++i) {

@@ -95,8 +95,10 @@ std::size_t applyCategoryRulesToUncategorised(Ledger& ledger)
             }
         }
     });
-    for (const auto& [at, categoryID] : changes) {
-        ledger.transactions.modify(at, [&](Transaction& t) { t.categoryID = *categoryID; });
+    for (const auto& change : changes) {
+        // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
+        const std::string* categoryID = change.second;
+        ledger.transactions.modify(change.first, [&](Transaction& t) { t.categoryID = *categoryID; });
     }
     return changes.size();
 }
@@ -112,7 +114,8 @@ void addCategoryRule(Ledger& ledger, CategoryRule rule)
     }
     rule.pattern = std::move(trimmed);
     auto& rules = ledger.categoryRules;
-    const auto existing = std::find_if(rules.begin(), rules.end(), [&](const CategoryRule& r) { return r.id == rule.id; });
+    const auto existing
+        = std::find_if(rules.begin(), rules.end(), [&](const CategoryRule& r) { return r.id == rule.id; });
     if (existing != rules.end()) {
         *existing = std::move(rule);
     } else {

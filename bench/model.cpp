@@ -1,8 +1,10 @@
-// The application model on a book of 100,000 movements: saving a draft as a new movement and then
-// reading every figure the movements page shows, as the main thread does after the editor's "Salva";
-// once with the memo cold (the save invalidated it) and once warm (a redraw with nothing changed).
+// The application model on a generated book (100,000 movements unless --movements says otherwise):
+// saving a draft as a new movement and then reading every figure the movements page shows, as the
+// main thread does after the editor's "Salva"; once with the memo cold (the save invalidated it) and
+// once warm (a redraw with nothing changed).
 #include "app/model/ledger_view_model.h"
 #include "app/model/settings_store.h"
+#include "bench/main/bench_size.h"
 #include "bench/support/book_generator.h"
 #include "core/ledger_store.h"
 
@@ -39,7 +41,9 @@ struct Fixture {
         const std::filesystem::path root = folder.path().toStdString();
         // The writer runs on its own thread; unsynced so the disk's flush speed does not load the machine.
         LedgerStore ledgerStore(root / "movimenti.json", fileio::Durability::unsynced);
-        ledgerStore.save(generateBook(BookSpec {}));
+        BookSpec spec;
+        spec.movements = bench::movements();
+        ledgerStore.save(generateBook(spec));
         settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         store = std::make_unique<SettingsStore>(*settings);
         model = std::make_unique<LedgerViewModel>(

@@ -7,6 +7,7 @@
 #include "core/budget_status.h"
 #include "core/month_forecast.h"
 #include "core/period_reports.h"
+#include "core/smart_alerts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,8 @@ Transaction newExpense()
 }
 
 // What the page reads: the month's movements, its totals against the previous month's, the category
-// totals, the budget statuses (the over-budget banner), the forecast tile and the account balances.
+// totals, the budget statuses (the over-budget banner), the forecast tile, the smart alerts and the
+// account balances.
 struct Page {
     std::vector<Transaction> movements;
     PeriodTotals month;
@@ -41,6 +43,7 @@ struct Page {
     std::vector<CategoryTotal> categories;
     std::vector<BudgetStatus> budgets;
     MonthForecast forecast;
+    std::vector<SmartAlert> alerts;
     BalanceDictionary balances;
 };
 
@@ -55,6 +58,7 @@ Page page(const Ledger& ledger, Instant now, const Calendar& calendar)
     p.categories = categoryTotals(ledger, month);
     p.budgets = budgetStatuses(ledger, month);
     p.forecast = monthForecast(ledger, now, calendar, 3);
+    p.alerts = smartAlerts(ledger, now, calendar);
     p.balances = accountBalances(ledger, now);
     return p;
 }

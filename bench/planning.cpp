@@ -1,4 +1,5 @@
 // The shared-expense page on a book of 100,000 movements with twenty people, and the sample book.
+#include "bench/main/bench_size.h"
 #include "bench/support/book_generator.h"
 #include "core/sample_book.h"
 #include "core/shared_balances.h"
@@ -20,7 +21,9 @@ const Calendar& rome()
 const Ledger& book()
 {
     static const Ledger ledger = [] {
-        Ledger l(generateBook(BookSpec {}));
+        BookSpec spec;
+        spec.movements = bench::movements();
+        Ledger l(generateBook(spec));
         SplitMix64 random(20);
         while (l.people.size() < 20) {
             l.people.push_back(Person {random.uuid(), "Persona " + std::to_string(l.people.size() + 1)});

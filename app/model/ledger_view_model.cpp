@@ -4,6 +4,7 @@
 #include "core/accounts.h"
 #include "core/core_error.h"
 #include "core/period_reports.h"
+#include "core/sample_book.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -447,6 +448,19 @@ void LedgerViewModel::editTransaction(const Uuid& id)
 void LedgerViewModel::goToCurrentMonth()
 {
     setSelectedMonth(monthStart(now_()));
+}
+
+void LedgerViewModel::startDemo()
+{
+    assertMainThread();
+    if (!ledger_.transactions.empty())
+        return;
+    const std::vector<Transaction> sample = SampleData::makeSampleTransactions(12, now_(), calendar_, 2026);
+    Ledger book;
+    book.transactions = TransactionList(sample.begin(), sample.end());
+    setLedger(std::move(book));
+    setIsDemo(true);
+    goToCurrentMonth();
 }
 
 void LedgerViewModel::exitDemo()

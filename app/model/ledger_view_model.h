@@ -206,6 +206,9 @@ public:
     // Opens the editor on that movement; an unknown id does nothing.
     void editTransaction(const Uuid& id);
     void goToCurrentMonth();
+    // Shows twelve months of sample movements in place of an empty book; nothing is saved meanwhile.
+    // A book with movements stays as it is.
+    void startDemo();
     // Leaves the sample book and reads the real book from its file again.
     void exitDemo();
 

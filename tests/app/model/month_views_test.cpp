@@ -218,4 +218,53 @@ TEST_F(MonthViewsTest, ClosingTheEditorForgetsItsUnsavedAttachments)
     EXPECT_TRUE(model->unsavedAttachments().empty());
 }
 
+// ---------------------------------------------------------------------------------------------------
+// The sample book
+
+class SampleBookTest : public test::ModelTest { };
+
+TEST_F(SampleBookTest, TheSampleBookReplacesAnEmptyBookInMemoryOnlyAndLeavingItBringsTheRealOneBack)
+{
+    LedgerData real;
+    real.accounts.push_back({"principale", "Conto principale", "building.columns", dec("0"), std::nullopt});
+    real.accounts.push_back({"carta", "Carta", "creditcard", dec("100"), std::nullopt});
+    real.budgets["spesa"] = dec("300");
+    writeBook(real);
+    auto model = makeModel();
+    model->stepMonth(-4);
+    const std::string onDisk = orvanta::testing::readText(ledgerFile());
+
+    model->startDemo();
+    ASSERT_TRUE(model->isDemo());
+    EXPECT_GT(model->ledger().transactions.size(), 100u);
+    EXPECT_EQ(model->ledger().accounts.size(), 1u);
+    EXPECT_TRUE(model->ledger().budgets.empty());
+    EXPECT_EQ(model->selectedMonth(), calendar.date(2026, 3, 1));
+
+    // Changes in the sample book are neither saved nor kept; due rules are not posted.
+    model->applyChange([&](Ledger& book) { book.addTransaction(expense("5", clock)); });
+    model->deleteTransactions({model->ledger().transactions[0].id});
+    model->applyDueRecurring();
+    model->disk().waitUntilIdle();
+    EXPECT_EQ(model->disk().writeCount(), 0u);
+    EXPECT_EQ(orvanta::testing::readText(ledgerFile()), onDisk);
+
+    model->exitDemo();
+    EXPECT_FALSE(model->isDemo());
+    EXPECT_EQ(model->ledger(), Ledger(real));
+}
+
+TEST_F(SampleBookTest, ABookWithMovementsIsNotReplaced)
+{
+    LedgerData real;
+    real.transactions.push_back(expense("10", calendar.date(2026, 3, 2, 12)));
+    writeBook(real);
+    auto model = makeModel();
+    const auto revision = model->ledgerRevision();
+    model->startDemo();
+    EXPECT_FALSE(model->isDemo());
+    EXPECT_EQ(model->ledgerRevision(), revision);
+    EXPECT_EQ(model->ledger().transactions.size(), 1u);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The wealth page's figures on the generated book of 100,000 movements: the net worth now with its
 // twelve-month history (as the page asks for them, together), a loan's plan, and a what-if projection.
+#include "bench/main/bench_size.h"
 #include "bench/support/book_generator.h"
 #include "core/asset.h"
 #include "core/loan.h"
@@ -27,7 +28,9 @@ Instant now()
 const Ledger& book()
 {
     static const Ledger ledger = [] {
-        Ledger l(generateBook(BookSpec {}));
+        BookSpec spec;
+        spec.movements = bench::movements();
+        Ledger l(generateBook(spec));
         const Calendar& c = rome();
         l.loans.push_back(Loan {Uuid::random(), "Mutuo", *Decimal::parse("180000"), *Decimal::parse("3.1"), 300,
             c.date(2018, 5, 10, 12), "principale", "casa", std::nullopt});

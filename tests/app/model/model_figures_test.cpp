@@ -37,6 +37,12 @@ struct FigureCase {
     bool byMinute;
 };
 
+// Failure messages name the case.
+inline void PrintTo(const FigureCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::vector<FigureCase> figureCases()
 {
     return {

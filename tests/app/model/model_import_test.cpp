@@ -48,6 +48,12 @@ struct ReadCase {
     const char* message; // with %@ for the file name
 };
 
+// Failure messages name the case.
+inline void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::vector<ReadCase> readCases()
 {
     return {

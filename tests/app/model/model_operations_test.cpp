@@ -61,6 +61,12 @@ struct AttemptCase {
     std::function<void(const Ledger&)> check;
 };
 
+// Failure messages name the case.
+inline void PrintTo(const AttemptCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const Instant march15 = zone("Europe/Rome").date(2026, 3, 15, 12);
 
 std::vector<AttemptCase> attemptCases()
@@ -174,6 +180,12 @@ struct ApplyCase {
     bool changesBook;
     std::function<void(const Ledger&)> check;
 };
+
+// Failure messages name the case.
+inline void PrintTo(const ApplyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 std::vector<ApplyCase> applyCases()
 {

@@ -30,6 +30,7 @@
 #include "core/profile_store.h"
 #include "core/recurring_rule.h"
 #include "core/saved_search.h"
+#include "core/smart_alerts.h"
 #include "core/statement_merge.h"
 #include "core/subscriptions.h"
 #include "core/transaction.h"
@@ -249,6 +250,11 @@ public:
     const BalanceDictionary& accountBalances();
     // Subscriptions found among the expenses at the clock's time; whole book.
     const std::vector<DetectedSubscription>& subscriptions();
+    // The smart alerts of the enabled kinds, dismissed ones left out; none while the sample book is shown.
+    const std::vector<SmartAlert>& alerts();
+    // Which kinds of smart alert are computed.
+    const AlertSettings& alertSettings() const { return alertSettings_; }
+    void setAlertSettings(AlertSettings settings);
     // The shown month over the book seen through the account filter.
     const std::vector<BudgetStatus>& monthBudgets();
     const PeriodTotals& monthTotals();
@@ -298,6 +304,8 @@ public:
     std::optional<QString> makeRecurring(const DetectedSubscription& subscription);
     void ignoreSubscription(const std::string& key);
     void restoreIgnoredSubscriptions();
+    // The alert is not reported again.
+    void dismissAlert(const std::string& id);
     // One new movement dated now on the filter's account (the main account without one).
     std::optional<QString> quickAdd(
         TransactionKind kind, const std::string& amountText, const std::string& categoryID, const std::string& note);
@@ -380,6 +388,7 @@ Q_SIGNALS:
     void customBackupFolderChanged();
     void backupsChanged();
     void backupErrorChanged();
+    void alertSettingsChanged();
 
 protected:
     void assertMainThread() const
@@ -489,6 +498,8 @@ private:
 
     MemoSlot<memo::RevisionKey, BalanceDictionary> accountBalancesMemo_;
     MemoSlot<MinuteKey, std::vector<DetectedSubscription>> subscriptionsMemo_;
+    MemoSlot<std::tuple<memo::Revision, memo::Minute, AlertSettings>, std::vector<SmartAlert>> alertsMemo_;
+    AlertSettings alertSettings_;
     MemoSlot<memo::MonthKey, std::vector<BudgetStatus>> monthBudgetsMemo_;
     MemoSlot<memo::MonthKey, PeriodTotals> monthTotalsMemo_;
     MemoSlot<memo::MonthKey, std::vector<CategoryTotal>> monthExpensesByCategoryMemo_;

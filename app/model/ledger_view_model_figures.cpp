@@ -5,6 +5,7 @@
 #include "app/model/ledger_view_model.h"
 #include "core/formatting.h"
 #include "core/search.h"
+#include "core/smart_alerts.h"
 #include "core/unemployment_period.h"
 
 #include <QString>
@@ -54,6 +55,22 @@ const std::vector<DetectedSubscription>& LedgerViewModel::subscriptions()
     const Instant at = now_();
     return memoised(subscriptionsMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)},
         [&] { return detectedSubscriptions(ledger_, at, calendar_); });
+}
+
+const std::vector<SmartAlert>& LedgerViewModel::alerts()
+{
+    // The sample book raises no alert; nothing is stored for it.
+    static const std::vector<SmartAlert> none;
+    if (isDemo_)
+        return none;
+    const Instant at = now_();
+    return memoised(alertsMemo_, std::tuple {ledgerRevision_, memo::minuteOf(at), alertSettings_},
+        [&] { return smartAlerts(ledger_, at, calendar_, alertSettings_); });
+}
+
+void LedgerViewModel::setAlertSettings(AlertSettings settings)
+{
+    assignField(alertSettings_, std::move(settings), &LedgerViewModel::alertSettingsChanged);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "core/custom_categories.h"
 #include "core/recurring_rule.h"
 #include "core/search.h"
+#include "core/smart_alerts.h"
 #include "core/subscriptions.h"
 #include "core/text.h"
 
@@ -131,6 +132,14 @@ void LedgerViewModel::ignoreSubscription(const std::string& key)
 void LedgerViewModel::restoreIgnoredSubscriptions()
 {
     applyChange([](Ledger& book) { orvanta::restoreIgnoredSubscriptions(book); });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Smart alerts
+
+void LedgerViewModel::dismissAlert(const std::string& id)
+{
+    applyChange([&](Ledger& book) { orvanta::dismissAlert(book, id); });
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -48,6 +48,7 @@ std::vector<FigureCase> figureCases()
     return {
         {"accountBalances", [](LedgerViewModel& m) { m.accountBalances(); }, false, false},
         {"subscriptions", [](LedgerViewModel& m) { m.subscriptions(); }, false, true},
+        {"alerts", [](LedgerViewModel& m) { m.alerts(); }, false, true},
         {"monthBudgets", [](LedgerViewModel& m) { m.monthBudgets(); }, true, false},
         {"monthTotals", [](LedgerViewModel& m) { m.monthTotals(); }, true, false},
         {"monthExpensesByCategory", [](LedgerViewModel& m) { m.monthExpensesByCategory(); }, true, false},
@@ -186,6 +187,29 @@ TEST_F(ModelFiguresTest, AccountBalancesCountFutureMovementsOfEveryAccount)
     const BalanceDictionary& balances = model->accountBalances();
     EXPECT_EQ(balances.at("principale"), dec("1460"));
     EXPECT_EQ(balances.at("conto-carta"), dec("64"));
+}
+
+TEST_F(ModelFiguresTest, AlertsFollowTheirSettingsAndDismissals)
+{
+    LedgerData book;
+    book.accounts.push_back(Account {"conto-carta", "Carta", "creditcard", dec("50"), dec("100")});
+    writeBook(book);
+    auto model = makeModel();
+    ASSERT_EQ(model->alerts().size(), 1u);
+    EXPECT_EQ(model->alerts()[0].kind, SmartAlert::Kind::lowBalance);
+    const std::string id = model->alerts()[0].id;
+
+    QSignalSpy settingsChanged(model.get(), &LedgerViewModel::alertSettingsChanged);
+    model->setAlertSettings(AlertSettings({SmartAlert::Kind::possibleDuplicate}));
+    EXPECT_TRUE(model->alerts().empty());
+    model->setAlertSettings(AlertSettings());
+    model->setAlertSettings(AlertSettings());
+    EXPECT_EQ(settingsChanged.count(), 2);
+    EXPECT_EQ(model->alerts().size(), 1u);
+
+    model->dismissAlert(id);
+    EXPECT_TRUE(model->alerts().empty());
+    EXPECT_TRUE(model->ledger().dismissedAlerts.contains(id));
 }
 
 TEST_F(ModelFiguresTest, UnemploymentMonthsAreTheTrendMonthsAPeriodOverlaps)

@@ -41,6 +41,10 @@ concept ServesTheScreens = requires(Model& m, const Model& c, const Transaction&
     // Figures.
     m.accountBalances();
     m.subscriptions();
+    m.alerts();
+    c.alertSettings();
+    m.setAlertSettings(AlertSettings());
+    m.dismissAlert(std::string());
     m.monthBudgets();
     m.monthTotals();
     m.monthExpensesByCategory();

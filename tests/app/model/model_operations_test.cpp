@@ -205,6 +205,8 @@ std::vector<ApplyCase> applyCases()
         {"RestoreIgnoredSubscriptions", [](LedgerData& b) { b.ignoredSubscriptions.insert("netflix"); },
             [](LedgerViewModel& m, const LedgerData&) { m.restoreIgnoredSubscriptions(); }, true,
             [](const Ledger& l) { EXPECT_TRUE(l.ignoredSubscriptions.empty()); }},
+        {"DismissAlert", nullptr, [](LedgerViewModel& m, const LedgerData&) { m.dismissAlert("lowBalance-x"); }, true,
+            [](const Ledger& l) { EXPECT_TRUE(l.dismissedAlerts.contains("lowBalance-x")); }},
         {"DeleteSavedSearch", [](LedgerData& b) { b.savedSearches.push_back(savedSearch("Spesa")); },
             [](LedgerViewModel& m, const LedgerData& b) { m.deleteSavedSearch(b.savedSearches[0].id); }, true,
             [](const Ledger& l) { EXPECT_TRUE(l.savedSearches.empty()); }},

@@ -2,6 +2,7 @@
 // checked when this file compiles.
 
 #include "app/model/ledger_view_model.h"
+#include "app/model/salary_notifier.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
@@ -109,6 +110,12 @@ concept ServesTheScreens = requires(Model& m, const Model& c, const Transaction&
     m.newTransaction(TransactionEditorMode::expense);
     m.editTransaction(Uuid());
     m.backUp(false);
+    c.backups();
+    c.backupError();
+    c.customBackupFolder();
+    m.setBackupFolder(p);
+    m.refreshBackups();
+    m.restoreBackup(BackupInfo());
 
     // Import and export.
     c.isChoosingImportFile();
@@ -137,6 +144,15 @@ concept ServesTheScreens = requires(Model& m, const Model& c, const Transaction&
 };
 
 static_assert(ServesTheScreens<LedgerViewModel>);
+
+// The notification service the work and alerts pages use.
+static_assert(requires(SalaryNotifier & n, const SalaryNotifier& c) {
+    SalaryNotifier::shared();
+    n.scheduleSalaryNotification(std::optional<Instant>());
+    {
+        c.notificationsDenied()
+        } -> std::same_as<bool>;
+});
 
 TEST(ModelNames, EveryNameTheScreensCallExists)
 {

@@ -19,41 +19,41 @@ std::string describeSearchError(SearchErrorCode code, const std::string&)
 
 namespace {
 
-    // The platform's distant past and future (1 January of the years 1 and 4001, UTC): the open ends
-    // of a custom period.
-    constexpr Instant distantPast {std::chrono::seconds(-62'135'596'800)};
-    constexpr Instant distantFuture {std::chrono::seconds(64'092'211'200)};
+// The platform's distant past and future (1 January of the years 1 and 4001, UTC): the open ends
+// of a custom period.
+constexpr Instant distantPast {std::chrono::seconds(-62'135'596'800)};
+constexpr Instant distantFuture {std::chrono::seconds(64'092'211'200)};
 
-    char asciiLower(char c)
-    {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
+}
+
+// Containment of an already lower-cased ASCII needle in an ASCII note, A–Z compared as a–z.
+bool asciiContains(std::string_view note, std::string_view needle)
+{
+    if (needle.empty()) {
+        return true;
     }
-
-    // Containment of an already lower-cased ASCII needle in an ASCII note, A–Z compared as a–z.
-    bool asciiContains(std::string_view note, std::string_view needle)
-    {
-        if (needle.empty()) {
-            return true;
-        }
-        if (note.size() < needle.size()) {
-            return false;
-        }
-        const char first = needle.front();
-        const std::size_t last = note.size() - needle.size();
-        for (std::size_t i = 0; i <= last; ++i) {
-            if (asciiLower(note[i]) != first) {
-                continue;
-            }
-            std::size_t j = 1;
-            while (j < needle.size() && asciiLower(note[i + j]) == needle[j]) {
-                ++j;
-            }
-            if (j == needle.size()) {
-                return true;
-            }
-        }
+    if (note.size() < needle.size()) {
         return false;
     }
+    const char first = needle.front();
+    const std::size_t last = note.size() - needle.size();
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (asciiLower(note[i]) != first) {
+            continue;
+        }
+        std::size_t j = 1;
+        while (j < needle.size() && asciiLower(note[i + j]) == needle[j]) {
+            ++j;
+        }
+        if (j == needle.size()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -68,6 +68,7 @@ TransactionFilter::Query::Query(std::string_view typed, std::span<const Transact
         asciiNeedle = std::move(needle);
     }
     foldedText = text::folded(text);
+    foldedTextIsAscii = text::isAscii(foldedText);
     amount = AmountParser::parseDecimal(text);
     if (!text.empty()) {
         for (const TransactionCategory& category : categories) {
@@ -80,8 +81,14 @@ TransactionFilter::Query::Query(std::string_view typed, std::span<const Transact
 
 bool TransactionFilter::Query::noteContains(std::string_view note) const
 {
-    if (asciiNeedle && text::isAscii(note)) {
-        return asciiContains(note, *asciiNeedle);
+    if (text::isAscii(note)) {
+        if (asciiNeedle) {
+            return asciiContains(note, *asciiNeedle);
+        }
+        // An ASCII note folds to its own lower case: a text with accents ("caffè") is looked for by its
+        // folded form, bytewise, instead of folding every note; a folded text that is still not ASCII
+        // is in no ASCII note.
+        return foldedTextIsAscii && asciiContains(note, foldedText);
     }
     return text::containsPrefolded(text::folded(note), foldedText);
 }
@@ -142,8 +149,8 @@ bool TransactionFilter::matches(
         || query.noteContains(t.note);
 }
 
-std::vector<Transaction> search(const Ledger& ledger, const TransactionFilter& filter, Instant now,
-    const Calendar& calendar)
+std::vector<Transaction> search(
+    const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar)
 {
     const std::optional<DateInterval> interval = filter.dateInterval(now, calendar);
     // The transfer pseudo-category is not among these, so a text never selects transfers by a name.

@@ -25,6 +25,7 @@ struct TransactionFilter::Query {
     std::set<std::string, std::less<>> categoryIDs; // categories whose name contains the text
     std::optional<std::string> asciiNeedle; // the text lower-cased, when it is pure ASCII
     std::string foldedText; // the text folded, for notes that are not pure ASCII
+    bool foldedTextIsAscii = false;
 
     Query() = default;
     Query(std::string_view text, std::span<const TransactionCategory> categories);
@@ -45,8 +46,8 @@ public:
 };
 
 // The movements matching the filter, newest first (equal dates keep their book order).
-std::vector<Transaction> search(const Ledger& ledger, const TransactionFilter& filter, Instant now,
-    const Calendar& calendar);
+std::vector<Transaction> search(
+    const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar);
 
 // Stores the search with its name trimmed: replaces the first one with its id in place, or appends.
 // Throws SearchError::emptyName when the trimmed name is empty.

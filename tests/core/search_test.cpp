@@ -1,5 +1,4 @@
 #include "core/search.h"
-
 #include "core/text.h"
 #include "tests/core/insights_support.h"
 
@@ -41,23 +40,14 @@ TEST(Search, NoteContainmentAgreesOnBothPaths)
         bool contains;
     };
     const std::vector<Case> cases = {
-        {"milano", "PAGAMENTO POS ESSELUNGA MILANO", true},
-        {"MiLaNo", "pagamento milano", true},
-        {"roma", "PAGAMENTO POS MILANO", false},
-        {"", "anything", true},
-        {"lunga parola", "corta", false},
-        {"12,50", "rata 12,50", true},
-        {"[x]", "A [X] B", true},
+        {"milano", "PAGAMENTO POS ESSELUNGA MILANO", true}, {"MiLaNo", "pagamento milano", true},
+        {"roma", "PAGAMENTO POS MILANO", false}, {"", "anything", true}, {"lunga parola", "corta", false},
+        {"12,50", "rata 12,50", true}, {"[x]", "A [X] B", true},
         {"@", "`", false}, // bytes next to the letters are not folded
-        {"cafe", "Café Roma", true},
-        {"CAFE", "café", true},
-        {"café", "CAFE DEL CORSO", true},
-        {"citta", "Città Studi", true},
-        {"straße", "Strasse", true},
-        {"σουπερ", "ΣΟΎΠΕΡ ΜΆΡΚΕΤ", true},
-        {"маркет", "СУПЕРМАРКЕТ", true},
-        {"маркет", "supermarket", false},
-        {"e\u0301", "CAFE", true}, // a decomposed accent folds away
+        {"cafe", "Café Roma", true}, {"CAFE", "café", true}, {"café", "CAFE DEL CORSO", true},
+        {"Caffè", "CAFFETTERIA", true}, {"crème", "crema catalana", false}, {"citta", "Città Studi", true},
+        {"straße", "Strasse", true}, {"σουπερ", "ΣΟΎΠΕΡ ΜΆΡΚΕΤ", true}, {"маркет", "СУПЕРМАРКЕТ", true},
+        {"маркет", "supermarket", false}, {"e\u0301", "CAFE", true}, // a decomposed accent folds away
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " | " + c.note);
@@ -100,8 +90,8 @@ TEST(Search, TextMatchesAmountCategoryNameOrNote)
         expense("4", day(2026, 3, 4), "Café Roma"),
         transfer("5", day(2026, 3, 5), "giro", "principale", "conto-B"),
     };
-    EXPECT_EQ(notes(search(ledger, textFilter("12,50"), now, rome())),
-        (std::vector<std::string> {"rata 12,50", "first"}));
+    EXPECT_EQ(
+        notes(search(ledger, textFilter("12,50"), now, rome())), (std::vector<std::string> {"rata 12,50", "first"}));
     EXPECT_EQ(notes(search(ledger, textFilter("alimentare"), now, rome())), (std::vector<std::string> {"nothing"}));
     EXPECT_EQ(notes(search(ledger, textFilter("CAFE"), now, rome())), (std::vector<std::string> {"Café Roma"}));
     // The transfer pseudo-category is never selected by its name.
@@ -142,9 +132,11 @@ TEST(Search, EveryCriterion)
     };
     const std::vector<Case> cases = {
         {"kind", with([](auto& f) { f.kind = TransactionKind::income; }), {"income ten"}},
-        {"categories", with([](auto& f) { f.categoryIDs = {"casa", "spesa"}; }), {"card", "with file"}},
-        {"amount equal bounds", with([](auto& f) { f.minAmount = f.maxAmount = dec("10.0"); }),
-            {"income ten", "ten"}},
+        {"categories", with([](auto& f) {
+             f.categoryIDs = {"casa", "spesa"};
+         }),
+            {"card", "with file"}},
+        {"amount equal bounds", with([](auto& f) { f.minAmount = f.maxAmount = dec("10.0"); }), {"income ten", "ten"}},
         {"min above max", with([](auto& f) {
              f.minAmount = dec("30");
              f.maxAmount = dec("20");
@@ -181,8 +173,10 @@ TEST(Search, PeriodIntervals)
     };
     const std::vector<Case> cases = {
         {"all", TransactionFilter::Period::all, {}, {}, std::nullopt},
-        {"this month", TransactionFilter::Period::thisMonth, {}, {}, DateInterval {day(2026, 3, 1, 0), day(2026, 4, 1, 0)}},
-        {"this year", TransactionFilter::Period::thisYear, {}, {}, DateInterval {day(2026, 1, 1, 0), day(2027, 1, 1, 0)}},
+        {"this month", TransactionFilter::Period::thisMonth, {}, {},
+            DateInterval {day(2026, 3, 1, 0), day(2026, 4, 1, 0)}},
+        {"this year", TransactionFilter::Period::thisYear, {}, {},
+            DateInterval {day(2026, 1, 1, 0), day(2027, 1, 1, 0)}},
         {"last twelve months", TransactionFilter::Period::last12Months, {}, {},
             DateInterval {day(2025, 4, 1, 0), day(2026, 4, 1, 0)}},
         {"custom, both days in full", TransactionFilter::Period::custom, day(2026, 2, 3, 18), day(2026, 2, 5, 7),

@@ -29,6 +29,7 @@
 #include "core/period_reports.h"
 #include "core/profile_store.h"
 #include "core/recurring_rule.h"
+#include "core/salary_reminder.h"
 #include "core/saved_search.h"
 #include "core/smart_alerts.h"
 #include "core/statement_merge.h"
@@ -36,6 +37,7 @@
 #include "core/transaction.h"
 #include "core/transaction_category.h"
 #include "core/transaction_draft.h"
+#include "core/unemployment_period.h"
 
 #include <QHash>
 #include <QObject>
@@ -214,6 +216,36 @@ public:
     void exitDemo();
 
     // ---------------------------------------------------------------------------------------------
+    // Settings-backed state and notifications
+    //
+    // Kept in the settings, one set for every book. The salary reminder, its banner and the alert
+    // notifications serve the user's own book only, and only while it has a store.
+
+    // How many notified alert ids are remembered.
+    static constexpr std::size_t notifiedAlertsLimit = 500;
+
+    // Every assignment, also of an equal value, stores the reminder and schedules it again.
+    const SalaryReminder& salaryReminder() const { return salaryReminder_; }
+    void setSalaryReminder(SalaryReminder reminder);
+    // The start of the day on which the salary banner was put off.
+    const std::optional<Instant>& salaryPostponedDay() const { return salaryPostponedDay_; }
+    void setSalaryPostponedDay(std::optional<Instant> day);
+    // Whether new smart alerts are notified (at the next save or start); every assignment stores it.
+    bool alertNotifications() const { return alertNotifications_; }
+    void setAlertNotifications(bool enabled);
+
+    // The salary banner: own book, not put off today, reminder on and its day reached, no salary this
+    // month, not out of work.
+    bool isSalaryDue() const;
+    // Hides the banner for the rest of today.
+    void postponeSalaryReminder();
+    // Opens the editor on a new salary, filled from the last one.
+    void recordSalary();
+    // Then posts the recurring movements that fall due (salaries wait while out of work).
+    std::optional<QString> saveUnemploymentPeriod(const UnemploymentPeriod& period);
+    void deleteUnemploymentPeriod(const Uuid& id);
+
+    // ---------------------------------------------------------------------------------------------
     // Backups
     //
     // One backup folder serves every book; the own book's backups have no owner, a managed profile's
@@ -381,6 +413,9 @@ Q_SIGNALS:
     void canRemoveAttachmentsChanged();
     void selectedAccountIDChanged();
     void sidebarSelectionChanged();
+    void salaryReminderChanged();
+    void salaryPostponedDayChanged();
+    void alertNotificationsChanged();
     void isChoosingImportFileChanged();
     void importSessionChanged();
     void exportRequestChanged();
@@ -441,6 +476,11 @@ private:
     void restoreBackupFolder();
     void restoreAlertSettings();
     void notifyNewAlerts();
+    void persistSalaryReminder();
+    void persistAlertSettings();
+    SalaryReminder salaryReminder_;
+    std::optional<Instant> salaryPostponedDay_;
+    bool alertNotifications_ = false;
 
     // ---------------------------------------------------------------------------------------------
     // Backups

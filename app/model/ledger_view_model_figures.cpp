@@ -71,6 +71,7 @@ const std::vector<SmartAlert>& LedgerViewModel::alerts()
 void LedgerViewModel::setAlertSettings(AlertSettings settings)
 {
     assignField(alertSettings_, std::move(settings), &LedgerViewModel::alertSettingsChanged);
+    persistAlertSettings();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -55,6 +55,23 @@ void setSalaryReminder(SettingsStore& settings, const SalaryReminder& reminder)
     storeJson(settings, salaryReminderKey, reminder.encode());
 }
 
+std::optional<AlertSettings> alertSettings(const SettingsStore& settings)
+{
+    const std::optional<Json> json = storedJson(settings, alertSettingsKey);
+    if (!json)
+        return std::nullopt;
+    try {
+        return AlertSettings::decode(*json);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void setAlertSettings(SettingsStore& settings, const AlertSettings& alertSettings)
+{
+    storeJson(settings, alertSettingsKey, alertSettings.encode());
+}
+
 std::optional<Instant> salaryReminderDismissedDay(const SettingsStore& settings)
 {
     if (!settings.contains(salaryReminderDismissedDayKey))

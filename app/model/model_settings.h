@@ -7,6 +7,7 @@
 #include "app/model/settings_store.h"
 #include "core/calendar.h"
 #include "core/salary_reminder.h"
+#include "core/smart_alerts.h"
 #include "core/uuid.h"
 
 #include <QString>
@@ -34,6 +35,10 @@ void setSalaryReminder(SettingsStore& settings, const SalaryReminder& reminder);
 // "2026-03-05T23:00:00Z".
 std::optional<Instant> salaryReminderDismissedDay(const SettingsStore& settings);
 void setSalaryReminderDismissedDay(SettingsStore& settings, Instant day);
+
+// {"enabled": ["lowBalance", …]}; nothing when any kind is unknown.
+std::optional<AlertSettings> alertSettings(const SettingsStore& settings);
+void setAlertSettings(SettingsStore& settings, const AlertSettings& alertSettings);
 
 // False when absent or not a boolean.
 bool alertNotifications(const SettingsStore& settings);

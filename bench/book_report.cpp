@@ -38,9 +38,9 @@ int generate(std::string_view count, const std::string& file)
     if (error != std::errc() || end != count.data() + count.size()) {
         return usage();
     }
-    BookSpec spec;
-    spec.movements = movements;
-    LedgerStore(file, fileio::Durability::unsynced).save(generateBook(spec));
+    BookShape shape;
+    shape.movements = movements;
+    LedgerStore(file, fileio::Durability::unsynced).save(generateBook(shape));
     return 0;
 }
 

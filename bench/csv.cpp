@@ -1,7 +1,7 @@
 // Bank statements in and CSV out on a generated book (100,000 movements unless --movements says
 // otherwise): reading a statement of that size (decoding, records, the guess, every row converted) and
 // exporting the whole book.
-#include "bench/main/bench_size.h"
+#include "bench/main/bench_book.h"
 #include "bench/support/book_generator.h"
 #include "core/csv_export.h"
 #include "core/csv_reader.h"
@@ -21,12 +21,7 @@ const Calendar rome = *Calendar::named("Europe/Rome");
 
 const Ledger& book()
 {
-    static const Ledger ledger = [] {
-        BookSpec spec;
-        spec.movements = bench::movements();
-        return Ledger(generateBook(spec));
-    }();
-    return ledger;
+    return bench::generatedBook();
 }
 
 // An Italian bank's statement of the book's movements: value dates, Italian amounts, quoted notes.

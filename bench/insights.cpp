@@ -1,6 +1,6 @@
 // The insight engines on a generated book (100,000 movements unless --movements says otherwise):
 // categorisation rules, the statement merge, the search, subscription detection and smart alerts.
-#include "bench/main/bench_size.h"
+#include "bench/main/bench_book.h"
 #include "bench/support/book_generator.h"
 #include "core/category_rules.h"
 #include "core/search.h"
@@ -18,12 +18,7 @@ namespace {
 
 const Ledger& book()
 {
-    static const Ledger ledger = [] {
-        BookSpec spec;
-        spec.movements = bench::movements();
-        return Ledger(generateBook(spec));
-    }();
-    return ledger;
+    return bench::generatedBook();
 }
 
 const Calendar& rome()
@@ -35,12 +30,12 @@ const Calendar& rome()
 // Fifty rules, most of which fit none of the uncategorised notes, so each such note tries nearly all.
 std::vector<CategoryRule> fiftyRules()
 {
-    const char* words[] = {"esselunga", "coop", "conad", "lidl", "bar centrale", "pizzeria", "deliveroo", "eni",
-        "q8", "trenitalia", "telepass", "cinema", "ticketone", "farmacia", "santagostino", "zara", "decathlon",
-        "ikea", "leroy", "mcfit", "arcaplanet", "feltrinelli", "netflix", "spotify", "enel", "tim fisso", "a2a",
-        "affitto", "autostrade", "carrefour", "pam panorama", "tigotà", "acqua e sapone", "mediaworld", "unieuro",
-        "h&m", "ovs", "benzina", "parcheggio", "taxi", "uber", "italo", "ryanair", "booking", "airbnb",
-        "libreria", "edicola", "tabacchi", "ottica", "amazon"};
+    const char* words[] = {"esselunga", "coop", "conad", "lidl", "bar centrale", "pizzeria", "deliveroo", "eni", "q8",
+        "trenitalia", "telepass", "cinema", "ticketone", "farmacia", "santagostino", "zara", "decathlon", "ikea",
+        "leroy", "mcfit", "arcaplanet", "feltrinelli", "netflix", "spotify", "enel", "tim fisso", "a2a", "affitto",
+        "autostrade", "carrefour", "pam panorama", "tigotà", "acqua e sapone", "mediaworld", "unieuro", "h&m", "ovs",
+        "benzina", "parcheggio", "taxi", "uber", "italo", "ryanair", "booking", "airbnb", "libreria", "edicola",
+        "tabacchi", "ottica", "amazon"};
     const char* categories[] = {"spesa", "ristoranti", "trasporti", "svago", "salute", "casa"};
     std::vector<CategoryRule> rules;
     for (std::size_t i = 0; i < std::size(words); ++i) {

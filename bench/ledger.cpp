@@ -14,16 +14,16 @@ using namespace orvanta;
 
 namespace {
 
-BookSpec spec()
+BookShape shape()
 {
-    BookSpec spec;
-    spec.movements = bench::movements();
-    return spec;
+    BookShape shape;
+    shape.movements = bench::movements();
+    return shape;
 }
 
 const Ledger& bigBook()
 {
-    static const Ledger book(generateBook(spec()));
+    static const Ledger book(generateBook(shape()));
     return book;
 }
 
@@ -42,7 +42,7 @@ Transaction newExpense(const Ledger& book)
 void BM_GenerateBook(benchmark::State& state)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(generateBook(spec()));
+        benchmark::DoNotOptimize(generateBook(shape()));
     }
 }
 BENCHMARK(BM_GenerateBook)->Unit(benchmark::kMillisecond);

@@ -4,8 +4,8 @@
 // once warm (a redraw with nothing changed).
 #include "app/model/ledger_view_model.h"
 #include "app/model/settings_store.h"
-#include "bench/main/bench_size.h"
-#include "bench/support/book_generator.h"
+#include "bench/main/bench_book.h"
+#include "bench/support/engine_book.h"
 #include "core/ledger_store.h"
 
 #include <QSettings>
@@ -19,14 +19,12 @@ using namespace orvanta;
 
 const Calendar& rome()
 {
-    static const Calendar calendar = *Calendar::named("Europe/Rome");
-    return calendar;
+    return engineBookCalendar();
 }
 
-// Mid-month, in the last month of the generated book.
 Instant benchNow()
 {
-    return rome().date(2026, 2, 15, 18, 30);
+    return engineBookNow();
 }
 
 // One model over a temporary copy of the book, kept for the whole program.
@@ -41,9 +39,7 @@ struct Fixture {
         const std::filesystem::path root = folder.path().toStdString();
         // The writer runs on its own thread; unsynced so the disk's flush speed does not load the machine.
         LedgerStore ledgerStore(root / "movimenti.json", fileio::Durability::unsynced);
-        BookSpec spec;
-        spec.movements = bench::movements();
-        ledgerStore.save(generateBook(spec));
+        ledgerStore.save(bench::generatedBookData());
         settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         store = std::make_unique<SettingsStore>(*settings);
         model = std::make_unique<LedgerViewModel>(

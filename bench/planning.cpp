@@ -1,5 +1,5 @@
 // The shared-expense page on a book of 100,000 movements with twenty people, and the sample book.
-#include "bench/main/bench_size.h"
+#include "bench/main/bench_book.h"
 #include "bench/support/book_generator.h"
 #include "core/sample_book.h"
 #include "core/shared_balances.h"
@@ -21,9 +21,7 @@ const Calendar& rome()
 const Ledger& book()
 {
     static const Ledger ledger = [] {
-        BookSpec spec;
-        spec.movements = bench::movements();
-        Ledger l(generateBook(spec));
+        Ledger l(bench::generatedBookData());
         SplitMix64 random(20);
         while (l.people.size() < 20) {
             l.people.push_back(Person {random.uuid(), "Persona " + std::to_string(l.people.size() + 1)});

@@ -4,7 +4,7 @@
 // Counters: "heapMB", the heap the loaded book holds; "faults", the page faults of one run (fresh
 // memory from the kernel, slow on some virtual machines). The "Warm" runs keep freed memory in the
 // allocator, which takes the kernel's share out.
-#include "bench/main/bench_size.h"
+#include "bench/main/bench_book.h"
 #include "bench/support/book_generator.h"
 #include "core/ledger_file.h"
 #include "core/ledger_store.h"
@@ -21,11 +21,7 @@ using namespace orvanta;
 
 const LedgerData& book()
 {
-    static const LedgerData data = [] {
-        BookSpec spec;
-        spec.movements = bench::movements();
-        return generateBook(spec);
-    }();
+    static const LedgerData data = bench::generatedBookData();
     return data;
 }
 

@@ -1,7 +1,7 @@
 // The wealth page's figures on the generated book of 100,000 movements: the net worth now with its
 // twelve-month history (as the page asks for them, together), a loan's plan, and a what-if projection.
-#include "bench/main/bench_size.h"
-#include "bench/support/book_generator.h"
+#include "bench/main/bench_book.h"
+#include "bench/support/engine_book.h"
 #include "core/asset.h"
 #include "core/loan.h"
 #include "core/net_worth.h"
@@ -15,22 +15,18 @@ using namespace orvanta;
 
 const Calendar& rome()
 {
-    static const Calendar calendar = *Calendar::named("Europe/Rome");
-    return calendar;
+    return engineBookCalendar();
 }
 
-// Mid-month, near the end of the generated book.
 Instant now()
 {
-    return rome().date(2026, 2, 15, 18, 30);
+    return engineBookNow();
 }
 
 const Ledger& book()
 {
     static const Ledger ledger = [] {
-        BookSpec spec;
-        spec.movements = bench::movements();
-        Ledger l(generateBook(spec));
+        Ledger l(bench::generatedBookData());
         const Calendar& c = rome();
         l.loans.push_back(Loan {Uuid::random(), "Mutuo", *Decimal::parse("180000"), *Decimal::parse("3.1"), 300,
             c.date(2018, 5, 10, 12), "principale", "casa", std::nullopt});

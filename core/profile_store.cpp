@@ -6,45 +6,12 @@
 #include "core/text.h"
 
 #include <algorithm>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 namespace orvanta {
 
 namespace {
 
 constexpr std::size_t maxNameLength = 60;
-
-// Spaces (general category Zs) and tabs, not line breaks, at both ends.
-bool isBlank(UChar32 c)
-{
-    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
-}
-
-std::string trimmedBlanks(std::string_view s)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
-    const auto length = static_cast<int32_t>(s.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !isBlank(c))
-            break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !isBlank(c))
-            break;
-        end = previous;
-    }
-    return std::string(s.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-}
 
 const char* const profilesFileName = "profili.json";
 
@@ -68,7 +35,7 @@ std::string ManagedProfile::displayName() const
 {
     if (kind == Kind::household)
         return coreText("Famiglia %@", {lastName});
-    return trimmedBlanks(firstName + " " + lastName);
+    return text::trimmedSpacesAndTabs(firstName + " " + lastName);
 }
 
 std::string ManagedProfile::symbolName() const

@@ -115,13 +115,13 @@ struct Day {
 
 } // namespace
 
-LedgerData generateBook(const BookSpec& spec)
+LedgerData generateBook(const BookShape& shape)
 {
-    const auto calendar = Calendar::named(spec.zone);
+    const auto calendar = Calendar::named(shape.zone);
     if (!calendar) {
-        throw std::invalid_argument("unknown zone " + spec.zone);
+        throw std::invalid_argument("unknown zone " + shape.zone);
     }
-    SplitMix64 random(spec.seed);
+    SplitMix64 random(shape.seed);
     LedgerData book;
 
     Account main = Account::main();
@@ -152,10 +152,10 @@ LedgerData generateBook(const BookSpec& spec)
     book.people = {{random.uuid(), "Giulia"}, {random.uuid(), "Marco"}, {random.uuid(), "Chiara"}};
 
     // One entry per day of the period, noon in the book's zone.
-    const int years = std::max(1, spec.years);
-    const Instant first = calendar->addingYears(calendar->noonOfDay(spec.end), -years);
+    const int years = std::max(1, shape.years);
+    const Instant first = calendar->addingYears(calendar->noonOfDay(shape.end), -years);
     std::vector<Day> days;
-    for (Instant d = first; d < spec.end; d = calendar->addingDays(d, 1)) {
+    for (Instant d = first; d < shape.end; d = calendar->addingDays(d, 1)) {
         days.push_back(Day {calendar->noonOfDay(d), calendar->components(d)});
     }
     if (days.empty()) {
@@ -168,8 +168,8 @@ LedgerData generateBook(const BookSpec& spec)
         int kind; // <0: monthly #(-kind-1); 0: card settlement; 1: savings transfer; 2: cash withdrawal; 3: random
     };
     std::vector<Planned> plan;
-    plan.reserve(spec.movements);
-    for (std::size_t d = 0; d < days.size() && plan.size() < spec.movements; ++d) {
+    plan.reserve(shape.movements);
+    for (std::size_t d = 0; d < days.size() && plan.size() < shape.movements; ++d) {
         const int dayOfMonth = days[d].parts.day;
         for (std::size_t m = 0; m < monthlies.size(); ++m) {
             if (monthlies[m].day == dayOfMonth) {
@@ -186,10 +186,10 @@ LedgerData generateBook(const BookSpec& spec)
             plan.push_back({d, 2});
         }
     }
-    if (plan.size() > spec.movements) {
-        plan.resize(spec.movements);
+    if (plan.size() > shape.movements) {
+        plan.resize(shape.movements);
     }
-    while (plan.size() < spec.movements) {
+    while (plan.size() < shape.movements) {
         plan.push_back({static_cast<std::size_t>(random.below(days.size())), 3});
     }
     std::stable_sort(plan.begin(), plan.end(), [](const Planned& a, const Planned& b) { return a.day < b.day; });

@@ -2,7 +2,7 @@
 // Deterministic books of any size for benchmarks and tests: several accounts, built-in and custom
 // categories, budgets, transfers, shared expenses, and notes that read like bank statement lines,
 // with monthly charges (salary, rent, subscriptions, bills) among the day-to-day spending.
-// The same spec always gives the same book.
+// The same shape always gives the same book.
 
 #include "core/calendar.h"
 #include "core/ledger.h"
@@ -12,7 +12,7 @@
 
 namespace orvanta {
 
-struct BookSpec {
+struct BookShape {
     std::size_t movements = 100'000;
     int years = 5;
     std::uint64_t seed = 2026;
@@ -23,7 +23,7 @@ struct BookSpec {
 
 // Movements in date order (as a book filled day by day would be); every movement passes the book's
 // rules.
-LedgerData generateBook(const BookSpec& spec);
+LedgerData generateBook(const BookShape& shape);
 
 // A small, fast pseudo-random source (SplitMix64), for generators that extend the book.
 class SplitMix64 {

@@ -40,12 +40,12 @@ Instant engineBookNow()
 
 Ledger engineBook(std::size_t movements)
 {
-    BookSpec spec;
-    spec.movements = movements;
-    spec.years = 10;
-    Ledger l(generateBook(spec));
+    BookShape shape;
+    shape.movements = movements;
+    shape.years = 10;
+    Ledger l(generateBook(shape));
     const Calendar& c = engineBookCalendar();
-    SplitMix64 random(spec.seed + 1);
+    SplitMix64 random(shape.seed + 1);
     const Instant start = c.date(2016, 3, 1, 12);
     using F = RecurringRule::Frequency;
     using K = TransactionKind;

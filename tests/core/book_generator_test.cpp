@@ -7,13 +7,13 @@ using namespace orvanta;
 
 TEST(BookGenerator, DeterministicValidAndVaried)
 {
-    BookSpec spec;
-    spec.movements = 3000;
-    spec.years = 2;
-    const LedgerData data = generateBook(spec);
-    EXPECT_EQ(data, generateBook(spec));
-    spec.seed += 1;
-    EXPECT_NE(data, generateBook(spec));
+    BookShape shape;
+    shape.movements = 3000;
+    shape.years = 2;
+    const LedgerData data = generateBook(shape);
+    EXPECT_EQ(data, generateBook(shape));
+    shape.seed += 1;
+    EXPECT_NE(data, generateBook(shape));
 
     ASSERT_EQ(data.transactions.size(), 3000u);
     const Ledger book(data);

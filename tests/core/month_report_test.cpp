@@ -70,10 +70,10 @@ TEST(MonthReport, EmptyBookPrintsNothing)
 // Every month agrees exactly with the engines' own month figures, and the months cover the book.
 TEST(MonthReport, AgreesWithThePeriodReports)
 {
-    BookSpec spec;
-    spec.movements = 3000;
-    spec.years = 2;
-    const Ledger ledger(generateBook(spec));
+    BookShape shape;
+    shape.movements = 3000;
+    shape.years = 2;
+    const Ledger ledger(generateBook(shape));
     for (const char* name : testZones) {
         const Calendar calendar = zone(name);
         const auto reports = monthReports(ledger, calendar);

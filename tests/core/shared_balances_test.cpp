@@ -227,10 +227,10 @@ TEST_P(Shared, DeletingAPersonKeepsTheMovements)
 // per-person figures.
 TEST(SharedBalances, AgreeWithEachPersonOnAGeneratedBook)
 {
-    BookSpec spec;
-    spec.movements = 6000;
-    spec.years = 2;
-    Ledger book(generateBook(spec));
+    BookShape shape;
+    shape.movements = 6000;
+    shape.years = 2;
+    Ledger book(generateBook(shape));
     book.people.push_back(Person {Uuid::random(), "Senza spese"});
     const auto all = sharedBalances(book);
     ASSERT_EQ(all.size(), book.people.size());

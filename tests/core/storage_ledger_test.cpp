@@ -33,11 +33,11 @@ LedgerData inFileOrder(LedgerData data)
 
 LedgerData smallBook(std::uint64_t seed = 2026, std::size_t movements = 400)
 {
-    BookSpec spec;
-    spec.movements = movements;
-    spec.years = 1;
-    spec.seed = seed;
-    return generateBook(spec);
+    BookShape shape;
+    shape.movements = movements;
+    shape.years = 1;
+    shape.seed = seed;
+    return generateBook(shape);
 }
 
 Transaction movement(const char* id, Instant date)

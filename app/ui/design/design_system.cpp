@@ -41,7 +41,7 @@ QRectF badgeRect(const QWidget* widget, qreal size)
 
 } // namespace
 
-IconBadge::IconBadge(const QString& symbol, const QColor& tint, qreal size, QWidget* parent)
+SymbolBadge::SymbolBadge(const QString& symbol, const QColor& tint, qreal size, QWidget* parent)
     : QWidget(parent)
     , symbol_(symbol)
     , tint_(tint)
@@ -51,29 +51,33 @@ IconBadge::IconBadge(const QString& symbol, const QColor& tint, qreal size, QWid
     setFocusPolicy(Qt::NoFocus);
 }
 
-void IconBadge::setSymbol(const QString& symbol)
+void SymbolBadge::setSymbol(const QString& symbol)
 {
     symbol_ = symbol;
     update();
 }
 
-void IconBadge::setTint(const QColor& tint)
+void SymbolBadge::setTint(const QColor& tint)
 {
     tint_ = tint;
     update();
 }
 
-void IconBadge::setBadgeSize(qreal size)
+void SymbolBadge::setBadgeSize(qreal size)
 {
     size_ = size;
     setFixedSize(sideOf(size_), sideOf(size_));
     update();
 }
 
-QSize IconBadge::sizeHint() const
+QSize SymbolBadge::sizeHint() const
 {
     return {sideOf(size_), sideOf(size_)};
 }
+
+IconBadge::IconBadge(const QString& symbol, const QColor& tint, qreal size, QWidget* parent)
+    : SymbolBadge(symbol, tint, size, parent)
+{ }
 
 void IconBadge::paintEvent(QPaintEvent*)
 {
@@ -93,38 +97,8 @@ void IconBadge::paintEvent(QPaintEvent*)
 }
 
 CategoryBadge::CategoryBadge(const QString& symbol, const QColor& tint, qreal size, QWidget* parent)
-    : QWidget(parent)
-    , symbol_(symbol)
-    , tint_(tint)
-    , size_(size)
-{
-    setFixedSize(sideOf(size_), sideOf(size_));
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void CategoryBadge::setSymbol(const QString& symbol)
-{
-    symbol_ = symbol;
-    update();
-}
-
-void CategoryBadge::setTint(const QColor& tint)
-{
-    tint_ = tint;
-    update();
-}
-
-void CategoryBadge::setBadgeSize(qreal size)
-{
-    size_ = size;
-    setFixedSize(sideOf(size_), sideOf(size_));
-    update();
-}
-
-QSize CategoryBadge::sizeHint() const
-{
-    return {sideOf(size_), sideOf(size_)};
-}
+    : SymbolBadge(symbol, tint, size, parent)
+{ }
 
 void CategoryBadge::paintEvent(QPaintEvent*)
 {

@@ -14,13 +14,11 @@ class QHBoxLayout;
 
 namespace orvanta::ui {
 
-// A white symbol on a tinted rounded square.
-class IconBadge : public QWidget {
+// A symbol on a tinted shape; the two kinds below differ only in how they paint.
+class SymbolBadge : public QWidget {
     Q_OBJECT
 public:
     static constexpr qreal defaultSize = 26;
-
-    IconBadge(const QString& symbol, const QColor& tint, qreal size = defaultSize, QWidget* parent = nullptr);
 
     const QString& symbol() const { return symbol_; }
     const QColor& tint() const { return tint_; }
@@ -29,48 +27,41 @@ public:
     void setTint(const QColor& tint);
     void setBadgeSize(qreal size);
 
-    // The symbol's size and the square's corner radius for a badge side.
-    static qreal symbolSize(qreal size) { return size * 0.52; }
-    static qreal cornerRadius(qreal size) { return size * 0.27; }
-
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    SymbolBadge(const QString& symbol, const QColor& tint, qreal size, QWidget* parent);
 
-private:
     QString symbol_;
     QColor tint_;
     qreal size_;
 };
 
-// A tinted symbol on a pale tinted circle.
-class CategoryBadge : public QWidget {
+// A white symbol on a tinted rounded square.
+class IconBadge : public SymbolBadge {
     Q_OBJECT
 public:
-    static constexpr qreal defaultSize = 26;
+    IconBadge(const QString& symbol, const QColor& tint, qreal size = defaultSize, QWidget* parent = nullptr);
 
+    // The symbol's size and the square's corner radius for a badge side.
+    static qreal symbolSize(qreal size) { return size * 0.52; }
+    static qreal cornerRadius(qreal size) { return size * 0.27; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A tinted symbol on a pale tinted circle.
+class CategoryBadge : public SymbolBadge {
+    Q_OBJECT
+public:
     CategoryBadge(const QString& symbol, const QColor& tint, qreal size = defaultSize, QWidget* parent = nullptr);
-
-    const QString& symbol() const { return symbol_; }
-    const QColor& tint() const { return tint_; }
-    qreal badgeSize() const { return size_; }
-    void setSymbol(const QString& symbol);
-    void setTint(const QColor& tint);
-    void setBadgeSize(qreal size);
 
     static qreal symbolSize(qreal size) { return size * 0.5; }
     static constexpr qreal backgroundOpacity = 0.14;
 
-    QSize sizeHint() const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString symbol_;
-    QColor tint_;
-    qreal size_;
 };
 
 // A one-line notice: a badge, the message and the caller's actions, on a pale tinted rounded card. It

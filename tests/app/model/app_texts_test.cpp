@@ -1,4 +1,5 @@
 #include "app/model/app_texts.h"
+#include "tests/support/language_scope.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -7,18 +8,7 @@ using namespace orvanta;
 
 namespace {
 
-class LanguageScope {
-public:
-    explicit LanguageScope(const char* language)
-        : saved_(textLanguage())
-    {
-        setTextLanguage(language);
-    }
-    ~LanguageScope() { setTextLanguage(saved_); }
-
-private:
-    std::string saved_;
-};
+using test::LanguageScope;
 
 TEST(AppTexts, ItalianKeysWithEnglishValuesAndSubstitution)
 {

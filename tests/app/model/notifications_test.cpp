@@ -4,6 +4,7 @@
 #include "core/uuid.h"
 #include "tests/app/support/app_test_support.h"
 #include "tests/app/support/fake_notifications.h"
+#include "tests/support/language_scope.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -21,18 +22,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class LanguageScope {
-public:
-    explicit LanguageScope(const char* language)
-        : saved_(textLanguage())
-    {
-        setTextLanguage(language);
-    }
-    ~LanguageScope() { setTextLanguage(saved_); }
-
-private:
-    std::string saved_;
-};
+using test::LanguageScope;
 
 // Runs the event loop until the condition holds or a generous deadline passes.
 template <typename Condition> bool processEventsUntil(Condition condition)

@@ -64,6 +64,13 @@ public:
     {
         return Ledger(LedgerStore(file).load()).transactions.size();
     }
+    // Lists the profiles, remembers `open` as the current one and starts the controller.
+    auto startWith(const std::vector<ManagedProfile>& listed, const ManagedProfile& open)
+    {
+        ProfileStore(root()).saveProfiles(listed);
+        keys::setCurrentProfile(settings.store(), open.id);
+        return ProfilesController::makeLive(environment());
+    }
     void addMovement(LedgerViewModel& model, std::string_view amount)
     {
         model.applyChange([&](Ledger& book) { book.addTransaction(expense(amount, calendar.date(2026, 3, 10, 12))); });
@@ -73,10 +80,7 @@ public:
 TEST_F(ProfilesControllerTest, AtStartTheOwnBookLoadsFirstThenTheRememberedProfileOpens)
 {
     const ManagedProfile anna = person("Anna", "Rossi");
-    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna});
-    keys::setCurrentProfile(settings.store(), anna.id);
-
-    auto controller = ProfilesController::makeLive(environment());
+    auto controller = startWith({anna}, anna);
     ASSERT_TRUE(controller->model().profile());
     EXPECT_EQ(controller->model().profile()->id, anna.id);
     EXPECT_EQ(controller->currentProfileName(), QStringLiteral("Anna Rossi"));
@@ -203,9 +207,7 @@ TEST_F(ProfilesControllerTest, UpdatingTheOpenProfileReopensItsBookAndAnotherOnl
 {
     const ManagedProfile anna = person("Anna", "Rossi");
     const ManagedProfile bruno = person("Bruno", "Verdi", 1);
-    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna, bruno});
-    keys::setCurrentProfile(settings.store(), anna.id);
-    auto controller = ProfilesController::makeLive(environment());
+    auto controller = startWith({anna, bruno}, anna);
     controller->model().setSidebarSelection(SidebarItem(SidebarItem::Page::goals));
     QSignalSpy modelChanges(controller.get(), &ProfilesController::modelChanged);
 
@@ -230,9 +232,7 @@ TEST_F(ProfilesControllerTest, MovingTheOpenProfileToTheTrashOpensTheOwnBookFirs
 {
     const ManagedProfile anna = person("Anna", "Rossi");
     const ManagedProfile bruno = person("Bruno", "Verdi", 1);
-    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna, bruno});
-    keys::setCurrentProfile(settings.store(), anna.id);
-    auto controller = ProfilesController::makeLive(environment());
+    auto controller = startWith({anna, bruno}, anna);
     addMovement(controller->model(), "5.00");
 
     EXPECT_EQ(controller->moveProfileToTrash(anna.id), std::nullopt);

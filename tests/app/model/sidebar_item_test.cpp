@@ -1,5 +1,6 @@
 #include "app/model/sidebar_item.h"
 #include "core/core_texts.h"
+#include "tests/support/language_scope.h"
 
 #include <gtest/gtest.h>
 #include <unordered_set>
@@ -53,10 +54,8 @@ TEST(SidebarItem, TitlesSymbolsAndTints)
         EXPECT_EQ(look.symbol.toStdString(), c.symbol);
         EXPECT_EQ(look.tint, c.tint) << c.title;
     }
-    const std::string saved = textLanguage();
-    setTextLanguage("en");
+    const test::LanguageScope english("en");
     EXPECT_EQ(SidebarItem(Page::wealth).titleAndSymbol().title.toStdString(), "Net worth");
-    setTextLanguage(saved);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "app/model/settings_store.h"
 #include "app/model/sidebar_item.h"
 #include "core/accounts.h"
+#include "core/asset.h"
 #include "core/attachment.h"
 #include "core/attachment_store.h"
 #include "core/backup_store.h"
@@ -25,12 +26,16 @@
 #include "core/exchange_rates.h"
 #include "core/ledger.h"
 #include "core/ledger_store.h"
+#include "core/loan.h"
 #include "core/month_forecast.h"
+#include "core/net_worth.h"
 #include "core/period_reports.h"
 #include "core/profile_store.h"
 #include "core/recurring_rule.h"
 #include "core/salary_reminder.h"
 #include "core/saved_search.h"
+#include "core/savings_goal.h"
+#include "core/scenarios.h"
 #include "core/smart_alerts.h"
 #include "core/statement_merge.h"
 #include "core/subscriptions.h"
@@ -280,6 +285,15 @@ public:
 
     // Every account's balance counting every movement, future-dated ones included; whole book.
     const BalanceDictionary& accountBalances();
+    // Accounts, assets and debts at the clock's time; whole book.
+    const NetWorth& netWorth();
+    // Twelve points, oldest first: the end of each of the eleven months before this one, then now.
+    const std::vector<NetWorthPoint>& netWorthTrend();
+    // The what-if changes of the scenarios page; never saved, so they last while this model lives.
+    const std::vector<ScenarioAdjustment>& scenarioAdjustments() const { return scenarioAdjustments_; }
+    void setScenarioAdjustments(std::vector<ScenarioAdjustment> adjustments);
+    // The book's average month with and without scenarioAdjustments, projected over the coming year.
+    const ScenarioResult& scenarioResult();
     // Subscriptions found among the expenses at the clock's time; whole book.
     const std::vector<DetectedSubscription>& subscriptions();
     // The smart alerts of the enabled kinds, dismissed ones left out; none while the sample book is shown.
@@ -328,6 +342,10 @@ public:
     std::optional<QString> deleteCustomCategory(const std::string& id);
     // Blank text removes the budget; text that is no amount is refused without touching the book.
     std::optional<QString> setBudget(const std::string& text, const std::string& categoryID);
+    // Editing a goal keeps the contributions stored with it.
+    std::optional<QString> saveGoal(const SavingsGoal& goal);
+    void deleteGoal(const Uuid& id);
+    void deleteContribution(const Uuid& id, const Uuid& goalID);
     // The saved search keeps its place when its id is already in the book.
     std::optional<QString> saveSearch(const SavedSearch& search);
     // The sidebar leaves the saved search's page for the search page first.
@@ -338,6 +356,20 @@ public:
     void restoreIgnoredSubscriptions();
     // The alert is not reported again.
     void dismissAlert(const std::string& id);
+    // With `createRecurring` the instalments become a recurring expense, and those already due are
+    // posted at once.
+    std::optional<QString> saveLoan(const Loan& loan, bool createRecurring);
+    // The loan's recurring rule goes too; the instalments it posted stay.
+    void deleteLoan(const Uuid& id);
+    std::optional<QString> saveAsset(const Asset& asset);
+    void deleteAsset(const Uuid& id);
+    // A value that is no amount is refused without touching the book; the valuation is dated at noon
+    // of the given day.
+    std::optional<QString> addValuation(const std::string& text, Instant date, const Uuid& assetID);
+    std::optional<QString> addPerson(const std::string& name);
+    // Their entries and shares go too; the movements stay.
+    void deletePerson(const Uuid& id);
+    void deleteSharedEntry(const Uuid& id);
     // One new movement dated now on the filter's account (the main account without one).
     std::optional<QString> quickAdd(
         TransactionKind kind, const std::string& amountText, const std::string& categoryID, const std::string& note);
@@ -424,6 +456,7 @@ Q_SIGNALS:
     void backupsChanged();
     void backupErrorChanged();
     void alertSettingsChanged();
+    void scenarioAdjustmentsChanged();
 
 protected:
     void assertMainThread() const
@@ -537,6 +570,11 @@ private:
     void presentExport(ExportRequest request);
 
     MemoSlot<memo::RevisionKey, BalanceDictionary> accountBalancesMemo_;
+    MemoSlot<MinuteKey, NetWorth> netWorthMemo_;
+    MemoSlot<MinuteKey, std::vector<NetWorthPoint>> netWorthTrendMemo_;
+    std::vector<ScenarioAdjustment> scenarioAdjustments_;
+    MemoSlot<std::tuple<memo::Revision, std::vector<ScenarioAdjustment>, memo::Minute>, ScenarioResult>
+        scenarioResultMemo_;
     MemoSlot<MinuteKey, std::vector<DetectedSubscription>> subscriptionsMemo_;
     MemoSlot<std::tuple<memo::Revision, memo::Minute, AlertSettings>, std::vector<SmartAlert>> alertsMemo_;
     AlertSettings alertSettings_;

@@ -4,6 +4,8 @@
 
 #include "app/model/ledger_view_model.h"
 #include "core/formatting.h"
+#include "core/net_worth.h"
+#include "core/scenarios.h"
 #include "core/search.h"
 #include "core/smart_alerts.h"
 #include "core/unemployment_period.h"
@@ -15,7 +17,9 @@ namespace orvanta {
 namespace {
 
 constexpr int forecastBasisMonths = 3;
+constexpr int scenarioBasisMonths = 3;
 constexpr int trendMonths = 12;
+constexpr int netWorthTrendMonths = 12;
 
 // Each word's first letter upper-cased and the rest lower-cased, so a month name starts with a capital.
 QString capitalisedWords(const QString& text)
@@ -48,6 +52,32 @@ const BalanceDictionary& LedgerViewModel::accountBalances()
     // At the end of time, so future-dated movements count too.
     return memoised(accountBalancesMemo_, memo::RevisionKey {ledgerRevision_},
         [&] { return orvanta::accountBalances(ledger_, Instant::max()); });
+}
+
+const NetWorth& LedgerViewModel::netWorth()
+{
+    const Instant at = now_();
+    return memoised(netWorthMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)},
+        [&] { return currentNetWorth(ledger_, at, calendar_); });
+}
+
+const std::vector<NetWorthPoint>& LedgerViewModel::netWorthTrend()
+{
+    const Instant at = now_();
+    return memoised(netWorthTrendMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)},
+        [&] { return netWorthHistory(ledger_, netWorthTrendMonths, at, calendar_); });
+}
+
+void LedgerViewModel::setScenarioAdjustments(std::vector<ScenarioAdjustment> adjustments)
+{
+    assignField(scenarioAdjustments_, std::move(adjustments), &LedgerViewModel::scenarioAdjustmentsChanged);
+}
+
+const ScenarioResult& LedgerViewModel::scenarioResult()
+{
+    const Instant at = now_();
+    return memoised(scenarioResultMemo_, std::tuple {ledgerRevision_, scenarioAdjustments_, memo::minuteOf(at)},
+        [&] { return orvanta::scenarioResult(ledger_, scenarioAdjustments_, at, calendar_, scenarioBasisMonths); });
 }
 
 const std::vector<DetectedSubscription>& LedgerViewModel::subscriptions()

@@ -1,15 +1,22 @@
 // The screens' changes of the book other than the editor's: each applies one rule of the core to a copy
 // of the book through the change road, and answers a message, nothing or a count. Also quick add and
 // saving a search.
+//
+// Adding a goal contribution or a shared entry is done by its form on a copy of the book, handed back
+// through setLedger and save.
 
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
 #include "core/accounts.h"
 #include "core/amount_parser.h"
+#include "core/asset.h"
 #include "core/category_rules.h"
 #include "core/custom_categories.h"
+#include "core/loan.h"
 #include "core/recurring_rule.h"
+#include "core/savings_goals.h"
 #include "core/search.h"
+#include "core/shared_balances.h"
 #include "core/smart_alerts.h"
 #include "core/subscriptions.h"
 #include "core/text.h"
@@ -102,6 +109,24 @@ std::optional<QString> LedgerViewModel::setBudget(const std::string& text, const
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Savings goals
+
+std::optional<QString> LedgerViewModel::saveGoal(const SavingsGoal& goal)
+{
+    return attemptChange([&](Ledger& book) { saveSavingsGoal(book, goal); });
+}
+
+void LedgerViewModel::deleteGoal(const Uuid& id)
+{
+    applyChange([&](Ledger& book) { deleteSavingsGoal(book, id); });
+}
+
+void LedgerViewModel::deleteContribution(const Uuid& id, const Uuid& goalID)
+{
+    applyChange([&](Ledger& book) { orvanta::deleteContribution(book, id, goalID); });
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Saved searches
 
 std::optional<QString> LedgerViewModel::saveSearch(const SavedSearch& search)
@@ -114,6 +139,57 @@ void LedgerViewModel::deleteSavedSearch(const Uuid& id)
     if (sidebarSelection_ == SidebarItem::savedSearch(id))
         setSidebarSelection(SidebarItem(SidebarItem::Page::search));
     applyChange([&](Ledger& book) { orvanta::deleteSavedSearch(book, id); });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Loans and assets
+
+std::optional<QString> LedgerViewModel::saveLoan(const Loan& loan, bool createRecurring)
+{
+    return attemptRecurringChange([&](Ledger& book) { orvanta::saveLoan(book, loan, createRecurring, calendar_); });
+}
+
+void LedgerViewModel::deleteLoan(const Uuid& id)
+{
+    applyChange([&](Ledger& book) { orvanta::deleteLoan(book, id); });
+}
+
+std::optional<QString> LedgerViewModel::saveAsset(const Asset& asset)
+{
+    return attemptChange([&](Ledger& book) { orvanta::saveAsset(book, asset); });
+}
+
+void LedgerViewModel::deleteAsset(const Uuid& id)
+{
+    applyChange([&](Ledger& book) { orvanta::deleteAsset(book, id); });
+}
+
+std::optional<QString> LedgerViewModel::addValuation(const std::string& text, Instant date, const Uuid& assetID)
+{
+    const std::optional<Decimal> value = AmountParser::parse(text);
+    if (!value)
+        return appText("Scrivi il valore, per esempio 12.000.");
+    // Valuations stand for a day, like movements.
+    const Instant noon = calendar_.noonOfDay(date);
+    return attemptChange([&](Ledger& book) { orvanta::addValuation(book, *value, assetID, noon); });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// People and shared expenses
+
+std::optional<QString> LedgerViewModel::addPerson(const std::string& name)
+{
+    return attemptChange([&](Ledger& book) { orvanta::addPerson(book, name); });
+}
+
+void LedgerViewModel::deletePerson(const Uuid& id)
+{
+    applyChange([&](Ledger& book) { orvanta::deletePerson(book, id); });
+}
+
+void LedgerViewModel::deleteSharedEntry(const Uuid& id)
+{
+    applyChange([&](Ledger& book) { orvanta::deleteSharedEntry(book, id); });
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -11,7 +11,7 @@ using namespace orvanta;
 
 namespace {
 
-// The movements, organisation and analysis screens.
+// The movements, organisation, analysis, planning, wealth and insight screens.
 template <typename Model>
 concept ServesTheScreens = requires(Model& m, const Model& c, const Transaction& t, const TransactionFilter& f,
     const std::vector<Transaction>& list, const std::filesystem::path& p, QObject* receiver)
@@ -54,6 +54,11 @@ concept ServesTheScreens = requires(Model& m, const Model& c, const Transaction&
     m.forecast();
     m.spentInMonth(std::string_view());
     m.unemploymentMonths();
+    m.netWorth();
+    m.netWorthTrend();
+    c.scenarioAdjustments();
+    m.setScenarioAdjustments(std::vector<ScenarioAdjustment>());
+    m.scenarioResult();
     c.monthTitle();
     c.previousMonthTitle();
     m.monthTransactions();
@@ -103,6 +108,27 @@ concept ServesTheScreens = requires(Model& m, const Model& c, const Transaction&
     {
         m.quickAdd(TransactionKind::expense, std::string(), std::string(), std::string())
         } -> std::same_as<std::optional<QString>>;
+    {
+        m.saveGoal(SavingsGoal())
+        } -> std::same_as<std::optional<QString>>;
+    m.deleteGoal(Uuid());
+    m.deleteContribution(Uuid(), Uuid());
+    {
+        m.saveLoan(Loan(), true)
+        } -> std::same_as<std::optional<QString>>;
+    m.deleteLoan(Uuid());
+    {
+        m.saveAsset(Asset())
+        } -> std::same_as<std::optional<QString>>;
+    m.deleteAsset(Uuid());
+    {
+        m.addValuation(std::string(), Instant(), Uuid())
+        } -> std::same_as<std::optional<QString>>;
+    {
+        m.addPerson(std::string())
+        } -> std::same_as<std::optional<QString>>;
+    m.deletePerson(Uuid());
+    m.deleteSharedEntry(Uuid());
     m.applyDueRecurring();
     m.saveDraft(std::declval<const TransactionDraft&>(), std::optional<RecurringRule::Frequency>());
     m.deleteTransactions(std::set<Uuid>());
@@ -116,6 +142,25 @@ concept ServesTheScreens = requires(Model& m, const Model& c, const Transaction&
     m.setBackupFolder(p);
     m.refreshBackups();
     m.restoreBackup(BackupInfo());
+    m.setCustomBackupFolder(std::optional<std::filesystem::path>());
+
+    // The sample book.
+    m.startDemo();
+
+    // Settings-backed state: the salary reminder and its banner, the work page, alert notifications.
+    c.salaryReminder();
+    m.setSalaryReminder(SalaryReminder());
+    {
+        c.isSalaryDue()
+        } -> std::same_as<bool>;
+    m.postponeSalaryReminder();
+    m.recordSalary();
+    {
+        m.saveUnemploymentPeriod(UnemploymentPeriod())
+        } -> std::same_as<std::optional<QString>>;
+    m.deleteUnemploymentPeriod(Uuid());
+    c.alertNotifications();
+    m.setAlertNotifications(true);
 
     // Import and export.
     c.isChoosingImportFile();

@@ -78,6 +78,11 @@ void SalaryNotifier::arm()
     timer_.start(wait);
 }
 
+void SalaryNotifier::requestAuthorization(std::function<void(bool granted)> answer)
+{
+    QTimer::singleShot(0, this, [answer = std::move(answer)] { answer(true); });
+}
+
 void SalaryNotifier::checkSalaryReminder()
 {
     if (!pending_)

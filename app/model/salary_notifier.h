@@ -54,6 +54,9 @@ public:
 
     // Desktop notification servers have no per-application refusal that we could read: never denied.
     bool notificationsDenied() const { return false; }
+    // Nor do they ask for permission, so the answer is always "granted". It still comes on a later
+    // turn of the event loop, as a request's answer would, and not at all once the notifier is gone.
+    void requestAuthorization(std::function<void(bool granted)> answer);
 
     // Posts the reminder when its minute has come, else waits again. The timer calls it; the shell
     // calls it too when the application becomes active, since timers stop while the machine sleeps.

@@ -194,6 +194,7 @@ static_assert(ServesTheScreens<LedgerViewModel>);
 static_assert(requires(SalaryNotifier & n, const SalaryNotifier& c) {
     SalaryNotifier::shared();
     n.scheduleSalaryNotification(std::optional<Instant>());
+    n.requestAuthorization([](bool) {});
     {
         c.notificationsDenied()
         } -> std::same_as<bool>;

@@ -125,6 +125,24 @@ TEST_F(SalaryNotifierTest, TheTimerPostsTheReminderWhenItsMinuteHasCome)
     EXPECT_EQ(salaryNotifications().size(), 1U);
 }
 
+TEST_F(SalaryNotifierTest, AuthorisationIsGrantedOnALaterTurnAndNeverAfterTheNotifierIsGone)
+{
+    std::optional<bool> granted;
+    notifier.requestAuthorization([&](bool g) { granted = g; });
+    EXPECT_FALSE(granted);
+    ASSERT_TRUE(processEventsUntil([&] { return granted.has_value(); }));
+    EXPECT_TRUE(*granted);
+    EXPECT_FALSE(notifier.notificationsDenied());
+
+    bool answered = false;
+    {
+        SalaryNotifier shortLived(sink, [this] { return now; });
+        shortLived.requestAuthorization([&](bool) { answered = true; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
+}
+
 TEST_F(SalaryNotifierTest, AlertNotificationsTellOneAlertVerbatimAndCountSeveral)
 {
     notifier.postAlertNotification(std::vector<std::string> {}, std::vector<std::string> {});

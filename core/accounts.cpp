@@ -112,12 +112,54 @@ template <typename Record> void moveToMain(Record& r, std::string_view deletedID
     }
 }
 
+Decimal& netOf(std::vector<std::pair<std::string, Decimal>>& net, std::string_view id)
+{
+    for (auto& [key, amount] : net) {
+        if (sameAccountID(key, id)) {
+            return amount;
+        }
+    }
+    return net.emplace_back(std::string(id), Decimal()).second;
+}
+
 bool touches(const Transaction& t, std::string_view id)
 {
     return t.accountID == id || (t.transferToAccountID && *t.transferToAccountID == id);
 }
 
 } // namespace
+
+void TransactionBlockTotals::add(const Transaction& t) noexcept
+{
+    earliest = std::min(earliest, t.date);
+    latest = std::max(latest, t.date);
+    if (!usable) {
+        return;
+    }
+    try {
+        if (!t.transferToAccountID) {
+            netOf(net, t.accountID) += t.signedAmount();
+            return;
+        }
+        netOf(net, *t.transferToAccountID) += t.amount;
+        if (t.accountID != *t.transferToAccountID) {
+            netOf(net, t.accountID) -= t.amount;
+        }
+    } catch (...) {
+        usable = false; // the block is read movement by movement, where the error shows as before
+    }
+}
+
+void TransactionBlockTotals::rebuild(std::span<const Transaction> block) noexcept
+{
+    earliest = Instant::max();
+    latest = Instant::min();
+    net.clear();
+    usable = true;
+    for (const Transaction& t : block) {
+        add(t);
+    }
+}
 
 BalanceDictionary makeBalanceDictionary(const std::vector<std::pair<std::string, Decimal>>& openings)
 {
@@ -153,14 +195,26 @@ BalanceDictionary accountBalances(const Ledger& ledger, Instant at)
     for (const Account& account : ledger.accounts) {
         balances.open(account.id, account.openingBalance);
     }
-    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
-        for (std::size_t i = 0; i < chunk.size(); ++i) {
-            prefetchAccountID(chunk, i);
-            if (chunk[i].date <= at) {
-                balances.apply(chunk[i]);
+    // A block wholly on or before `at` adds its totals; one wholly after it adds nothing (not even
+    // the ids it names); only a block that straddles `at` is read movement by movement.
+    ledger.transactions.forEachChunkWithSummary(
+        [&](std::span<const Transaction> chunk, const TransactionBlockTotals& totals) {
+            if (totals.earliest > at) {
+                return;
             }
-        }
-    });
+            if (totals.usable && totals.latest <= at) {
+                for (const auto& [id, amount] : totals.net) {
+                    balances[id] += amount;
+                }
+                return;
+            }
+            for (std::size_t i = 0; i < chunk.size(); ++i) {
+                prefetchAccountID(chunk, i);
+                if (chunk[i].date <= at) {
+                    balances.apply(chunk[i]);
+                }
+            }
+        });
     return balances.dictionary();
 }
 
@@ -173,20 +227,34 @@ Decimal balance(const Ledger& ledger, std::string_view accountID, Instant at)
             break;
         }
     }
-    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
-        for (std::size_t i = 0; i < chunk.size(); ++i) {
-            prefetchAccountID(chunk, i);
-            const Transaction& t = chunk[i];
-            if (t.date > at) {
-                continue;
+    // The block totals are the same rule summed per id: incoming first, then the source side.
+    ledger.transactions.forEachChunkWithSummary(
+        [&](std::span<const Transaction> chunk, const TransactionBlockTotals& totals) {
+            if (totals.earliest > at) {
+                return;
             }
-            if (t.transferToAccountID && sameAccountID(*t.transferToAccountID, accountID)) {
-                sum += t.amount;
-            } else if (sameAccountID(t.accountID, accountID)) {
-                sum += t.transferToAccountID ? -t.amount : t.signedAmount();
+            if (totals.usable && totals.latest <= at) {
+                for (const auto& [id, amount] : totals.net) {
+                    if (sameAccountID(id, accountID)) {
+                        sum += amount;
+                        break;
+                    }
+                }
+                return;
             }
-        }
-    });
+            for (std::size_t i = 0; i < chunk.size(); ++i) {
+                prefetchAccountID(chunk, i);
+                const Transaction& t = chunk[i];
+                if (t.date > at) {
+                    continue;
+                }
+                if (t.transferToAccountID && sameAccountID(*t.transferToAccountID, accountID)) {
+                    sum += t.amount;
+                } else if (sameAccountID(t.accountID, accountID)) {
+                    sum += t.transferToAccountID ? -t.amount : t.signedAmount();
+                }
+            }
+        });
     return sum;
 }
 

@@ -28,8 +28,10 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvanta {
@@ -38,7 +40,21 @@ namespace orvanta {
 struct TransactionIdKey {
     Uuid operator()(const Transaction& t) const { return t.id; }
 };
-using TransactionList = PersistentList<Transaction, 256, TransactionIdKey>;
+// What a block of movements adds to the balances: the span of its dates and each account's net change
+// (applyTransaction's rule, ids in the order the block first names them, an id kept even when its net
+// is 0), so balances at an instant past a whole block read these figures, not its movements.
+// Maintained by the list on every change (accounts.cpp).
+struct TransactionBlockTotals {
+    Instant earliest = Instant::max();
+    Instant latest = Instant::min();
+    std::vector<std::pair<std::string, Decimal>> net;
+    // False when a sum could not be formed (an exponent out of range): readers then scan the block.
+    bool usable = true;
+
+    void add(const Transaction& t) noexcept;
+    void rebuild(std::span<const Transaction> block) noexcept;
+};
+using TransactionList = PersistentList<Transaction, 256, TransactionIdKey, TransactionBlockTotals>;
 // Category id -> monthly budget; ordered, so equality ignores the order in which entries were set.
 using BudgetMap = std::map<std::string, Decimal, std::less<>>;
 using TextSet = std::set<std::string, std::less<>>;

@@ -12,6 +12,11 @@
 // few blocks whose filter admits the key, and there scans the keys, not whole elements. That is why
 // elements are changed through modify()/updateWhere() with a callback and never through a bare
 // reference: the key column is refreshed after each change.
+//
+// With a Summary type, each block also keeps a summary of its elements (figures that readers add up
+// block by block instead of reading every element). The summary is kept eagerly: add(const T&) when
+// an element is inserted, rebuild(span) after any other change to the block, a plain copy when a
+// shared block is cloned. Blocks are shared between threads, so a summary never changes lazily.
 
 #include <algorithm>
 #include <array>
@@ -33,10 +38,13 @@
 namespace orvanta {
 
 struct NoListKey { };
+struct NoListSummary { };
 
-template <typename T, std::size_t ChunkCapacity = 512, typename KeyOf = NoListKey> class PersistentList {
+template <typename T, std::size_t ChunkCapacity = 512, typename KeyOf = NoListKey, typename Summary = NoListSummary>
+class PersistentList {
     static_assert(ChunkCapacity >= 4);
     static constexpr bool hasKeys = !std::is_same_v<KeyOf, NoListKey>;
+    static constexpr bool hasSummary = !std::is_same_v<Summary, NoListSummary>;
     struct NoColumn { };
     template <typename K> struct KeyType {
         using type = std::decay_t<std::invoke_result_t<K, const T&>>;
@@ -60,6 +68,7 @@ private:
         std::conditional_t<hasKeys, std::vector<Key>, NoColumn> keys;
         // May hold bits of keys no longer present (never misses a present one); rebuilt on clones.
         std::conditional_t<hasKeys, Filter, NoColumn> filter {};
+        [[no_unique_address]] Summary summary {};
 
         static std::pair<std::size_t, std::size_t> probes(const Key& key)
         {
@@ -91,6 +100,13 @@ private:
             }
         }
 
+        void rebuildSummary()
+        {
+            if constexpr (hasSummary) {
+                summary.rebuild(std::span<const T>(items));
+            }
+        }
+
         void reserve(std::size_t n)
         {
             items.reserve(n);
@@ -112,6 +128,9 @@ private:
                 note(*key);
             }
             items.insert(items.begin() + static_cast<std::ptrdiff_t>(i), std::move(value));
+            if constexpr (hasSummary) {
+                summary.add(std::as_const(items[i]));
+            }
         }
         void eraseAt(std::size_t i)
         {
@@ -119,6 +138,7 @@ private:
                 keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
             }
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            rebuildSummary();
         }
         // Moves [from, end) to the end of `other`.
         void moveTailTo(std::size_t from, Chunk& other)
@@ -132,10 +152,20 @@ private:
                 keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end());
                 other.rebuildFilter();
             }
+            rebuildSummary();
+            other.rebuildSummary();
         }
         void append(const Chunk& other)
         {
+            const bool wasEmpty = items.empty();
             items.insert(items.end(), other.items.begin(), other.items.end());
+            if constexpr (hasSummary) {
+                if (wasEmpty) {
+                    summary = other.summary;
+                } else {
+                    rebuildSummary();
+                }
+            }
             if constexpr (hasKeys) {
                 keys.insert(keys.end(), other.keys.begin(), other.keys.end());
                 for (std::size_t w = 0; w < filterWords; ++w) {
@@ -242,6 +272,13 @@ public:
             f(std::span<const T>(c->items));
         }
     }
+    // The same runs with the summary of each: f(span, const Summary&).
+    template <typename F> void forEachChunkWithSummary(F&& f) const requires hasSummary
+    {
+        for (const auto& c : chunks_) {
+            f(std::span<const T>(c->items), std::as_const(c->summary));
+        }
+    }
 
     // Index of the first element whose key equals `key`.
     std::optional<size_type> findKey(const Key& key) const requires hasKeys
@@ -321,6 +358,7 @@ public:
         Chunk& chunk = writable(c);
         fn(chunk.items[offset]);
         chunk.refreshKey(offset);
+        chunk.rebuildSummary();
     }
 
     void erase(size_type index)
@@ -358,6 +396,7 @@ public:
                     ++count;
                 }
             }
+            chunk.rebuildSummary();
         }
         return count;
     }
@@ -391,6 +430,7 @@ public:
                 chunk.keys.erase(chunk.keys.begin() + static_cast<difference_type>(kept), chunk.keys.end());
                 chunk.rebuildFilter();
             }
+            chunk.rebuildSummary();
         }
         if (removed > 0) {
             std::erase_if(chunks_, [](const ChunkPtr& c) { return c->items.empty(); });

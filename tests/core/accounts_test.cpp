@@ -2,7 +2,13 @@
 #include "core/recurring_rule.h"
 #include "engine_test_support.h"
 
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <random>
+#include <span>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace orvanta {
@@ -210,6 +216,200 @@ TEST_P(Accounts, DeleteRepairsEveryRuleRunningToItself)
     EXPECT_EQ(ledger.recurringRules[0].transferToAccountID, std::nullopt);
     EXPECT_EQ(ledger.recurringRules[0].categoryID, "altre-uscite");
     EXPECT_EQ(ledger.transactions[0], selfMovement); // movements that do not name the account stay
+}
+
+// Balances read whole blocks of movements through their totals; they must equal a plain fold of every
+// movement through applyTransaction, whatever changes the book went through.
+class BalancesAgainstAFold : public ::testing::Test {
+protected:
+    std::mt19937 random {11};
+    const Instant start = Instant(std::chrono::seconds(1'700'000'000));
+    // Same length and same last eight bytes as each other, so only their front tells them apart.
+    const std::vector<std::string> ids {"principale", "cassa", "conto-AAAAAAAA-0000-4000-8000-000000000001",
+        "conto-BBBBBBBB-0000-4000-8000-000000000001", "conto-ghost-0000-4000-8000-000000000009", "ghost"};
+    std::size_t pick(std::size_t n) { return random() % n; }
+    // How often each way of reading a block came up, so the test shows it tried all three.
+    std::size_t blocksWhole = 0;
+    std::size_t blocksStraddling = 0;
+    std::size_t blocksAfter = 0;
+
+    std::string anyID() { return ids[pick(ids.size())]; }
+    Transaction randomMovement(Instant near)
+    {
+        Transaction t;
+        t.id = Uuid::random();
+        const auto cents = static_cast<__int128>(1 + pick(500'000));
+        const int exponent = -static_cast<int>(pick(3)); // 12.34, 123.4, 1234
+        t.amount = Decimal::fromParts(cents, exponent);
+        t.kind = pick(2) == 0 ? TransactionKind::expense : TransactionKind::income;
+        t.categoryID = "spesa";
+        t.accountID = anyID();
+        const auto roll = pick(10);
+        if (roll < 3) {
+            t.kind = TransactionKind::expense;
+            t.categoryID = "giroconto";
+            t.transferToAccountID = roll == 0 ? t.accountID : anyID(); // self-transfers too
+        }
+        // Mostly in order, some far back, a few in the future (most blocks stay wholly in the past).
+        const auto spread = pick(400);
+        t.date = spread < 8 ? start - std::chrono::hours(24 * static_cast<int>(1 + pick(900)))
+            : spread == 8   ? near + std::chrono::hours(24 * static_cast<int>(1 + pick(900)))
+                            : near + std::chrono::seconds(pick(3600));
+        return t;
+    }
+
+    static BalanceDictionary fold(const Ledger& ledger, Instant at)
+    {
+        std::vector<std::pair<std::string, Decimal>> openings;
+        for (const Account& account : ledger.accounts) {
+            openings.emplace_back(account.id, account.openingBalance);
+        }
+        BalanceDictionary balances = makeBalanceDictionary(openings);
+        for (const Transaction& t : ledger.transactions) {
+            if (t.date <= at) {
+                applyTransaction(t, balances);
+            }
+        }
+        return balances;
+    }
+
+    // Before everything, exactly at and a second before some movements' dates, mid-book, after all.
+    std::vector<Instant> instants(const Ledger& ledger)
+    {
+        std::vector<Instant> out {Instant::min(), start - std::chrono::hours(24 * 1000), Instant::max()};
+        if (!ledger.transactions.empty()) {
+            Instant last = Instant::min();
+            for (const Transaction& t : ledger.transactions) {
+                last = std::max(last, t.date);
+            }
+            out.push_back(last);
+            for (int k = 0; k < 6; ++k) {
+                const Instant d = ledger.transactions[pick(ledger.transactions.size())].date;
+                out.push_back(d);
+                out.push_back(d - std::chrono::seconds(1));
+            }
+            out.push_back(ledger.transactions[ledger.transactions.size() / 2].date);
+        }
+        return out;
+    }
+
+    void expectSameAsFold(const Ledger& ledger, const std::string& where)
+    {
+        for (const Instant at : instants(ledger)) {
+            SCOPED_TRACE(where + " at " + std::to_string(at.time_since_epoch().count()));
+            const BalanceDictionary expected = fold(ledger, at);
+            ASSERT_EQ(accountBalances(ledger, at), expected);
+            ledger.transactions.forEachChunkWithSummary(
+                [&](std::span<const Transaction>, const TransactionBlockTotals& totals) {
+                    (totals.latest <= at ? blocksWhole : totals.earliest <= at ? blocksStraddling : blocksAfter)++;
+                });
+            for (const std::string& id : ids) {
+                const auto found = expected.find(id);
+                EXPECT_EQ(balance(ledger, id, at), found == expected.end() ? Decimal() : found->second) << id;
+            }
+        }
+    }
+};
+
+TEST_F(BalancesAgainstAFold, EveryChangeOfTheListAndOfCopies)
+{
+    Ledger ledger;
+    ledger.accounts.push_back(Account {"cassa", "Cassa", "star", dec("12.5"), std::nullopt});
+    ledger.accounts.push_back(Account {ids[2], "Carta", "star", dec("-3"), std::nullopt});
+    ledger.accounts.push_back(Account {ids[3], "Risparmi", "star", dec("1000"), std::nullopt});
+    ledger.accounts.push_back(Account {"cassa", "Doppione", "star", dec("99"), std::nullopt}); // first wins
+    Instant clock = start;
+    for (int i = 0; i < 1500; ++i) {
+        clock += std::chrono::minutes(90);
+        ledger.transactions.push_back(randomMovement(clock));
+    }
+    expectSameAsFold(ledger, "built");
+
+    std::vector<Ledger> copies;
+    for (int round = 0; round < 40; ++round) {
+        if (round % 8 == 0) {
+            copies.push_back(ledger); // diverges from here on; checked at the end
+        }
+        const std::size_t n = ledger.transactions.size();
+        clock += std::chrono::minutes(90);
+        switch (round % 10) {
+        case 0:
+            ledger.transactions.insert(pick(n + 1), randomMovement(clock - std::chrono::hours(24 * 30)));
+            break;
+        case 1:
+            ledger.transactions.replace(pick(n), randomMovement(clock));
+            break;
+        case 2:
+            ledger.transactions.modify(pick(n), [&](Transaction& t) {
+                t.amount = t.amount + dec("0.01");
+                t.date = clock + std::chrono::hours(24 * 400); // now in the future
+            });
+            break;
+        case 3:
+            for (int k = 0; k < 30; ++k) {
+                ledger.transactions.erase(pick(ledger.transactions.size()));
+            }
+            break;
+        case 4:
+            ledger.transactions.updateWhere([&](const Transaction& t) { return t.accountID == "ghost"; },
+                [&](Transaction& t) { t.accountID = ids[3]; });
+            break;
+        case 5:
+            ledger.transactions.eraseIf(
+                [&](const Transaction& t) { return t.date.time_since_epoch().count() % 37 == 0; });
+            break;
+        case 6:
+            ledger.addTransaction(expense("7.25", clock, "spesa", ids[2]));
+            break;
+        case 7: {
+            Transaction changed = ledger.transactions[pick(n)];
+            changed.kind = TransactionKind::income;
+            changed.categoryID = "altre-entrate";
+            changed.transferToAccountID.reset();
+            changed.accountID = "cassa";
+            ledger.updateTransaction(changed);
+            break;
+        }
+        case 8:
+            ledger.deleteTransaction(ledger.transactions[pick(n)].id);
+            ledger.accounts[1].openingBalance = dec("0.5");
+            break;
+        default:
+            for (int k = 0; k < 300; ++k) { // into new blocks and splits of old ones
+                clock += std::chrono::minutes(7);
+                ledger.transactions.push_back(randomMovement(clock));
+                ledger.transactions.insert(pick(ledger.transactions.size()), randomMovement(clock));
+            }
+            break;
+        }
+        expectSameAsFold(ledger, "round " + std::to_string(round));
+    }
+    for (std::size_t c = 0; c < copies.size(); ++c) {
+        expectSameAsFold(copies[c], "copy " + std::to_string(c));
+    }
+    // Deleting an account rewrites movements in many blocks at once.
+    Ledger deleted = ledger;
+    deleteAccount(deleted, ids[3]);
+    expectSameAsFold(deleted, "account deleted");
+    expectSameAsFold(ledger, "before the deletion");
+    EXPECT_GT(blocksWhole, 1000u);
+    EXPECT_GT(blocksStraddling, 100u);
+    EXPECT_GT(blocksAfter, 100u);
+}
+
+TEST_F(BalancesAgainstAFold, SumsThatCannotBeFormedFailAsAPlainScanDoes)
+{
+    Ledger ledger;
+    Transaction huge = expense("1", start);
+    huge.amount
+        = Decimal::fromParts(static_cast<__int128>(9'000'000'000'000'000'000ULL) * 10'000'000'000'000'000'000ULL, 127);
+    for (int i = 0; i < 3; ++i) {
+        huge.id = Uuid::random();
+        ledger.transactions.push_back(huge); // the list keeps working
+    }
+    EXPECT_THROW(fold(ledger, Instant::max()), std::overflow_error);
+    EXPECT_THROW(accountBalances(ledger, Instant::max()), std::overflow_error);
+    EXPECT_EQ(accountBalances(ledger, start - std::chrono::seconds(1)), fold(ledger, start - std::chrono::seconds(1)));
 }
 
 TEST(KestrinError, NameTooLongText)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,20 @@ namespace {
 struct WholeText {
     std::string operator()(const std::string& s) const { return s; }
 };
+// A block summary that shows any slip: the block's texts, sorted.
+struct SortedTexts {
+    std::vector<std::string> texts;
+    void add(const std::string& s) { texts.insert(std::upper_bound(texts.begin(), texts.end(), s), s); }
+    void rebuild(std::span<const std::string> block)
+    {
+        texts.assign(block.begin(), block.end());
+        std::sort(texts.begin(), texts.end());
+    }
+};
 // Tiny blocks, so splits, merges and block boundaries happen all the time; keyed by the text itself.
-using SmallList = PersistentList<std::string, 4, WholeText>;
+using SmallList = PersistentList<std::string, 4, WholeText, SortedTexts>;
 
-std::vector<std::string> contents(const SmallList& list)
+template <typename List> std::vector<std::string> contents(const List& list)
 {
     std::vector<std::string> out(list.begin(), list.end());
     EXPECT_EQ(out, list.toVector());
@@ -28,6 +39,15 @@ std::vector<std::string> contents(const SmallList& list)
         EXPECT_EQ(list.findKey(out[i]), first);
     }
     EXPECT_EQ(list.findKey("absent"), std::nullopt);
+    // Every block's summary follows every change too.
+    std::size_t seen = 0;
+    list.forEachChunkWithSummary([&](std::span<const std::string> block, const SortedTexts& summary) {
+        std::vector<std::string> sorted(block.begin(), block.end());
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(summary.texts, sorted) << "block at " << seen;
+        seen += block.size();
+    });
+    EXPECT_EQ(seen, out.size());
     return out;
 }
 
@@ -83,6 +103,31 @@ TEST(PersistentList, MatchesAVectorUnderRandomChangesWhileCopiesStayIntact)
     for (const auto& [copy, expected] : snapshots) {
         EXPECT_EQ(contents(copy), expected);
     }
+}
+
+TEST(PersistentList, DeletionsMergeSmallBlocksWithTheirSummaries)
+{
+    // Blocks of 16 merge with the next one once they fall below 4.
+    PersistentList<std::string, 16, WholeText, SortedTexts> list;
+    std::vector<std::string> model;
+    for (int i = 0; i < 64; ++i) {
+        list.push_back(std::to_string(i));
+        model.push_back(std::to_string(i));
+    }
+    const auto shared = list;
+    const auto eraseAt = [&](std::size_t at) {
+        list.erase(at);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        EXPECT_EQ(contents(list), model);
+    };
+    for (int i = 0; i < 8; ++i) {
+        eraseAt(16); // the second block down to 8
+    }
+    for (int i = 0; i < 13; ++i) {
+        eraseAt(0); // the first down to 3, when it takes in the second
+    }
+    EXPECT_EQ(list.chunkCount(), 3u);
+    EXPECT_EQ(contents(shared).size(), 64u);
 }
 
 TEST(PersistentList, CopiesShareUntilChanged)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <pwd.h>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +197,19 @@ FileError::FileError(Operation operation, std::filesystem::path path, std::error
 
 namespace fileio {
 
+void adviseHugePages(const void* block, std::size_t bytes)
+{
+    constexpr std::uintptr_t huge = std::uintptr_t {2} << 20;
+    if (block == nullptr)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t end = start + bytes;
+    const std::uintptr_t first = (start + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = end & ~(huge - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 std::string readFile(const std::filesystem::path& file, std::size_t spareCapacity)
 {
     int fd = openRetrying(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -208,8 +222,10 @@ std::string readFile(const std::filesystem::path& file, std::size_t spareCapacit
     if (S_ISDIR(info.st_mode))
         fail(FileError::Operation::read, file, EISDIR);
     std::string content;
-    if (S_ISREG(info.st_mode) && info.st_size > 0)
+    if (S_ISREG(info.st_mode) && info.st_size > 0) {
         content.reserve(static_cast<std::size_t>(info.st_size) + spareCapacity);
+        adviseHugePages(content.data(), content.capacity());
+    }
     std::array<char, 1 << 16> buffer {};
     for (;;) {
         ssize_t count = ::read(fd, buffer.data(), buffer.size());

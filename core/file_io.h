@@ -39,6 +39,10 @@ enum class Durability { synced, unsynced };
 // The whole content of a regular file.
 // `spareCapacity` bytes are reserved beyond the content (for parsers that read past the end).
 std::string readFile(const std::filesystem::path& file, std::size_t spareCapacity = 0);
+// Asks the kernel to back the whole 2 MiB pages within the first `bytes` of a large, not yet touched
+// buffer with huge pages: a fresh page costs a fault, and a book's file and its parse need tens of
+// thousands of them. A hint only: nothing changes for the buffer's content.
+void adviseHugePages(const void* block, std::size_t bytes);
 
 // Receives the bytes of a file being written, piece by piece.
 using Sink = std::function<void(std::string_view)>;

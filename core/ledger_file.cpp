@@ -2,6 +2,7 @@
 
 #include "core/amount_parser.h"
 #include "core/core_texts.h"
+#include "core/file_io.h"
 #include "core/stored_json.h"
 
 #include <algorithm>
@@ -622,6 +623,15 @@ std::optional<LedgerData> decodeFast(std::string_view bytes, bool padded)
     simdjson::dom::parser parser;
     if (parser.allocate(bytes.size(), storedjson::maxDepth) != simdjson::SUCCESS)
         return std::nullopt;
+    // The parse buffers are allocated here rather than inside parse() so that they can take huge pages
+    // before their first touch: on a large book that is most of the load's page faults.
+    if (parser.doc.allocate(bytes.size()) != simdjson::SUCCESS)
+        return std::nullopt;
+    // At least: a tape word and a string byte per input byte, a structural index per input byte.
+    const std::size_t n = bytes.size();
+    fileio::adviseHugePages(parser.doc.tape.get(), n * sizeof(std::uint64_t));
+    fileio::adviseHugePages(parser.doc.string_buf.get(), n);
+    fileio::adviseHugePages(parser.implementation->structural_indexes.get(), n * sizeof(std::uint32_t));
     element root;
     if (parser.parse(bytes.data(), bytes.size(), !padded).get(root) != simdjson::SUCCESS)
         return std::nullopt;

@@ -21,6 +21,24 @@ std::vector<std::string> sortedEntries(const std::filesystem::path& folder)
     return names;
 }
 
+// Large files are read into a buffer advised to take huge pages before it is filled; what is read
+// must not depend on the advice, whatever the block's size and alignment.
+TEST(StorageFileIO, ReadingKeepsEveryByteOfSmallAndLargeFilesWithTheSpareCapacity)
+{
+    TemporaryFolder folder;
+    for (const std::size_t size : {std::size_t {1}, std::size_t {4096}, std::size_t {(6u << 20) + 12345}}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 131 + i / 7) % 251);
+        const auto file = folder / ("file-" + std::to_string(size));
+        fileio::writeFileAtomically(file, bytes);
+        const std::string read = fileio::readFile(file, 64);
+        EXPECT_EQ(read, bytes) << size;
+        EXPECT_GE(read.capacity() - read.size(), 64U) << size;
+    }
+    fileio::adviseHugePages(nullptr, 4u << 20);
+}
+
 TEST(StorageFileIO, AtomicWriteReplacesTheFileAndLeavesNothingElse)
 {
     TemporaryFolder folder;

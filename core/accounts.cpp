@@ -127,6 +127,30 @@ bool touches(const Transaction& t, std::string_view id)
     return t.accountID == id || (t.transferToAccountID && *t.transferToAccountID == id);
 }
 
+// What the movements dated at or before `at` add: a block wholly on or before it through its totals,
+// a block that straddles it movement by movement; a block wholly after it is skipped, not even the
+// ids it names counting.
+template <typename OnTotals, typename OnMovement>
+void forEachUpTo(const Ledger& ledger, Instant at, OnTotals onTotals, OnMovement onMovement)
+{
+    ledger.transactions.forEachChunkWithSummary(
+        [&](std::span<const Transaction> chunk, const TransactionBlockTotals& totals) {
+            if (totals.earliest > at) {
+                return;
+            }
+            if (totals.usable && totals.latest <= at) {
+                onTotals(totals);
+                return;
+            }
+            for (std::size_t i = 0; i < chunk.size(); ++i) {
+                prefetchAccountID(chunk, i);
+                if (chunk[i].date <= at) {
+                    onMovement(chunk[i]);
+                }
+            }
+        });
+}
+
 } // namespace
 
 void TransactionBlockTotals::add(const Transaction& t) noexcept
@@ -195,26 +219,14 @@ BalanceDictionary accountBalances(const Ledger& ledger, Instant at)
     for (const Account& account : ledger.accounts) {
         balances.open(account.id, account.openingBalance);
     }
-    // A block wholly on or before `at` adds its totals; one wholly after it adds nothing (not even
-    // the ids it names); only a block that straddles `at` is read movement by movement.
-    ledger.transactions.forEachChunkWithSummary(
-        [&](std::span<const Transaction> chunk, const TransactionBlockTotals& totals) {
-            if (totals.earliest > at) {
-                return;
+    forEachUpTo(
+        ledger, at,
+        [&](const TransactionBlockTotals& totals) {
+            for (const auto& [id, amount] : totals.net) {
+                balances[id] += amount;
             }
-            if (totals.usable && totals.latest <= at) {
-                for (const auto& [id, amount] : totals.net) {
-                    balances[id] += amount;
-                }
-                return;
-            }
-            for (std::size_t i = 0; i < chunk.size(); ++i) {
-                prefetchAccountID(chunk, i);
-                if (chunk[i].date <= at) {
-                    balances.apply(chunk[i]);
-                }
-            }
-        });
+        },
+        [&](const Transaction& t) { balances.apply(t); });
     return balances.dictionary();
 }
 
@@ -228,31 +240,21 @@ Decimal balance(const Ledger& ledger, std::string_view accountID, Instant at)
         }
     }
     // The block totals are the same rule summed per id: incoming first, then the source side.
-    ledger.transactions.forEachChunkWithSummary(
-        [&](std::span<const Transaction> chunk, const TransactionBlockTotals& totals) {
-            if (totals.earliest > at) {
-                return;
+    forEachUpTo(
+        ledger, at,
+        [&](const TransactionBlockTotals& totals) {
+            for (const auto& [id, amount] : totals.net) {
+                if (sameAccountID(id, accountID)) {
+                    sum += amount;
+                    break;
+                }
             }
-            if (totals.usable && totals.latest <= at) {
-                for (const auto& [id, amount] : totals.net) {
-                    if (sameAccountID(id, accountID)) {
-                        sum += amount;
-                        break;
-                    }
-                }
-                return;
-            }
-            for (std::size_t i = 0; i < chunk.size(); ++i) {
-                prefetchAccountID(chunk, i);
-                const Transaction& t = chunk[i];
-                if (t.date > at) {
-                    continue;
-                }
-                if (t.transferToAccountID && sameAccountID(*t.transferToAccountID, accountID)) {
-                    sum += t.amount;
-                } else if (sameAccountID(t.accountID, accountID)) {
-                    sum += t.transferToAccountID ? -t.amount : t.signedAmount();
-                }
+        },
+        [&](const Transaction& t) {
+            if (t.transferToAccountID && sameAccountID(*t.transferToAccountID, accountID)) {
+                sum += t.amount;
+            } else if (sameAccountID(t.accountID, accountID)) {
+                sum += t.transferToAccountID ? -t.amount : t.signedAmount();
             }
         });
     return sum;

@@ -8,6 +8,7 @@
 #include "tests/core/storage_support.h"
 
 #include <QSignalSpy>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -35,6 +36,18 @@ public:
     // The book a new launch would read.
     Ledger bookOnDisk() const { return Ledger(LedgerStore(ledgerFile()).load()); }
     void writeBook(const LedgerData& book) const { LedgerStore(ledgerFile()).save(book); }
+
+    // Waits for the writer and answers how many ledger files it wrote since the last call.
+    std::uint64_t writesSinceLastLook(LedgerViewModel& model)
+    {
+        model.disk().waitUntilIdle();
+        const std::uint64_t total = model.disk().writeCount();
+        const std::uint64_t since = total - writesSeen;
+        writesSeen = total;
+        return since;
+    }
+    // Reset when a test makes a new model.
+    std::uint64_t writesSeen = 0;
 };
 
 } // namespace orvanta::test

@@ -27,19 +27,7 @@ using namespace orvanta::testing_support;
 
 namespace {
 
-class WealthPlanningTest : public test::ModelTest {
-protected:
-    // Waits for the writer and answers how many ledger files it wrote since the last call.
-    std::uint64_t writesSinceLastLook(LedgerViewModel& model)
-    {
-        model.disk().waitUntilIdle();
-        const std::uint64_t total = model.disk().writeCount();
-        const std::uint64_t since = total - writesSeen;
-        writesSeen = total;
-        return since;
-    }
-    std::uint64_t writesSeen = 0;
-};
+using WealthPlanningTest = test::ModelTest;
 
 const Calendar rome = zone("Europe/Rome");
 

@@ -40,20 +40,7 @@ SavedSearch savedSearch(std::string name)
 // ---------------------------------------------------------------------------------------------------
 // Operations that answer a message
 
-struct AttemptCase {
-    const char* name;
-    std::function<void(LedgerData&)> book;
-    std::function<std::optional<QString>(LedgerViewModel&)> run;
-    // Empty: success.
-    std::function<QString()> message;
-    std::function<void(const Ledger&)> check;
-};
-
-// Failure messages name the case.
-inline void PrintTo(const AttemptCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using test::AttemptCase;
 
 const Instant march15 = zone("Europe/Rome").date(2026, 3, 15, 12);
 
@@ -63,63 +50,85 @@ std::vector<AttemptCase> attemptCases()
     const auto success = [] { return QString(); };
     return {
         {"AddCustomCategory", noBook,
-            [](LedgerViewModel& m) { return m.addCustomCategory("Palestra", "dumbbell", TransactionKind::expense); },
+            [](LedgerViewModel& m, const LedgerData&) {
+                return m.addCustomCategory("Palestra", "dumbbell", TransactionKind::expense);
+            },
             success,
             [](const Ledger& l) {
                 ASSERT_EQ(l.customCategories.size(), 1u);
                 EXPECT_EQ(l.customCategories[0].name, "Palestra");
             }},
         {"AddCustomCategoryWithoutName", noBook,
-            [](LedgerViewModel& m) { return m.addCustomCategory("  ", "dumbbell", TransactionKind::expense); },
+            [](LedgerViewModel& m, const LedgerData&) {
+                return m.addCustomCategory("  ", "dumbbell", TransactionKind::expense);
+            },
             [] { return QString::fromStdString(CategoryError(CategoryErrorCode::emptyName).what()); }, nullptr},
         {"RenameCustomCategory",
             [](LedgerData& b) {
                 b.customCategories.push_back({"custom-a", "Palestra", "dumbbell", TransactionKind::expense});
             },
-            [](LedgerViewModel& m) { return m.renameCustomCategory("custom-a", "Piscina", "drop"); }, success,
-            [](const Ledger& l) { EXPECT_EQ(l.customCategories.at(0).name, "Piscina"); }},
-        {"DeleteBuiltInCategory", noBook, [](LedgerViewModel& m) { return m.deleteCustomCategory("spesa"); },
+            [](LedgerViewModel& m, const LedgerData&) { return m.renameCustomCategory("custom-a", "Piscina", "drop"); },
+            success, [](const Ledger& l) { EXPECT_EQ(l.customCategories.at(0).name, "Piscina"); }},
+        {"DeleteBuiltInCategory", noBook,
+            [](LedgerViewModel& m, const LedgerData&) { return m.deleteCustomCategory("spesa"); },
             [] { return QString::fromStdString(CategoryError(CategoryErrorCode::notCustom).what()); }, nullptr},
-        {"SetBudget", noBook, [](LedgerViewModel& m) { return m.setBudget(" 250,00\t", "spesa"); }, success,
-            [](const Ledger& l) { EXPECT_EQ(l.budgets.at("spesa"), dec("250")); }},
+        {"SetBudget", noBook, [](LedgerViewModel& m, const LedgerData&) { return m.setBudget(" 250,00\t", "spesa"); },
+            success, [](const Ledger& l) { EXPECT_EQ(l.budgets.at("spesa"), dec("250")); }},
         {"SetBudgetBlankRemovesIt", [](LedgerData& b) { b.budgets["spesa"] = dec("100"); },
-            [](LedgerViewModel& m) { return m.setBudget(" \t ", "spesa"); }, success,
+            [](LedgerViewModel& m, const LedgerData&) { return m.setBudget(" \t ", "spesa"); }, success,
             [](const Ledger& l) { EXPECT_TRUE(l.budgets.empty()); }},
-        {"SetBudgetNotAnAmount", noBook, [](LedgerViewModel& m) { return m.setBudget("abc", "spesa"); },
+        {"SetBudgetNotAnAmount", noBook,
+            [](LedgerViewModel& m, const LedgerData&) { return m.setBudget("abc", "spesa"); },
             [] { return appText("Scrivi un importo, per esempio 250 o 250,00."); }, nullptr},
-        {"SetBudgetOnIncome", noBook, [](LedgerViewModel& m) { return m.setBudget("10", "stipendio"); },
+        {"SetBudgetOnIncome", noBook,
+            [](LedgerViewModel& m, const LedgerData&) { return m.setBudget("10", "stipendio"); },
             [] { return QString::fromStdString(LedgerError(LedgerErrorCode::budgetOnlyForExpenses).what()); }, nullptr},
-        {"SaveRule", noBook, [](LedgerViewModel& m) { return m.saveRule(rule("  netflix ", "abbonamenti")); }, success,
+        {"SaveRule", noBook,
+            [](LedgerViewModel& m, const LedgerData&) { return m.saveRule(rule("  netflix ", "abbonamenti")); },
+            success,
             [](const Ledger& l) {
                 ASSERT_EQ(l.categoryRules.size(), 1u);
                 EXPECT_EQ(l.categoryRules[0].pattern, "netflix");
             }},
-        {"SaveRuleWithoutPattern", noBook, [](LedgerViewModel& m) { return m.saveRule(rule(" ", "abbonamenti")); },
+        {"SaveRuleWithoutPattern", noBook,
+            [](LedgerViewModel& m, const LedgerData&) { return m.saveRule(rule(" ", "abbonamenti")); },
             [] { return QString::fromStdString(KestrinError(KestrinErrorCode::emptyPattern).what()); }, nullptr},
-        {"SaveSearch", noBook, [](LedgerViewModel& m) { return m.saveSearch(savedSearch(" Spesa \n")); }, success,
+        {"SaveSearch", noBook,
+            [](LedgerViewModel& m, const LedgerData&) { return m.saveSearch(savedSearch(" Spesa \n")); }, success,
             [](const Ledger& l) {
                 ASSERT_EQ(l.savedSearches.size(), 1u);
                 EXPECT_EQ(l.savedSearches[0].name, "Spesa");
             }},
-        {"SaveSearchWithBlankName", noBook, [](LedgerViewModel& m) { return m.saveSearch(savedSearch("   ")); },
+        {"SaveSearchWithBlankName", noBook,
+            [](LedgerViewModel& m, const LedgerData&) { return m.saveSearch(savedSearch("   ")); },
             [] { return appText("Scrivi un nome per la ricerca."); }, nullptr},
-        {"DeleteMainAccount", noBook, [](LedgerViewModel& m) { return m.deleteAccount("principale"); },
+        {"DeleteMainAccount", noBook,
+            [](LedgerViewModel& m, const LedgerData&) { return m.deleteAccount("principale"); },
             [] { return QString::fromStdString(KestrinError(KestrinErrorCode::mainAccount).what()); }, nullptr},
         {"QuickAdd", noBook,
-            [](LedgerViewModel& m) { return m.quickAdd(TransactionKind::expense, "12,50", "spesa", "Pane"); }, success,
+            [](LedgerViewModel& m, const LedgerData&) {
+                return m.quickAdd(TransactionKind::expense, "12,50", "spesa", "Pane");
+            },
+            success,
             [](const Ledger& l) {
                 ASSERT_EQ(l.transactions.size(), 1u);
                 EXPECT_EQ(l.transactions[0].amount, dec("12.50"));
                 EXPECT_EQ(l.transactions[0].note, "Pane");
             }},
         {"QuickAddZero", noBook,
-            [](LedgerViewModel& m) { return m.quickAdd(TransactionKind::expense, "0", "spesa", ""); },
+            [](LedgerViewModel& m, const LedgerData&) {
+                return m.quickAdd(TransactionKind::expense, "0", "spesa", "");
+            },
             [] { return appText("Scrivi un importo maggiore di zero, per esempio 12,50."); }, nullptr},
         {"QuickAddNotAnAmount", noBook,
-            [](LedgerViewModel& m) { return m.quickAdd(TransactionKind::expense, "abc", "spesa", ""); },
+            [](LedgerViewModel& m, const LedgerData&) {
+                return m.quickAdd(TransactionKind::expense, "abc", "spesa", "");
+            },
             [] { return appText("Scrivi un importo maggiore di zero, per esempio 12,50."); }, nullptr},
         {"QuickAddUnknownCategory", noBook,
-            [](LedgerViewModel& m) { return m.quickAdd(TransactionKind::income, "5", "nessuna", ""); },
+            [](LedgerViewModel& m, const LedgerData&) {
+                return m.quickAdd(TransactionKind::income, "5", "nessuna", "");
+            },
             [] { return QString::fromStdString(LedgerError::unknownCategory("nessuna").what()); }, nullptr},
     };
 }
@@ -128,31 +137,7 @@ class AttemptOperationTest : public ModelOperationsTest, public ::testing::WithP
 
 TEST_P(AttemptOperationTest, StoresAndSavesOnSuccessOrAnswersTheMessageAndChangesNothing)
 {
-    const AttemptCase& c = GetParam();
-    LedgerData book;
-    c.book(book);
-    writeBook(book);
-    auto model = makeModel();
-    writesSinceLastLook(*model);
-    const Ledger before = model->ledger();
-    const auto revision = model->ledgerRevision();
-
-    const std::optional<QString> answer = c.run(*model);
-
-    const QString expected = c.message();
-    EXPECT_FALSE(model->errorMessage()); // form operations hand their text back
-    if (expected.isEmpty()) {
-        EXPECT_EQ(answer, std::nullopt);
-        EXPECT_EQ(model->ledgerRevision(), revision + 1);
-        EXPECT_EQ(writesSinceLastLook(*model), 1u);
-        EXPECT_EQ(bookOnDisk(), model->ledger());
-        c.check(model->ledger());
-    } else {
-        EXPECT_EQ(answer, expected);
-        EXPECT_EQ(model->ledgerRevision(), revision);
-        EXPECT_EQ(model->ledger(), before);
-        EXPECT_EQ(writesSinceLastLook(*model), 0u);
-    }
+    expectAttempt(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, AttemptOperationTest, ::testing::ValuesIn(attemptCases()),

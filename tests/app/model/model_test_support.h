@@ -10,10 +10,29 @@
 #include <QSignalSpy>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <ostream>
 
 namespace orvanta::test {
+
+// An operation that answers a message.
+struct AttemptCase {
+    const char* name;
+    std::function<void(LedgerData&)> book;
+    std::function<std::optional<QString>(LedgerViewModel&, const LedgerData&)> run;
+    // Empty: success.
+    std::function<QString()> message;
+    std::function<void(const Ledger&)> check;
+};
+
+// Failure messages name the case.
+inline void PrintTo(const AttemptCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ModelTest : public ::testing::Test {
 public:
@@ -48,6 +67,37 @@ public:
     }
     // Reset when a test makes a new model.
     std::uint64_t writesSeen = 0;
+
+    // Runs the operation on a model over the case's book: on success it stores, saves and reaches the
+    // file; a refusal hands the message back and touches nothing.
+    void expectAttempt(const AttemptCase& c)
+    {
+        LedgerData book;
+        c.book(book);
+        writeBook(book);
+        auto model = makeModel();
+        writesSinceLastLook(*model);
+        const Ledger before = model->ledger();
+        const auto revision = model->ledgerRevision();
+
+        const std::optional<QString> answer = c.run(*model, book);
+
+        const QString expected = c.message();
+        EXPECT_FALSE(model->errorMessage()); // form operations hand their text back
+        if (expected.isEmpty()) {
+            EXPECT_EQ(answer, std::nullopt);
+            EXPECT_EQ(model->ledgerRevision(), revision + 1);
+            EXPECT_EQ(writesSinceLastLook(*model), 1u);
+            EXPECT_EQ(bookOnDisk(), model->ledger());
+            c.check(model->ledger());
+        } else {
+            EXPECT_EQ(answer, expected);
+            EXPECT_EQ(model->ledgerRevision(), revision);
+            EXPECT_EQ(model->ledger(), before);
+            EXPECT_EQ(writesSinceLastLook(*model), 0u);
+            EXPECT_EQ(bookOnDisk(), before);
+        }
+    }
 };
 
 } // namespace orvanta::test

@@ -90,20 +90,7 @@ SharedEntry entry(const Person& who, std::string_view amount)
 // ---------------------------------------------------------------------------------------------------
 // Operations that answer a message
 
-struct AttemptCase {
-    const char* name;
-    std::function<void(LedgerData&)> book;
-    std::function<std::optional<QString>(LedgerViewModel&, const LedgerData&)> run;
-    // Empty: success.
-    std::function<QString()> message;
-    std::function<void(const Ledger&)> check;
-};
-
-// Failure messages name the case.
-inline void PrintTo(const AttemptCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using test::AttemptCase;
 
 std::vector<AttemptCase> attemptCases()
 {
@@ -204,32 +191,7 @@ class WealthPlanningAttemptTest : public WealthPlanningTest, public ::testing::W
 
 TEST_P(WealthPlanningAttemptTest, StoresAndSavesOnSuccessOrAnswersTheMessageAndChangesNothing)
 {
-    const AttemptCase& c = GetParam();
-    LedgerData book;
-    c.book(book);
-    writeBook(book);
-    auto model = makeModel();
-    writesSinceLastLook(*model);
-    const Ledger before = model->ledger();
-    const auto revision = model->ledgerRevision();
-
-    const std::optional<QString> answer = c.run(*model, book);
-
-    const QString expected = c.message();
-    EXPECT_FALSE(model->errorMessage()); // form operations hand their text back
-    if (expected.isEmpty()) {
-        EXPECT_EQ(answer, std::nullopt);
-        EXPECT_EQ(model->ledgerRevision(), revision + 1);
-        EXPECT_EQ(writesSinceLastLook(*model), 1u);
-        EXPECT_EQ(bookOnDisk(), model->ledger());
-        c.check(model->ledger());
-    } else {
-        EXPECT_EQ(answer, expected);
-        EXPECT_EQ(model->ledgerRevision(), revision);
-        EXPECT_EQ(model->ledger(), before);
-        EXPECT_EQ(writesSinceLastLook(*model), 0u);
-        EXPECT_EQ(bookOnDisk(), before);
-    }
+    expectAttempt(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, WealthPlanningAttemptTest, ::testing::ValuesIn(attemptCases()),

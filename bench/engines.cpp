@@ -15,16 +15,6 @@ namespace {
 
 using namespace orvanta;
 
-const Calendar& rome()
-{
-    return engineBookCalendar();
-}
-
-Instant now()
-{
-    return engineBookNow();
-}
-
 const Ledger& book()
 {
     static const Ledger ledger = engineBook(bench::movements());
@@ -34,7 +24,7 @@ const Ledger& book()
 void BM_PeriodTotalsMonth(benchmark::State& state)
 {
     const Ledger& l = book();
-    const DateInterval month = rome().monthInterval(now());
+    const DateInterval month = engineBookCalendar().monthInterval(engineBookNow());
     for (auto _ : state) {
         benchmark::DoNotOptimize(periodTotals(l, month));
     }
@@ -45,7 +35,7 @@ BENCHMARK(BM_PeriodTotalsMonth)->Unit(benchmark::kMicrosecond);
 void BM_CategoryTotalsMonth(benchmark::State& state)
 {
     const Ledger& l = book();
-    const DateInterval month = rome().monthInterval(now());
+    const DateInterval month = engineBookCalendar().monthInterval(engineBookNow());
     for (auto _ : state) {
         benchmark::DoNotOptimize(categoryTotals(l, month));
     }
@@ -55,7 +45,7 @@ BENCHMARK(BM_CategoryTotalsMonth)->Unit(benchmark::kMicrosecond);
 void BM_CategorySlicesMonth(benchmark::State& state)
 {
     const Ledger& l = book();
-    const DateInterval month = rome().monthInterval(now());
+    const DateInterval month = engineBookCalendar().monthInterval(engineBookNow());
     for (auto _ : state) {
         const auto totals = categoryTotals(l, month);
         benchmark::DoNotOptimize(categorySlices(totals, 6));
@@ -66,7 +56,7 @@ BENCHMARK(BM_CategorySlicesMonth)->Unit(benchmark::kMicrosecond);
 void BM_BudgetStatusesMonth(benchmark::State& state)
 {
     const Ledger& l = book();
-    const DateInterval month = rome().monthInterval(now());
+    const DateInterval month = engineBookCalendar().monthInterval(engineBookNow());
     for (auto _ : state) {
         benchmark::DoNotOptimize(budgetStatuses(l, month));
     }
@@ -76,7 +66,7 @@ BENCHMARK(BM_BudgetStatusesMonth)->Unit(benchmark::kMicrosecond);
 void BM_TransactionsOfMonth(benchmark::State& state)
 {
     const Ledger& l = book();
-    const DateInterval month = rome().monthInterval(now());
+    const DateInterval month = engineBookCalendar().monthInterval(engineBookNow());
     for (auto _ : state) {
         benchmark::DoNotOptimize(transactions(l, month));
     }
@@ -87,7 +77,7 @@ void BM_MonthForecast(benchmark::State& state)
 {
     const Ledger& l = book();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(monthForecast(l, now(), rome(), 3));
+        benchmark::DoNotOptimize(monthForecast(l, engineBookNow(), engineBookCalendar(), 3));
     }
 }
 BENCHMARK(BM_MonthForecast)->Unit(benchmark::kMicrosecond);
@@ -106,7 +96,7 @@ void BM_BalanceOfOneAccount(benchmark::State& state)
 {
     const Ledger& l = book();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(balance(l, Account::mainID, now()));
+        benchmark::DoNotOptimize(balance(l, Account::mainID, engineBookNow()));
     }
 }
 BENCHMARK(BM_BalanceOfOneAccount)->Unit(benchmark::kMicrosecond);
@@ -115,7 +105,7 @@ void BM_MonthlyTotalsTwelve(benchmark::State& state)
 {
     const Ledger& l = book();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(monthlyTotals(l, 12, now(), rome()));
+        benchmark::DoNotOptimize(monthlyTotals(l, 12, engineBookNow(), engineBookCalendar()));
     }
 }
 BENCHMARK(BM_MonthlyTotalsTwelve)->Unit(benchmark::kMicrosecond);
@@ -126,7 +116,7 @@ void BM_ApplyDueRecurringRules(benchmark::State& state)
     std::size_t posted = 0;
     for (auto _ : state) {
         Ledger copy = l; // the application posts on a copy
-        posted = applyDueRecurringRules(copy, now(), rome());
+        posted = applyDueRecurringRules(copy, engineBookNow(), engineBookCalendar());
         benchmark::DoNotOptimize(copy);
     }
     state.counters["posted"] = static_cast<double>(posted);
@@ -138,7 +128,7 @@ void BM_NextOccurrenceOfEveryRule(benchmark::State& state)
     const Ledger& l = book();
     for (auto _ : state) {
         for (const auto& rule : l.recurringRules) {
-            benchmark::DoNotOptimize(rule.nextOccurrence(now(), rome()));
+            benchmark::DoNotOptimize(rule.nextOccurrence(engineBookNow(), engineBookCalendar()));
         }
     }
 }

@@ -17,16 +17,6 @@ namespace {
 
 using namespace orvanta;
 
-const Calendar& rome()
-{
-    return engineBookCalendar();
-}
-
-Instant benchNow()
-{
-    return engineBookNow();
-}
-
 // One model over a temporary copy of the book, kept for the whole program.
 struct Fixture {
     QTemporaryDir folder;
@@ -42,8 +32,8 @@ struct Fixture {
         ledgerStore.save(bench::generatedBookData());
         settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         store = std::make_unique<SettingsStore>(*settings);
-        model = std::make_unique<LedgerViewModel>(
-            ledgerStore, AttachmentStore(root / "Allegati"), std::nullopt, *store, rome(), [] { return benchNow(); });
+        model = std::make_unique<LedgerViewModel>(ledgerStore, AttachmentStore(root / "Allegati"), std::nullopt, *store,
+            engineBookCalendar(), [] { return engineBookNow(); });
         model->disk().waitUntilIdle();
     }
 };

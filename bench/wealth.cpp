@@ -13,21 +13,11 @@ namespace {
 
 using namespace orvanta;
 
-const Calendar& rome()
-{
-    return engineBookCalendar();
-}
-
-Instant now()
-{
-    return engineBookNow();
-}
-
 const Ledger& book()
 {
     static const Ledger ledger = [] {
         Ledger l(bench::generatedBookData());
-        const Calendar& c = rome();
+        const Calendar& c = engineBookCalendar();
         l.loans.push_back(Loan {Uuid::random(), "Mutuo", *Decimal::parse("180000"), *Decimal::parse("3.1"), 300,
             c.date(2018, 5, 10, 12), "principale", "casa", std::nullopt});
         l.loans.push_back(Loan {Uuid::random(), "Auto", *Decimal::parse("14500"), *Decimal::parse("6.9"), 60,
@@ -60,8 +50,8 @@ void BM_NetWorthNowAndHistory(benchmark::State& state)
 {
     const Ledger& l = book();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(currentNetWorth(l, now(), rome()));
-        benchmark::DoNotOptimize(netWorthHistory(l, 12, now(), rome()));
+        benchmark::DoNotOptimize(currentNetWorth(l, engineBookNow(), engineBookCalendar()));
+        benchmark::DoNotOptimize(netWorthHistory(l, 12, engineBookNow(), engineBookCalendar()));
     }
     state.counters["movements"] = static_cast<double>(l.transactions.size());
 }
@@ -71,7 +61,7 @@ void BM_NetWorthNow(benchmark::State& state)
 {
     const Ledger& l = book();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(currentNetWorth(l, now(), rome()));
+        benchmark::DoNotOptimize(currentNetWorth(l, engineBookNow(), engineBookCalendar()));
     }
 }
 BENCHMARK(BM_NetWorthNow)->Unit(benchmark::kMillisecond);
@@ -80,7 +70,7 @@ void BM_NetWorthHistory(benchmark::State& state)
 {
     const Ledger& l = book();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(netWorthHistory(l, 12, now(), rome()));
+        benchmark::DoNotOptimize(netWorthHistory(l, 12, engineBookNow(), engineBookCalendar()));
     }
 }
 BENCHMARK(BM_NetWorthHistory)->Unit(benchmark::kMillisecond);
@@ -89,7 +79,7 @@ void BM_LoanSchedule(benchmark::State& state)
 {
     const Loan& loan = book().loans.front();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(loan.schedule(rome()));
+        benchmark::DoNotOptimize(loan.schedule(engineBookCalendar()));
     }
 }
 BENCHMARK(BM_LoanSchedule)->Unit(benchmark::kMicrosecond);
@@ -105,7 +95,7 @@ void BM_ScenarioProjection(benchmark::State& state)
     };
     ScenarioResult result;
     for (auto _ : state) {
-        result = scenarioResult(l, adjustments, now(), rome(), 3);
+        result = scenarioResult(l, adjustments, engineBookNow(), engineBookCalendar(), 3);
         benchmark::DoNotOptimize(result);
     }
     state.counters["basisMonths"] = result.basisMonths;

@@ -24,6 +24,21 @@ inline void prefetchAccountID(std::span<const Transaction> chunk, std::size_t i)
     }
 }
 
+// What one movement does to the balances, through `entry(id)`, the balance of an id: income and
+// expense move their account by the signed amount; a transfer adds to its destination and takes from
+// its source, so a transfer from an account to itself adds once.
+template <typename Entry> void applyTo(const Transaction& t, Entry&& entry)
+{
+    if (!t.transferToAccountID) {
+        entry(t.accountID) += t.signedAmount();
+        return;
+    }
+    entry(*t.transferToAccountID) += t.amount;
+    if (t.accountID != *t.transferToAccountID) {
+        entry(t.accountID) -= t.amount;
+    }
+}
+
 // Balances under construction: a book has a handful of accounts, so a flat list keyed by views
 // into the ledger beats a map in the per-movement loop and allocates nothing per movement.
 class FlatBalances {
@@ -45,14 +60,7 @@ public:
     }
     void apply(const Transaction& t)
     {
-        if (!t.transferToAccountID) {
-            (*this)[t.accountID] += t.signedAmount();
-            return;
-        }
-        (*this)[*t.transferToAccountID] += t.amount;
-        if (t.accountID != *t.transferToAccountID) {
-            (*this)[t.accountID] -= t.amount;
-        }
+        applyTo(t, [this](std::string_view id) -> Decimal& { return (*this)[id]; });
     }
     BalanceDictionary dictionary() const
     {
@@ -161,14 +169,7 @@ void TransactionBlockTotals::add(const Transaction& t) noexcept
         return;
     }
     try {
-        if (!t.transferToAccountID) {
-            netOf(net, t.accountID) += t.signedAmount();
-            return;
-        }
-        netOf(net, *t.transferToAccountID) += t.amount;
-        if (t.accountID != *t.transferToAccountID) {
-            netOf(net, t.accountID) -= t.amount;
-        }
+        applyTo(t, [this](std::string_view id) -> Decimal& { return netOf(net, id); });
     } catch (...) {
         usable = false; // the block is read movement by movement, where the error shows as before
     }
@@ -196,21 +197,13 @@ BalanceDictionary makeBalanceDictionary(const std::vector<std::pair<std::string,
 
 void applyTransaction(const Transaction& t, BalanceDictionary& balances)
 {
-    auto entry = [&](const std::string& id) -> Decimal& {
+    applyTo(t, [&](const std::string& id) -> Decimal& {
         auto it = balances.find(id);
         if (it == balances.end()) {
             it = balances.emplace(id, Decimal()).first;
         }
         return it->second;
-    };
-    if (!t.transferToAccountID) {
-        entry(t.accountID) += t.signedAmount();
-        return;
-    }
-    entry(*t.transferToAccountID) += t.amount;
-    if (t.accountID != *t.transferToAccountID) {
-        entry(t.accountID) -= t.amount;
-    }
+    });
 }
 
 BalanceDictionary accountBalances(const Ledger& ledger, Instant at)

@@ -226,9 +226,6 @@ public:
     // Kept in the settings, one set for every book. The salary reminder, its banner and the alert
     // notifications serve the user's own book only, and only while it has a store.
 
-    // How many notified alert ids are remembered.
-    static constexpr std::size_t notifiedAlertsLimit = 500;
-
     // Every assignment, also of an equal value, stores the reminder and schedules it again.
     const SalaryReminder& salaryReminder() const { return salaryReminder_; }
     void setSalaryReminder(SalaryReminder reminder);

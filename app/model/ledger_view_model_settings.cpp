@@ -139,8 +139,8 @@ void LedgerViewModel::notifyNewAlerts()
     SalaryNotifier::shared().postAlertNotification(titles, messages);
     // The newest ids are kept when there are too many; an alert whose id was dropped and that is still
     // current is posted again.
-    if (known.size() > notifiedAlertsLimit)
-        known.erase(known.begin(), known.end() - static_cast<std::ptrdiff_t>(notifiedAlertsLimit));
+    if (known.size() > modelsettings::notifiedAlertsLimit)
+        known.erase(known.begin(), known.end() - static_cast<std::ptrdiff_t>(modelsettings::notifiedAlertsLimit));
     modelsettings::setNotifiedAlerts(defaults_, known);
 }
 

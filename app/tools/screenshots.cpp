@@ -3,11 +3,15 @@
 // Offscreen, with DejaVu fonts and temporary settings, like the widget tests.
 
 #include "app/model/settings_store.h"
-#include "app/ui/colors/named_colors.h"
-#include "app/ui/design/design_system.h"
 #include "app/ui/settings/appearance_settings.h"
 #include "app/ui/theme/card_background.h"
+#include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/block_header.h"
+#include "app/ui/widgets/card_frame.h"
+#include "app/ui/widgets/category_badge.h"
+#include "app/ui/widgets/icon_badge.h"
+#include "app/ui/widgets/notice_banner.h"
 #include "core/core_texts.h"
 #include "core/formatting.h"
 

@@ -2,12 +2,12 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/settings_store.h"
-#include "app/ui/design/adaptive_grid_layout.h"
-#include "app/ui/design/plain_text.h"
 #include "app/ui/icons/symbol_icons.h"
-#include "app/ui/text_styles.h"
 #include "app/ui/theme/card_background.h"
+#include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/adaptive_grid_layout.h"
+#include "app/ui/widgets/plain_text.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -131,7 +131,7 @@ ThemeSwatch::ThemeSwatch(AppTheme theme, QWidget* parent)
 int ThemeSwatch::labelHeight() const
 {
     const QFontMetrics fm(font());
-    return std::max(fm.height(), fm.height());
+    return fm.height();
 }
 
 QSize ThemeSwatch::sizeHint() const

@@ -45,17 +45,4 @@ void paintCardBackground(QPainter& painter, const QRectF& rect, qreal cornerRadi
     paintCardBackground(painter, rect, cornerRadius, themePalette(), currentAppearance());
 }
 
-CardFrame::CardFrame(qreal cornerRadius, QWidget* parent)
-    : QWidget(parent)
-    , cornerRadius_(cornerRadius)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-void CardFrame::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    paintCardBackground(painter, QRectF(rect()), cornerRadius_);
-}
-
 } // namespace orvanta::ui

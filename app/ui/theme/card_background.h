@@ -6,7 +6,6 @@
 
 #include <QPainterPath>
 #include <QRectF>
-#include <QWidget>
 
 class QPainter;
 
@@ -21,19 +20,5 @@ void paintCardBackground(
     QPainter& painter, const QRectF& rect, qreal cornerRadius, const ThemePalette& palette, Appearance appearance);
 // With the palette and appearance in force.
 void paintCardBackground(QPainter& painter, const QRectF& rect, qreal cornerRadius);
-
-// A container that lays the card background behind its children. It adds no margins of its own.
-class CardFrame : public QWidget {
-    Q_OBJECT
-public:
-    explicit CardFrame(qreal cornerRadius, QWidget* parent = nullptr);
-    qreal cornerRadius() const { return cornerRadius_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    qreal cornerRadius_;
-};
 
 } // namespace orvanta::ui

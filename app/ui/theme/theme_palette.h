@@ -2,7 +2,7 @@
 // The colours a theme gives the screens. The standard palette's colours are named colours that follow
 // the light or dark appearance in force; the Solarized palettes' colours are fixed sRGB values.
 
-#include "app/ui/colors/named_colors.h"
+#include "app/ui/theme/named_colors.h"
 
 #include <QColor>
 #include <variant>

@@ -292,7 +292,7 @@ TEST_F(ModelRemindersTest, AtMostFiveHundredNotifiedIdsAreKept)
     ASSERT_EQ(alertNotifications().size(), 1U);
     EXPECT_EQ(alertNotifications()[0].title, QStringLiteral("Saldo basso: Conto 0"));
     const std::vector<std::string> stored = keys::notifiedAlerts(settings.store());
-    EXPECT_EQ(stored.size(), LedgerViewModel::notifiedAlertsLimit);
+    EXPECT_EQ(stored.size(), modelsettings::notifiedAlertsLimit);
     EXPECT_EQ(stored.back().rfind("saldo-basso-conto-0-", 0), 0U);
 }
 

@@ -2,7 +2,7 @@
 // Texts from a book, a file or the user are shown as plain text, never read as markup. These helpers
 // make that the default: labels fixed to Qt::PlainText and tooltips escaped.
 
-#include "app/ui/text_styles.h"
+#include "app/ui/theme/text_styles.h"
 
 #include <QLabel>
 #include <QString>

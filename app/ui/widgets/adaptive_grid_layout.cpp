@@ -1,4 +1,4 @@
-#include "app/ui/design/adaptive_grid_layout.h"
+#include "app/ui/widgets/adaptive_grid_layout.h"
 
 #include <QWidget>
 #include <algorithm>

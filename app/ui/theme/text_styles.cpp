@@ -1,4 +1,4 @@
-#include "app/ui/text_styles.h"
+#include "app/ui/theme/text_styles.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "app/ui/design/adaptive_grid_layout.h"
 #include "app/ui/settings/appearance_settings.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/adaptive_grid_layout.h"
 #include "tests/app/support/app_test_support.h"
 
 #include <QAccessible>

@@ -1,4 +1,4 @@
-#include "app/ui/design/plain_text.h"
+#include "app/ui/widgets/plain_text.h"
 
 #include "app/ui/theme/theme_manager.h"
 

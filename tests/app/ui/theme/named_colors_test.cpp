@@ -1,5 +1,5 @@
-#include "app/ui/colors/named_colors.h"
 #include "app/ui/settings/appearance_settings.h"
+#include "app/ui/theme/named_colors.h"
 
 #include <gtest/gtest.h>
 

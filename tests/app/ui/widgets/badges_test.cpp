@@ -1,6 +1,10 @@
-#include "app/ui/colors/named_colors.h"
-#include "app/ui/design/design_system.h"
-#include "app/ui/design/plain_text.h"
+#include "app/ui/theme/named_colors.h"
+#include "app/ui/widgets/block_header.h"
+#include "app/ui/widgets/card_frame.h"
+#include "app/ui/widgets/category_badge.h"
+#include "app/ui/widgets/icon_badge.h"
+#include "app/ui/widgets/notice_banner.h"
+#include "app/ui/widgets/plain_text.h"
 #include "tests/app/support/app_test_support.h"
 
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "app/ui/colors/named_colors.h"
+#include "app/ui/theme/named_colors.h"
 
 #include "app/ui/theme/theme_manager.h"
 

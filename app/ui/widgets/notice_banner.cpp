@@ -1,0 +1,59 @@
+#include "app/ui/widgets/notice_banner.h"
+
+#include "app/ui/theme/card_background.h"
+#include "app/ui/theme/color_mix.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace orvanta::ui {
+
+NoticeBanner::NoticeBanner(const QString& symbol, const QColor& tint, const QString& message, QWidget* parent)
+    : QWidget(parent)
+    , tint_(tint)
+    , badge_(new IconBadge(symbol, tint, 26, this))
+    , message_(new PlainLabel(message, TextStyle::callout, this))
+    , actions_(new QHBoxLayout)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(12);
+    message_->setWordWrap(true);
+    message_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    actions_->setContentsMargins(0, 0, 0, 0);
+    actions_->setSpacing(8);
+    row->addWidget(badge_, 0, Qt::AlignVCenter);
+    row->addWidget(message_, 1, Qt::AlignVCenter);
+    row->addLayout(actions_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void NoticeBanner::addAction(QWidget* action)
+{
+    actions_->addWidget(action, 0, Qt::AlignVCenter);
+}
+
+void NoticeBanner::setMessage(const QString& message)
+{
+    message_->setText(message);
+}
+
+void NoticeBanner::setTint(const QColor& tint)
+{
+    tint_ = tint;
+    badge_->setTint(tint);
+    update();
+}
+
+void NoticeBanner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(rect());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(tint_, 0.08));
+    painter.drawPath(roundedRectPath(r, 10));
+    strokeInside(painter, r, 10, withOpacity(tint_, 0.25), 1);
+}
+
+} // namespace orvanta::ui

@@ -60,6 +60,11 @@ QString amountFieldText(const Decimal& amount)
     return q(format::plainNumber(amount.rounded(2, Decimal::RoundingMode::plain), 2, 2));
 }
 
+QString plainAmountText(const Decimal& amount)
+{
+    return q(format::plainNumber(amount.rounded(2, Decimal::RoundingMode::plain), 0, 2));
+}
+
 QString rateFieldText(const Decimal& rate)
 {
     return q(format::plainNumber(rate.rounded(4, Decimal::RoundingMode::plain), 4, 4));

@@ -25,6 +25,9 @@ QString percent(double fraction, SignDisplay sign = SignDisplay::automatic, int 
 
 // An amount as written into a text field: exactly 2 fraction digits, no grouping ("1234,50").
 QString amountFieldText(const Decimal& amount);
+// An amount put back into a text field for editing: 0 to 2 fraction digits, no grouping, the locale's
+// separator ("250", "250,5", "1234,56"); rounded to cents, halves away from zero.
+QString plainAmountText(const Decimal& amount);
 // An exchange rate as written into a text field: exactly 4 fraction digits, no grouping ("1,0876").
 QString rateFieldText(const Decimal& rate);
 

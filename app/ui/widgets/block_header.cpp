@@ -24,6 +24,9 @@ BlockHeader::BlockHeader(const QString& title, const std::optional<QString>& sub
     , title_(new PlainLabel(title, TextStyle::headline, this))
     , subtitle_(new SecondaryLabel(subtitle.value_or(QString()), TextStyle::subheadline, this))
 {
+    badge_->setObjectName(QStringLiteral("blockBadge"));
+    title_->setObjectName(QStringLiteral("blockTitle"));
+    subtitle_->setObjectName(QStringLiteral("blockSubtitle"));
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(10);
     auto* texts = new QVBoxLayout;
@@ -39,18 +42,22 @@ BlockHeader::BlockHeader(const QString& title, const std::optional<QString>& sub
     row_->addStretch(1);
     badge_->setVisible(symbol.has_value());
     subtitle_->setVisible(subtitle.has_value());
+    setAccessibleName(title);
+    setAccessibleDescription(subtitle.value_or(QString()));
     setTrailing(trailing);
 }
 
 void BlockHeader::setTitle(const QString& title)
 {
     title_->setText(title);
+    setAccessibleName(title);
 }
 
 void BlockHeader::setSubtitle(const std::optional<QString>& subtitle)
 {
     subtitle_->setText(subtitle.value_or(QString()));
     subtitle_->setVisible(subtitle.has_value());
+    setAccessibleDescription(subtitle.value_or(QString()));
 }
 
 void BlockHeader::setSymbol(const std::optional<QString>& symbol)

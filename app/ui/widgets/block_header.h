@@ -1,5 +1,6 @@
 #pragma once
-// The title row of a card or section. Title and subtitle are plain text.
+// The title row of a card or section. Title and subtitle are plain text, and the header's accessible name
+// and description; children: "blockBadge", "blockTitle", "blockSubtitle".
 #include "app/ui/widgets/icon_badge.h"
 #include "app/ui/widgets/plain_text.h"
 
@@ -9,7 +10,6 @@
 #include <optional>
 
 class QHBoxLayout;
-class QLabel;
 
 namespace orvanta::ui {
 
@@ -31,9 +31,6 @@ public:
     // Replaces the trailing content (the header takes ownership; the old one is deleted).
     void setTrailing(QWidget* trailing);
 
-    QLabel* titleLabel() const { return title_; }
-    QLabel* subtitleLabel() const { return subtitle_; }
-    IconBadge* badge() const { return badge_; }
     QWidget* trailing() const { return trailing_; }
 
 private:

@@ -15,6 +15,9 @@ NoticeBanner::NoticeBanner(const QString& symbol, const QColor& tint, const QStr
     , message_(new PlainLabel(message, TextStyle::callout, this))
     , actions_(new QHBoxLayout)
 {
+    badge_->setObjectName(QStringLiteral("noticeBadge"));
+    message_->setObjectName(QStringLiteral("noticeMessage"));
+    setAccessibleName(message);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(12);
@@ -36,6 +39,7 @@ void NoticeBanner::addAction(QWidget* action)
 void NoticeBanner::setMessage(const QString& message)
 {
     message_->setText(message);
+    setAccessibleName(message);
 }
 
 void NoticeBanner::setTint(const QColor& tint)

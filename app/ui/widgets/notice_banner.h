@@ -1,5 +1,6 @@
 #pragma once
-// A one-line notice on a pale tinted card. Its message is plain text.
+// A one-line notice on a pale tinted card. Its message is plain text and the banner's accessible name;
+// children: "noticeBadge", "noticeMessage".
 #include "app/ui/widgets/icon_badge.h"
 #include "app/ui/widgets/plain_text.h"
 
@@ -8,7 +9,6 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
 
 namespace orvanta::ui {
 
@@ -22,9 +22,6 @@ public:
     // Appends an action (a button, …) at the trailing end; the banner takes ownership.
     void addAction(QWidget* action);
     void setMessage(const QString& message);
-    // The message label, plain text unless a caller deliberately styles its own text.
-    QLabel* messageLabel() const { return message_; }
-    IconBadge* badge() const { return badge_; }
     const QColor& tint() const { return tint_; }
     void setTint(const QColor& tint);
 

@@ -1,5 +1,7 @@
 #include "app/ui/widgets/symbol_badge.h"
 
+#include "app/ui/widgets/decorative_accessible.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +24,8 @@ SymbolBadge::SymbolBadge(const QString& symbol, const QColor& tint, qreal size, 
 {
     setFixedSize(sideOf(size_), sideOf(size_));
     setFocusPolicy(Qt::NoFocus);
+    // The text beside a badge carries its meaning.
+    markDecorative(this);
 }
 
 void SymbolBadge::setSymbol(const QString& symbol)

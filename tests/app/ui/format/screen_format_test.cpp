@@ -96,6 +96,37 @@ TEST(ScreenFormat, PercentagesAndFieldTexts)
     EXPECT_EQ(fmt::amountFieldText(dec("1234.5")), QStringLiteral("1234.50"));
 }
 
+TEST(ScreenFormat, PlainAmountTextKeepsOnlyTheFractionDigitsItNeeds)
+{
+    struct Case {
+        const char* amount;
+        const char* italian;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"250", "250", "250"},
+        {"250.5", "250,5", "250.5"},
+        {"250.50", "250,5", "250.5"},
+        {"1234.56", "1234,56", "1234.56"},
+        {"1234567.8", "1234567,8", "1234567.8"},
+        {"-300", "-300", "-300"},
+        {"0", "0", "0"},
+        {"0.005", "0,01", "0.01"}, // cents, halves away from zero
+        {"2.345", "2,35", "2.35"},
+        {"-2.345", "-2,35", "-2.35"},
+        {"19.999", "20", "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        {
+            Language italian("it_IT", "it");
+            EXPECT_EQ(fmt::plainAmountText(dec(c.amount)), QString::fromUtf8(c.italian));
+        }
+        Language english("en_US", "en");
+        EXPECT_EQ(fmt::plainAmountText(dec(c.amount)), QString::fromUtf8(c.english));
+    }
+}
+
 TEST(ScreenFormat, FileSizes)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include "app/ui/widgets/plain_text.h"
 #include "tests/app/support/app_test_support.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -15,6 +16,36 @@ using namespace orvanta;
 using namespace orvanta::ui;
 
 namespace {
+
+QWidget* badgeOf(const BlockHeader& header)
+{
+    return header.findChild<IconBadge*>(QStringLiteral("blockBadge"));
+}
+
+QWidget* badgeOf(const NoticeBanner& banner)
+{
+    return banner.findChild<IconBadge*>(QStringLiteral("noticeBadge"));
+}
+
+QLabel* labelOf(const QWidget& owner, const char* name)
+{
+    return owner.findChild<QLabel*>(QLatin1String(name));
+}
+
+QLabel* titleOf(const BlockHeader& header)
+{
+    return labelOf(header, "blockTitle");
+}
+
+QLabel* subtitleOf(const BlockHeader& header)
+{
+    return labelOf(header, "blockSubtitle");
+}
+
+QLabel* messageOf(const NoticeBanner& banner)
+{
+    return labelOf(banner, "noticeMessage");
+}
 
 TEST(IconBadge, SizesFollowTheBadgeSide)
 {
@@ -63,10 +94,10 @@ TEST(BlockHeader, WithoutSymbolTheTitleLeadsAndWithoutSubtitleItIsOneLine)
 {
     BlockHeader header(QStringLiteral("Entrate e uscite"));
     test::renderWidget(header, 400);
-    EXPECT_FALSE(header.badge()->isVisibleTo(&header));
-    EXPECT_FALSE(header.subtitleLabel()->isVisibleTo(&header));
-    EXPECT_EQ(header.titleLabel()->geometry().left(), 0);
-    EXPECT_EQ(header.height(), header.titleLabel()->sizeHint().height());
+    EXPECT_FALSE(badgeOf(header)->isVisibleTo(&header));
+    EXPECT_FALSE(subtitleOf(header)->isVisibleTo(&header));
+    EXPECT_EQ(titleOf(header)->geometry().left(), 0);
+    EXPECT_EQ(header.height(), titleOf(header)->sizeHint().height());
 }
 
 TEST(BlockHeader, BadgeTitleSubtitleAndTrailingContent)
@@ -75,18 +106,18 @@ TEST(BlockHeader, BadgeTitleSubtitleAndTrailingContent)
     BlockHeader header(QStringLiteral("Per categoria"), QStringLiteral("Ultimi 12 mesi"),
         QStringLiteral("chart.pie.fill"), namedColor(NamedColor::purple), trailing);
     test::renderWidget(header, 500);
-    ASSERT_TRUE(header.badge()->isVisibleTo(&header));
-    EXPECT_EQ(header.badge()->size(), QSize(26, 26));
-    EXPECT_EQ(header.badge()->geometry().left(), 0);
-    EXPECT_EQ(header.titleLabel()->geometry().left(), 26 + 10);
-    EXPECT_GE(header.subtitleLabel()->geometry().top(), header.titleLabel()->geometry().bottom() + 1);
+    ASSERT_TRUE(badgeOf(header)->isVisibleTo(&header));
+    EXPECT_EQ(badgeOf(header)->size(), QSize(26, 26));
+    EXPECT_EQ(badgeOf(header)->geometry().left(), 0);
+    EXPECT_EQ(titleOf(header)->geometry().left(), 26 + 10);
+    EXPECT_GE(subtitleOf(header)->geometry().top(), titleOf(header)->geometry().bottom() + 1);
     // The trailing content sits at the right end.
     EXPECT_EQ(trailing->geometry().right(), 499);
 
     header.setSymbol(std::nullopt);
     header.setSubtitle(std::nullopt);
     test::renderWidget(header, 500);
-    EXPECT_EQ(header.titleLabel()->geometry().left(), 0);
+    EXPECT_EQ(titleOf(header)->geometry().left(), 0);
 }
 
 TEST(NoticeBanner, TakesTheFullWidthWithActionsAtTheTrailingEdge)
@@ -96,23 +127,23 @@ TEST(NoticeBanner, TakesTheFullWidthWithActionsAtTheTrailingEdge)
     auto* button = new QPushButton(QStringLiteral("Vedi i budget"));
     banner.addAction(button);
     test::renderWidget(banner, 640);
-    EXPECT_EQ(banner.badge()->size(), QSize(26, 26));
-    EXPECT_EQ(banner.badge()->geometry().left(), 14);
+    EXPECT_EQ(badgeOf(banner)->size(), QSize(26, 26));
+    EXPECT_EQ(badgeOf(banner)->geometry().left(), 14);
     EXPECT_EQ(button->geometry().right(), 640 - 14 - 1);
-    EXPECT_EQ(banner.messageLabel()->geometry().left(), 14 + 26 + 12);
-    EXPECT_EQ(banner.messageLabel()->geometry().right(), button->geometry().left() - 12 - 1);
-    EXPECT_GE(banner.badge()->geometry().top(), 10);
+    EXPECT_EQ(messageOf(banner)->geometry().left(), 14 + 26 + 12);
+    EXPECT_EQ(messageOf(banner)->geometry().right(), button->geometry().left() - 12 - 1);
+    EXPECT_GE(badgeOf(banner)->geometry().top(), 10);
 }
 
 TEST(PlainText, TextsFromTheBookAreNeverMarkup)
 {
     const QString hostile = QStringLiteral("<b>grassetto</b> & <img src=x> <a href='http://x'>link</a>");
     NoticeBanner banner(QStringLiteral("info.circle"), namedColor(NamedColor::blue), hostile);
-    EXPECT_EQ(banner.messageLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(messageOf(banner)->textFormat(), Qt::PlainText);
     BlockHeader header(hostile, hostile, std::nullopt);
-    EXPECT_EQ(header.titleLabel()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(header.subtitleLabel()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(header.titleLabel()->text(), hostile);
+    EXPECT_EQ(titleOf(header)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(subtitleOf(header)->textFormat(), Qt::PlainText);
+    EXPECT_EQ(titleOf(header)->text(), hostile);
 
     // An escaped tooltip reads back as the very text.
     const QString tip = plainToolTip(hostile);
@@ -120,6 +151,39 @@ TEST(PlainText, TextsFromTheBookAreNeverMarkup)
     document.setHtml(tip);
     EXPECT_EQ(document.toPlainText(), hostile);
     EXPECT_TRUE(plainToolTip(QString()).isEmpty());
+}
+
+// Screen readers hear the texts of banners and headers and pass over their badges.
+TEST(Accessibility, SharedWidgetsNameThemselvesFromTheirTextsAndHideBadges)
+{
+    NoticeBanner banner(QStringLiteral("exclamationmark.triangle.fill"), namedColor(NamedColor::orange),
+        QStringLiteral("Budget superato: Svago"));
+    EXPECT_EQ(banner.accessibleName(), QStringLiteral("Budget superato: Svago"));
+    banner.setMessage(QStringLiteral("Saldo basso"));
+    EXPECT_EQ(banner.accessibleName(), QStringLiteral("Saldo basso"));
+
+    BlockHeader header(
+        QStringLiteral("Per categoria"), QStringLiteral("Ultimi 12 mesi"), QStringLiteral("chart.pie.fill"));
+    EXPECT_EQ(header.accessibleName(), QStringLiteral("Per categoria"));
+    EXPECT_EQ(header.accessibleDescription(), QStringLiteral("Ultimi 12 mesi"));
+    header.setTitle(QStringLiteral("Avvisi"));
+    header.setSubtitle(std::nullopt);
+    EXPECT_EQ(header.accessibleName(), QStringLiteral("Avvisi"));
+    EXPECT_EQ(header.accessibleDescription(), QString());
+
+    IconBadge icon(QStringLiteral("cart"), namedColor(NamedColor::blue));
+    CategoryBadge category(QStringLiteral("cart"), namedColor(NamedColor::blue));
+    for (QWidget* badge :
+        {static_cast<QWidget*>(&icon), static_cast<QWidget*>(&category), badgeOf(banner), badgeOf(header)}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(badge);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::NoRole);
+        EXPECT_TRUE(face->state().invisible);
+        EXPECT_FALSE(face->state().focusable);
+    }
+    // A plain label is heard by its text.
+    PlainLabel label(QStringLiteral("Saldo"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Name), QStringLiteral("Saldo"));
 }
 
 } // namespace

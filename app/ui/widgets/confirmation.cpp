@@ -1,0 +1,68 @@
+#include "app/ui/widgets/confirmation.h"
+
+#include "app/model/app_texts.h"
+#include "app/ui/theme/theme_manager.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace orvanta::ui {
+
+namespace {
+
+// The box sets no format on the label of its informative text, which would then read markup as rich
+// text; that label exists once the text is set.
+void makeInformativeTextPlain(QMessageBox& box)
+{
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+}
+
+// The destructive action reads in the theme's expense colour, as error notes do.
+void markDestructive(QPushButton& button)
+{
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::Active, QPalette::ButtonText, themePalette().expense.color());
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, themePalette().expense.color());
+    button.setPalette(palette);
+}
+
+} // namespace
+
+QMessageBox* openConfirmation(
+    QWidget* parent, const Confirmation& confirmation, std::function<void()> onConfirm, std::function<void()> onClosed)
+{
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(confirmation.objectName);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(confirmation.title);
+    box->setAccessibleName(confirmation.title);
+    if (!confirmation.message.isEmpty()) {
+        box->setInformativeText(confirmation.message);
+        makeInformativeTextPlain(*box);
+        box->setAccessibleDescription(confirmation.message);
+    }
+
+    QPushButton* destructive = box->addButton(confirmation.destructiveText, QMessageBox::DestructiveRole);
+    destructive->setObjectName(QStringLiteral("confirm"));
+    markDestructive(*destructive);
+    QPushButton* cancel = box->addButton(appText("Annulla"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+
+    QObject::connect(box, &QMessageBox::finished, box,
+        [box, destructive, onConfirm = std::move(onConfirm), onClosed = std::move(onClosed)] {
+            if (box->clickedButton() == destructive && onConfirm)
+                onConfirm();
+            if (onClosed)
+                onClosed();
+        });
+    box->open();
+    return box;
+}
+
+} // namespace orvanta::ui

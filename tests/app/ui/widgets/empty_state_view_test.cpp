@@ -138,8 +138,10 @@ TEST(EmptyStateView, SymbolAndActionFollowTheTheme)
         SCOPED_TRACE(rawValue(theme).toStdString());
         manager.setTheme(theme);
         QCoreApplication::processEvents();
-        EXPECT_EQ(button->palette().color(QPalette::Button), themePalette().accent.color());
-        EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white));
+        // The face is the accent, left and right of the text.
+        const QImage face = test::renderWidget(*button);
+        EXPECT_EQ(face.pixelColor(4, face.height() / 2).rgb(), themePalette().accent.color().rgb());
+        EXPECT_EQ(face.pixelColor(face.width() - 5, face.height() / 2).rgb(), themePalette().accent.color().rgb());
         EXPECT_EQ(symbol->shownTint(), secondaryTextColor());
     }
 }

@@ -363,11 +363,11 @@ DateInterval LedgerViewModel::monthInterval() const
 const Ledger& LedgerViewModel::visibleLedger()
 {
     const std::optional<std::string> filter = effectiveAccountFilter();
-    return memoised(visibleLedgerMemo_, memo::AccountKey {ledgerRevision_, filter},
+    return *memoised(visibleLedgerMemo_, memo::AccountKey {ledgerRevision_, filter},
         [&] { return filter ? filtered(ledger_, std::string_view(*filter)) : ledger_; });
 }
 
-const std::vector<Transaction>& LedgerViewModel::monthTransactions()
+Snapshot<std::vector<Transaction>> LedgerViewModel::monthTransactionsSnapshot()
 {
     return memoised(
         monthTransactionsMemo_, monthMemoKey(), [&] { return transactions(visibleLedger(), monthInterval()); });
@@ -375,7 +375,7 @@ const std::vector<Transaction>& LedgerViewModel::monthTransactions()
 
 const std::unordered_map<std::string, TransactionCategory>& LedgerViewModel::categoriesByID()
 {
-    return memoised(categoriesByIDMemo_, memo::RevisionKey {ledgerRevision_}, [&] {
+    return *memoised(categoriesByIDMemo_, memo::RevisionKey {ledgerRevision_}, [&] {
         std::unordered_map<std::string, TransactionCategory> byID;
         for (TransactionCategory& category : ledger_.allCategories())
             byID.emplace(category.id, std::move(category));
@@ -389,13 +389,10 @@ const TransactionCategory* LedgerViewModel::category(const Transaction& transact
     if (const auto found = byID.find(transaction.categoryID); found != byID.end())
         return &found->second;
     // Few ids miss the table (transfers, ids of deleted categories); each is asked of the book once.
-    const memo::RevisionKey key {ledgerRevision_};
-    auto* others = otherCategoriesMemo_.find(key);
-    if (!others)
-        others = &otherCategoriesMemo_.store(key, {});
-    auto found = others->find(transaction.categoryID);
-    if (found == others->end())
-        found = others->emplace(transaction.categoryID, ledger_.category(transaction.categoryID)).first;
+    auto& others = otherCategoriesMemo_.forKey(memo::RevisionKey {ledgerRevision_});
+    auto found = others.find(transaction.categoryID);
+    if (found == others.end())
+        found = others.emplace(transaction.categoryID, ledger_.category(transaction.categoryID)).first;
     return found->second ? &*found->second : nullptr;
 }
 

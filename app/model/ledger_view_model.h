@@ -180,7 +180,8 @@ public:
     // Memo cache and month views
     //
     // Memoised figures return references into the cache: read them at once, since the next read of
-    // the same figure with another key replaces the value.
+    // the same figure with another key replaces the value. What must outlive that (a list model's rows)
+    // takes the figure's snapshot instead: the same rows, never changed, for as long as it is held.
 
     // The account filter: selectedAccountID when the book has at least two accounts, otherwise none.
     std::optional<std::string> effectiveAccountFilter() const;
@@ -195,7 +196,8 @@ public:
     // The book seen through the account filter.
     const Ledger& visibleLedger();
     // The movements of the shown month in the visible book, latest first.
-    const std::vector<Transaction>& monthTransactions();
+    const std::vector<Transaction>& monthTransactions() { return *monthTransactionsSnapshot(); }
+    Snapshot<std::vector<Transaction>> monthTransactionsSnapshot();
     // Every category (built-in, then custom) by id; the first of two with one id wins.
     const std::unordered_map<std::string, TransactionCategory>& categoriesByID();
     // The movement's category, also the transfer pseudo-category; none for an id no category has. The
@@ -376,7 +378,8 @@ public:
 
     // The movements of the whole book that the filter matches now, newest first; memoised per
     // revision, filter and minute.
-    const std::vector<Transaction>& search(const TransactionFilter& filter);
+    const std::vector<Transaction>& search(const TransactionFilter& filter) { return *searchSnapshot(filter); }
+    Snapshot<std::vector<Transaction>> searchSnapshot(const TransactionFilter& filter);
     // The shown month's budgets whose spending is above the budget, in their order.
     std::vector<BudgetStatus> overBudgetStatuses();
     // "Conto → Carta": the names of a transfer's two accounts; a missing account reads empty.
@@ -472,12 +475,12 @@ protected:
         return differs;
     }
 
-    // The memo road: the stored value when the key is equal, otherwise computed and stored.
+    // The memo road: the stored snapshot when the key is equal, otherwise computed and stored.
     template <typename Key, typename Value, typename Compute>
-    const Value& memoised(MemoSlot<Key, Value>& slot, const Key& key, Compute&& compute)
+    const Snapshot<Value>& memoised(MemoSlot<Key, Value>& slot, const Key& key, Compute&& compute)
     {
         assertMainThread();
-        if (const Value* value = slot.find(key))
+        if (const Snapshot<Value>* value = slot.find(key))
             return *value;
         ++memoComputations_;
         return slot.store(key, compute());
@@ -553,7 +556,7 @@ private:
     MemoSlot<memo::MonthKey, std::vector<Transaction>> monthTransactionsMemo_;
     MemoSlot<memo::RevisionKey, std::unordered_map<std::string, TransactionCategory>> categoriesByIDMemo_;
     // The categories the book knows beyond its own (the transfer pseudo-category), as category() found them.
-    MemoSlot<memo::RevisionKey, std::unordered_map<std::string, std::optional<TransactionCategory>>>
+    MemoTable<memo::RevisionKey, std::unordered_map<std::string, std::optional<TransactionCategory>>>
         otherCategoriesMemo_;
 
     // ---------------------------------------------------------------------------------------------

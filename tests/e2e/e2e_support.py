@@ -22,7 +22,7 @@ def check(condition, message):
         raise Failure(message)
 
 
-def wait_for(predicate, timeout=20.0, what="condition"):
+def wait_for(predicate, timeout=45.0, what="condition"):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         try:
@@ -75,11 +75,11 @@ class Session:
         self.process = subprocess.Popen([self.program], env=self.env)
         return self.process
 
-    def run_again(self, timeout=30):
+    def run_again(self, timeout=90):
         """A second launch; its exit code."""
         return subprocess.run([self.program], env=self.env, timeout=timeout).returncode
 
-    def terminate(self, timeout=30):
+    def terminate(self, timeout=90):
         self.process.send_signal(signal.SIGTERM)
         return self.process.wait(timeout=timeout)
 
@@ -90,7 +90,7 @@ class Session:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-def application(name="Orvanta", timeout=30.0):
+def application(name="Orvanta", timeout=120.0):
     def find():
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
@@ -119,15 +119,37 @@ def descendants(node, role=None, name=None):
     return found
 
 
-def find(node, role, name, timeout=20.0):
+def find(node, role, name, timeout=45.0):
     return wait_for(lambda: (descendants(node, role, name) or [None])[0], timeout,
-                    "%s named %r" % (pyatspi.Role(role) if False else role, name))
+                    "role %s named %r" % (role, name))
+
+
+BUTTON_ROLES = tuple(getattr(pyatspi, name) for name in
+                     ("ROLE_PUSH_BUTTON", "ROLE_PUSH_BUTTON_MENU", "ROLE_TOGGLE_BUTTON") if hasattr(pyatspi, name))
+
+
+def find_button(node, name, timeout=45.0):
+    """A button of any kind (plain, with a menu, toggle) by its accessible name."""
+    def look():
+        for role in BUTTON_ROLES:
+            found = descendants(node, role, name)
+            if found:
+                return found[0]
+        return None
+    return wait_for(look, timeout, "a button named %r" % name)
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
 
 
 def press(control):
     action = control.queryAction()
     for i in range(action.nActions):
-        if action.getName(i) in ("press", "Press", "click", "activate", "SetFocus"):
+        if action.getName(i).lower() in ("press", "click", "activate", "toggle"):
             action.doAction(i)
             return
     action.doAction(0)

@@ -10,7 +10,7 @@ import uuid
 
 import pyatspi
 
-from e2e_support import Failure, application, check, descendants, find, main, press, wait_for
+from e2e_support import application, check, descendants, find, find_button, main, press, showing, wait_for
 
 
 def book_with_a_due_monthly_rule(now):
@@ -50,27 +50,23 @@ def scenario(session):
     for page in ("Movimenti", "Grafici", "Avvisi", "Cerca", "Budget", "Conti", "Lavoro"):
         find(sidebar, pyatspi.ROLE_LIST_ITEM, page)
     for button in ("Mese precedente", "Mese successivo", "Nuovo movimento", "Importa ed esporta", "Impostazioni"):
-        find(app, pyatspi.ROLE_PUSH_BUTTON, button)
+        find_button(app, button)
 
     # Switching pages: the window's title follows, the month navigation leaves the accounts page.
-    rows = [row for row in sidebar if row is not None]
-    names = [row.name for row in rows]
-    selection = sidebar.querySelection()
-    selection.selectChild(names.index("Grafici"))
+    press(find(sidebar, pyatspi.ROLE_LIST_ITEM, "Grafici"))
     wait_for(lambda: "Grafici" in frame.name, what="the charts page")
-    selection.selectChild(names.index("Conti"))
+    press(find(sidebar, pyatspi.ROLE_LIST_ITEM, "Conti"))
     wait_for(lambda: "Conti" in frame.name, what="the accounts page")
-    wait_for(lambda: not [b for b in descendants(app, pyatspi.ROLE_PUSH_BUTTON, "Mese precedente")
-                          if b.getState().contains(pyatspi.STATE_SHOWING)],
+    wait_for(lambda: not [b for b in descendants(app, None, "Mese precedente") if showing(b)],
              what="the month navigation to leave")
 
     # The settings window opens from the toolbar and closes again.
-    press(find(app, pyatspi.ROLE_PUSH_BUTTON, "Impostazioni"))
-    settings = wait_for(lambda: [w for w in descendants(app, pyatspi.ROLE_DIALOG, "Impostazioni")
-                                 if w.getState().contains(pyatspi.STATE_SHOWING)], what="the settings window")[0]
-    press(find(settings, pyatspi.ROLE_PUSH_BUTTON, "Chiudi"))
-    wait_for(lambda: not [w for w in descendants(app, pyatspi.ROLE_DIALOG, "Impostazioni")
-                          if w.getState().contains(pyatspi.STATE_SHOWING)], what="the settings window to close")
+    press(find_button(app, "Impostazioni"))
+    settings = wait_for(lambda: [w for w in descendants(app, pyatspi.ROLE_DIALOG, "Impostazioni") if showing(w)],
+                        what="the settings window")[0]
+    press(find_button(settings, "Chiudi"))
+    wait_for(lambda: not [w for w in descendants(app, pyatspi.ROLE_DIALOG, "Impostazioni") if showing(w)],
+             what="the settings window to close")
 
     # A second launch brings the running window forward and leaves at once.
     check(session.run_again() == 0, "the second launch exits 0")

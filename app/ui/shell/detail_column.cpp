@@ -5,6 +5,7 @@
 #include "app/ui/shell/page_table.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -24,10 +25,27 @@ void DetailColumn::clear()
     for (const QMetaObject::Connection& connection : connections_)
         disconnect(connection);
     connections_.clear();
+    // The pages hold the model that is going: they go now, also those retired a moment ago.
     delete banner_;
     banner_ = nullptr;
     delete page_;
     page_ = nullptr;
+    for (QPointer<QWidget>& retired : retired_)
+        delete retired.data();
+    retired_.clear();
+}
+
+void DetailColumn::retire(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    layout_->removeWidget(widget);
+    retired_.erase(
+        std::remove_if(retired_.begin(), retired_.end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
+        retired_.end());
+    retired_.emplace_back(widget);
+    widget->deleteLater();
 }
 
 void DetailColumn::setModel(LedgerViewModel* model)
@@ -49,7 +67,7 @@ void DetailColumn::showBanner()
     if (shown == (banner_ != nullptr))
         return;
     if (!shown) {
-        delete banner_;
+        retire(banner_);
         banner_ = nullptr;
         return;
     }
@@ -64,7 +82,7 @@ void DetailColumn::showPage()
     const SidebarItem::Page kind = shownPage(*model_).page();
     if (!page_ || kind != pageKind_) {
         // The old page goes first: nothing of its state is carried over.
-        delete page_;
+        retire(page_);
         pageKind_ = kind;
         page_ = makePage(kind, *model_, this);
         layout_->addWidget(page_, 1);

@@ -38,12 +38,16 @@ private:
     void showPage();
     void showBanner();
     void clear();
+    // Hides a widget and deletes it on the next turn of the loop: the click that led here may still be
+    // running inside it.
+    void retire(QWidget* widget);
 
     QVBoxLayout* layout_;
     QPointer<LedgerViewModel> model_;
     std::vector<QMetaObject::Connection> connections_;
     DemoBanner* banner_ = nullptr;
     QWidget* page_ = nullptr;
+    std::vector<QPointer<QWidget>> retired_;
     SidebarItem::Page pageKind_ = SidebarItem::Page::transactions;
 };
 

@@ -118,6 +118,10 @@ void MainWindow::bringForward()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (quitting_) {
+        event->accept();
+        return;
+    }
     event->ignore();
     Q_EMIT closeRequested();
 }

@@ -41,6 +41,9 @@ public:
 
     // Shows the window (also when hidden or minimised) and brings it to the front.
     void bringForward();
+    // The application is on its way out: a close is then accepted (quitting closes every window, and
+    // a window that refused would keep the application running).
+    void acceptCloseForQuit() { quitting_ = true; }
 
 Q_SIGNALS:
     // The user closed the window; the shell decides whether it hides or the application quits.
@@ -62,6 +65,7 @@ private:
     ShellToolbar* toolbar_;
     ModelPresentations* presentations_ = nullptr;
     QPointer<QDialog> addProfile_;
+    bool quitting_ = false;
 };
 
 } // namespace orvanta::ui

@@ -24,6 +24,7 @@ Shell::Shell(ProfilesController& profiles, ApplicationSession& session, FilePane
     connect(commands_, &ShellCommands::quitRequested, &session_, &ApplicationSession::quit);
     connect(commands_, &ShellCommands::aboutRequested, this, &Shell::showAbout);
     connect(window_, &MainWindow::closeRequested, this, &Shell::closeMainWindow);
+    connect(&session_, &ApplicationSession::quitting, window_, &MainWindow::acceptCloseForQuit);
     // The desktop shows it after the page's title.
     QGuiApplication::setApplicationDisplayName(appText("Orvanta %@", {textArg(profiles.model().version())}));
 }

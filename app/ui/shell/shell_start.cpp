@@ -26,7 +26,6 @@ namespace {
 
 // How long a new launch waits for a holder that is quitting or does not answer.
 constexpr int lockWaitMs = 10'000;
-constexpr int showAnswerWaitMs = 3'000;
 
 // The lock's message in an alert of its own: there is no window yet.
 int refuseStart(const QString& message)
@@ -39,13 +38,15 @@ int refuseStart(const QString& message)
 
 enum class Start { run, alreadyShown, refused };
 
-// Takes the lock, or has the running instance show its window, or waits for a holder on its way out.
+// Takes the lock, or has the running instance show its window, or waits for a holder on its way out
+// (it drops the request at once); a silent holder uses up the same ten seconds.
 Start takeLock(InstanceLock& lock, const QString& channel)
 {
     const QDeadlineTimer deadline(lockWaitMs);
     InstanceLock::Status status = lock.tryLock();
     if (status == InstanceLock::Status::heldElsewhere
-        && InstanceServer::askToShow(channel, showAnswerWaitMs) == InstanceServer::Answer::shown)
+        && InstanceServer::askToShow(channel, static_cast<int>(deadline.remainingTime()))
+            == InstanceServer::Answer::shown)
         return Start::alreadyShown;
     while (status == InstanceLock::Status::heldElsewhere && !deadline.hasExpired()) {
         QThread::msleep(100);

@@ -64,12 +64,35 @@ void SidebarView::showSelection()
     showing_ = false;
 }
 
+QModelIndex SidebarView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex next = QListView::moveCursor(action, modifiers);
+    const bool backwards = action == MoveUp || action == MovePrevious || action == MovePageUp || action == MoveHome;
+    while (next.isValid() && rows_->kind(next.row()) == SidebarModel::RowKind::header) {
+        const int row = next.row() + (backwards ? -1 : 1);
+        next = row >= 0 && row < rows_->rowCount() ? rows_->index(row) : QModelIndex();
+    }
+    return next.isValid() ? next : currentIndex();
+}
+
 void SidebarView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QListView::currentChanged(current, previous);
-    if (showing_ || !model_ || !current.isValid() || rows_->kind(current.row()) == SidebarModel::RowKind::header)
+    choose(current);
+}
+
+void SidebarView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QListView::selectionChanged(selected, deselected);
+    if (!selected.indexes().isEmpty())
+        choose(selected.indexes().constFirst());
+}
+
+void SidebarView::choose(const QModelIndex& index)
+{
+    if (showing_ || !model_ || !index.isValid() || rows_->kind(index.row()) == SidebarModel::RowKind::header)
         return;
-    model_->setSidebarSelection(rows_->item(current.row()));
+    model_->setSidebarSelection(rows_->item(index.row()));
 }
 
 QMenu* SidebarView::makeContextMenu(const QModelIndex& index)

@@ -31,12 +31,17 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    // Group headers are passed over.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Assistive tools select a row without moving the current one.
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void showSelection();
+    void choose(const QModelIndex& index);
     void applyThemeBackground();
 
     SidebarModel* rows_;

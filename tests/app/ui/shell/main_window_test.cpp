@@ -94,6 +94,8 @@ TEST_F(MainWindowTest, ChangingThePageMakesItAnewAndTwoSavedSearchesShareOnePage
 
     QPointer<QWidget> movements = detail->page();
     model().setSidebarSelection(SidebarItem(Page::charts));
+    EXPECT_FALSE(movements->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(movements.isNull());
     model().setSidebarSelection(SidebarItem(Page::transactions));
     EXPECT_NE(detail->page(), nullptr);
@@ -103,6 +105,7 @@ TEST_F(MainWindowTest, ChangingThePageMakesItAnewAndTwoSavedSearchesShareOnePage
     model().setSidebarSelection(SidebarItem::savedSearch(second.id));
     EXPECT_EQ(detail->page(), saved.data());
     model().setSidebarSelection(SidebarItem(Page::search));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(saved.isNull());
 }
 

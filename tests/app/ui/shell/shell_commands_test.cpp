@@ -49,8 +49,11 @@ public:
             editor->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // A key pressed in that window, as the user would: it is the active one.
     void press(QWidget* where, int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
+        where->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(where));
         QTest::keyClick(where, static_cast<Qt::Key>(key), modifiers);
     }
 };

@@ -52,6 +52,16 @@ TEST_F(ShellTrayTest, WithoutATrayThereIsNoIconAndClosingQuits)
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(ShellTrayTest, OnceQuittingTheWindowLetsItselfBeClosed)
+{
+    // Leaving the event loop closes every window; one that refused would keep the application running.
+    startTray();
+    EXPECT_FALSE(window().close());
+    session->quit();
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(quits, 1);
+}
+
 TEST_F(ShellTrayTest, AClickTogglesThePanelAndASwitchClosesIt)
 {
     startTray();

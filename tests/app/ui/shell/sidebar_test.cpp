@@ -95,6 +95,7 @@ TEST_F(SidebarTest, TwinNamedSearchesAreTwoRowsAndDeletingOneLeavesTheOther)
     EXPECT_FALSE(rows().row(SidebarItem::savedSearch(first.id)));
     EXPECT_TRUE(rows().row(SidebarItem::savedSearch(twin.id)));
     ASSERT_EQ(model().ledger().savedSearches.size(), 1u);
+    model().disk().waitUntilIdle();
     EXPECT_EQ(bookOnDisk().savedSearches, model().ledger().savedSearches);
     // Pages have no context menu.
     EXPECT_EQ(window().sidebar()->makeContextMenu(rows().index(0)), nullptr);

@@ -4,6 +4,7 @@ second launch, and quitting by SIGTERM with every due movement posted once and o
 import datetime
 import json
 import os
+import shutil
 import subprocess
 import tempfile
 import uuid
@@ -91,8 +92,9 @@ def install_check(build):
                  "share/icons/hicolor/scalable/apps/orvanta.svg",
                  "share/locale/en/LC_MESSAGES/orvanta.mo"):
         check(os.path.exists(os.path.join(prefix, part)), "installed: " + part)
-    subprocess.run(["desktop-file-validate", os.path.join(prefix, "share/applications/orvanta.desktop")],
-                   check=True)
+    validated = subprocess.run(["desktop-file-validate", os.path.join(prefix, "share/applications/orvanta.desktop")])
+    shutil.rmtree(prefix, ignore_errors=True)
+    check(validated.returncode == 0, "the desktop file is valid")
 
 
 def run(session):

@@ -407,6 +407,8 @@ void LedgerViewModel::stepMonth(int months)
 void LedgerViewModel::newTransaction(TransactionEditorMode mode)
 {
     assertMainThread();
+    if (draft_)
+        return;
     const Instant current = now_();
     const Instant date = monthStart(selectedMonth_) == monthStart(current) ? current : selectedMonth_;
     const bool severalAccounts = ledger_.accounts.size() >= 2;
@@ -436,6 +438,8 @@ void LedgerViewModel::newTransaction(TransactionEditorMode mode)
 void LedgerViewModel::editTransaction(const Uuid& id)
 {
     assertMainThread();
+    if (draft_)
+        return;
     std::optional<Transaction> transaction = ledger_.transaction(id);
     if (!transaction)
         return;

@@ -210,6 +210,8 @@ public:
     // ---------------------------------------------------------------------------------------------
     // Drafts, month navigation and the sample book
 
+    // The editor opens only when none is open: a command arriving while it is keeps the typed draft
+    // (the window brings the open editor forward instead). The same holds for recordSalary.
     // Opens the editor on a new movement of that kind, dated now in the current month, otherwise at the
     // start of the month shown.
     void newTransaction(TransactionEditorMode mode);
@@ -403,6 +405,7 @@ public:
     const std::optional<ExportRequest>& exportRequest() const { return exportRequest_; }
     void setExportRequest(std::optional<ExportRequest> request);
 
+    // Does nothing while an import session is open, so its sheet keeps what was set there.
     void chooseImportFile();
     // Reads the chosen statement into a new import session, or says in errorMessage why not.
     void beginImport(const std::filesystem::path& file);

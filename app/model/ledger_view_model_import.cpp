@@ -35,6 +35,8 @@ void LedgerViewModel::setExportRequest(std::optional<ExportRequest> request)
 
 void LedgerViewModel::chooseImportFile()
 {
+    if (importSession_)
+        return;
     setIsChoosingImportFile(true);
 }
 

@@ -135,6 +135,20 @@ TEST_F(ModelImportTest, ReadingTheSameFileAgainOpensAFreshSessionAndTellsObserve
     EXPECT_NE(model->importSession()->id, first);
 }
 
+TEST_F(ModelImportTest, ChoosingAFileWhileAnImportIsOpenKeepsThatImport)
+{
+    auto model = makeModel();
+    model->beginImport(statement("conto.csv", "a;b\n1;2\n"));
+    const std::optional<ImportSession> open = model->importSession();
+    ASSERT_TRUE(open);
+    model->chooseImportFile();
+    EXPECT_FALSE(model->isChoosingImportFile());
+    EXPECT_EQ(model->importSession(), open);
+    model->setImportSession(std::nullopt);
+    model->chooseImportFile();
+    EXPECT_TRUE(model->isChoosingImportFile());
+}
+
 TEST_F(ModelImportTest, ChoosingAFileTellsObserversOnlyWhenTheChooserWasClosed)
 {
     auto model = makeModel();

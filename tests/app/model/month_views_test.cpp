@@ -162,18 +162,45 @@ TEST_F(MonthViewsTest, NewDraftsTakeDateAccountAndCategoryFromWhatIsShown)
     EXPECT_EQ(model->draft()->accountID, "principale");
     EXPECT_TRUE(model->draft()->isNew());
 
+    model->setDraft(std::nullopt); // the editor closes between the drafts
     model->stepMonth(-2);
     model->newTransaction(TransactionEditorMode::income);
     EXPECT_EQ(model->draft()->date, calendar.date(2026, 1, 1)); // an earlier month: its first instant
     EXPECT_EQ(model->draft()->kind, TransactionKind::income);
     EXPECT_EQ(model->draft()->categoryID, "stipendio");
 
+    model->setDraft(std::nullopt);
     model->setSelectedAccountID("carta");
     model->newTransaction(TransactionEditorMode::transfer);
     EXPECT_EQ(model->draft()->accountID, "carta");
     EXPECT_EQ(model->draft()->transferToAccountID, "principale");
     EXPECT_EQ(model->draft()->categoryID, "giroconto");
     EXPECT_EQ(model->draft()->kind, TransactionKind::expense);
+}
+
+TEST_F(MonthViewsTest, OpeningTheEditorWhileItIsOpenKeepsTheTypedDraft)
+{
+    auto model = makeModel();
+    model->newTransaction(TransactionEditorMode::expense);
+    ASSERT_TRUE(model->draft());
+    TransactionDraft typed = *model->draft();
+    typed.amountText = "12,50";
+    typed.note = "Pizza";
+    model->setDraft(typed);
+    QSignalSpy draftChanged(model.get(), &LedgerViewModel::draftChanged);
+    const Uuid stored = model->ledger().transactions.front().id;
+
+    model->newTransaction(TransactionEditorMode::income);
+    model->editTransaction(stored);
+    model->recordSalary();
+
+    EXPECT_EQ(model->draft(), typed);
+    EXPECT_EQ(draftChanged.count(), 0);
+    // Once it is closed, the next command opens a fresh one.
+    model->setDraft(std::nullopt);
+    model->editTransaction(stored);
+    ASSERT_TRUE(model->draft());
+    EXPECT_FALSE(model->draft()->isNew());
 }
 
 TEST_F(MonthViewsTest, ATransferWithOnlyTheMainAccountIsAnOrdinaryExpense)

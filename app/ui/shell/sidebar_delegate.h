@@ -1,0 +1,30 @@
+#pragma once
+// Paints the sidebar's rows: group headers, pages with their tinted badge and the alerts count, and
+// saved searches indented under the search page. No widget per row.
+
+#include <QStyledItemDelegate>
+#include <memory>
+
+namespace orvanta::ui {
+
+class IconBadge;
+
+class SidebarDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int badgeSize = 20;
+    static constexpr int rowHeight = 30;
+    static constexpr int headerHeight = 30;
+    static constexpr int savedSearchIndent = 30;
+
+    explicit SidebarDelegate(QObject* parent = nullptr);
+    ~SidebarDelegate() override;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    std::unique_ptr<IconBadge> badge_;
+};
+
+} // namespace orvanta::ui

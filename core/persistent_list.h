@@ -174,7 +174,58 @@ private:
             }
         }
     };
-    using ChunkPtr = std::shared_ptr<Chunk>;
+
+    // An owning handle to a block whose count of owners lives in the block itself. Lists on other
+    // threads drop their copies concurrently: an owner's last writes to the block happen before its
+    // release (acq_rel decrement), and the sole-owner test reads the count with acquire, so a block
+    // changed in place never races with a reader that just let it go.
+    class ChunkPtr {
+    public:
+        ChunkPtr() = default;
+        static ChunkPtr make() { return ChunkPtr(new Node); }
+        ChunkPtr(const ChunkPtr& other) noexcept
+            : node_(other.node_)
+        {
+            if (node_ != nullptr) {
+                node_->owners.fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+        ChunkPtr(ChunkPtr&& other) noexcept
+            : node_(std::exchange(other.node_, nullptr))
+        { }
+        ChunkPtr& operator=(const ChunkPtr& other) noexcept
+        {
+            ChunkPtr(other).swap(*this);
+            return *this;
+        }
+        ChunkPtr& operator=(ChunkPtr&& other) noexcept
+        {
+            ChunkPtr(std::move(other)).swap(*this);
+            return *this;
+        }
+        ~ChunkPtr()
+        {
+            if (node_ != nullptr && node_->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                delete node_;
+            }
+        }
+        void swap(ChunkPtr& other) noexcept { std::swap(node_, other.node_); }
+
+        bool soleOwner() const { return node_->owners.load(std::memory_order_acquire) == 1; }
+        Chunk& operator*() const { return node_->chunk; }
+        Chunk* operator->() const { return &node_->chunk; }
+        bool operator==(const ChunkPtr& other) const { return node_ == other.node_; }
+
+    private:
+        struct Node {
+            std::atomic<std::size_t> owners {1};
+            Chunk chunk;
+        };
+        explicit ChunkPtr(Node* node)
+            : node_(node)
+        { }
+        Node* node_ = nullptr;
+    };
 
 public:
     using value_type = T;
@@ -316,7 +367,7 @@ public:
     void push_back(T value)
     {
         if (chunks_.empty() || chunks_.back()->items.size() >= ChunkCapacity) {
-            auto chunk = std::make_shared<Chunk>();
+            auto chunk = ChunkPtr::make();
             chunk->reserve(ChunkCapacity);
             chunks_.push_back(std::move(chunk));
             ends_.push_back(size_);
@@ -500,15 +551,12 @@ private:
     Chunk& writable(size_type c)
     {
         ChunkPtr& slot = chunks_[c];
-        if (slot.use_count() != 1) {
-            auto copy = std::make_shared<Chunk>();
+        if (!slot.soleOwner()) {
+            auto copy = ChunkPtr::make();
             copy->reserve(slot->items.size() + 1); // room for the usual next step, an append
             copy->append(*slot);
             copy->rebuildFilter(); // a clone starts without the stale bits
             slot = std::move(copy);
-        } else {
-            // Pairs with the release of the last other owner's decrement, wherever it ran.
-            std::atomic_thread_fence(std::memory_order_acquire);
         }
         return *slot;
     }
@@ -525,7 +573,7 @@ private:
     void split(size_type c)
     {
         Chunk& chunk = *chunks_[c]; // already writable
-        auto tail = std::make_shared<Chunk>();
+        auto tail = ChunkPtr::make();
         tail->reserve(ChunkCapacity);
         chunk.moveTailTo(chunk.items.size() / 2, *tail);
         chunks_.insert(chunks_.begin() + static_cast<difference_type>(c + 1), std::move(tail));

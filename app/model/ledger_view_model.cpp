@@ -404,10 +404,19 @@ void LedgerViewModel::stepMonth(int months)
 // ---------------------------------------------------------------------------------------------------
 // Drafts, month navigation and the sample book
 
+bool LedgerViewModel::keepsOpenDraft()
+{
+    assertMainThread();
+    if (!draft_)
+        return false;
+    Q_EMIT draftFocusRequested();
+    return true;
+}
+
 void LedgerViewModel::newTransaction(TransactionEditorMode mode)
 {
     assertMainThread();
-    if (draft_)
+    if (keepsOpenDraft())
         return;
     const Instant current = now_();
     const Instant date = monthStart(selectedMonth_) == monthStart(current) ? current : selectedMonth_;
@@ -438,7 +447,7 @@ void LedgerViewModel::newTransaction(TransactionEditorMode mode)
 void LedgerViewModel::editTransaction(const Uuid& id)
 {
     assertMainThread();
-    if (draft_)
+    if (keepsOpenDraft())
         return;
     std::optional<Transaction> transaction = ledger_.transaction(id);
     if (!transaction)

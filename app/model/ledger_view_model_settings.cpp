@@ -77,7 +77,7 @@ void LedgerViewModel::postponeSalaryReminder()
 
 void LedgerViewModel::recordSalary()
 {
-    if (draft_)
+    if (keepsOpenDraft())
         return;
     TransactionDraft draft(
         TransactionKind::income, now_(), std::string(salaryCategoryID), std::string(Account::mainID));

@@ -1,6 +1,10 @@
 #include "core/accounts.h"
 #include "tests/app/model/model_test_support.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace orvanta;
 using namespace orvanta::testing_support;
 
@@ -229,8 +233,47 @@ TEST_F(MonthViewsTest, EditingOpensTheStoredMovementAndAnUnknownIdChangesNothing
     EXPECT_EQ(model->draft()->amountText, "20,00");
     EXPECT_EQ(model->draft()->accountID, "carta");
     const auto before = model->draft();
+    model->setDraft(std::nullopt);
     model->editTransaction(Uuid::random());
-    EXPECT_EQ(model->draft(), before);
+    EXPECT_EQ(model->draft(), std::nullopt);
+}
+
+TEST_F(MonthViewsTest, OpenersKeepAnOpenDraftAndAskForTheEditor)
+{
+    const std::vector<std::pair<const char*, std::function<void(LedgerViewModel&)>>> openers {
+        {"new expense", [](LedgerViewModel& m) { m.newTransaction(TransactionEditorMode::expense); }},
+        {"new income", [](LedgerViewModel& m) { m.newTransaction(TransactionEditorMode::income); }},
+        {"new transfer", [](LedgerViewModel& m) { m.newTransaction(TransactionEditorMode::transfer); }},
+        {"edit", [](LedgerViewModel& m) { m.editTransaction(m.ledger().transactions.begin()->id); }},
+        {"salary", [](LedgerViewModel& m) { m.recordSalary(); }},
+    };
+    for (const auto& [name, open] : openers) {
+        SCOPED_TRACE(name);
+        auto model = makeModel();
+        model->newTransaction(TransactionEditorMode::expense);
+        ASSERT_TRUE(model->draft());
+        TransactionDraft typed = *model->draft();
+        typed.amountText = "12,50";
+        typed.note = "in corso";
+        model->setDraft(typed);
+        QSignalSpy focus(model.get(), &LedgerViewModel::draftFocusRequested);
+        QSignalSpy changed(model.get(), &LedgerViewModel::draftChanged);
+
+        open(*model);
+
+        EXPECT_EQ(model->draft(), typed);
+        EXPECT_EQ(focus.count(), 1);
+        EXPECT_EQ(changed.count(), 0);
+    }
+}
+
+TEST_F(MonthViewsTest, WithoutADraftOpenersAskForNoFocus)
+{
+    auto model = makeModel();
+    QSignalSpy focus(model.get(), &LedgerViewModel::draftFocusRequested);
+    model->newTransaction(TransactionEditorMode::income);
+    EXPECT_TRUE(model->draft());
+    EXPECT_EQ(focus.count(), 0);
 }
 
 TEST_F(MonthViewsTest, ClosingTheEditorForgetsItsUnsavedAttachments)

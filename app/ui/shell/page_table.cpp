@@ -1,6 +1,7 @@
 #include "app/ui/shell/page_table.h"
 
 #include "app/model/ledger_view_model.h"
+#include "app/ui/movements/transactions_page.h"
 #include "app/ui/shell/placeholder_page.h"
 
 #include <array>
@@ -30,7 +31,7 @@ struct PageEntry {
 
 // One line per page, in the order of SidebarItem::Page.
 constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
-    {Page::transactions, placeholder<Page::transactions>},
+    {Page::transactions, make<TransactionsPage>},
     {Page::charts, placeholder<Page::charts>},
     {Page::budgets, placeholder<Page::budgets>},
     {Page::categories, placeholder<Page::categories>},

@@ -147,12 +147,12 @@ TEST(CSVRows, ImportedRowsReadBackAsEachRecordConvertedAlone)
     };
     CSVImportOptions options = signedOptions();
     options.hasHeader = true;
-    const CSVImportRows rows = CSVImporter::importRows(records, options, categories(), rome);
+    const CSVImportRows rows = CSVImporter::importRows(records, options, categories(), rome());
     ASSERT_EQ(rows.size(), records.size() - 1);
     std::vector<Transaction> movements;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         CSVImportRow alone
-            = CSVImporter::convertRow(records[i + 1], static_cast<int>(i + 2), options, categories(), rome);
+            = CSVImporter::convertRow(records[i + 1], static_cast<int>(i + 2), options, categories(), rome());
         const CSVImportRow row = rows[i];
         if (alone.transaction) {
             ASSERT_TRUE(row.transaction) << i;

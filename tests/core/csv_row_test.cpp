@@ -124,6 +124,49 @@ TEST(CSVRows, ProblemsInTheirOrder)
     }
 }
 
+// The rows of a whole statement are kept compactly: each one reads back as its record converted on
+// its own would (its movement keeping one id however often it is read), whatever came before it.
+TEST(CSVRows, ImportedRowsReadBackAsEachRecordConvertedAlone)
+{
+    const CSVRecords records {
+        {"Data", "Importo", "Descrizione", "Categoria"},
+        {"15/01/2024", "-12,50", "  PAGAMENTO \t POS\nBAR ", "ristoranti e BAR"},
+        {"31/04/2024", "-1", "data sbagliata"},
+        {"16/01/2024", "12,5 EUR", "importo sbagliato"},
+        {"16/01/2024", "0,00", "zero"},
+        {"16/01/2024", "2.150,00", "STIPENDIO", "Stipendio"},
+        {"17/01/2024", "-3", std::string(250, 'n'), "sconosciuta"},
+        {"17/01/2024"},
+        {"18/01/2024", "-4", "caffè", "SPESA ALIMENTARE "},
+    };
+    CSVImportOptions options = signedOptions();
+    options.hasHeader = true;
+    const CSVImportRows rows = CSVImporter::importRows(records, options, categories(), rome);
+    ASSERT_EQ(rows.size(), records.size() - 1);
+    std::vector<Transaction> movements;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        CSVImportRow alone
+            = CSVImporter::convertRow(records[i + 1], static_cast<int>(i + 2), options, categories(), rome);
+        const CSVImportRow row = rows[i];
+        if (alone.transaction) {
+            ASSERT_TRUE(row.transaction) << i;
+            alone.transaction->id = row.transaction->id;
+            movements.push_back(*row.transaction);
+        }
+        EXPECT_EQ(row, alone) << i;
+        EXPECT_EQ(rows[i], row) << "read again: " << i;
+    }
+    EXPECT_EQ(movements.size(), 4u);
+    EXPECT_EQ(rows.transactions(), movements);
+    EXPECT_EQ(movements[0].note, "PAGAMENTO POS BAR");
+    EXPECT_EQ(movements[0].categoryID, "ristoranti");
+    EXPECT_EQ(movements[1].categoryID, "stipendio");
+    EXPECT_EQ(movements[2].categoryID, options.expenseCategoryID);
+    EXPECT_EQ(movements[3].categoryID, "spesa");
+    EXPECT_EQ(rows[1].problem, "Data non leggibile: «31/04/2024».");
+    EXPECT_EQ(rows[6].problem, "Importo non leggibile: «».");
+}
+
 TEST(CSVRows, MovementFields)
 {
     const auto a = CSVImporter::convertRow({"15/01/2024 23:59", "-1", "x"}, 1, signedOptions(), categories(), rome);

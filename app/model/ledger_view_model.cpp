@@ -404,9 +404,20 @@ void LedgerViewModel::stepMonth(int months)
 // ---------------------------------------------------------------------------------------------------
 // Drafts, month navigation and the sample book
 
+bool LedgerViewModel::keepsOpenDraft()
+{
+    assertMainThread();
+    if (!draft_)
+        return false;
+    Q_EMIT draftFocusRequested();
+    return true;
+}
+
 void LedgerViewModel::newTransaction(TransactionEditorMode mode)
 {
     assertMainThread();
+    if (keepsOpenDraft())
+        return;
     const Instant current = now_();
     const Instant date = monthStart(selectedMonth_) == monthStart(current) ? current : selectedMonth_;
     const bool severalAccounts = ledger_.accounts.size() >= 2;
@@ -436,6 +447,8 @@ void LedgerViewModel::newTransaction(TransactionEditorMode mode)
 void LedgerViewModel::editTransaction(const Uuid& id)
 {
     assertMainThread();
+    if (keepsOpenDraft())
+        return;
     std::optional<Transaction> transaction = ledger_.transaction(id);
     if (!transaction)
         return;

@@ -210,6 +210,9 @@ public:
     // ---------------------------------------------------------------------------------------------
     // Drafts, month navigation and the sample book
 
+    // The openers below keep a draft that is already open (its typed input would be lost) and ask for
+    // the open editor to be brought forward instead (draftFocusRequested).
+
     // Opens the editor on a new movement of that kind, dated now in the current month, otherwise at the
     // start of the month shown.
     void newTransaction(TransactionEditorMode mode);
@@ -243,7 +246,7 @@ public:
     bool isSalaryDue() const;
     // Hides the banner for the rest of today.
     void postponeSalaryReminder();
-    // Opens the editor on a new salary, filled from the last one.
+    // Opens the editor on a new salary, filled from the last one (an open draft is kept, as above).
     void recordSalary();
     // Then posts the recurring movements that fall due (salaries wait while out of work).
     std::optional<QString> saveUnemploymentPeriod(const UnemploymentPeriod& period);
@@ -440,6 +443,8 @@ Q_SIGNALS:
     void selectedMonthChanged();
     void isDemoChanged();
     void draftChanged();
+    // An opener found the editor already open on a draft: the window brings the editor forward.
+    void draftFocusRequested();
     void errorMessageChanged();
     void canSaveChanged();
     void canRemoveAttachmentsChanged();
@@ -485,6 +490,9 @@ protected:
         ++memoComputations_;
         return slot.store(key, compute());
     }
+
+    // True (and the editor asked forward) while a draft is open, so an opener leaves it alone.
+    bool keepsOpenDraft();
 
     // The first instant of the calendar month that contains `t`.
     Instant monthStart(Instant t) const { return calendar_.monthInterval(t).start; }

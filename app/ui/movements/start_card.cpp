@@ -14,7 +14,7 @@ namespace orvanta::ui {
 namespace {
 
 constexpr qreal cornerRadius = 12;
-constexpr int minimumHeight = 150;
+constexpr int cardMinimumHeight = 150;
 
 } // namespace
 
@@ -60,17 +60,17 @@ QColor StartCard::borderColor() const
 QSize StartCard::sizeHint() const
 {
     const QSize content = layout()->sizeHint();
-    return {std::max(content.width(), 170), std::max(content.height(), minimumHeight)};
+    return {std::max(content.width(), 170), std::max(content.height(), cardMinimumHeight)};
 }
 
 QSize StartCard::minimumSizeHint() const
 {
-    return {150, minimumHeight};
+    return {150, cardMinimumHeight};
 }
 
 int StartCard::heightForWidth(int width) const
 {
-    return std::max(layout()->totalHeightForWidth(width), minimumHeight);
+    return std::max(layout()->totalHeightForWidth(width), cardMinimumHeight);
 }
 
 void StartCard::paintEvent(QPaintEvent*)

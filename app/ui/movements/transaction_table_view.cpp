@@ -5,6 +5,7 @@
 #include "app/ui/movements/transaction_row_delegate.h"
 #include "app/ui/theme/theme_manager.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>

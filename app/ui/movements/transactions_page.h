@@ -6,8 +6,6 @@
 // memoised figures and changes the book only through the model's operations. Blocks are brought up to
 // date once per turn of the event loop, however many of the model's signals arrived.
 
-#include "core/uuid.h"
-
 #include <QWidget>
 #include <cstddef>
 #include <set>
@@ -15,6 +13,8 @@
 class QLabel;
 class QMessageBox;
 class QTimer;
+
+#include "core/uuid.h"
 
 namespace orvanta {
 class LedgerViewModel;

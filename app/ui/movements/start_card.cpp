@@ -29,6 +29,7 @@ StartCard::StartCard(const QString& symbol, const QColor& tint, const QString& t
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setMinimumHeight(cardMinimumHeight);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
@@ -55,22 +56,6 @@ void StartCard::setTint(const QColor& tint)
 QColor StartCard::borderColor() const
 {
     return hovered_ ? withOpacity(tint_, 0.6) : QColor(Qt::transparent);
-}
-
-QSize StartCard::sizeHint() const
-{
-    const QSize content = layout()->sizeHint();
-    return {std::max(content.width(), 170), std::max(content.height(), cardMinimumHeight)};
-}
-
-QSize StartCard::minimumSizeHint() const
-{
-    return {150, cardMinimumHeight};
-}
-
-int StartCard::heightForWidth(int width) const
-{
-    return std::max(layout()->totalHeightForWidth(width), cardMinimumHeight);
 }
 
 void StartCard::paintEvent(QPaintEvent*)

@@ -23,11 +23,6 @@ public:
     // The hover border's colour: the tint at 60 %, or transparent.
     QColor borderColor() const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

@@ -12,7 +12,7 @@
 namespace orvanta::test {
 
 class MovementsTest : public ModelTest {
-protected:
+public:
     static Account account(const char* id, const char* name, const char* symbol = "creditcard")
     {
         return {id, name, symbol, testing_support::dec("0"), std::nullopt};

@@ -201,21 +201,22 @@ std::string euro(const Decimal& amount, std::string_view locale)
 std::string currency(const Decimal& amount, std::string_view code, std::string_view localeName)
 {
     const std::string locale = effectiveLocale(localeName);
-    const bool letters = code.size() == 3
-        && std::all_of(code.begin(), code.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    const bool letters = code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
     if (letters) {
         thread_local PerThreadCache<nf::LocalizedNumberFormatter> cache;
-        const nf::LocalizedNumberFormatter* formatter = cache.get(std::string(code) + '\x1f' + locale,
-            [&]() -> std::unique_ptr<nf::LocalizedNumberFormatter> {
-                const char16_t unit[4] = {static_cast<char16_t>(code[0]), static_cast<char16_t>(code[1]),
-                    static_cast<char16_t>(code[2]), 0};
-                UErrorCode status = U_ZERO_ERROR;
-                icu::CurrencyUnit currencyUnit(unit, status);
-                if (U_FAILURE(status))
-                    return nullptr;
-                return std::make_unique<nf::LocalizedNumberFormatter>(
-                    nf::NumberFormatter::withLocale(icu::Locale(locale.c_str())).unit(currencyUnit));
-            });
+        const nf::LocalizedNumberFormatter* formatter
+            = cache.get(std::string(code) + '\x1f' + locale, [&]() -> std::unique_ptr<nf::LocalizedNumberFormatter> {
+                  const char16_t unit[4] = {static_cast<char16_t>(code[0]), static_cast<char16_t>(code[1]),
+                      static_cast<char16_t>(code[2]), 0};
+                  UErrorCode status = U_ZERO_ERROR;
+                  icu::CurrencyUnit currencyUnit(unit, status);
+                  if (U_FAILURE(status))
+                      return nullptr;
+                  return std::make_unique<nf::LocalizedNumberFormatter>(
+                      nf::NumberFormatter::withLocale(icu::Locale(locale.c_str())).unit(currencyUnit));
+              });
         if (formatter != nullptr)
             return formatNumber(*formatter, amount);
     }

@@ -21,7 +21,8 @@ AmountLook amountLook(const Transaction& transaction, const ThemePalette& palett
         look.color = palette.primaryText.resolve(appearance);
     } else {
         look.euro = fmt::euro(transaction.signedAmount(), fmt::SignDisplay::always);
-        look.color = (transaction.kind == TransactionKind::income ? palette.income : palette.expense).resolve(appearance);
+        look.color
+            = (transaction.kind == TransactionKind::income ? palette.income : palette.expense).resolve(appearance);
     }
     return look;
 }

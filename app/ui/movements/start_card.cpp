@@ -18,7 +18,8 @@ constexpr int cardMinimumHeight = 150;
 
 } // namespace
 
-StartCard::StartCard(const QString& symbol, const QColor& tint, const QString& title, const QString& text, QWidget* parent)
+StartCard::StartCard(
+    const QString& symbol, const QColor& tint, const QString& title, const QString& text, QWidget* parent)
     : QAbstractButton(parent)
     , tint_(tint)
     , badge_(new IconBadge(symbol, tint, 32))

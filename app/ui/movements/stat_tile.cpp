@@ -63,12 +63,14 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
         arrowColor_ = {};
         return;
     }
-    arrowSymbol_ = delta->change > 0 ? QStringLiteral("arrowtriangle.up.fill") : QStringLiteral("arrowtriangle.down.fill");
+    arrowSymbol_
+        = delta->change > 0 ? QStringLiteral("arrowtriangle.up.fill") : QStringLiteral("arrowtriangle.down.fill");
     arrowColor_ = delta->color;
     const int side = arrow_->width();
     arrow_->setPixmap(icons::symbolPixmap(arrowSymbol_, arrowColor_, side, devicePixelRatioF()));
     arrow_->show();
-    change_->setText(appText("%@ rispetto a %@", {textArg(fmt::percent(std::fabs(delta->change))), textArg(delta->period)}));
+    change_->setText(
+        appText("%@ rispetto a %@", {textArg(fmt::percent(std::fabs(delta->change))), textArg(delta->period)}));
     change_->setAccessibleName(change_->text());
 }
 

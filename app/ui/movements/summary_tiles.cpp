@@ -30,8 +30,8 @@ SummaryTiles::SummaryTiles(QWidget* parent)
     forecast_->hide();
 }
 
-std::optional<StatDelta> SummaryTiles::delta(const std::optional<Decimal>& previous, const Decimal& current,
-    bool higherIsBetter, const QString& previousName)
+std::optional<StatDelta> SummaryTiles::delta(
+    const std::optional<Decimal>& previous, const Decimal& current, bool higherIsBetter, const QString& previousName)
 {
     if (!previous)
         return std::nullopt;
@@ -62,7 +62,8 @@ void SummaryTiles::setFigures(const PeriodTotals& totals, const std::optional<Mo
     };
     income_->setTint(palette.income.color());
     income_->setValue(totals.income, palette.income.color());
-    income_->setDelta(delta(previousOf([](const PeriodTotals& p) { return p.income; }), totals.income, true, previousName));
+    income_->setDelta(
+        delta(previousOf([](const PeriodTotals& p) { return p.income; }), totals.income, true, previousName));
 
     expenses_->setTint(palette.expense.color());
     expenses_->setValue(totals.expenses, palette.expense.color());
@@ -72,8 +73,8 @@ void SummaryTiles::setFigures(const PeriodTotals& totals, const std::optional<Mo
     const Decimal balance = totals.income - totals.expenses;
     balance_->setTint(namedColor(NamedColor::blue));
     balance_->setValue(balance, balanceColor(balance));
-    balance_->setDelta(delta(previousOf([](const PeriodTotals& p) { return p.income - p.expenses; }), balance, true,
-        previousName));
+    balance_->setDelta(
+        delta(previousOf([](const PeriodTotals& p) { return p.income - p.expenses; }), balance, true, previousName));
 
     if (forecast) {
         forecast_->setForecast(*forecast, balanceColor(forecast->projectedBalance()));

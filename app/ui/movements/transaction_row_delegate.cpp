@@ -74,7 +74,8 @@ QSize TransactionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const
     return {base.width(), rowHeight(option.font)};
 }
 
-void TransactionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void TransactionRowDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* list = qobject_cast<const TransactionListModel*>(index.model());
     if (list == nullptr) {
@@ -105,17 +106,16 @@ void TransactionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem
             withMonospacedDigits(option.font), colors.text, 0);
         break;
     case TransactionListModel::categoryColumn: {
-        const CategoryLook look = t.isTransfer()
-            ? CategoryLook {QStringLiteral("arrow.left.arrow.right"), namedColor(NamedColor::blue, appearance),
-                  model.accountCaption(t)}
-            : categoryLook(model.category(t), palette, appearance);
+        const CategoryLook look = t.isTransfer() ? CategoryLook {QStringLiteral("arrow.left.arrow.right"),
+                                      namedColor(NamedColor::blue, appearance), model.accountCaption(t)}
+                                                 : categoryLook(model.category(t), palette, appearance);
         paintCategoryLabel(*painter, cell, look, option.font, colors.text);
         break;
     }
     case TransactionListModel::noteColumn: {
         const QString symbol = t.recurringRuleID ? QStringLiteral("arrow.triangle.2.circlepath") : QString();
-        paintSymbolAndText(*painter, cell, symbol, colors.secondary, QString::fromStdString(t.note), option.font,
-            colors.secondary, 6);
+        paintSymbolAndText(
+            *painter, cell, symbol, colors.secondary, QString::fromStdString(t.note), option.font, colors.secondary, 6);
         break;
     }
     case TransactionListModel::accountColumn:

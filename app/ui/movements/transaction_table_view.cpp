@@ -120,8 +120,7 @@ void TransactionTableView::showContextMenu(const QPoint& position)
         return;
     // A click on a row outside the selection acts on that row alone.
     if (!selectionModel()->isRowSelected(under.row(), {})) {
-        selectionModel()->select(
-            under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->select(under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         selectionModel()->setCurrentIndex(under, QItemSelectionModel::NoUpdate);
     }
     const std::set<Uuid> ids = selectedIDs();

@@ -3,10 +3,10 @@
 // cell, rows of one height, several rows selectable. It says what the user asked (open a row, delete
 // the selection, the context menu's actions) and leaves the acting to the page.
 
+#include "core/uuid.h"
+
 #include <QTreeView>
 #include <set>
-
-#include "core/uuid.h"
 
 namespace orvanta::ui {
 

@@ -135,8 +135,8 @@ void TransactionsPage::refreshBlocks()
     const Ledger& book = model_.ledger();
     const bool hasMovements = !book.transactions.empty();
     if (hasMovements)
-        summary_->setFigures(model_.monthTotals(), model_.forecast(), model_.previousMonthTotals(),
-            model_.previousMonthTitle());
+        summary_->setFigures(
+            model_.monthTotals(), model_.forecast(), model_.previousMonthTotals(), model_.previousMonthTitle());
     summary_->setVisible(hasMovements);
 
     const bool salaryDue = model_.isSalaryDue();
@@ -152,8 +152,9 @@ void TransactionsPage::refreshBlocks()
     const std::optional<UnemploymentPeriod> period = openUnemploymentPeriod(book);
     if (period) {
         unemployment_->setTint(namedColor(NamedColor::gray));
-        unemployment_->setMessage(appText("In disoccupazione dal %@: lo stipendio ricorrente e il promemoria sono sospesi.",
-            {textArg(fmt::longDate(period->start, model_.calendar()))}));
+        unemployment_->setMessage(
+            appText("In disoccupazione dal %@: lo stipendio ricorrente e il promemoria sono sospesi.",
+                {textArg(fmt::longDate(period->start, model_.calendar()))}));
         unemployment_->setAccessibleName(unemployment_->messageLabel()->text());
     }
     unemployment_->setVisible(period.has_value());

@@ -47,8 +47,8 @@ Attachment attachment(const char* name)
 }
 
 const std::vector<CellCase> cellCases {
-    {"expense", [](Instant d) { return expense("12.5", d, "spesa"); }, "Spesa alimentare", "", "-12,50\u00A0€", "", Tone::expense,
-        "", "", ""},
+    {"expense", [](Instant d) { return expense("12.5", d, "spesa"); }, "Spesa alimentare", "", "-12,50\u00A0€", "",
+        Tone::expense, "", "", ""},
     {"income", [](Instant d) { return income("12.5", d, "stipendio"); }, "Stipendio", "", "+12,50\u00A0€", "",
         Tone::income, "", "", ""},
     {"zero income carries a plus", [](Instant d) { return income("0", d, "stipendio"); }, "Stipendio", "",
@@ -105,9 +105,8 @@ TEST_P(CellsTest, ARowShowsItsMovement)
     ui::TransactionListModel rows(*model);
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(rows.rowCount(), 1);
-    const auto text = [&](Column column, int role = Qt::DisplayRole) {
-        return rows.index(0, column).data(role).toString();
-    };
+    const auto text
+        = [&](Column column, int role = Qt::DisplayRole) { return rows.index(0, column).data(role).toString(); };
 
     EXPECT_EQ(text(Column::dateColumn), QStringLiteral("10 mar"));
     EXPECT_EQ(text(Column::categoryColumn), QString::fromUtf8(c.category));
@@ -124,7 +123,7 @@ TEST_P(CellsTest, ARowShowsItsMovement)
     EXPECT_EQ(look.euro, QString::fromUtf8(c.amount));
     EXPECT_EQ(look.original, QString::fromUtf8(c.original));
     const QColor expected = c.tone == Tone::income ? palette.income.color()
-        : c.tone == Tone::expense                 ? palette.expense.color()
+        : c.tone == Tone::expense                  ? palette.expense.color()
                                                    : palette.primaryText.color();
     EXPECT_EQ(look.color, expected);
 }
@@ -168,7 +167,8 @@ int pixelsNear(const QImage& image, const QColor& color)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor p = image.pixelColor(x, y);
-            if (std::abs(p.red() - color.red()) + std::abs(p.green() - color.green()) + std::abs(p.blue() - color.blue())
+            if (std::abs(p.red() - color.red()) + std::abs(p.green() - color.green())
+                    + std::abs(p.blue() - color.blue())
                 < 30)
                 ++count;
         }

@@ -63,7 +63,8 @@ TEST_P(DeltaTest, AChangeShowsOnlyWhenItMeansSomething)
     const ui::ThemePalette& palette = ui::themePalette();
     EXPECT_EQ(delta->color, c.news == News::good ? palette.income.color() : palette.expense.color());
     EXPECT_EQ(tile.changeText(), QString::fromUtf8(c.text));
-    EXPECT_EQ(tile.arrowSymbol(), c.up ? QStringLiteral("arrowtriangle.up.fill") : QStringLiteral("arrowtriangle.down.fill"));
+    EXPECT_EQ(
+        tile.arrowSymbol(), c.up ? QStringLiteral("arrowtriangle.up.fill") : QStringLiteral("arrowtriangle.down.fill"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Movements, DeltaTest, ::testing::ValuesIn(deltaCases));
@@ -76,8 +77,8 @@ TEST(SummaryTiles, TheBalanceIsColouredByItsSign)
     EXPECT_EQ(ui::SummaryTiles::balanceColor(dec("-0.01")), palette.expense.color());
 
     ui::SummaryTiles tiles;
-    tiles.setFigures({dec("100"), dec("250")}, std::nullopt, PeriodTotals {dec("100"), dec("100")},
-        QStringLiteral("febbraio"));
+    tiles.setFigures(
+        {dec("100"), dec("250")}, std::nullopt, PeriodTotals {dec("100"), dec("100")}, QStringLiteral("febbraio"));
     EXPECT_EQ(tiles.balanceTile()->amountLabel()->text(), QStringLiteral("-150,00\u00A0€"));
     EXPECT_EQ(tiles.balanceTile()->amountLabel()->palette().color(QPalette::WindowText), palette.expense.color());
     EXPECT_EQ(tiles.expensesTile()->amountLabel()->text(), QStringLiteral("250,00\u00A0€")); // never a sign

@@ -71,11 +71,11 @@ void PrintTo(const BlocksCase& c, std::ostream* out)
     *out << c.name;
 }
 
-const auto none = [](LedgerViewModel&) { };
+const auto none = [](LedgerViewModel&) {};
 
 const std::vector<BlocksCase> blocksCases {
-    {"empty book: the welcome and four cards", [](TransactionsPageTest& t) { t.writeBook(LedgerData {}); }, none,
-        false, false, true, 4, false, false, false},
+    {"empty book: the welcome and four cards", [](TransactionsPageTest& t) { t.writeBook(LedgerData {}); }, none, false,
+        false, true, 4, false, false, false},
     {"empty month: zero tiles and two cards", [](TransactionsPageTest& t) { t.writeTwoAccountBook(); },
         [](LedgerViewModel& m) { m.stepMonth(-5); }, true, false, false, 2, true, true, false},
     {"one account: no account column, no transfer button",
@@ -119,8 +119,7 @@ TEST_P(PageBlocksSuite, TheBookDecidesWhichBlocksShow)
     EXPECT_EQ(page->showsAccountColumn(), c.accountColumn);
     if (c.countRow) {
         EXPECT_EQ(page->table()->isColumnHidden(ui::TransactionListModel::accountColumn), !c.accountColumn);
-        EXPECT_EQ(page->countLabel()->text(),
-            QStringLiteral("%1 movimenti").arg(page->listModel().rowCount()));
+        EXPECT_EQ(page->countLabel()->text(), QStringLiteral("%1 movimenti").arg(page->listModel().rowCount()));
     } else {
         ui::EmptyMonthView* empty = page->emptyMonthView();
         EXPECT_EQ(empty->showsWelcome(), c.welcome);
@@ -137,7 +136,8 @@ TEST_P(PageBlocksSuite, TheBookDecidesWhichBlocksShow)
     }
     if (c.unemployment) {
         EXPECT_EQ(page->unemploymentNotice()->messageLabel()->text(),
-            QStringLiteral("In disoccupazione dal 10 gennaio 2026: lo stipendio ricorrente e il promemoria sono sospesi."));
+            QStringLiteral(
+                "In disoccupazione dal 10 gennaio 2026: lo stipendio ricorrente e il promemoria sono sospesi."));
     }
 }
 
@@ -239,8 +239,8 @@ TEST_F(TransactionsPageTest, ReturnOpensTheCurrentRowAndQuickAddStartsADraft)
         int button;
         TransactionKind kind;
         bool transfer;
-    } buttons[] = {{0, TransactionKind::expense, false}, {1, TransactionKind::income, false},
-        {2, TransactionKind::expense, true}};
+    } buttons[] = {
+        {0, TransactionKind::expense, false}, {1, TransactionKind::income, false}, {2, TransactionKind::expense, true}};
     for (const auto& b : buttons) {
         page->quickAddButton(b.button)->click();
         ASSERT_TRUE(model->draft());

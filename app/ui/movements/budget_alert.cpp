@@ -34,7 +34,6 @@ void BudgetAlert::setStatuses(const std::vector<BudgetStatus>& statuses)
 {
     setTint(namedColor(NamedColor::orange));
     setMessage(appText("Budget superato: %@", {textArg(overBudgetList(statuses))}));
-    setAccessibleName(messageLabel()->text());
 }
 
 } // namespace orvanta::ui

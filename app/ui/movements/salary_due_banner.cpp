@@ -35,7 +35,6 @@ void SalaryDueBanner::refresh()
     setTint(themePalette().income.color());
     setMessage(appText("È passato il giorno dello stipendio (il %lld): non l'hai ancora registrato questo mese.",
         {static_cast<long long>(model_.salaryReminder().day)}));
-    setAccessibleName(messageLabel()->text());
 }
 
 } // namespace orvanta::ui

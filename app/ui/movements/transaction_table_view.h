@@ -3,10 +3,13 @@
 // cell, rows of one height, several rows selectable. It says what the user asked (open a row, delete
 // the selection, the context menu's actions) and leaves the acting to the page.
 
-#include "core/uuid.h"
-
 #include <QTreeView>
 #include <set>
+
+// moc cannot read the standard library headers this one pulls in; it needs only the name.
+#ifndef Q_MOC_RUN
+#include "core/uuid.h"
+#endif
 
 namespace orvanta::ui {
 

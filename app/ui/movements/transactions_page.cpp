@@ -13,6 +13,7 @@
 #include "app/ui/movements/transaction_table_view.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/confirmation.h"
 #include "app/ui/widgets/notice_banner.h"
 #include "app/ui/widgets/plain_text.h"
 #include "core/unemployment_period.h"
@@ -155,7 +156,6 @@ void TransactionsPage::refreshBlocks()
         unemployment_->setMessage(
             appText("In disoccupazione dal %@: lo stipendio ricorrente e il promemoria sono sospesi.",
                 {textArg(fmt::longDate(period->start, model_.calendar()))}));
-        unemployment_->setAccessibleName(unemployment_->messageLabel()->text());
     }
     unemployment_->setVisible(period.has_value());
 
@@ -190,27 +190,13 @@ void TransactionsPage::requestDeletion(const std::set<Uuid>& ids)
     if (ids.empty() || confirmation_)
         return;
     pendingDeletion_ = ids;
-    const QString title = deletionTitle(ids.size());
-    confirmation_ = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    confirmation_->setObjectName(QStringLiteral("deletionConfirmation"));
-    confirmation_->setTextFormat(Qt::PlainText);
-    QPushButton* remove = confirmation_->addButton(appText("Elimina"), QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("confirmDeletionButton"));
-    remove->setAccessibleName(remove->text());
-    QPushButton* cancel = confirmation_->addButton(QMessageBox::Cancel);
-    cancel->setObjectName(QStringLiteral("cancelDeletionButton"));
-    confirmation_->setEscapeButton(cancel);
-    confirmation_->setDefaultButton(remove);
-    confirmation_->setWindowModality(Qt::WindowModal);
-    QMessageBox* box = confirmation_;
-    connect(box, &QMessageBox::finished, this, [this, box, remove] {
-        if (box->clickedButton() == remove)
-            confirmDeletion();
-        pendingDeletion_.clear();
-        confirmation_ = nullptr;
-        box->deleteLater();
-    });
-    confirmation_->open();
+    confirmation_ = openConfirmation(
+        this, {deletionTitle(ids.size()), {}, appText("Elimina"), QStringLiteral("deletionConfirmation")},
+        [this] { confirmDeletion(); },
+        [this] {
+            pendingDeletion_.clear();
+            confirmation_ = nullptr;
+        });
 }
 
 void TransactionsPage::confirmDeletion()

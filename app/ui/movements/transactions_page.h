@@ -6,15 +6,19 @@
 // memoised figures and changes the book only through the model's operations. Blocks are brought up to
 // date once per turn of the event loop, however many of the model's signals arrived.
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 #include <cstddef>
 #include <set>
 
 class QLabel;
-class QMessageBox;
 class QTimer;
 
+// moc cannot read the standard library headers this one pulls in; it needs only the name.
+#ifndef Q_MOC_RUN
 #include "core/uuid.h"
+#endif
 
 namespace orvanta {
 class LedgerViewModel;
@@ -87,7 +91,7 @@ private:
     QuickAddButton* quickAdd_[3] = {};
     TransactionTableView* table_;
     QTimer* minute_;
-    QMessageBox* confirmation_ = nullptr;
+    QPointer<QMessageBox> confirmation_;
     std::set<Uuid> pendingDeletion_;
     bool pending_ = false;
 };

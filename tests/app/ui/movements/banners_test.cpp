@@ -111,7 +111,7 @@ TEST_F(BannersTest, TheSalaryBannerWaitsUntilTomorrowOrOpensTheSalary)
     auto page = makePage(*model);
     ui::SalaryDueBanner* banner = page->salaryBanner();
     ASSERT_TRUE(banner->isVisible());
-    EXPECT_EQ(banner->messageLabel()->text(),
+    EXPECT_EQ(banner->accessibleName(),
         QStringLiteral("È passato il giorno dello stipendio (il 10): non l'hai ancora registrato questo mese."));
 
     banner->addButton()->click();
@@ -139,7 +139,7 @@ TEST_F(BannersTest, TheBudgetBannerListsEachCategoryOverItsBudget)
     auto page = makePage(*model);
     ui::BudgetAlert* banner = page->budgetAlert();
     ASSERT_TRUE(banner->isVisible());
-    EXPECT_EQ(banner->messageLabel()->text(),
+    EXPECT_EQ(banner->accessibleName(),
         QStringLiteral("Budget superato: Spesa alimentare (+12,50\u00A0€) e Svago (+3,00\u00A0€)"));
     banner->budgetsButton()->click();
     EXPECT_EQ(model->sidebarSelection(), SidebarItem(SidebarItem::Page::budgets));

@@ -135,7 +135,7 @@ TEST_P(PageBlocksSuite, TheBookDecidesWhichBlocksShow)
         EXPECT_EQ(page->summaryTiles()->incomeTile()->amountLabel()->text(), QStringLiteral("0,00\u00A0€"));
     }
     if (c.unemployment) {
-        EXPECT_EQ(page->unemploymentNotice()->messageLabel()->text(),
+        EXPECT_EQ(page->unemploymentNotice()->accessibleName(),
             QStringLiteral(
                 "In disoccupazione dal 10 gennaio 2026: lo stipendio ricorrente e il promemoria sono sospesi."));
     }
@@ -188,7 +188,7 @@ TEST_F(TransactionsPageTest, DeletionAsksWithTheCountAndRemovesOnlyWhatWasConfir
         // Confirmed: the ids leave the book, on disk at one write, and the list.
         pressDelete(table);
         ASSERT_TRUE(page->deletionConfirmation());
-        page->deletionConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDeletionButton"))->click();
+        page->deletionConfirmation()->findChild<QPushButton*>(QStringLiteral("confirm"))->click();
         settle();
         EXPECT_EQ(writesSinceLastLook(*model), 1u);
         const Ledger onDisk = bookOnDisk();
@@ -216,7 +216,7 @@ TEST_F(TransactionsPageTest, RowsSelectedInAnotherMonthAreNotDeleted)
     pressDelete(table);
     ASSERT_TRUE(page->deletionConfirmation());
     EXPECT_EQ(page->deletionConfirmation()->text(), QStringLiteral("Eliminare il movimento?"));
-    page->deletionConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDeletionButton"))->click();
+    page->deletionConfirmation()->findChild<QPushButton*>(QStringLiteral("confirm"))->click();
     settle();
     model->disk().waitUntilIdle();
     EXPECT_EQ(bookOnDisk().transactions.size(), 3u); // March's three stay

@@ -1,5 +1,5 @@
 // Shots of the main window: the sample book in the window, another page, a managed household's book
-// (its name as written), a placeholder sheet, the error alert and the tray's panel.
+// (its name as written), the menus, a placeholder sheet, the error alert and the tray's panel.
 
 #include "app/ui/shell/shell.h"
 
@@ -13,6 +13,8 @@
 #include "app/ui/shell/placeholder_page.h"
 
 #include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -79,6 +81,19 @@ QWidget* window(ShotContext& context, SidebarItem::Page page, bool household = f
 
 const int windowWidth = ui::MainWindow::defaultSize.width();
 
+// One of the window's menus as it opens: a menu of its own holding the window's actions (the window
+// stays alive, unseen, as long as the menu).
+QWidget* menu(ShotContext& context, int index)
+{
+    auto* host = new WindowHost(context.settings, SidebarItem(SidebarItem::Page::transactions), false);
+    auto* shown = new QMenu;
+    const QList<QAction*> menus = host->findChild<ui::MainWindow*>()->menuBar()->actions();
+    if (index < menus.size() && menus[index]->menu())
+        shown->addActions(menus[index]->menu()->actions());
+    QObject::connect(shown, &QObject::destroyed, [host] { delete host; });
+    return shown;
+}
+
 const tools::ShotArea shell(QStringLiteral("shell"),
     {
         {QStringLiteral("window"), windowWidth,
@@ -87,6 +102,9 @@ const tools::ShotArea shell(QStringLiteral("shell"),
             [](ShotContext& c) { return window(c, SidebarItem::Page::accounts); }, false},
         {QStringLiteral("window_household"), windowWidth,
             [](ShotContext& c) { return window(c, SidebarItem::Page::charts, true); }, false},
+        {QStringLiteral("menu_file"), 400, [](ShotContext& c) { return menu(c, 0); }, false},
+        {QStringLiteral("menu_edit"), 400, [](ShotContext& c) { return menu(c, 1); }, false},
+        {QStringLiteral("menu_help"), 400, [](ShotContext& c) { return menu(c, 2); }, false},
         {QStringLiteral("placeholder_sheet"), 480,
             [](ShotContext&) {
                 return new ui::PlaceholderDialog(QStringLiteral("Nuovo movimento"), QStringLiteral("plus"));

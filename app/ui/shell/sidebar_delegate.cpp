@@ -43,10 +43,7 @@ void paintCount(QPainter& painter, const QRect& row, int count, const QStyleOpti
 
 SidebarDelegate::SidebarDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
-    , badge_(std::make_unique<IconBadge>(QString(), QColor(), badgeSize))
 { }
-
-SidebarDelegate::~SidebarDelegate() = default;
 
 void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -81,10 +78,7 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     int x = row.left() + margin;
     if (kind == SidebarModel::RowKind::page) {
         const QRectF square(x, row.center().y() - badgeSize / 2.0 + 0.5, badgeSize, badgeSize);
-        // One badge widget, never shown, paints every row's badge.
-        badge_->setSymbol(symbol);
-        badge_->setTint(index.data(SidebarModel::TintRole).value<QColor>());
-        badge_->render(painter, square.topLeft().toPoint(), QRegion(), QWidget::DrawChildren);
+        IconBadge::paint(*painter, square, symbol, index.data(SidebarModel::TintRole).value<QColor>());
         x += badgeSize + 8;
     } else {
         x += savedSearchIndent;

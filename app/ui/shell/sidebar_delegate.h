@@ -3,11 +3,8 @@
 // saved searches indented under the search page. No widget per row.
 
 #include <QStyledItemDelegate>
-#include <memory>
 
 namespace orvanta::ui {
-
-class IconBadge;
 
 class SidebarDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -18,13 +15,9 @@ public:
     static constexpr int savedSearchIndent = 30;
 
     explicit SidebarDelegate(QObject* parent = nullptr);
-    ~SidebarDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    std::unique_ptr<IconBadge> badge_;
 };
 
 } // namespace orvanta::ui

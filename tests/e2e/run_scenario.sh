@@ -12,7 +12,12 @@ for tool in xvfb-run dbus-run-session /usr/libexec/at-spi-bus-launcher; do
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "missing python3-pyatspi: skipped"; exit 77; }
 export ORVANTA_BUILD_DIR="$build"
-exec dbus-run-session -- bash -c '
+# The accessibility bus puts its socket under XDG_RUNTIME_DIR (else ~/.cache/at-spi): a folder of this
+# run's own, so scenarios running at once do not take down each other's bus.
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR="$runtime"
+dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   launcher=$!
   trap "kill $launcher 2>/dev/null || true" EXIT

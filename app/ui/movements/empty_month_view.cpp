@@ -13,6 +13,13 @@
 
 namespace orvanta::ui {
 
+namespace {
+
+constexpr int cardWidth = 170;
+constexpr int cardSpacing = 12;
+
+} // namespace
+
 EmptyMonthView::EmptyMonthView(LedgerViewModel& model, QWidget* parent)
     : QWidget(parent)
     , model_(model)
@@ -49,14 +56,13 @@ EmptyMonthView::EmptyMonthView(LedgerViewModel& model, QWidget* parent)
     cards_[3] = new StartCard(QStringLiteral("sparkles"), namedColor(NamedColor::purple),
         appText("Prova con dati di esempio"), appText("Un anno di movimenti finti, per vedere come funziona."));
     const char* names[] = {"startExpenseCard", "startIncomeCard", "startImportCard", "startSampleCard"};
-    auto* grid = new AdaptiveGridLayout(170, 12, 12);
-    grid->setMaximumColumnWidth(230);
-    grid->setMaximumGridWidth(760);
+    grid_ = new AdaptiveGridLayout(cardWidth, cardSpacing, cardSpacing);
+    grid_->setMaximumColumnWidth(230);
     for (int i = 0; i < 4; ++i) {
         cards_[i]->setObjectName(QLatin1String(names[i]));
-        grid->addWidget(cards_[i]);
+        grid_->addWidget(cards_[i]);
     }
-    column->addLayout(grid);
+    column->addLayout(grid_);
     column->addStretch(1);
 
     connect(cards_[0], &StartCard::clicked, this, [this] { model_.newTransaction(TransactionEditorMode::expense); });
@@ -86,6 +92,10 @@ void EmptyMonthView::refresh()
                            : appText("Aggiungi un movimento, oppure scegli un altro mese con le frecce in alto."));
     cards_[2]->setVisible(welcome);
     cards_[3]->setVisible(welcome);
+    // The grid is only as wide as its cards need, so two cards stand centred under the texts as four do.
+    const int cards = welcome ? 4 : 2;
+    grid_->setMaximumGridWidth(cards * (cardWidth + 20) + (cards - 1) * cardSpacing);
+    grid_->invalidate();
 }
 
 } // namespace orvanta::ui

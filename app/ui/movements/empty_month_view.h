@@ -13,6 +13,7 @@ class LedgerViewModel;
 
 namespace orvanta::ui {
 
+class AdaptiveGridLayout;
 class IconBadge;
 class StartCard;
 
@@ -37,6 +38,7 @@ private:
     QLabel* title_;
     QLabel* text_;
     StartCard* cards_[4];
+    AdaptiveGridLayout* grid_;
     bool welcome_ = false;
     bool shown_ = false;
 };

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* rowLabels[] = {"Saldo del mese finora", "Entrate ricorrenti in arrivo",
     "Uscite ricorrenti in arrivo", "Spesa variabile stimata", "Saldo previsto"};
+constexpr int popupWidth = 320;
 
 } // namespace
 
@@ -50,9 +51,11 @@ ForecastDetailsPopup::ForecastDetailsPopup(QWidget* parent)
         rows_.emplace_back(label, amount);
         ++line;
     }
+    // Spanning both columns without an alignment, so it wraps at the popup's width and takes the height
+    // its lines need there.
     explanation_->setWordWrap(true);
-    explanation_->setMaximumWidth(300);
-    grid->addWidget(explanation_, line, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(explanation_, line, 0, 1, 2);
+    setFixedWidth(popupWidth);
 }
 
 QString ForecastDetailsPopup::explanation(const MonthForecast& forecast)
@@ -98,9 +101,8 @@ void ForecastDetailsPopup::hideEvent(QHideEvent* event)
 void ForecastDetailsPopup::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    paintCardBackground(painter, QRectF(rect()), 10);
+    // A popup window has square corners: the card fills it edge to edge, its border outlining it.
+    paintCardBackground(painter, QRectF(rect()), 0);
 }
 
 } // namespace orvanta::ui

@@ -28,6 +28,9 @@ ForecastTile::ForecastTile(QWidget* parent)
     info_->setObjectName(QStringLiteral("forecastInfoButton"));
     info_->setAutoRaise(true);
     info_->setIcon(icons::symbolIcon(QStringLiteral("info.circle")));
+    // As tall as the badge beside it, so this header lines up with the other tiles'.
+    info_->setIconSize(QSize(14, 14));
+    info_->setFixedSize(QSize(static_cast<int>(tileBadgeSize), static_cast<int>(tileBadgeSize)));
     info_->setAccessibleName(appText("A fine mese: come è calcolato"));
     setPlainToolTip(info_, appText("Saldo previsto a fine mese: come è calcolato"));
     // Before the stretch, so the three items pack to the leading side.

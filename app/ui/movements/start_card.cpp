@@ -14,7 +14,8 @@ namespace orvanta::ui {
 namespace {
 
 constexpr qreal cornerRadius = 12;
-constexpr int cardMinimumHeight = 150;
+// Tall enough for a wrapped title and three lines of text, so the cards of a row stand equally tall.
+constexpr int cardMinimumHeight = 160;
 
 } // namespace
 
@@ -35,13 +36,16 @@ StartCard::StartCard(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);
-    column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     auto* titleLabel = new PlainLabel(title, TextStyle::headline);
     auto* textLabel = new SecondaryLabel(text, TextStyle::callout);
+    // Both wrap: a card is as narrow as its column, and the layout gives each label the height its
+    // lines need at that width.
+    titleLabel->setWordWrap(true);
     textLabel->setWordWrap(true);
     column->addWidget(badge_, 0, Qt::AlignLeft);
     column->addWidget(titleLabel);
     column->addWidget(textLabel);
+    column->addStretch(1);
     // Clicks on the content reach the card itself.
     for (QWidget* child : std::initializer_list<QWidget*> {badge_, titleLabel, textLabel})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);

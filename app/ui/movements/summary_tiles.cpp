@@ -24,8 +24,9 @@ SummaryTiles::SummaryTiles(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     for (QWidget* tile : std::initializer_list<QWidget*> {income_, expenses_, balance_, forecast_}) {
-        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        row->addWidget(tile, 1, Qt::AlignTop);
+        // One height for the row: each tile takes the tallest one's, its content at the top.
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(tile, 1);
     }
     forecast_->hide();
 }

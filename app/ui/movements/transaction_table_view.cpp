@@ -5,7 +5,6 @@
 #include "app/ui/movements/transaction_row_delegate.h"
 #include "app/ui/theme/theme_manager.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -86,7 +85,9 @@ void TransactionTableView::applyTheme()
 {
     const ThemePalette& palette = themePalette();
     setAlternatingRowColors(!palette.isCustom);
-    QPalette colors = QApplication::palette(this);
+    // Only the role that differs is set: the others keep following the application's palette, so a
+    // change of theme reaches the list as a PaletteChange.
+    QPalette colors;
     if (palette.isCustom)
         colors.setColor(QPalette::Base, palette.cardBackground.color());
     setPalette(colors);
@@ -107,7 +108,7 @@ void TransactionTableView::keyPressEvent(QKeyEvent* event)
 void TransactionTableView::changeEvent(QEvent* event)
 {
     QTreeView::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
         applyTheme();
 }
 

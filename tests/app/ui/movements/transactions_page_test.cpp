@@ -8,11 +8,13 @@
 #include "app/ui/movements/transaction_list_model.h"
 #include "app/ui/movements/transaction_table_view.h"
 #include "app/ui/widgets/icon_badge.h"
+#include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/notice_banner.h"
 #include "tests/app/ui/movements/movements_test_support.h"
 
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -270,6 +272,73 @@ TEST_F(TransactionsPageTest, OpenersKeepTheTypedDraftAndAskForTheEditor)
 
     EXPECT_EQ(model->draft(), typed);
     EXPECT_EQ(focus.count(), 2);
+}
+
+TEST_F(TransactionsPageTest, TheContextMenuActsOnTheSelectionOrOnTheUnselectedRowUnderIt)
+{
+    struct Case {
+        const char* name;
+        int clicked; // the row under the pointer; rows 0 and 1 are selected
+        QStringList actions;
+        std::set<int> asked; // the rows whose deletion is asked by "Elimina…"
+        const char* title;
+    };
+    const Case cases[] = {
+        {"on the selection", 1, {QStringLiteral("Elimina…")}, {0, 1}, "Eliminare 2 movimenti?"},
+        {"on another row", 2, {QStringLiteral("Modifica…"), QStringLiteral("Elimina…")}, {2},
+            "Eliminare il movimento?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeTwoAccountBook();
+        auto model = makeModel();
+        auto page = makePage(*model);
+        ui::TransactionTableView& table = *page->table();
+        selectRows(table, {0, 1});
+        std::set<Uuid> asked;
+        for (int row : c.asked)
+            asked.insert(page->listModel().transactionAt(row).id);
+
+        Q_EMIT table.customContextMenuRequested(table.visualRect(table.model()->index(c.clicked, 1)).center());
+        auto* menu = table.findChild<QMenu*>(QStringLiteral("transactionsContextMenu"));
+        ASSERT_TRUE(menu);
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            shown << action->text();
+        EXPECT_EQ(shown, c.actions);
+        EXPECT_EQ(table.selectedIDs(), asked);
+
+        menu->actions().back()->trigger();
+        ASSERT_TRUE(page->deletionConfirmation());
+        EXPECT_EQ(page->deletionConfirmation()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(page->pendingDeletion(), asked);
+        QTest::keyClick(page->deletionConfirmation(), Qt::Key_Escape);
+        menu->close();
+        settle();
+        EXPECT_EQ(model->ledger().transactions.size(), 4u);
+    }
+}
+
+TEST_F(TransactionsPageTest, ACustomThemeLaysTheListOnTheCardWithoutAlternatingRows)
+{
+    writeTwoAccountBook();
+    ui::ThemeManager manager(settings.store(), ui::ThemeManager::SystemAppearanceSource::manual);
+    auto model = makeModel();
+    auto page = makePage(*model);
+    ui::TransactionTableView& table = *page->table();
+    EXPECT_TRUE(table.alternatingRowColors());
+
+    // The theme changes while the page is shown.
+    ui::storeAppTheme(settings.store(), ui::AppTheme::solarizedDark);
+    settle();
+    ASSERT_TRUE(ui::themePalette().isCustom);
+    EXPECT_FALSE(table.alternatingRowColors());
+    EXPECT_EQ(table.palette().color(QPalette::Base), ui::themePalette().cardBackground.color());
+
+    ui::storeAppTheme(settings.store(), ui::AppTheme::light);
+    settle();
+    EXPECT_TRUE(table.alternatingRowColors());
+    EXPECT_NE(table.palette().color(QPalette::Base), ui::ThemePalette::solarizedDark().cardBackground.color());
 }
 
 } // namespace

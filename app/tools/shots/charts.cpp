@@ -35,6 +35,7 @@ public:
         page->ensurePolished();
         page->widget()->ensurePolished();
         page->widget()->resize(width, 10);
+        page->widget()->layout()->invalidate();
         page->setMinimumHeight(page->widget()->layout()->totalHeightForWidth(width));
     }
 };

@@ -33,7 +33,6 @@ TrendChart::TrendChart(QWidget* parent)
     disclosure_->setObjectName(QStringLiteral("trendTableDisclosure"));
     disclosure_->setText(appText("Mostra i dati in tabella"));
     disclosure_->setAccessibleName(appText("Mostra i dati in tabella"));
-    disclosure_->setCheckable(true);
     disclosure_->setAutoRaise(true);
     disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     disclosure_->setFont(textStyleFont(TextStyle::callout));
@@ -43,10 +42,8 @@ TrendChart::TrendChart(QWidget* parent)
     table_->setFont(textStyleFont(TextStyle::callout));
     table_->hide();
     column->addWidget(group);
-    connect(disclosure_, &QToolButton::toggled, this, [this](bool shown) {
-        table_->setVisible(shown);
-        updateDisclosureArrow();
-    });
+    // Not a checkable button: a pressed-in look would read as a toggle, not as a disclosure.
+    connect(disclosure_, &QToolButton::clicked, this, [this] { setShowsTable(!showsTable_); });
     updateDisclosureArrow();
 }
 
@@ -74,19 +71,18 @@ void TrendChart::setFigures(std::vector<MonthTotals> months, const Calendar& cal
     plot_->setFigures(std::move(months), calendar, std::move(highlighted));
 }
 
-bool TrendChart::showsTable() const
-{
-    return disclosure_->isChecked();
-}
-
 void TrendChart::setShowsTable(bool shown)
 {
-    disclosure_->setChecked(shown);
+    if (shown == showsTable_)
+        return;
+    showsTable_ = shown;
+    table_->setVisible(shown);
+    updateDisclosureArrow();
 }
 
 void TrendChart::updateDisclosureArrow()
 {
-    disclosure_->setArrowType(disclosure_->isChecked() ? Qt::DownArrow : Qt::RightArrow);
+    disclosure_->setArrowType(showsTable_ ? Qt::DownArrow : Qt::RightArrow);
 }
 
 } // namespace orvanta::ui

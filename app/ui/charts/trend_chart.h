@@ -25,7 +25,7 @@ public:
 
     void setFigures(std::vector<MonthTotals> months, const Calendar& calendar, std::set<Instant> highlighted);
 
-    bool showsTable() const;
+    bool showsTable() const { return showsTable_; }
     void setShowsTable(bool shown);
 
     TrendPlotView* plot() const { return plot_; }
@@ -43,6 +43,7 @@ private:
     SecondaryLabel* captionText_ = nullptr;
     QToolButton* disclosure_;
     TrendTable* table_;
+    bool showsTable_ = false;
 };
 
 } // namespace orvanta::ui

@@ -201,6 +201,8 @@ void TrendPlotView::paintEvent(QPaintEvent*)
     plot::paintBottomMonthAxis(painter, slots_, monthLabels_, plot_);
     plot::paintLegend(painter, legend_.topLeft(), legendItems(), legendFont(), secondaryTextColor());
 
+    if (hasFocus())
+        strokeInside(painter, plot_.adjusted(-3, -3, 3, 3), 6, themePalette().accent.color(), 2);
     const int index = hoveredIndex();
     if (index >= 0) {
         QColor rule = secondaryTextColor();
@@ -209,8 +211,6 @@ void TrendPlotView::paintEvent(QPaintEvent*)
         const TrendTooltip tooltip(months_[static_cast<std::size_t>(index)], calendar_);
         tooltip.paint(painter, *tooltipRect());
     }
-    if (hasFocus())
-        strokeInside(painter, plot_.adjusted(-3, -3, 3, 3), 6, themePalette().accent.color(), 2);
 }
 
 void TrendPlotView::mouseMoveEvent(QMouseEvent* event)

@@ -44,6 +44,23 @@ QString euro(const Decimal& amount, SignDisplay sign)
     return withSign(q(format::euro(shown)), shown.signum(), sign);
 }
 
+QString wholeEuro(double amount)
+{
+    if (!std::isfinite(amount))
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    // An axis's zero is never "-0 €".
+    const double value = std::nearbyint(amount) == 0 ? 0.0 : amount;
+    const auto formatter = icu::number::NumberFormatter::withLocale(icu::Locale(format::currentLocale().c_str()))
+                               .unit(icu::CurrencyUnit(u"EUR", status))
+                               .precision(icu::number::Precision::integer())
+                               .roundingMode(UNUM_ROUND_HALFEVEN);
+    const icu::UnicodeString out = formatter.formatDouble(value, status).toString(status);
+    if (U_FAILURE(status))
+        return {};
+    return q(utf8(out));
+}
+
 QString currency(const Decimal& amount, const QString& code)
 {
     return q(format::currency(amount, code.toStdString()));

@@ -20,6 +20,9 @@ enum class SignDisplay {
 
 // "1.234,50 €": the locale's currency format for EUR, two fraction digits (rounded half to even).
 QString euro(const Decimal& amount, SignDisplay sign = SignDisplay::automatic);
+// "1.235 €": the locale's currency format for EUR without fraction digits (rounded half to even), for
+// the axes of whole euros; empty for a value that is not a number.
+QString wholeEuro(double amount);
 // An amount in another currency, in the locale's currency format for that code (the platform's sign:
 // a minus only for negative amounts).
 QString currency(const Decimal& amount, const QString& code);

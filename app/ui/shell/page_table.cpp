@@ -1,6 +1,7 @@
 #include "app/ui/shell/page_table.h"
 
 #include "app/model/ledger_view_model.h"
+#include "app/ui/charts/charts_view.h"
 #include "app/ui/movements/transactions_page.h"
 #include "app/ui/shell/placeholder_page.h"
 
@@ -32,7 +33,7 @@ struct PageEntry {
 // One line per page, in the order of SidebarItem::Page.
 constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
     {Page::transactions, make<TransactionsPage>},
-    {Page::charts, placeholder<Page::charts>},
+    {Page::charts, make<ChartsView>},
     {Page::budgets, placeholder<Page::budgets>},
     {Page::categories, placeholder<Page::categories>},
     {Page::accounts, placeholder<Page::accounts>},

@@ -79,6 +79,32 @@ TEST(ScreenFormat, EuroWithEachSignMode)
     }
 }
 
+TEST(ScreenFormat, WholeEurosForAxes)
+{
+    struct Case {
+        double amount;
+        const char* italian; // "_" stands for the no-break space
+        const char* english;
+    };
+    const Case cases[] = {
+        {0, "0_€", "€0"},
+        {-0.3, "0_€", "€0"},
+        {1234.5, "1.234_€", "€1,234"},
+        {2.5, "2_€", "€2"},
+        {-12.6, "-13_€", "-€13"},
+        {1e6, "1.000.000_€", "€1,000,000"},
+    };
+    for (const Case& c : cases) {
+        {
+            const Language language("it_IT", "it");
+            EXPECT_EQ(fmt::wholeEuro(c.amount), it(c.italian)) << c.amount;
+        }
+        const Language language("en_US", "en");
+        EXPECT_EQ(fmt::wholeEuro(c.amount), QString::fromUtf8(c.english)) << c.amount;
+    }
+    EXPECT_EQ(fmt::wholeEuro(std::numeric_limits<double>::quiet_NaN()), QString());
+}
+
 TEST(ScreenFormat, PercentagesAndFieldTexts)
 {
     Language language("it_IT", "it");

@@ -1,0 +1,64 @@
+#pragma once
+// The "Grafici" page: the month's summary tiles, the month's expenses by category (bars, donut or both,
+// as the style picker says) and income and expenses of the twelve months ending with the shown month.
+// The page changes nothing in the book. It reads the model's figures once per change of the book, the
+// month or the account filter (at the next turn of the event loop) and keeps them, so pointing at a
+// chart only repaints it. The style is kept in the settings under "categoryChartStyle".
+
+#include "app/ui/charts/category_chart_style.h"
+
+#include <QScrollArea>
+
+class QTimer;
+
+namespace orvanta {
+class LedgerViewModel;
+}
+
+namespace orvanta::ui {
+
+class CategoryBreakdown;
+class ChartCard;
+class SegmentedControl;
+class SummaryTiles;
+class TrendChart;
+
+class ChartsView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit ChartsView(LedgerViewModel& model, QWidget* parent = nullptr);
+
+    // Brings the figures up to date now instead of at the next turn (tests and benchmarks).
+    void refreshNow();
+
+    CategoryChartStyle categoryStyle() const { return style_; }
+
+    SummaryTiles* summaryTiles() const { return summary_; }
+    ChartCard* categoryCard() const { return categoryCard_; }
+    ChartCard* trendCard() const { return trendCard_; }
+    SegmentedControl* stylePicker() const { return picker_; }
+    CategoryBreakdown* breakdown() const { return breakdown_; }
+    TrendChart* trend() const { return trend_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* makeContent();
+    void scheduleRefresh();
+    void readStyle();
+    void refreshTheme();
+
+    LedgerViewModel& model_;
+    CategoryChartStyle style_ = defaultCategoryChartStyle;
+    SummaryTiles* summary_ = nullptr;
+    SegmentedControl* picker_ = nullptr;
+    CategoryBreakdown* breakdown_ = nullptr;
+    TrendChart* trend_ = nullptr;
+    ChartCard* categoryCard_ = nullptr;
+    ChartCard* trendCard_ = nullptr;
+    QTimer* minute_;
+    bool pending_ = false;
+};
+
+} // namespace orvanta::ui

@@ -1,0 +1,291 @@
+#include "app/ui/charts/trend_plot_view.h"
+
+#include "app/model/app_texts.h"
+#include "app/ui/charts/trend_tooltip.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/plot/plot_marks.h"
+#include "app/ui/theme/card_background.h"
+#include "app/ui/theme/named_colors.h"
+#include "app/ui/theme/text_styles.h"
+#include "app/ui/theme/theme_manager.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr double barRadius = 3;
+constexpr double legendGap = 10;
+
+QFont legendFont()
+{
+    return textStyleFont(TextStyle::caption);
+}
+
+std::vector<plot::LegendItem> legendItems()
+{
+    return {{TrendPlotView::incomeSeriesName(), namedColor(NamedColor::chartIncome)},
+        {TrendPlotView::expenseSeriesName(), namedColor(NamedColor::chartExpense)}};
+}
+
+} // namespace
+
+TrendPlotView::TrendPlotView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("trendPlot"));
+    setAccessibleName(appText("Grafico di entrate e uscite degli ultimi 12 mesi"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedHeight(plotHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    updateDescription();
+}
+
+const QString& TrendPlotView::incomeSeriesName()
+{
+    static const QString name = appText("Entrate");
+    return name;
+}
+
+const QString& TrendPlotView::expenseSeriesName()
+{
+    static const QString name = appText("Uscite");
+    return name;
+}
+
+QSize TrendPlotView::sizeHint() const
+{
+    return {600, plotHeight};
+}
+
+void TrendPlotView::setFigures(std::vector<MonthTotals> months, const Calendar& calendar, std::set<Instant> highlighted)
+{
+    if (months == months_ && calendar == calendar_ && highlighted == highlighted_)
+        return;
+    months_ = std::move(months);
+    calendar_ = calendar;
+    highlighted_ = std::move(highlighted);
+    income_.clear();
+    expenses_.clear();
+    monthLabels_.clear();
+    shaded_.clear();
+    for (std::size_t i = 0; i < months_.size(); ++i) {
+        income_.push_back(months_[i].income.doubleValue());
+        expenses_.push_back(months_[i].expenses.doubleValue());
+        monthLabels_.push_back(fmt::abbreviatedMonth(months_[i].month, calendar_));
+        if (highlighted_.contains(months_[i].month))
+            shaded_.push_back(i);
+    }
+    relayout();
+    updateDescription();
+    update();
+}
+
+void TrendPlotView::setHoveredMonth(const std::optional<Instant>& month)
+{
+    if (month == hoveredMonth_)
+        return;
+    hoveredMonth_ = month;
+    updateDescription();
+    update();
+}
+
+int TrendPlotView::hoveredIndex() const
+{
+    if (!hoveredMonth_)
+        return -1;
+    for (std::size_t i = 0; i < months_.size(); ++i)
+        if (months_[i].month == *hoveredMonth_)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const MonthTotals* TrendPlotView::hoveredEntry() const
+{
+    const int index = hoveredIndex();
+    return index < 0 ? nullptr : &months_[static_cast<std::size_t>(index)];
+}
+
+std::optional<Instant> TrendPlotView::monthAt(double x) const
+{
+    if (months_.empty() || plot_.width() <= 0)
+        return std::nullopt;
+    return slots_.monthAt(x);
+}
+
+void TrendPlotView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void TrendPlotView::relayout()
+{
+    double largest = 0;
+    for (std::size_t i = 0; i < months_.size(); ++i)
+        largest = std::max({largest, income_[i], expenses_[i]});
+    const plot::AutomaticDomain domain = plot::automaticDomain(0, largest);
+    const double upper = domain.upper;
+    marks_ = plot::labelledMarks(domain.marks, [](double v) { return fmt::compactEuroAxisLabel(v); });
+    const double legendHeight = plot::legendSize(legendItems(), legendFont()).height();
+    legend_ = QRectF(0, 0, width(), legendHeight);
+    const double top = legendHeight + legendGap;
+    const double bottom = height() - plot::bottomAxisHeight(plot::axisLabelFont());
+    const double right = width() - plot::trailingAxisWidth(marks_, plot::axisLabelFont());
+    plot_ = QRectF(0, top, std::max(0.0, right), std::max(0.0, bottom - top));
+    values_ = plot::ValueScale(0, upper, plot_.bottom(), plot_.top());
+    slots_ = months_.empty() ? plot::MonthScale()
+                             : plot::MonthScale(calendar_, months_.front().month, static_cast<int>(months_.size()),
+                                 plot_.left(), plot_.width());
+}
+
+QRectF TrendPlotView::barRect(std::size_t month, int series) const
+{
+    if (month >= months_.size())
+        return {};
+    const auto [left, width] = slots_.groupedBar(static_cast<int>(month), series, 2, groupRatio);
+    const double value = series == 0 ? income_[month] : expenses_[month];
+    const double top = values_.position(value);
+    const double base = values_.position(0);
+    return QRectF(left, std::min(top, base), width, std::fabs(base - top));
+}
+
+std::vector<QRectF> TrendPlotView::bandRects() const
+{
+    std::vector<QRectF> bands;
+    for (const std::size_t i : shaded_)
+        bands.emplace_back(slots_.slotLeft(static_cast<int>(i)), plot_.top(), slots_.slotWidth(), plot_.height());
+    return bands;
+}
+
+std::optional<QRectF> TrendPlotView::tooltipRect() const
+{
+    const int index = hoveredIndex();
+    if (index < 0)
+        return std::nullopt;
+    const TrendTooltip tooltip(months_[static_cast<std::size_t>(index)], calendar_);
+    return plot::annotationAbove(tooltip.size(), {slots_.slotCenter(index), plot_.top()}, QRectF(rect()));
+}
+
+double TrendPlotView::barOpacity(std::size_t month) const
+{
+    if (!hoveredMonth_ || (month < months_.size() && months_[month].month == *hoveredMonth_))
+        return 1.0;
+    return dimmedOpacity;
+}
+
+void TrendPlotView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    plot::paintTrailingValueAxis(painter, values_, marks_, plot_, QRectF(rect()));
+
+    QColor band = namedColor(NamedColor::gray);
+    band.setAlphaF(static_cast<float>(bandOpacity));
+    for (const QRectF& r : bandRects())
+        plot::fillBand(painter, plot_, r.left(), r.width(), band);
+
+    const QColor colours[2] = {namedColor(NamedColor::chartIncome), namedColor(NamedColor::chartExpense)};
+    for (std::size_t i = 0; i < months_.size(); ++i) {
+        painter.setOpacity(barOpacity(i));
+        for (int series = 0; series < 2; ++series)
+            plot::fillRoundedBar(painter, barRect(i, series), barRadius, colours[series]);
+    }
+    painter.setOpacity(1.0);
+    plot::paintBottomMonthAxis(painter, slots_, monthLabels_, plot_);
+    plot::paintLegend(painter, legend_.topLeft(), legendItems(), legendFont(), secondaryTextColor());
+
+    if (hasFocus())
+        strokeInside(painter, plot_.adjusted(-3, -3, 3, 3), 6, themePalette().accent.color(), 2);
+    const int index = hoveredIndex();
+    if (index >= 0) {
+        QColor rule = secondaryTextColor();
+        rule.setAlphaF(0.15f);
+        plot::drawRule(painter, plot_, slots_.slotCenter(index), rule, 1);
+        const TrendTooltip tooltip(months_[static_cast<std::size_t>(index)], calendar_);
+        tooltip.paint(painter, *tooltipRect());
+    }
+}
+
+void TrendPlotView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (const std::optional<Instant> month = monthAt(event->position().x()))
+        setHoveredMonth(month);
+}
+
+void TrendPlotView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    setHoveredMonth(std::nullopt);
+}
+
+void TrendPlotView::keyPressEvent(QKeyEvent* event)
+{
+    const int n = static_cast<int>(months_.size());
+    const int current = hoveredIndex();
+    int next = -1;
+    switch (event->key()) {
+    case Qt::Key_Right:
+        next = current < 0 ? 0 : std::min(current + 1, n - 1);
+        break;
+    case Qt::Key_Left:
+        next = current < 0 ? n - 1 : std::max(current - 1, 0);
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = n - 1;
+        break;
+    case Qt::Key_Escape:
+        if (!hoveredMonth_) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        setHoveredMonth(std::nullopt);
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (n > 0 && next >= 0)
+        setHoveredMonth(months_[static_cast<std::size_t>(next)].month);
+}
+
+void TrendPlotView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TrendPlotView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void TrendPlotView::updateDescription()
+{
+    const MonthTotals* entry = hoveredEntry();
+    if (!entry) {
+        setAccessibleDescription({});
+        return;
+    }
+    const TrendTooltip tooltip(*entry, calendar_);
+    QString text = appText("%@: entrate %@, uscite %@, saldo %@",
+        {textArg(tooltip.monthText()), textArg(tooltip.incomeText()), textArg(tooltip.expensesText()),
+            textArg(tooltip.balanceText())});
+    if (highlighted_.contains(entry->month))
+        text += QStringLiteral(". ") + appText("Mese di disoccupazione");
+    setAccessibleDescription(text);
+}
+
+} // namespace orvanta::ui

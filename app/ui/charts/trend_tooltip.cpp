@@ -1,0 +1,128 @@
+#include "app/ui/charts/trend_tooltip.h"
+
+#include "app/model/app_texts.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/theme/card_background.h"
+#include "app/ui/theme/named_colors.h"
+#include "app/ui/theme/text_styles.h"
+#include "app/ui/theme/theme_manager.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr double padding = 8;
+constexpr double stackSpacing = 4;
+constexpr double rowSpacing = 6;
+constexpr double swatchWidth = 10;
+constexpr double swatchHeight = 2;
+constexpr double cornerRadius = 8;
+constexpr double dividerHeight = 1;
+
+QFont monthFont()
+{
+    return textStyleFont(TextStyle::caption);
+}
+
+QFont amountFont()
+{
+    return withMonospacedDigits(withWeight(textStyleFont(TextStyle::callout), QFont::DemiBold));
+}
+
+QFont labelFont()
+{
+    return textStyleFont(TextStyle::caption);
+}
+
+} // namespace
+
+TrendTooltip::TrendTooltip(const MonthTotals& month, const Calendar& calendar)
+    : month_(fmt::monthYear(month.month, calendar))
+    , income_(fmt::euro(month.income))
+    , expenses_(fmt::euro(month.expenses))
+    , balance_(fmt::euro(month.income - month.expenses))
+{ }
+
+TrendTooltip::Row TrendTooltip::row(int index) const
+{
+    switch (index) {
+    case 0:
+        return {namedColor(NamedColor::chartIncome), income_, appText("Entrate")};
+    case 1:
+        return {namedColor(NamedColor::chartExpense), expenses_, appText("Uscite")};
+    default:
+        return {QColor(), balance_, appText("Saldo")};
+    }
+}
+
+QSizeF TrendTooltip::size() const
+{
+    const QFontMetricsF month(monthFont());
+    const QFontMetricsF amount(amountFont());
+    const QFontMetricsF label(labelFont());
+    double width = month.horizontalAdvance(month_);
+    for (int i = 0; i < 3; ++i) {
+        const Row r = row(i);
+        width = std::max(width,
+            swatchWidth + rowSpacing + amount.horizontalAdvance(r.amount) + rowSpacing
+                + label.horizontalAdvance(r.label));
+    }
+    const double rowHeight = std::max(amount.height(), label.height());
+    // Month, three rows and the divider, with the stack's spacing between the five.
+    const double height = month.height() + 3 * rowHeight + dividerHeight + 4 * stackSpacing;
+    return {std::ceil(width + 2 * padding + 1), std::ceil(height + 2 * padding)};
+}
+
+void TrendTooltip::paint(QPainter& painter, const QRectF& rect) const
+{
+    const ThemePalette& palette = themePalette();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(roundedRectPath(rect, cornerRadius), palette.cardBackground.color());
+    strokeInside(painter, rect, cornerRadius, palette.separator.color(), 1);
+
+    const QFontMetricsF monthMetrics(monthFont());
+    const QFontMetricsF amountMetrics(amountFont());
+    const QFontMetricsF labelMetrics(labelFont());
+    const QRectF inner = rect.adjusted(padding, padding, -padding, -padding);
+    const QColor secondary = secondaryTextColor();
+    double y = inner.top();
+    painter.setFont(monthFont());
+    painter.setPen(secondary);
+    painter.drawText(
+        QRectF(inner.left(), y, inner.width(), monthMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, month_);
+    y += monthMetrics.height() + stackSpacing;
+    const double rowHeight = std::max(amountMetrics.height(), labelMetrics.height());
+    for (int i = 0; i < 3; ++i) {
+        if (i == 2) {
+            painter.fillRect(QRectF(inner.left(), y, inner.width(), dividerHeight), palette.separator.color());
+            y += dividerHeight + stackSpacing;
+        }
+        const Row r = row(i);
+        const double middle = y + rowHeight / 2;
+        if (r.swatch.isValid()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(r.swatch);
+            painter.drawRoundedRect(QRectF(inner.left(), middle - swatchHeight / 2, swatchWidth, swatchHeight),
+                swatchHeight / 2, swatchHeight / 2);
+        }
+        double x = inner.left() + swatchWidth + rowSpacing;
+        painter.setFont(amountFont());
+        painter.setPen(palette.primaryText.color());
+        const double amountWidth = amountMetrics.horizontalAdvance(r.amount) + 1;
+        painter.drawText(QRectF(x, y, amountWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, r.amount);
+        x += amountWidth - 1 + rowSpacing;
+        painter.setFont(labelFont());
+        painter.setPen(secondary);
+        painter.drawText(QRectF(x, y, inner.right() - x + 1, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, r.label);
+        y += rowHeight + stackSpacing;
+    }
+    painter.restore();
+}
+
+} // namespace orvanta::ui

@@ -81,6 +81,12 @@ std::size_t deleteCustomCategory(Ledger& ledger, std::string_view id)
     const std::size_t moved
         = ledger.transactions.updateWhere([&](const Transaction& t) { return t.categoryID == removedID; },
             [&](Transaction& t) { t.categoryID = otherID; });
+    // Rules left on a dead id would fail every later occurrence; they follow their movements.
+    for (RecurringRule& rule : ledger.recurringRules) {
+        if (rule.categoryID == removedID) {
+            rule.categoryID = otherID;
+        }
+    }
     ledger.budgets.erase(removedID);
     ledger.customCategories.erase(it);
     return moved;
@@ -100,6 +106,23 @@ void setBudget(Ledger& ledger, std::optional<Decimal> amount, std::string_view c
     } else if (auto it = ledger.budgets.find(categoryID); it != ledger.budgets.end()) {
         ledger.budgets.erase(it);
     }
+}
+
+std::unordered_map<std::string, std::size_t> transactionCountsByCategory(const Ledger& ledger)
+{
+    std::unordered_map<std::string, std::size_t> counts;
+    ledger.transactions.forEachChunk([&](const auto& chunk) {
+        for (const Transaction& t : chunk) {
+            ++counts[t.categoryID];
+        }
+    });
+    return counts;
+}
+
+std::size_t recurringRuleCount(const Ledger& ledger, std::string_view categoryID)
+{
+    return static_cast<std::size_t>(std::count_if(ledger.recurringRules.begin(), ledger.recurringRules.end(),
+        [&](const RecurringRule& rule) { return rule.categoryID == categoryID; }));
 }
 
 } // namespace orvanta

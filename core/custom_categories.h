@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace orvanta {
 
@@ -28,10 +29,14 @@ inline constexpr std::size_t maxCategoryNameLength = 40;
 TransactionCategory addCustomCategory(Ledger& ledger, std::string_view name, std::string symbol, TransactionKind kind);
 // Renames a custom category and changes its symbol; its id, kind and position stay.
 void updateCustomCategory(Ledger& ledger, std::string_view id, std::string_view name, std::string symbol);
-// Moves its movements to the catch-all category of its kind, drops its budget and removes it;
-// returns how many movements moved.
+// Moves its movements and recurring rules to the catch-all category of its kind, drops its budget and
+// removes it; returns how many movements moved.
 std::size_t deleteCustomCategory(Ledger& ledger, std::string_view id);
 // Stores an amount above zero as the category's monthly budget; no amount, zero or less removes it.
 void setBudget(Ledger& ledger, std::optional<Decimal> amount, std::string_view categoryID);
+// How many movements each category holds, in one pass over the book; categories without any are absent.
+std::unordered_map<std::string, std::size_t> transactionCountsByCategory(const Ledger& ledger);
+// How many recurring rules post into the category.
+std::size_t recurringRuleCount(const Ledger& ledger, std::string_view categoryID);
 
 } // namespace orvanta

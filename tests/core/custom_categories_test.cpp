@@ -130,6 +130,11 @@ TEST(CustomCategories, DeleteMovesMovementsAndDropsTheBudget)
     RecurringRule rule;
     rule.categoryID = refunds.id;
     ledger.recurringRules.push_back(rule);
+    RecurringRule rent;
+    rent.categoryID = "casa";
+    ledger.recurringRules.push_back(rent);
+    EXPECT_EQ(recurringRuleCount(ledger, refunds.id), 1u);
+    EXPECT_EQ(recurringRuleCount(ledger, gym.id), 0u);
     const Ledger before = ledger;
 
     EXPECT_EQ(deleteCustomCategory(ledger, refunds.id), 3u);
@@ -137,7 +142,9 @@ TEST(CustomCategories, DeleteMovesMovementsAndDropsTheBudget)
         EXPECT_EQ(ledger.transactions[i].categoryID, "altre-entrate");
     }
     EXPECT_EQ(ledger.transactions[3].categoryID, gym.id);
-    EXPECT_EQ(ledger.recurringRules[0].categoryID, refunds.id);
+    // Its rule follows the movements, so later occurrences still post; other rules stay.
+    EXPECT_EQ(ledger.recurringRules[0].categoryID, "altre-entrate");
+    EXPECT_EQ(ledger.recurringRules[1].categoryID, "casa");
     ASSERT_EQ(ledger.customCategories.size(), 1u);
     EXPECT_EQ(before.transactions[0].categoryID, refunds.id); // the copy is untouched
 
@@ -145,6 +152,28 @@ TEST(CustomCategories, DeleteMovesMovementsAndDropsTheBudget)
     EXPECT_EQ(ledger.transactions[3].categoryID, "altre-uscite");
     EXPECT_TRUE(ledger.budgets.empty());
     EXPECT_TRUE(ledger.customCategories.empty());
+}
+
+TEST(CustomCategories, CountsOfEveryCategoryInOnePass)
+{
+    Ledger ledger;
+    const auto gym = addCustomCategory(ledger, "Palestra", "figure.run", TransactionKind::expense);
+    const char* categories[] = {"spesa", "spesa", gym.id.c_str(), "giroconto", "stipendio", "spesa"};
+    for (const char* category : categories) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.amount = dec("1");
+        t.categoryID = category;
+        ledger.transactions.push_back(t);
+    }
+    const auto counts = transactionCountsByCategory(ledger);
+    for (const auto& c : ledger.allCategories()) {
+        const auto found = counts.find(c.id);
+        EXPECT_EQ(found == counts.end() ? 0u : found->second, ledger.transactionCount(c.id)) << c.id;
+    }
+    EXPECT_EQ(counts.at("spesa"), 3u);
+    EXPECT_EQ(counts.at(gym.id), 1u);
+    EXPECT_FALSE(counts.contains("casa"));
 }
 
 TEST(Budgets, SetReplaceAndRemove)

@@ -217,7 +217,8 @@ TEST_P(RecurringRules, RefusedMovementsStillAdvance)
     const auto fine = rule(Frequency::weekly, on(2025, 2, 1), "3", "svago");
     saveRecurringRule(ledger, r);
     saveRecurringRule(ledger, fine);
-    deleteCustomCategory(ledger, hobby.id);
+    // A category removed behind the rule's back, as a file edited by hand may leave it.
+    ledger.customCategories.clear();
     const auto before = ledger.transactions.size();
     EXPECT_EQ(applyDueRecurringRules(ledger, on(2025, 2, 20), calendar), 3u);
     EXPECT_EQ(ledger.transactions.size(), before + 3);

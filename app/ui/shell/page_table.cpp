@@ -3,6 +3,8 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/charts/charts_view.h"
 #include "app/ui/movements/transactions_page.h"
+#include "app/ui/organisation/budget_view.h"
+#include "app/ui/organisation/categories_view.h"
 #include "app/ui/shell/placeholder_page.h"
 
 #include <array>
@@ -34,8 +36,8 @@ struct PageEntry {
 constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
     {Page::transactions, make<TransactionsPage>},
     {Page::charts, make<ChartsView>},
-    {Page::budgets, placeholder<Page::budgets>},
-    {Page::categories, placeholder<Page::categories>},
+    {Page::budgets, make<BudgetView>},
+    {Page::categories, make<CategoriesView>},
     {Page::accounts, placeholder<Page::accounts>},
     {Page::recurring, placeholder<Page::recurring>},
     {Page::rules, placeholder<Page::rules>},

@@ -1,0 +1,57 @@
+#pragma once
+// The "Budget" page: the month's spending against the budgets on a summary card, then one row per
+// expense category (built-in ones first, then the user's own) with the month's spending, the budget
+// field and the meter, and a line of help. The month and the account filter are the model's; the rows
+// are kept by category id, so a save or a month switch leaves focus and typed text where they are.
+// The page changes the book only through the model's setBudget, one row at a time.
+
+#include <QWidget>
+#include <map>
+#include <string>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace orvanta {
+class LedgerViewModel;
+}
+
+namespace orvanta::ui {
+
+class BudgetRow;
+class BudgetSummary;
+class CardFrame;
+
+class BudgetView : public QWidget {
+    Q_OBJECT
+public:
+    explicit BudgetView(LedgerViewModel& model, QWidget* parent = nullptr);
+
+    // Brings the page up to date now instead of at the next turn (tests and benchmarks).
+    void refreshNow();
+
+    BudgetSummary* summary() const { return summary_; }
+    BudgetRow* row(const std::string& categoryID) const;
+    // Row ids, top to bottom.
+    const std::vector<std::string>& shownIDs() const { return ids_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void scheduleRefresh();
+    void layOutRows();
+
+    LedgerViewModel& model_;
+    BudgetSummary* summary_;
+    CardFrame* card_;
+    QVBoxLayout* rows_;
+    std::map<std::string, BudgetRow*> byID_;
+    std::vector<std::string> ids_;
+    std::vector<QWidget*> dividers_;
+    bool pending_ = false;
+};
+
+} // namespace orvanta::ui

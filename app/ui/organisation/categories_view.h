@@ -1,0 +1,87 @@
+#pragma once
+// The "Categorie" page: every category of the book in two cards, "Uscite" and "Entrate" (built-in ones
+// first, then the user's own in book order), each row with how many movements it holds. "Nuova
+// categoria" opens the editor on a new category; the user's own categories can be edited there and
+// deleted after a confirmation that says where their movements and recurring movements go. The page
+// changes the book only through the model; rows are kept by category id across updates, and the counts
+// come from one pass over the book per revision.
+
+#include "app/ui/organisation/category_draft.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QLabel;
+class QMessageBox;
+class QPushButton;
+class QVBoxLayout;
+
+namespace orvanta {
+class LedgerViewModel;
+}
+
+namespace orvanta::ui {
+
+class CategoryEditor;
+class CategoryRow;
+
+class CategoriesView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CategoriesView(LedgerViewModel& model, QWidget* parent = nullptr);
+
+    // Brings the rows up to date now instead of at the next turn (tests and benchmarks).
+    void refreshNow();
+
+    // Opens the editor on the draft; nothing while one is open.
+    void openEditor(const CategoryDraft& draft);
+    // Asks before deleting the category; nothing while a confirmation is open.
+    void requestDeletion(const TransactionCategory& category);
+    // "I suoi %lld movimenti passano a «%@». Il suo budget viene tolto.", and the recurring movements
+    // when any post into the category.
+    QString deletionMessage(const TransactionCategory& category) const;
+
+    CategoryRow* row(const std::string& id) const;
+    // Row ids of a section, top to bottom.
+    std::vector<std::string> shownIDs(TransactionKind kind) const;
+    QPushButton* newCategoryButton() const { return new_; }
+    CategoryEditor* editor() const;
+    QMessageBox* confirmation() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Section {
+        QLabel* header;
+        QWidget* card;
+        QVBoxLayout* rows;
+        std::vector<std::string> ids;
+        std::vector<QWidget*> dividers;
+    };
+
+    QWidget* makeSection(Section& section, const QString& title, const char* name);
+    void scheduleRefresh();
+    void refreshSection(Section& section, TransactionKind kind);
+    std::size_t countOf(const std::string& id) const;
+
+    LedgerViewModel& model_;
+    QPushButton* new_;
+    Section expenses_ {};
+    Section income_ {};
+    std::map<std::string, CategoryRow*> rows_;
+    std::unordered_map<std::string, std::size_t> counts_;
+    std::int64_t countsRevision_ = -1;
+    QPointer<CategoryEditor> editor_;
+    QPointer<QMessageBox> confirmation_;
+    bool pending_ = false;
+};
+
+} // namespace orvanta::ui

@@ -58,7 +58,9 @@ def scenario(session):
     # The sheet: three movements recognised, the broken row counted apart.
     button = find_button(app, "Importa 3 movimenti", timeout=60)
     wait_for(lambda: button.getState().contains(pyatspi.STATE_ENABLED), what="the import button")
-    find_button(app, "1 righe non importabili")
+    # The group of rows that cannot be imported, closed at first (a toggle of its own kind).
+    wait_for(lambda: [n for n in descendants(app, None, "1 righe non importabili") if showing(n)],
+             what="the problem rows' group")
     press(button)
 
     ok = wait_for(lambda: ([b for d in shown(app, pyatspi.ROLE_DIALOG) + shown(app, pyatspi.ROLE_ALERT)

@@ -6,8 +6,11 @@
 #include "app/ui/import/import_view.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace orvanta;
@@ -53,6 +56,16 @@ void choose(ui::ImportView& sheet, const char* picker, int data)
     Q_EMIT combo->activated(index);
 }
 
+// The form scrolled to its end, where the preview and its problems are.
+ui::ImportView* scrolledToEnd(ui::ImportView* sheet)
+{
+    sheet->show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = sheet->findChild<QScrollArea*>(QStringLiteral("importForm"))->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    return sheet;
+}
+
 ui::ImportView* settled(ui::ImportView* sheet)
 {
     QEventLoop loop;
@@ -78,12 +91,12 @@ const tools::ShotArea import(QStringLiteral("import"),
             [](ShotContext& context) {
                 ui::ImportView* sheet = openSheet(context, statementRecords);
                 sheet->findChild<QToolButton*>(QStringLiteral("problemsToggle"))->click();
-                return sheet;
+                return scrolledToEnd(sheet);
             },
             false},
         {QStringLiteral("empty_preview"), 0,
             [](ShotContext& context) {
-                return openSheet(context, {{"Data operazione", "Importo", "Descrizione"}});
+                return scrolledToEnd(openSheet(context, {{"Data operazione", "Importo", "Descrizione"}}));
             },
             false},
         {QStringLiteral("summary"), 0,

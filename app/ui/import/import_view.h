@@ -132,6 +132,7 @@ private:
     SecondaryLabel* more_ = nullptr;
     SecondaryLabel* empty_ = nullptr;
     QToolButton* problemsToggle_ = nullptr;
+    bool problemsOpen_ = false;
     QListView* problems_ = nullptr;
     QStringListModel* problemLines_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -242,7 +242,7 @@ void ImportView::buildPreviewSection()
     empty_->setWordWrap(true);
     problemsToggle_ = new QToolButton(content);
     problemsToggle_->setObjectName(QStringLiteral("problemsToggle"));
-    problemsToggle_->setCheckable(true);
+    // A disclosure: the arrow tells whether it is open, no pressed face.
     problemsToggle_->setAutoRaise(true);
     problemsToggle_->setArrowType(Qt::RightArrow);
     problemsToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -254,9 +254,10 @@ void ImportView::buildPreviewSection()
     QPalette secondary = problems_->palette();
     secondary.setColor(QPalette::Text, secondaryTextColor());
     problems_->setPalette(secondary);
-    connect(problemsToggle_, &QToolButton::toggled, this, [this](bool open) {
-        problemsToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        problems_->setVisible(open && problemLines_->rowCount() > 0);
+    connect(problemsToggle_, &QToolButton::clicked, this, [this] {
+        problemsOpen_ = !problemsOpen_;
+        problemsToggle_->setArrowType(problemsOpen_ ? Qt::DownArrow : Qt::RightArrow);
+        problems_->setVisible(problemsOpen_ && problemLines_->rowCount() > 0);
     });
     for (QWidget* part : {static_cast<QWidget*>(busy_), static_cast<QWidget*>(movements_), static_cast<QWidget*>(more_),
              static_cast<QWidget*>(empty_), static_cast<QWidget*>(problemsToggle_), static_cast<QWidget*>(problems_)})
@@ -288,7 +289,7 @@ void ImportView::showPreview()
     problemsToggle_->setAccessibleName(label);
     problemsToggle_->setVisible(problems > 0);
     fitRows(problems_);
-    problems_->setVisible(problemsToggle_->isChecked() && !lines.isEmpty());
+    problems_->setVisible(problemsOpen_ && !lines.isEmpty());
     updateImportButton();
 }
 

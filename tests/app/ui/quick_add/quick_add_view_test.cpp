@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <variant>
 
 using namespace orvanta;
@@ -109,6 +110,9 @@ TEST_P(QuickAddKeysTest, EachReturnPressSubmitsOnce)
     std::vector<Decimal> expected;
     for (const char* text : c.amountsOnDisk)
         expected.push_back(dec(text));
+    // Movements of one day keep no order of their own in the book.
+    std::sort(amounts.begin(), amounts.end());
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(amounts, expected);
     EXPECT_EQ(shownMessage(), appText(c.message));
     EXPECT_EQ(view->message()->isError, std::string_view(c.message) == badAmount);

@@ -42,6 +42,9 @@ LedgerViewModel::LedgerViewModel(std::optional<LedgerStore> store, std::optional
 
 LedgerViewModel::~LedgerViewModel()
 {
+    // Workers in flight stop now; their answers are dropped.
+    statementRead_->cancel();
+    importMerge_->cancel();
     // Drain while the rest of the model still exists; a failure reported now is dropped with the model.
     disk_.reset();
 }

@@ -12,7 +12,9 @@
 // driven without windows, on a temporary folder and a fixed clock.
 
 #include "app/model/disk_writer.h"
+#include "app/model/import_preview.h"
 #include "app/model/import_session.h"
+#include "app/model/latest_job.h"
 #include "app/model/memo_cache.h"
 #include "app/model/settings_store.h"
 #include "app/model/sidebar_item.h"
@@ -408,14 +410,31 @@ public:
 
     // Does nothing while an import session is open, so its sheet keeps what was set there.
     void chooseImportFile();
-    // Reads the chosen statement into a new import session, or says in errorMessage why not.
+    // Reads the chosen statement on a worker thread into a new import session, or says in errorMessage
+    // why not; the outcome arrives later on the main thread. A second call drops the read in flight.
     void beginImport(const std::filesystem::path& file);
+    // A statement is being read: from beginImport until its session opens, its message is set or it is
+    // cancelled.
+    bool isReadingStatement() const { return isReadingStatement_; }
+    // Drops the read in flight: no session opens and nothing is said.
+    void cancelStatementRead();
     // The movements with the book's categorisation rules applied and the account set (the main
     // account in a book of one account); same count and order; nothing is stored.
     std::vector<Transaction> previewImport(std::vector<Transaction> movements, const std::string& accountID) const;
     // Merges the movements (pairing transfers only with two accounts or more), shows the month of the
     // latest of them and saves; the core's counts.
     ImportResult commitImport(const std::vector<Transaction>& movements, bool pairTransfers);
+    // Above this many movements the import sheet merges in the background.
+    static constexpr std::size_t backgroundMergeThreshold = 10'000;
+    // commitImport on a worker over a copy of the book. The merged copy is stored on the main thread
+    // only when the book has not changed meanwhile; otherwise the movements are merged again over the
+    // book as it is then. `answer` gets the counts on the main thread once the book is stored.
+    void commitImportInBackground(
+        std::vector<Transaction> movements, bool pairTransfers, std::function<void(ImportResult)> answer);
+    // A background merge has started and its result is not stored yet.
+    bool isMergingImport() const { return isMergingImport_; }
+    // Drops the background merge: the book stays as it is and no answer comes.
+    void cancelImportMerge();
     // The shown month's movements (through the account filter) or the whole book.
     void exportCSV(bool monthOnly);
     // The given movements, under "Orvanta " and the title.
@@ -456,6 +475,8 @@ Q_SIGNALS:
     void alertNotificationsChanged();
     void isChoosingImportFileChanged();
     void importSessionChanged();
+    void isReadingStatementChanged();
+    void isMergingImportChanged();
     void exportRequestChanged();
     void exchangeRatesChanged();
     void customBackupFolderChanged();
@@ -577,6 +598,13 @@ private:
     // The change road, then the movements of rules that have fallen due.
     std::optional<QString> attemptRecurringChange(const std::function<void(Ledger&)>& rule);
     void presentExport(ExportRequest request);
+    void finishStatementRead(const std::string& fileName, std::variant<CSVRecords, StatementReadFailure> read);
+    void setIsReadingStatement(bool value);
+    void setIsMergingImport(bool value);
+    // What commitImport does once the merge is done: the month of the latest movement, then save.
+    void showImportedMonthAndSave(const std::vector<Transaction>& movements);
+    void mergeInBackground(std::shared_ptr<const std::vector<Transaction>> movements, bool pairTransfers,
+        std::function<void(ImportResult)> answer);
 
     MemoSlot<memo::RevisionKey, BalanceDictionary> accountBalancesMemo_;
     MemoSlot<MinuteKey, NetWorth> netWorthMemo_;
@@ -598,6 +626,11 @@ private:
     bool isChoosingImportFile_ = false;
     std::optional<ImportSession> importSession_;
     std::optional<ExportRequest> exportRequest_;
+    bool isReadingStatement_ = false;
+    bool isMergingImport_ = false;
+    // Children: they stop their workers and wait for them when the model goes.
+    LatestJob* statementRead_ = new LatestJob(this);
+    LatestJob* importMerge_ = new LatestJob(this);
 
     std::optional<ExchangeRates> exchangeRates_;
     RateFetch rateFetch_ = [] { return ExchangeRates::downloadNow(); };

@@ -4,11 +4,13 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
-#include "core/category_rules.h"
 #include "core/csv_export.h"
 #include "core/formatting.h"
 
 #include <algorithm>
+#include <memory>
+#include <stop_token>
+#include <variant>
 
 namespace orvanta {
 
@@ -43,8 +45,23 @@ void LedgerViewModel::chooseImportFile()
 void LedgerViewModel::beginImport(const std::filesystem::path& file)
 {
     assertMainThread();
-    const std::string name = displayFileName(file);
-    auto read = readStatementFile(file);
+    using Read = std::variant<CSVRecords, StatementReadFailure>;
+    setIsReadingStatement(true);
+    // The worker has the path only; the records come back by value.
+    statementRead_->start<Read>([file](std::stop_token) { return readStatementFile(file); },
+        [this, name = displayFileName(file)](Read read) { finishStatementRead(name, std::move(read)); });
+}
+
+void LedgerViewModel::cancelStatementRead()
+{
+    assertMainThread();
+    statementRead_->cancel();
+    setIsReadingStatement(false);
+}
+
+void LedgerViewModel::finishStatementRead(const std::string& name, std::variant<CSVRecords, StatementReadFailure> read)
+{
+    setIsReadingStatement(false);
     if (auto* failure = std::get_if<StatementReadFailure>(&read)) {
         // A failure leaves any earlier session as it was.
         switch (*failure) {
@@ -65,17 +82,20 @@ void LedgerViewModel::beginImport(const std::filesystem::path& file)
     Q_EMIT importSessionChanged();
 }
 
+void LedgerViewModel::setIsReadingStatement(bool value)
+{
+    assignField(isReadingStatement_, value, &LedgerViewModel::isReadingStatementChanged);
+}
+
+void LedgerViewModel::setIsMergingImport(bool value)
+{
+    assignField(isMergingImport_, value, &LedgerViewModel::isMergingImportChanged);
+}
+
 std::vector<Transaction> LedgerViewModel::previewImport(
     std::vector<Transaction> movements, const std::string& accountID) const
 {
-    const std::string account = ledger_.accounts.size() >= 2 ? accountID : std::string(Account::mainID);
-    // The rules are prepared once for the whole list.
-    const CategoryRuleMatcher rules(ledger_);
-    for (Transaction& movement : movements) {
-        movement = rules.applied(std::move(movement));
-        movement.accountID = account;
-    }
-    return movements;
+    return preparedImportMovements(ledger_, std::move(movements), accountID);
 }
 
 ImportResult LedgerViewModel::commitImport(const std::vector<Transaction>& movements, bool pairTransfers)
@@ -88,13 +108,67 @@ ImportResult LedgerViewModel::commitImport(const std::vector<Transaction>& movem
     ++ledgerRevision_;
     Q_EMIT ledgerChanged();
     Q_EMIT ledgerRevisionChanged();
+    showImportedMonthAndSave(movements);
+    return result;
+}
+
+void LedgerViewModel::showImportedMonthAndSave(const std::vector<Transaction>& movements)
+{
     // The latest date passed in, skipped rows included.
     const auto latest = std::max_element(
         movements.begin(), movements.end(), [](const Transaction& a, const Transaction& b) { return a.date < b.date; });
     if (latest != movements.end())
         setSelectedMonth(monthStart(latest->date));
     save();
-    return result;
+}
+
+void LedgerViewModel::commitImportInBackground(
+    std::vector<Transaction> movements, bool pairTransfers, std::function<void(ImportResult)> answer)
+{
+    assertMainThread();
+    setIsMergingImport(true);
+    mergeInBackground(
+        std::make_shared<const std::vector<Transaction>>(std::move(movements)), pairTransfers, std::move(answer));
+}
+
+void LedgerViewModel::mergeInBackground(std::shared_ptr<const std::vector<Transaction>> movements, bool pairTransfers,
+    std::function<void(ImportResult)> answer)
+{
+    struct Merged {
+        Ledger book;
+        ImportResult result;
+    };
+    const bool pairing = pairTransfers && ledger_.accounts.size() >= 2;
+    const std::int64_t revision = ledgerRevision_;
+    // The worker merges its own copy (the movements' blocks are shared and copied on write); the main
+    // thread's book is only read and replaced here.
+    importMerge_->start<Merged>(
+        [book = ledger_, movements, calendar = calendar_, pairing](std::stop_token) mutable {
+            const ImportResult result = importTransactions(book, *movements, calendar, pairing);
+            return Merged {std::move(book), result};
+        },
+        [this, movements, pairTransfers, revision, answer](Merged merged) {
+            if (ledgerRevision_ != revision) {
+                // The book changed while the worker merged (a save from another window, a recurring
+                // movement): that copy is stale.
+                mergeInBackground(movements, pairTransfers, answer);
+                return;
+            }
+            setIsMergingImport(false);
+            ledger_ = std::move(merged.book);
+            ++ledgerRevision_;
+            Q_EMIT ledgerChanged();
+            Q_EMIT ledgerRevisionChanged();
+            showImportedMonthAndSave(*movements);
+            answer(merged.result);
+        });
+}
+
+void LedgerViewModel::cancelImportMerge()
+{
+    assertMainThread();
+    importMerge_->cancel();
+    setIsMergingImport(false);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@ ModelPresentations::ModelPresentations(LedgerViewModel& model, QWidget* window, 
     connect(&model, &LedgerViewModel::isChoosingImportFileChanged, this, &ModelPresentations::showStatementPanel);
     connect(&model, &LedgerViewModel::exportRequestChanged, this, &ModelPresentations::showSavePanel);
     connect(&model, &LedgerViewModel::errorMessageChanged, this, &ModelPresentations::showAlert);
+    watchStatementReads(model, window, this);
     // A book may open with something to say (a load problem) or a pending presentation.
     showEditor();
     showImport();

@@ -1,6 +1,10 @@
 #include "app/ui/shell/screen_seams.h"
 
 #include "app/model/app_texts.h"
+#include "app/model/profiles_controller.h"
+#include "app/ui/import/import_view.h"
+#include "app/ui/import/statement_read_progress.h"
+#include "app/ui/quick_add/quick_add_view.h"
 #include "app/ui/shell/placeholder_dialog.h"
 #include "app/ui/shell/placeholder_page.h"
 
@@ -11,10 +15,14 @@ QDialog* makeEditorSheet(LedgerViewModel&, QWidget* parent)
     return new PlaceholderDialog(appText("Nuovo movimento"), QStringLiteral("plus"), parent);
 }
 
-QDialog* makeImportSheet(LedgerViewModel&, QWidget* parent)
+QDialog* makeImportSheet(LedgerViewModel& model, QWidget* parent)
 {
-    return new PlaceholderDialog(
-        appText("Importa estratto conto CSV…"), QStringLiteral("square.and.arrow.down"), parent);
+    return new ImportView(model, parent);
+}
+
+void watchStatementReads(LedgerViewModel& model, QWidget* window, QObject* owner)
+{
+    new StatementReadProgress(model, window, owner);
 }
 
 QDialog* makeAddProfileSheet(ProfilesController&, QWidget* parent)
@@ -28,9 +36,12 @@ QWidget* makeSettingsWindow(ProfilesController&, QWidget* parent)
     return new PlaceholderDialog(appText("Impostazioni"), QStringLiteral("gearshape"), parent);
 }
 
-QWidget* makeTrayPanel(ProfilesController&, QWidget* parent)
+QWidget* makeTrayPanel(ProfilesController& profiles, std::function<void()> openMainWindow, QWidget* parent)
 {
-    return new PlaceholderPage(appText("Orvanta"), QStringLiteral("eurosign.circle"), parent);
+    auto* view = new QuickAddView(profiles.model(), std::move(openMainWindow), parent);
+    QObject::connect(
+        &profiles, &ProfilesController::modelChanged, view, [view, &profiles] { view->setModel(profiles.model()); });
+    return view;
 }
 
 } // namespace orvanta::ui

@@ -94,7 +94,7 @@ void ShellTray::togglePanel()
     frame->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeTrayPanel(profiles_, frame));
+    layout->addWidget(makeTrayPanel(profiles_, [this] { Q_EMIT commands_.mainWindowNeeded(); }, frame));
     frame->addActions(commands_.all());
     frame->setFixedWidth(panelWidth);
     frame->adjustSize();

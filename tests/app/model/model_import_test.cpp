@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "tests/app/model/model_test_support.h"
 
+#include <QTest>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
@@ -23,6 +24,13 @@ protected:
         const std::filesystem::path file = root() / name;
         writeText(file, bytes);
         return file;
+    }
+    // beginImport, then the main thread's turn that hands the read over.
+    static void read(LedgerViewModel& model, const std::filesystem::path& file)
+    {
+        model.beginImport(file);
+        EXPECT_TRUE(model.isReadingStatement());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isReadingStatement(); }, 30000));
     }
     std::uint64_t writesAfterIdle(LedgerViewModel& model)
     {
@@ -99,12 +107,12 @@ TEST_P(ReadStatementTest, OpensASessionOrSaysWhyNotAndKeepsTheEarlierSession)
     else if (!c.bytes.empty())
         file = statement(c.fileName, c.bytes);
     auto model = makeModel();
-    model->beginImport(statement("prima.csv", "a;b\n"));
+    read(*model, statement("prima.csv", "a;b\n"));
     const std::optional<ImportSession> earlier = model->importSession();
     ASSERT_TRUE(earlier);
     QSignalSpy sessionChanged(model.get(), &LedgerViewModel::importSessionChanged);
 
-    model->beginImport(file);
+    read(*model, file);
 
     if (c.rows.empty()) {
         EXPECT_EQ(model->errorMessage(), appText(c.message, {c.fileName}));
@@ -128,9 +136,9 @@ TEST_F(ModelImportTest, ReadingTheSameFileAgainOpensAFreshSessionAndTellsObserve
     auto model = makeModel();
     const auto file = statement("conto.csv", "a;b\n1;2\n");
     QSignalSpy sessionChanged(model.get(), &LedgerViewModel::importSessionChanged);
-    model->beginImport(file);
+    read(*model, file);
     const Uuid first = model->importSession()->id;
-    model->beginImport(file);
+    read(*model, file);
     EXPECT_EQ(sessionChanged.count(), 2);
     EXPECT_NE(model->importSession()->id, first);
 }
@@ -138,7 +146,7 @@ TEST_F(ModelImportTest, ReadingTheSameFileAgainOpensAFreshSessionAndTellsObserve
 TEST_F(ModelImportTest, ChoosingAFileWhileAnImportIsOpenKeepsThatImport)
 {
     auto model = makeModel();
-    model->beginImport(statement("conto.csv", "a;b\n1;2\n"));
+    read(*model, statement("conto.csv", "a;b\n1;2\n"));
     const std::optional<ImportSession> open = model->importSession();
     ASSERT_TRUE(open);
     model->chooseImportFile();

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orvanta;
@@ -192,7 +193,8 @@ TEST_F(ShellCommandsTest, EachPresentationOpensAndClosesThroughItsField)
     orvanta::testing::writeText(statement, "Data;Importo;Descrizione\n01/03/2026;-12,50;Pane\n");
     model().chooseImportFile();
     panels.answer(statement);
-    ASSERT_TRUE(model().importSession());
+    // Read on a worker; the session comes on a later turn.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().importSession().has_value(); }, 30000));
     ASSERT_NE(shown->importSheet(), nullptr);
     shown->importSheet()->reject();
     EXPECT_FALSE(model().importSession());

@@ -1,4 +1,4 @@
-#include "app/ui/shell/placeholder_page.h"
+#include "app/ui/quick_add/quick_add_view.h"
 #include "app/ui/shell/shell_tray.h"
 #include "tests/app/ui/shell/shell_test_support.h"
 
@@ -68,7 +68,7 @@ TEST_F(ShellTrayTest, AClickTogglesThePanelAndASwitchClosesIt)
     tray->togglePanel();
     ASSERT_NE(tray->panel(), nullptr);
     EXPECT_TRUE(tray->panel()->windowFlags() & Qt::Popup);
-    EXPECT_NE(tray->panel()->findChild<PlaceholderPage*>(), nullptr);
+    EXPECT_NE(tray->panel()->findChild<QuickAddView*>(), nullptr);
     EXPECT_EQ(tray->panel()->width(), ShellTray::panelWidth);
     tray->togglePanel();
     EXPECT_EQ(tray->panel(), nullptr);

@@ -1,0 +1,189 @@
+#include "app/ui/import/import_view.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/latest_job.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/import/import_summary.h"
+#include "app/ui/import/import_texts.h"
+#include "app/ui/widgets/grouped_form.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+ImportView::ImportView(LedgerViewModel& model, QWidget* parent)
+    : QDialog(parent)
+    , model_(model)
+    , conversion_(new LatestJob(this))
+{
+    Q_ASSERT(model.importSession());
+    const ImportSession& session = *model.importSession();
+    fileName_ = QString::fromStdString(session.fileName);
+    // One copy for the sheet's life: every conversion's worker shares it, nobody changes it.
+    rows_ = std::make_shared<const CSVRecords>(session.rows);
+    options_ = CSVImporter::suggestOptions(*rows_, model.calendar());
+    accountID_ = QString::fromUtf8(Account::mainID.data(), static_cast<qsizetype>(Account::mainID.size()));
+    columnNames_ = importColumnNames(*rows_, options_.hasHeader);
+
+    setObjectName(QStringLiteral("importView"));
+    setWindowTitle(appText("Importa estratto conto CSV…"));
+    setAccessibleName(appText("Colonne di «%@»", {textArg(fileName_)}));
+    setFixedSize(sheetWidth, sheetHeight);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    form_ = new GroupedForm(this);
+    form_->setObjectName(QStringLiteral("importForm"));
+    column->addWidget(form_, 1);
+    buildColumnsSection();
+    buildAccountSection();
+    buildCategoriesSection();
+    buildPreviewSection();
+    buildButtons();
+
+    connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, [this] {
+        if (committed_)
+            return;
+        updateAccountSection();
+        fillCategoryPickers();
+        convert();
+    });
+    convert();
+}
+
+ImportView::~ImportView()
+{
+    // A conversion in flight stops; the job waits for its worker when it goes with the dialog.
+    conversion_->cancel();
+    if (model_.isMergingImport())
+        model_.cancelImportMerge();
+}
+
+bool ImportView::isConverting() const
+{
+    return conversion_->isRunning();
+}
+
+void ImportView::buildButtons()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("importButtons"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(GroupedForm::margin, 10, GroupedForm::margin, 14);
+    cancel_ = new QPushButton(appText("Annulla"), bar);
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setAccessibleName(appText("Annulla"));
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    import_ = new QPushButton(bar);
+    import_->setObjectName(QStringLiteral("import"));
+    import_->setDefault(true);
+    connect(import_, &QPushButton::clicked, this, &ImportView::importPreview);
+    row->addStretch(1);
+    row->addWidget(cancel_);
+    row->addWidget(import_);
+    layout()->addWidget(bar);
+    updateImportButton();
+}
+
+void ImportView::changeOptions(const std::function<void(CSVImportOptions&)>& change)
+{
+    CSVImportOptions changed = options_;
+    change(changed);
+    if (changed == options_)
+        return;
+    options_ = std::move(changed);
+    convert();
+}
+
+void ImportView::convert()
+{
+    if (committed_)
+        return;
+    // Everything the worker reads is its own: the shared records, copies of the options, the book
+    // (its blocks are shared and never changed in place while another copy holds them) and the calendar.
+    conversion_->start<ImportPreview>(
+        [rows = rows_, options = options_, book = model_.ledger(), account = accountID_.toStdString(),
+            calendar = model_.calendar()](std::stop_token stop) {
+            return makeImportPreview(*rows, options, book, account, calendar, std::move(stop));
+        },
+        [this](ImportPreview preview) {
+            preview_ = std::move(preview);
+            showPreview();
+            Q_EMIT previewShown();
+        });
+    showPreview();
+}
+
+void ImportView::updateImportButton()
+{
+    const long long count = preview_ ? static_cast<long long>(preview_->movements.size()) : 0;
+    const QString text = appText("Importa %lld movimenti", {count});
+    import_->setText(text);
+    import_->setAccessibleName(text);
+    import_->setEnabled(count > 0 && !isConverting() && !model_.isMergingImport() && !committed_);
+}
+
+void ImportView::importPreview()
+{
+    if (!preview_ || preview_->movements.empty() || isConverting() || model_.isMergingImport() || committed_)
+        return;
+    if (preview_->movements.size() > LedgerViewModel::backgroundMergeThreshold) {
+        mergeInBackground();
+        return;
+    }
+    committed_ = true;
+    showSummary(model_.commitImport(preview_->movements, detectTransfers_));
+}
+
+void ImportView::mergeInBackground()
+{
+    auto* progress = new QProgressDialog(appText("Importazione dei movimenti…"), appText("Annulla"), 0, 0, this);
+    progress->setObjectName(QStringLiteral("mergeProgress"));
+    progress->setWindowTitle(appText("Importa estratto conto CSV…"));
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(300);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    mergeProgress_ = progress;
+    connect(progress, &QProgressDialog::canceled, this, [this] {
+        // The worker's copy is dropped; the book stays as it was and the sheet stays open.
+        model_.cancelImportMerge();
+        // Closing would report a cancel again.
+        if (mergeProgress_) {
+            mergeProgress_->disconnect(this);
+            mergeProgress_->deleteLater();
+        }
+        updateImportButton();
+    });
+    QPointer<ImportView> self = this;
+    model_.commitImportInBackground(preview_->movements, detectTransfers_, [self](ImportResult result) {
+        if (!self)
+            return;
+        self->committed_ = true;
+        if (self->mergeProgress_) {
+            self->mergeProgress_->disconnect(self);
+            self->mergeProgress_->deleteLater();
+        }
+        self->showSummary(result);
+    });
+    updateImportButton();
+}
+
+void ImportView::showSummary(const ImportResult& result)
+{
+    updateImportButton();
+    QMessageBox* alert = makeImportSummary(result, this);
+    summary_ = alert;
+    // OK, Escape or the window's close button: the sheet closes with the alert.
+    connect(alert, &QMessageBox::finished, this, &QDialog::accept);
+    alert->open();
+    Q_EMIT summaryShown();
+}
+
+} // namespace orvanta::ui

@@ -266,6 +266,7 @@ void LedgerViewModel::saveDraft(const TransactionDraft& draft, std::optional<Rec
                 rule.categoryID = transaction->categoryID;
                 rule.accountID = transaction->accountID;
                 rule.note = transaction->note;
+                rule.transferToAccountID = transaction->transferToAccountID;
                 rule.frequency = *repeating;
                 rule.startDate = transaction->date;
                 // The saved movement is the rule's first occurrence.

@@ -35,20 +35,25 @@ ModelPresentations::~ModelPresentations()
 {
     // Nothing more reaches the model: it may be about to go.
     disconnect(&model_, nullptr, this, nullptr);
-    closeDialog(editor_);
-    closeDialog(import_);
+    closeDialog(editor_, true);
+    closeDialog(import_, true);
     if (alert_) {
         alert_->disconnect(this);
         delete alert_;
     }
 }
 
-void ModelPresentations::closeDialog(QPointer<QDialog>& dialog)
+void ModelPresentations::closeDialog(QPointer<QDialog>& dialog, bool now)
 {
     if (!dialog)
         return;
     dialog->disconnect(this);
-    delete dialog;
+    if (now) {
+        delete dialog;
+    } else {
+        dialog->hide();
+        dialog->deleteLater();
+    }
     dialog = nullptr;
 }
 

@@ -47,7 +47,9 @@ private:
     void showStatementPanel();
     void showSavePanel();
     void showAlert();
-    void closeDialog(QPointer<QDialog>& dialog);
+    // Hides the sheet and deletes it once control is back in the event loop (the sheet itself may be
+    // what cleared the model's field), or at once when `now`.
+    void closeDialog(QPointer<QDialog>& dialog, bool now = false);
 
     LedgerViewModel& model_;
     QPointer<QWidget> window_;

@@ -5,14 +5,16 @@
 #include "app/ui/import/import_view.h"
 #include "app/ui/import/statement_read_progress.h"
 #include "app/ui/quick_add/quick_add_view.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/editor/transaction_editor.h"
 #include "app/ui/shell/placeholder_dialog.h"
 #include "app/ui/shell/placeholder_page.h"
 
 namespace orvanta::ui {
 
-QDialog* makeEditorSheet(LedgerViewModel&, QWidget* parent)
+QDialog* makeEditorSheet(LedgerViewModel& model, QWidget* parent)
 {
-    return new PlaceholderDialog(appText("Nuovo movimento"), QStringLiteral("plus"), parent);
+    return new TransactionEditor(model, *model.draft(), parent);
 }
 
 QDialog* makeImportSheet(LedgerViewModel& model, QWidget* parent)

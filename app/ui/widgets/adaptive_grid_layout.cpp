@@ -115,7 +115,9 @@ int AdaptiveGridLayout::layoutItems(const QRect& rect, bool apply) const
                 QLayoutItem* item = visible.at(i);
                 const qreal x = left + static_cast<qreal>(i - start) * (columnWidth + horizontalSpacing_);
                 const int w = static_cast<int>(std::floor(columnWidth));
-                const int h = item->hasHeightForWidth() ? item->heightForWidth(w) : item->sizeHint().height();
+                const int h = stretchesToRowHeight_
+                    ? rowHeight
+                    : (item->hasHeightForWidth() ? item->heightForWidth(w) : item->sizeHint().height());
                 const int cellTop = static_cast<int>(std::lround(y)) + (rowHeight - h) / 2;
                 item->setGeometry(QRect(static_cast<int>(std::lround(x)), cellTop, w, h));
             }

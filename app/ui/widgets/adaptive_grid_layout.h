@@ -19,6 +19,8 @@ public:
     void setMaximumColumnWidth(std::optional<qreal> width) { maximumColumnWidth_ = width; }
     // The whole grid never grows wider than this; it is centred in wider space.
     void setMaximumGridWidth(std::optional<qreal> width) { maximumGridWidth_ = width; }
+    // Items take the whole height of their row (the tallest item's) instead of being centred in it.
+    void setStretchesToRowHeight(bool stretches) { stretchesToRowHeight_ = stretches; }
 
     // The number of columns for a width.
     int columnCount(int width) const;
@@ -43,6 +45,7 @@ private:
     qreal verticalSpacing_;
     std::optional<qreal> maximumColumnWidth_;
     std::optional<qreal> maximumGridWidth_;
+    bool stretchesToRowHeight_ = false;
 };
 
 } // namespace orvanta::ui

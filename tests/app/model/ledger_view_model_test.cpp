@@ -232,6 +232,30 @@ TEST_F(LedgerViewModelTest, SavingANewRepeatingDraftAddsRuleAndMovementShowsItsM
     EXPECT_EQ(bookOnDisk(), model->ledger());
 }
 
+TEST_F(LedgerViewModelTest, ARepeatingTransferKeepsItsDestinationInTheRule)
+{
+    LedgerData book;
+    book.accounts = {{"principale", "Conto", "building.columns", dec("0"), std::nullopt},
+        {"carta", "Carta", "creditcard", dec("0"), std::nullopt}};
+    writeBook(book);
+    auto model = makeModel();
+    TransactionDraft draft(TransactionKind::expense, clock, "giroconto", "principale");
+    draft.transferToAccountID = "carta";
+    draft.amountText = "200";
+    model->setDraft(draft);
+
+    model->saveDraft(draft, RecurringRule::Frequency::monthly);
+
+    EXPECT_EQ(model->errorMessage(), std::nullopt);
+    ASSERT_EQ(model->ledger().recurringRules.size(), 1u);
+    const RecurringRule& rule = model->ledger().recurringRules[0];
+    EXPECT_EQ(rule.transferToAccountID, "carta");
+    EXPECT_EQ(rule.categoryID, "giroconto");
+    ASSERT_EQ(model->ledger().transactions.size(), 1u);
+    EXPECT_EQ(model->ledger().transactions[0].recurringRuleID, rule.id);
+    EXPECT_EQ(model->ledger().transactions[0].transferToAccountID, "carta");
+}
+
 TEST_F(LedgerViewModelTest, ACoreErrorLeavesBookDraftAndMonthAsTheyWere)
 {
     auto model = makeModel();

@@ -1,0 +1,147 @@
+#include "app/ui/editor/category_tile.h"
+
+#include "app/ui/theme/card_background.h"
+#include "app/ui/theme/color_mix.h"
+#include "app/ui/theme/text_styles.h"
+#include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/category_badge.h"
+#include "app/ui/widgets/plain_text.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QTextLayout>
+#include <cmath>
+
+namespace orvanta::ui {
+
+CategoryTile::CategoryTile(
+    const QString& categoryID, const QString& name, const QString& symbol, const QColor& tint, QWidget* parent)
+    : QAbstractButton(parent)
+    , categoryID_(categoryID)
+    , name_(name)
+    , symbol_(symbol)
+    , tint_(tint)
+{
+    setObjectName(QStringLiteral("category-") + categoryID);
+    setCheckable(true);
+    // One of a group: screen readers name it a radio button.
+    setAutoExclusive(true);
+    setText(name);
+    setAccessibleName(name);
+    setPlainToolTip(this, name);
+    setFont(textStyleFont(TextStyle::callout));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setAttribute(Qt::WA_Hover);
+}
+
+void CategoryTile::setTint(const QColor& tint)
+{
+    if (tint_ == tint)
+        return;
+    tint_ = tint;
+    update();
+}
+
+QColor CategoryTile::fillColor() const
+{
+    return isChecked() ? withOpacity(tint_, selectedOpacity) : withOpacity(secondaryTextColor(), idleOpacity);
+}
+
+QColor CategoryTile::borderColor() const
+{
+    return isChecked() ? tint_ : QColor(Qt::transparent);
+}
+
+int CategoryTile::textWidth(int width) const
+{
+    return std::max(1, width - 2 * horizontalPadding - static_cast<int>(badgeSize) - spacing);
+}
+
+QStringList CategoryTile::shownLines(int width) const
+{
+    const QFontMetrics metrics(font());
+    const int available = textWidth(width);
+    QTextLayout layout(name_, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(available);
+        if (lines.size() == 1) {
+            // The second line takes the rest of the name, cut at the end.
+            lines.append(metrics.elidedText(name_.mid(line.textStart()).simplified(), Qt::ElideRight, available));
+            break;
+        }
+        lines.append(name_.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
+}
+
+QSize CategoryTile::sizeHint() const
+{
+    const int width = 132;
+    return {width, heightForWidth(width)};
+}
+
+QSize CategoryTile::minimumSizeHint() const
+{
+    return {static_cast<int>(badgeSize) + 2 * horizontalPadding + spacing + fontMetrics().averageCharWidth() * 4,
+        heightForWidth(132)};
+}
+
+int CategoryTile::heightForWidth(int width) const
+{
+    const int lines = static_cast<int>(shownLines(width).size());
+    const int textHeight = lines * QFontMetrics(font()).lineSpacing();
+    return std::max(textHeight, static_cast<int>(std::ceil(badgeSize))) + 2 * verticalPadding;
+}
+
+void CategoryTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF face = QRectF(rect());
+    painter.setPen(Qt::NoPen);
+    QColor fill = fillColor();
+    if (!isChecked() && underMouse())
+        fill = withOpacity(secondaryTextColor(), idleOpacity * 2);
+    painter.setBrush(fill);
+    painter.drawPath(roundedRectPath(face, cornerRadius));
+    if (isChecked())
+        strokeInside(painter, face, cornerRadius, borderColor(), borderWidth);
+    if (hasFocus()) {
+        // The keyboard's place: a ring in the accent, inside the border.
+        strokeInside(painter, face.adjusted(2, 2, -2, -2), cornerRadius - 2, themePalette().accent.color(), 1);
+    }
+
+    const QRectF badge(horizontalPadding, (height() - badgeSize) / 2, badgeSize, badgeSize);
+    CategoryBadge::paintBadge(painter, badge, symbol_, tint_);
+
+    const QStringList lines = shownLines(width());
+    const QFontMetrics metrics(font());
+    const int lineHeight = metrics.lineSpacing();
+    const int blockHeight = static_cast<int>(lines.size()) * lineHeight;
+    const int left = horizontalPadding + static_cast<int>(badgeSize) + spacing;
+    int y = (height() - blockHeight) / 2;
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    for (const QString& line : lines) {
+        painter.drawText(QRect(left, y, textWidth(width()), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += lineHeight;
+    }
+}
+
+void CategoryTile::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        update();
+    QAbstractButton::changeEvent(event);
+}
+
+} // namespace orvanta::ui

@@ -1,0 +1,117 @@
+#include "app/ui/editor/split_section.h"
+
+#include "app/model/app_texts.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/widgets/plain_text.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+namespace {
+
+// A button's text reads "&" as a mnemonic marker; a name keeps it as itself.
+QString buttonText(const std::string& name)
+{
+    return QString::fromStdString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+SplitSection::SplitSection(QWidget* parent)
+    : QWidget(parent)
+    , rows_(new QVBoxLayout(this))
+    , ownRow_(new QWidget(this))
+    , ownValue_(new PlainLabel(QString(), ownRow_))
+{
+    setObjectName(QStringLiteral("splitRows"));
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(8);
+    auto* own = new QHBoxLayout(ownRow_);
+    own->setContentsMargins(0, 0, 0, 0);
+    auto* ownLabel = new PlainLabel(appText("La tua parte"), ownRow_);
+    own->addWidget(ownLabel);
+    own->addStretch(1);
+    ownValue_->setObjectName(QStringLiteral("ownShare"));
+    ownValue_->setFont(withMonospacedDigits(ownValue_->font()));
+    ownValue_->setAccessibleName(appText("La tua parte"));
+    own->addWidget(ownValue_);
+    rows_->addWidget(ownRow_);
+    ownRow_->hide();
+}
+
+void SplitSection::rebuild(const std::vector<Person>& people)
+{
+    for (const Row& row : shown_)
+        delete row.row;
+    shown_.clear();
+    people_ = people;
+    int at = 0;
+    for (const Person& person : people_) {
+        auto* row = new QWidget(this);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* toggle = new QCheckBox(buttonText(person.name), row);
+        toggle->setObjectName(QStringLiteral("share-") + QString::fromStdString(person.id.toString()));
+        toggle->setAccessibleName(QString::fromStdString(person.name));
+        auto* share = new SecondaryLabel(QString(), TextStyle::body, row);
+        share->setFont(withMonospacedDigits(share->font()));
+        layout->addWidget(toggle);
+        layout->addStretch(1);
+        layout->addWidget(share);
+        const Uuid id = person.id;
+        connect(toggle, &QCheckBox::toggled, this, [this, id](bool on) { Q_EMIT shareToggled(id, on); });
+        rows_->insertWidget(at++, row);
+        shown_.push_back({person.id, row, toggle, share});
+    }
+}
+
+void SplitSection::showShares(
+    const std::vector<Person>& people, const std::vector<PersonShare>& shares, std::optional<Decimal> total)
+{
+    if (people != people_)
+        rebuild(people);
+    Decimal sum;
+    bool anyone = false;
+    for (const Row& row : shown_) {
+        const auto share = std::find_if(
+            shares.begin(), shares.end(), [&](const PersonShare& s) { return s.personID == row.personID; });
+        const bool chosen = share != shares.end();
+        const QSignalBlocker quiet(row.toggle);
+        row.toggle->setChecked(chosen);
+        row.share->setText(chosen ? fmt::euro(share->amount) : QString());
+        row.share->setVisible(chosen);
+        anyone = anyone || chosen;
+    }
+    for (const PersonShare& share : shares)
+        sum += share.amount;
+    const bool showsOwn = anyone && total.has_value();
+    ownValue_->setText(showsOwn ? fmt::euro(*total - sum) : QString());
+    ownRow_->setVisible(showsOwn);
+}
+
+QCheckBox* SplitSection::toggle(const Uuid& personID) const
+{
+    for (const Row& row : shown_)
+        if (row.personID == personID)
+            return row.toggle;
+    return nullptr;
+}
+
+QString SplitSection::shownShare(const Uuid& personID) const
+{
+    for (const Row& row : shown_)
+        if (row.personID == personID)
+            return row.share->text();
+    return {};
+}
+
+QString SplitSection::ownShare() const
+{
+    return ownRow_->isHidden() ? QString() : ownValue_->text();
+}
+
+} // namespace orvanta::ui

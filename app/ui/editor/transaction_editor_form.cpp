@@ -1,0 +1,432 @@
+// The editor's form: building its three sections and the button row, and showing the draft in them.
+
+#include "app/model/app_texts.h"
+#include "app/ui/editor/attachments_section.h"
+#include "app/ui/editor/category_grid.h"
+#include "app/ui/editor/currency_picker.h"
+#include "app/ui/editor/split_section.h"
+#include "app/ui/editor/transaction_editor.h"
+#include "app/ui/icons/symbol_icons.h"
+#include "app/ui/movements/account_picker.h"
+#include "app/ui/theme/text_styles.h"
+#include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/grouped_form.h"
+#include "app/ui/widgets/grouped_form_row.h"
+#include "app/ui/widgets/grouped_form_section.h"
+#include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/segmented_control.h"
+#include "app/ui/widgets/symbol_view.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+namespace {
+// A symbol beside a caption, as tall as its text.
+constexpr qreal captionSymbolSize = 11;
+} // namespace
+
+namespace {
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// Sets a field's text only when it differs, so the cursor of a field being typed in stays put.
+void showText(QLineEdit* field, const QString& text)
+{
+    if (field->text() != text) {
+        const QSignalBlocker quiet(field);
+        field->setText(text);
+    }
+}
+
+void setRowLabel(GroupedFormRow* row, QWidget* field, const QString& label)
+{
+    if (auto* shown = row->findChild<QLabel*>(QStringLiteral("rowLabel"), Qt::FindDirectChildrenOnly))
+        shown->setText(label);
+    field->setAccessibleName(label);
+}
+
+const std::array<RecurringRule::Frequency, 3> frequencies {
+    RecurringRule::Frequency::weekly, RecurringRule::Frequency::monthly, RecurringRule::Frequency::yearly};
+
+// The date picker's format: the locale's short date with the year in full.
+QString dayFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
+}
+
+} // namespace
+
+void TransactionEditor::buildForm()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    form_ = new GroupedForm(this);
+    form_->setObjectName(QStringLiteral("editorForm"));
+    layout->addWidget(form_, 1);
+    buildMainSection();
+
+    splitSection_ = form_->addSection(appText("Dividi con"),
+        appText("In parti uguali tra te e le persone scelte. Quello che ti devono lo trovi in Condivise."));
+    splitSection_->setObjectName(QStringLiteral("splitSection"));
+    split_ = new SplitSection;
+    splitSection_->addRow(split_);
+    connect(split_, &SplitSection::shareToggled, this, &TransactionEditor::toggleShare);
+
+    attachments_ = new AttachmentsSection(model_, form_->addSection(appText("Allegati")));
+    connect(attachments_, &AttachmentsSection::addRequested, this, &TransactionEditor::openFilePanel);
+    connect(attachments_, &AttachmentsSection::previewRequested, this, &TransactionEditor::previewAttachment);
+    connect(attachments_, &AttachmentsSection::removeRequested, this, &TransactionEditor::removeAttachment);
+
+    buildButtons();
+    layout->addWidget(findChild<QWidget*>(QStringLiteral("editorButtons"), Qt::FindDirectChildrenOnly));
+}
+
+void TransactionEditor::buildMainSection()
+{
+    GroupedFormSection* main = form_->addSection();
+    main->setObjectName(QStringLiteral("mainSection"));
+
+    kind_ = new SegmentedControl({{QStringLiteral("expense"), appText("Uscita")},
+        {QStringLiteral("income"), appText("Entrata")}, {QStringLiteral("transfer"), appText("Giroconto")}});
+    kind_->setObjectName(QStringLiteral("kindControl"));
+    main->addRow(appText("Tipo"), kind_);
+    connect(kind_, &SegmentedControl::currentIndexChanged, this, [this](int index) {
+        const Mode chosen = index == 2 ? Mode::transfer : (index == 1 ? Mode::income : Mode::expense);
+        if (chosen != mode())
+            setMode(chosen);
+    });
+
+    currency_ = new CurrencyPicker;
+    currencyRow_ = main->addRow(appText("Valuta"), currency_);
+    connect(currency_, &CurrencyPicker::currencyChosen, this,
+        [this](const std::optional<std::string>& code) { change([&](TransactionDraft& d) { d.currency = code; }); });
+
+    foreignAmountField_ = new QLineEdit;
+    foreignAmountField_->setObjectName(QStringLiteral("foreignAmountField"));
+    foreignAmountField_->setPlaceholderText(appText("0,00"));
+    foreignAmountRow_ = main->addRow(QString(), foreignAmountField_);
+    connect(foreignAmountField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        change([&](TransactionDraft& d) { d.originalAmountText = text.toStdString(); });
+    });
+    rateRow_ = main->addRow(appText("Cambio: 1 € ="), buildRateRow());
+    rateNoteLabel_ = new SecondaryLabel(QString(), TextStyle::caption);
+    rateNoteLabel_->setObjectName(QStringLiteral("rateNote"));
+    rateNoteLabel_->setWordWrap(true);
+    rateNoteRow_ = main->addRow(rateNoteLabel_);
+
+    amountField_ = new QLineEdit;
+    amountField_->setObjectName(QStringLiteral("amountField"));
+    amountField_->setPlaceholderText(appText("0,00"));
+    amountField_->setFont(withMonospacedDigits(textStyleFont(TextStyle::title3)));
+    amountRow_ = main->addRow(appText("Importo (€)"), amountField_);
+    connect(amountField_, &QLineEdit::textChanged, this,
+        [this](const QString& text) { change([&](TransactionDraft& d) { d.amountText = text.toStdString(); }); });
+    auto* hint
+        = new SecondaryLabel(appText("Scrivi un importo maggiore di zero, per esempio 12,50."), TextStyle::caption);
+    hint->setObjectName(QStringLiteral("amountHint"));
+    hint->setWordWrap(true);
+    hintRow_ = main->addRow(hint);
+
+    dateField_ = new QDateEdit;
+    dateField_->setObjectName(QStringLiteral("dateField"));
+    dateField_->setCalendarPopup(true);
+    dateField_->setDisplayFormat(dayFormat());
+    main->addRow(appText("Data"), dateField_);
+    connect(dateField_, &QDateEdit::dateChanged, this, [this](QDate day) {
+        if (!day.isValid())
+            return;
+        const Instant date = model_.calendar().date(day.year(), day.month(), day.day(), 12);
+        if (model_.calendar().isDateInSameDay(date, draft_.date))
+            return;
+        change([&](TransactionDraft& d) { d.date = date; });
+    });
+
+    fromPicker_ = new AccountPicker(model_);
+    fromPicker_->setObjectName(QStringLiteral("fromAccountPicker"));
+    fromPicker_->setAccessibleName(appText("Da"));
+    fromRow_ = main->addRow(appText("Da"), fromPicker_);
+    connect(fromPicker_, &AccountPicker::selectionChanged, this,
+        [this](const QString& id) { change([&](TransactionDraft& d) { d.accountID = id.toStdString(); }); });
+    toPicker_ = new QComboBox;
+    toPicker_->setObjectName(QStringLiteral("toAccountPicker"));
+    toPicker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    toRow_ = main->addRow(appText("Verso"), toPicker_);
+    connect(toPicker_, &QComboBox::activated, this, [this](int index) {
+        const std::string id = toPicker_->itemData(index).toString().toStdString();
+        change([&](TransactionDraft& d) { d.transferToAccountID = id; });
+    });
+
+    categoryRow_ = main->addRow(buildCategoryBlock());
+
+    accountPicker_ = new AccountPicker(model_);
+    accountPicker_->setObjectName(QStringLiteral("accountPicker"));
+    accountRow_ = main->addRow(appText("Conto"), accountPicker_);
+    connect(accountPicker_, &AccountPicker::selectionChanged, this,
+        [this](const QString& id) { change([&](TransactionDraft& d) { d.accountID = id.toStdString(); }); });
+
+    noteField_ = new QLineEdit;
+    noteField_->setObjectName(QStringLiteral("noteField"));
+    noteField_->setPlaceholderText(appText("Facoltativa"));
+    main->addRow(appText("Nota"), noteField_);
+    connect(noteField_, &QLineEdit::textChanged, this,
+        [this](const QString& text) { change([&](TransactionDraft& d) { d.note = text.toStdString(); }); });
+
+    repeatToggle_ = new QCheckBox;
+    repeatToggle_->setObjectName(QStringLiteral("repeatToggle"));
+    repeatRow_ = main->addRow(appText("Ripeti"), repeatToggle_);
+    connect(repeatToggle_, &QCheckBox::toggled, this, [this](bool on) {
+        repeats_ = on;
+        refresh();
+    });
+    frequencyPicker_ = new QComboBox;
+    frequencyPicker_->setObjectName(QStringLiteral("frequencyPicker"));
+    frequencyPicker_->addItem(appText("Ogni settimana"));
+    frequencyPicker_->addItem(appText("Ogni mese"));
+    frequencyPicker_->addItem(appText("Ogni anno"));
+    frequencyRow_ = main->addRow(appText("Si ripete"), frequencyPicker_);
+    connect(frequencyPicker_, &QComboBox::activated, this, [this](int index) {
+        frequency_ = frequencies[static_cast<std::size_t>(std::clamp(index, 0, 2))];
+        refresh();
+    });
+    originRow_ = main->addRow(buildOriginNote());
+}
+
+QWidget* TransactionEditor::buildRateRow()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    rateField_ = new QLineEdit(row);
+    rateField_->setObjectName(QStringLiteral("rateField"));
+    rateField_->setPlaceholderText(appText("1,0876"));
+    rateField_->setAccessibleName(appText("Cambio: 1 € ="));
+    connect(rateField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        rateText_ = text;
+        change([](TransactionDraft&) {}, true);
+    });
+    rateCurrency_ = new SecondaryLabel(QString(), TextStyle::body, row);
+    rateCurrency_->setObjectName(QStringLiteral("rateCurrency"));
+    fetchRateButton_ = new QPushButton(appText("Cambio BCE"), row);
+    fetchRateButton_->setObjectName(QStringLiteral("fetchRateButton"));
+    fetchRateButton_->setAutoDefault(false);
+    connect(fetchRateButton_, &QPushButton::clicked, this, &TransactionEditor::fetchReferenceRate);
+    layout->addWidget(rateField_, 1);
+    layout->addWidget(rateCurrency_);
+    layout->addWidget(fetchRateButton_);
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return row;
+}
+
+QWidget* TransactionEditor::buildCategoryBlock()
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(new PlainLabel(appText("Categoria"), block), 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    newCategoryButton_ = new QToolButton(block);
+    newCategoryButton_->setObjectName(QStringLiteral("newCategoryButton"));
+    newCategoryButton_->setAutoRaise(true);
+    newCategoryButton_->setIcon(icons::symbolIcon(u"plus.circle"));
+    newCategoryButton_->setIconSize(QSize(18, 18));
+    newCategoryButton_->setAccessibleName(appText("Nuova categoria…"));
+    newCategoryButton_->setToolTip(plainToolTip(appText("Nuova categoria")));
+    newCategoryButton_->setFocusPolicy(Qt::StrongFocus);
+    connect(newCategoryButton_, &QToolButton::clicked, this, &TransactionEditor::showNewCategoryPopup);
+    header->addWidget(newCategoryButton_, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+    categoryGrid_ = new CategoryGrid(block);
+    categoryGrid_->setAccessibleName(appText("Categoria"));
+    column->addWidget(categoryGrid_);
+    connect(categoryGrid_, &CategoryGrid::selectionChanged, this,
+        [this](const QString& id) { change([&](TransactionDraft& d) { d.categoryID = id.toStdString(); }); });
+    return block;
+}
+
+QWidget* TransactionEditor::buildOriginNote()
+{
+    auto* note = new QWidget;
+    note->setObjectName(QStringLiteral("recurringOrigin"));
+    auto* row = new QHBoxLayout(note);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(new SymbolView(QStringLiteral("arrow.triangle.2.circlepath"), captionSymbolSize, std::nullopt, note),
+        0, Qt::AlignTop);
+    auto* text = new SecondaryLabel(
+        appText("Creato da un movimento ricorrente: le modifiche valgono solo per questo."), TextStyle::caption, note);
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    return note;
+}
+
+void TransactionEditor::buildButtons()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("editorButtons"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(GroupedForm::margin, 10, GroupedForm::margin, 14);
+    deleteButton_ = new QPushButton(appText("Elimina"), bar);
+    deleteButton_->setObjectName(QStringLiteral("deleteButton"));
+    deleteButton_->setAutoDefault(false);
+    deleteButton_->setVisible(!draft_.isNew());
+    connect(deleteButton_, &QPushButton::clicked, this, &TransactionEditor::deleteDraftMovement);
+    row->addWidget(deleteButton_);
+    row->addStretch(1);
+    cancelButton_ = new QPushButton(appText("Annulla"), bar);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setAutoDefault(false);
+    connect(cancelButton_, &QPushButton::clicked, this, &TransactionEditor::reject);
+    row->addWidget(cancelButton_);
+    confirmButton_ = new QPushButton(draft_.isNew() ? appText("Aggiungi") : appText("Salva"), bar);
+    confirmButton_->setObjectName(QStringLiteral("confirmButton"));
+    confirmButton_->setDefault(true);
+    connect(confirmButton_, &QPushButton::clicked, this, &TransactionEditor::submit);
+    row->addWidget(confirmButton_);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Showing the draft
+
+void TransactionEditor::refresh()
+{
+    const Ledger& book = model_.ledger();
+    const bool transfer = draft_.transferToAccountID.has_value();
+    refreshKind();
+    refreshCurrency();
+
+    const bool foreign = draft_.currency && *draft_.currency != "EUR";
+    setRowLabel(amountRow_, amountField_, foreign ? appText("Importo in euro") : appText("Importo (€)"));
+    amountField_->setEnabled(!foreign);
+    showText(amountField_, q(draft_.amountText));
+    hintRow_->setVisible(!draft_.amountText.empty() && !isAmountValid());
+
+    const DateComponents day = model_.calendar().components(draft_.date);
+    if (dateField_->date() != QDate(day.year, day.month, day.day)) {
+        const QSignalBlocker quiet(dateField_);
+        dateField_->setDate(QDate(day.year, day.month, day.day));
+    }
+
+    refreshTransferAccounts();
+    categoryRow_->setVisible(!transfer);
+    refreshCategories();
+    accountRow_->setVisible(!transfer && book.accounts.size() >= 2);
+    accountPicker_->setSelection(q(draft_.accountID));
+    showText(noteField_, q(draft_.note));
+
+    repeatRow_->setVisible(draft_.isNew());
+    {
+        const QSignalBlocker quiet(repeatToggle_);
+        repeatToggle_->setChecked(repeats_);
+    }
+    frequencyRow_->setVisible(draft_.isNew() && repeats_);
+    {
+        const QSignalBlocker quiet(frequencyPicker_);
+        frequencyPicker_->setCurrentIndex(
+            static_cast<int>(std::find(frequencies.begin(), frequencies.end(), frequency_) - frequencies.begin()));
+    }
+    originRow_->setVisible(!draft_.isNew() && draft_.recurringRuleID().has_value());
+
+    const bool splits = draft_.kind == TransactionKind::expense && !transfer && !book.people.empty();
+    splitSection_->setVisible(splits);
+    if (splits)
+        split_->showShares(book.people, draft_.shares, draft_.parsedAmount());
+    attachments_->showAttachments(draft_.attachments, attachmentError_);
+
+    confirmButton_->setEnabled(isAmountValid());
+    fitHeight();
+}
+
+void TransactionEditor::refreshKind()
+{
+    const bool offersTransfer = model_.ledger().accounts.size() >= 2 || draft_.transferToAccountID;
+    if (QWidget* segment = kind_->findChild<QWidget*>(QStringLiteral("transfer")))
+        segment->setVisible(offersTransfer);
+    const QSignalBlocker quiet(kind_);
+    kind_->setCurrentIndex(static_cast<int>(mode()));
+}
+
+void TransactionEditor::refreshCurrency()
+{
+    const bool transfer = draft_.transferToAccountID.has_value();
+    const bool foreign = draft_.currency && *draft_.currency != "EUR";
+    currencyRow_->setVisible(!transfer);
+    currency_->setCurrency(draft_.currency);
+    foreignAmountRow_->setVisible(foreign);
+    rateRow_->setVisible(foreign);
+    rateNoteRow_->setVisible(foreign && rateNote_.has_value());
+    if (!foreign)
+        return;
+    const QString code = q(*draft_.currency);
+    setRowLabel(foreignAmountRow_, foreignAmountField_, appText("Importo in %@", {textArg(code)}));
+    showText(foreignAmountField_, q(draft_.originalAmountText));
+    showText(rateField_, rateText_);
+    rateCurrency_->setText(code);
+    fetchRateButton_->setEnabled(!isFetchingRate_);
+    rateNoteLabel_->setText(rateNote_.value_or(QString()));
+}
+
+void TransactionEditor::refreshTransferAccounts()
+{
+    const bool transfer = draft_.transferToAccountID.has_value();
+    fromRow_->setVisible(transfer);
+    toRow_->setVisible(transfer);
+    if (!transfer)
+        return;
+    fromPicker_->setSelection(q(draft_.accountID));
+    const QSignalBlocker quiet(toPicker_);
+    toPicker_->clear();
+    for (const Account& account : model_.ledger().accounts) {
+        if (account.id != draft_.accountID)
+            toPicker_->addItem(icons::symbolIcon(q(account.symbol)), q(account.name), q(account.id));
+    }
+    toPicker_->setCurrentIndex(toPicker_->findData(q(draft_.transferToAccountID.value_or(std::string()))));
+}
+
+void TransactionEditor::refreshCategories()
+{
+    if (!categoryGrid_ || draft_.transferToAccountID)
+        return;
+    categoryGrid_->setTint(
+        draft_.kind == TransactionKind::income ? themePalette().income.color() : themePalette().expense.color());
+    categoryGrid_->setCategories(model_.ledger().categories(draft_.kind));
+    categoryGrid_->setSelection(q(draft_.categoryID));
+}
+
+void TransactionEditor::fitHeight()
+{
+    if (!form_ || !layout())
+        return;
+    layout()->activate();
+    const QWidget* bar = findChild<QWidget*>(QStringLiteral("editorButtons"), Qt::FindDirectChildrenOnly);
+    int wanted = form_->heightForWidth(sheetWidth) + (bar ? bar->sizeHint().height() : 0);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        wanted = std::min(wanted, static_cast<int>(screen->availableGeometry().height() * 0.9));
+    if (height() != wanted)
+        resize(sheetWidth, wanted);
+}
+
+} // namespace orvanta::ui

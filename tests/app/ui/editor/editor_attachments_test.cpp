@@ -1,0 +1,258 @@
+// Attachments in the editor with real files: chosen in the panel (a folder and a file over the limit
+// among them), dropped, removed, a stored name that points outside the folder, cancelled copies removed
+// by the next save, and the in-app preview of each kind. Nothing attached is ever run.
+
+#include "app/ui/editor/attachment_preview_dialog.h"
+#include "app/ui/editor/attachment_row.h"
+#include "app/ui/editor/attachment_thumbnail.h"
+#include "app/ui/editor/attachments_section.h"
+#include "app/ui/format/screen_format.h"
+#include "tests/app/ui/editor/editor_test_support.h"
+
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QToolButton>
+#include <fstream>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+
+namespace {
+
+class EditorAttachmentsTest : public test::EditorTest {
+public:
+    std::filesystem::path outside() const { return root() / "scelti"; }
+
+    std::filesystem::path file(const std::string& name, std::uintmax_t size)
+    {
+        std::filesystem::create_directories(outside());
+        const std::filesystem::path path = outside() / name;
+        std::ofstream(path, std::ios::binary).put('x');
+        std::filesystem::resize_file(path, size);
+        return path;
+    }
+    std::filesystem::path picture(const std::string& name)
+    {
+        std::filesystem::create_directories(outside());
+        const std::filesystem::path path = outside() / name;
+        QImage image(400, 200, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+        return path;
+    }
+    // A one-page PDF document.
+    std::filesystem::path document(const std::string& name)
+    {
+        std::filesystem::create_directories(outside());
+        const std::filesystem::path path = outside() / name;
+        writePdf(path);
+        return path;
+    }
+    static void writePdf(const std::filesystem::path& path)
+    {
+        QPdfWriter writer(QString::fromStdString(path.string()));
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), QStringLiteral("Scontrino"));
+    }
+    std::unique_ptr<LedgerViewModel> makeNewExpense()
+    {
+        writeBook(LedgerData {});
+        auto model = makeModel();
+        model->newTransaction(TransactionEditorMode::expense);
+        return model;
+    }
+    static ui::AttachmentsSection* section(ui::TransactionEditor& editor)
+    {
+        return child<ui::AttachmentsSection>(editor, "attachmentsRows");
+    }
+    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+};
+
+TEST_F(EditorAttachmentsTest, ChosenFilesAreCopiedInOrderAndTheRefusedOnesListed)
+{
+    auto model = makeNewExpense();
+    auto editor = openEditor(*model);
+    std::vector<std::filesystem::path> answered;
+    editor->setFilePanel([&](QWidget*, std::function<void(ui::TransactionEditor::PanelResult)> done) {
+        ui::TransactionEditor::PanelResult result;
+        result.files = {document("Scontrino.PDF"), outside() / "cartella", file("grande.bin", 26'214'401),
+            file("esatto.bin", 26'214'400), picture("foto.png")};
+        std::filesystem::create_directories(outside() / "cartella");
+        done(result);
+    });
+    QTest::mouseClick(child<QPushButton>(*editor, "addAttachmentButton"), Qt::LeftButton);
+
+    const std::vector<Attachment>& added = editor->draft().attachments;
+    ASSERT_EQ(added.size(), 3u);
+    EXPECT_EQ(added[0].originalName, "Scontrino.PDF");
+    EXPECT_TRUE(added[0].storedName.ends_with(".pdf"));
+    EXPECT_EQ(added[1].originalName, "esatto.bin");
+    EXPECT_EQ(added[1].byteCount, 26'214'400);
+    EXPECT_EQ(added[2].originalName, "foto.png");
+    for (const Attachment& attachment : added)
+        EXPECT_TRUE(std::filesystem::exists(attachmentsFolder() / attachment.storedName));
+    EXPECT_EQ(editor->attachmentError(),
+        QStringLiteral("«cartella» non è un file: le cartelle e i pacchetti non si possono allegare.\n"
+                       "«grande.bin» supera i 25 MB."));
+    EXPECT_EQ(section(*editor)->shownError(), *editor->attachmentError());
+
+    const std::vector<ui::AttachmentRow*>& rows = section(*editor)->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]->accessibleName(), QStringLiteral("Scontrino.PDF"));
+    EXPECT_EQ(rows[1]->shownSize(), ui::fmt::fileSize(26'214'400));
+    EXPECT_TRUE(rows[1]->shownSize().startsWith(QStringLiteral("26,2")));
+    // The picture's thumbnail comes later, off the main thread, at twice the drawn size.
+    ASSERT_TRUE(waitFor([&] { return rows[2]->thumbnail()->shownContent() == QStringLiteral("thumbnail"); }));
+    EXPECT_EQ(rows[2]->thumbnail()->thumbnail().size(), QSize(64, 32));
+    // The PDF's first page.
+    ASSERT_TRUE(waitFor([&] { return rows[0]->thumbnail()->shownContent() == QStringLiteral("thumbnail"); }));
+    EXPECT_EQ(rows[0]->thumbnail()->thumbnail().height(), 64);
+
+    // A successful drop replaces the message; removing a row asks nothing and deletes no file.
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(picture("due.png").string()))});
+    EXPECT_TRUE(editor->dropFiles(dropped.urls()));
+    EXPECT_EQ(editor->attachmentError(), std::nullopt);
+    ASSERT_EQ(editor->draft().attachments.size(), 4u);
+    const Attachment first = editor->draft().attachments.front();
+    QTest::mouseClick(
+        section(*editor)->rows()[0]->findChild<QToolButton*>(QStringLiteral("removeButton")), Qt::LeftButton);
+    ASSERT_EQ(editor->draft().attachments.size(), 3u);
+    EXPECT_EQ(editor->draft().attachments.front().originalName, "esatto.bin");
+    EXPECT_TRUE(std::filesystem::exists(attachmentsFolder() / first.storedName));
+    EXPECT_EQ(section(*editor)->rows()[0]->attachment().id, editor->draft().attachments.front().id);
+
+    QTest::mouseClick(child<QPushButton>(*editor, "confirmButton"), Qt::LeftButton); // no amount: nothing
+    type(child<QLineEdit>(*editor, "amountField"), QStringLiteral("8"));
+    QTest::mouseClick(child<QPushButton>(*editor, "confirmButton"), Qt::LeftButton);
+    writesSinceLastLook(*model);
+    ASSERT_EQ(bookOnDisk().transactions.size(), 1u);
+    EXPECT_EQ(bookOnDisk().transactions.begin()->attachments.size(), 3u);
+}
+
+TEST_F(EditorAttachmentsTest, CopiesOfACancelledDraftGoWithTheNextSave)
+{
+    auto model = makeNewExpense();
+    auto editor = openEditor(*model);
+    ASSERT_TRUE(editor->dropFiles({QUrl::fromLocalFile(QString::fromStdString(file("a.txt", 10).string())),
+        QUrl(QStringLiteral("https://example.org/b.txt"))}));
+    ASSERT_EQ(editor->draft().attachments.size(), 1u);
+    const std::filesystem::path copy = attachmentsFolder() / editor->draft().attachments.front().storedName;
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    QTest::mouseClick(child<QPushButton>(*editor, "cancelButton"), Qt::LeftButton);
+    EXPECT_FALSE(model->draft());
+
+    // The next save, asked after the copy was made, cleans the folder.
+    clock = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now())
+        + std::chrono::seconds(10);
+    ASSERT_EQ(model->quickAdd(TransactionKind::expense, "3", "spesa", ""), std::nullopt);
+    model->disk().waitUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+TEST_F(EditorAttachmentsTest, AStoredNameReachingOutsideTheFolderShowsDocAndOpensNothing)
+{
+    LedgerData book;
+    Transaction bill = expense("30", march(4));
+    const std::filesystem::path secret = root() / "x";
+    std::ofstream(secret) << "fuori";
+    bill.attachments.push_back({Uuid::random(), "bolletta.pdf", "../x", 5, march(4)});
+    book.transactions.push_back(bill);
+    writeBook(book);
+    auto model = makeModel();
+    model->editTransaction(bill.id);
+    auto editor = openEditor(*model);
+    ASSERT_EQ(section(*editor)->rows().size(), 1u);
+    ui::AttachmentRow* row = section(*editor)->rows().front();
+    EXPECT_EQ(row->thumbnail()->file(), std::nullopt);
+    EXPECT_EQ(row->thumbnail()->shownContent(), QStringLiteral("doc"));
+    EXPECT_EQ(row->shownName(), QStringLiteral("bolletta.pdf"));
+    QTest::mouseClick(row->findChild<QToolButton*>(QStringLiteral("previewButton")), Qt::LeftButton);
+    QTest::mouseDClick(row, Qt::LeftButton);
+    EXPECT_EQ(editor->findChild<ui::AttachmentPreviewDialog*>(), nullptr);
+}
+
+TEST_F(EditorAttachmentsTest, WithoutAnAttachmentStoreNothingCanBeAdded)
+{
+    auto model = std::make_unique<LedgerViewModel>(
+        std::nullopt, std::nullopt, std::nullopt, settings.store(), calendar, [this] { return clock; });
+    model->newTransaction(TransactionEditorMode::expense);
+    auto editor = openEditor(*model);
+    EXPECT_FALSE(child<QPushButton>(*editor, "addAttachmentButton")->isEnabled());
+    EXPECT_FALSE(editor->dropFiles({QUrl::fromLocalFile(QString::fromStdString(file("a.txt", 10).string()))}));
+    EXPECT_TRUE(editor->draft().attachments.empty());
+}
+
+struct PreviewCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> write;
+    ui::AttachmentPreviewDialog::Kind kind;
+};
+
+void PrintTo(const PreviewCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PreviewTest : public EditorAttachmentsTest, public ::testing::WithParamInterface<PreviewCase> { };
+
+TEST_P(PreviewTest, EachKindIsShownInTheSheetAndNothingRuns)
+{
+    const PreviewCase& c = GetParam();
+    std::filesystem::create_directories(outside());
+    const std::filesystem::path chosen = outside() / c.name;
+    c.write(chosen);
+    auto model = makeNewExpense();
+    auto editor = openEditor(*model);
+    ASSERT_TRUE(editor->dropFiles({QUrl::fromLocalFile(QString::fromStdString(chosen.string()))}));
+    ui::AttachmentRow* row = section(*editor)->rows().front();
+    QTest::mouseClick(row->findChild<QToolButton*>(QStringLiteral("previewButton")), Qt::LeftButton);
+    auto* preview = editor->findChild<ui::AttachmentPreviewDialog*>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->kind(), c.kind);
+    EXPECT_EQ(preview->windowTitle(), QString::fromUtf8(c.name));
+    if (c.kind == ui::AttachmentPreviewDialog::Kind::text) {
+        auto* text = preview->findChild<QPlainTextEdit*>(QStringLiteral("previewContent"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("#!/bin/sh")));
+    }
+    // The script was shown, not run.
+    EXPECT_FALSE(std::filesystem::exists(root() / "eseguito"));
+    preview->close();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(editor->findChild<ui::AttachmentPreviewDialog*>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PreviewTest,
+    ::testing::Values(PreviewCase {"script.sh",
+                          [](const std::filesystem::path& path) {
+                              std::ofstream(path) << "#!/bin/sh\ntouch \"$(dirname \"$0\")/../eseguito\"\n";
+                              std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+                          },
+                          ui::AttachmentPreviewDialog::Kind::text},
+        PreviewCase {"foto.png",
+            [](const std::filesystem::path& path) {
+                QImage image(50, 40, QImage::Format_RGB32);
+                image.fill(Qt::red);
+                image.save(QString::fromStdString(path.string()), "PNG");
+            },
+            ui::AttachmentPreviewDialog::Kind::image},
+        PreviewCase {"ricevuta.pdf", [](const std::filesystem::path& path) { EditorAttachmentsTest::writePdf(path); },
+            ui::AttachmentPreviewDialog::Kind::pdf},
+        PreviewCase {"finto.pdf", [](const std::filesystem::path& path) { std::ofstream(path) << "non un PDF"; },
+            ui::AttachmentPreviewDialog::Kind::other},
+        PreviewCase {"dati.bin",
+            [](const std::filesystem::path& path) {
+                std::ofstream out(path, std::ios::binary);
+                for (int i = 0; i < 256; ++i)
+                    out.put(static_cast<char>(i));
+            },
+            ui::AttachmentPreviewDialog::Kind::other}));
+
+} // namespace

@@ -1,6 +1,8 @@
 #include "app/ui/shell/screen_seams.h"
 
 #include "app/model/app_texts.h"
+#include "app/ui/profiles/profile_editor_sheet.h"
+#include "app/ui/settings/settings_window.h"
 #include "app/ui/shell/placeholder_dialog.h"
 #include "app/ui/shell/placeholder_page.h"
 
@@ -17,15 +19,14 @@ QDialog* makeImportSheet(LedgerViewModel&, QWidget* parent)
         appText("Importa estratto conto CSV…"), QStringLiteral("square.and.arrow.down"), parent);
 }
 
-QDialog* makeAddProfileSheet(ProfilesController&, QWidget* parent)
+QDialog* makeAddProfileSheet(ProfilesController& profiles, QWidget* parent)
 {
-    return new PlaceholderDialog(
-        appText("Aggiungi persona o nucleo familiare…"), QStringLiteral("person.badge.plus"), parent);
+    return new ProfileEditorSheet(profiles, std::nullopt, parent);
 }
 
-QWidget* makeSettingsWindow(ProfilesController&, QWidget* parent)
+QWidget* makeSettingsWindow(ProfilesController& profiles, QWidget* parent)
 {
-    return new PlaceholderDialog(appText("Impostazioni"), QStringLiteral("gearshape"), parent);
+    return new SettingsWindow(profiles, parent);
 }
 
 QWidget* makeTrayPanel(ProfilesController&, QWidget* parent)

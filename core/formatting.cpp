@@ -129,7 +129,7 @@ const nf::LocalizedNumberFormatter& euroFormatter(const std::string& locale)
     });
 }
 
-enum class DateKind { abbreviated, longStyle, skeleton };
+enum class DateKind { abbreviated, longStyle, skeleton, longDateShortTime };
 
 std::string formatDate(
     Instant t, const Calendar& calendar, DateKind kind, std::string_view skeleton, std::string_view localeName)
@@ -157,6 +157,9 @@ std::string formatDate(
                     made.reset();
             }
         }
+        if (kind == DateKind::longDateShortTime)
+            made.reset(
+                icu::DateFormat::createDateTimeInstance(icu::DateFormat::kLong, icu::DateFormat::kShort, icuLocale));
         if (!made)
             made.reset(icu::DateFormat::createDateInstance(
                 kind == DateKind::longStyle ? icu::DateFormat::kLong : icu::DateFormat::kMedium, icuLocale));
@@ -254,6 +257,11 @@ std::string dateAbbreviated(Instant t, const Calendar& calendar, std::string_vie
 std::string dateLong(Instant t, const Calendar& calendar, std::string_view locale)
 {
     return formatDate(t, calendar, DateKind::longStyle, {}, locale);
+}
+
+std::string dateTimeLongShort(Instant t, const Calendar& calendar, std::string_view locale)
+{
+    return formatDate(t, calendar, DateKind::longDateShortTime, {}, locale);
 }
 
 std::string dateWithSkeleton(Instant t, const Calendar& calendar, std::string_view skeleton, std::string_view locale)

@@ -29,6 +29,8 @@ std::string percent(double fraction, int fractionDigits = 0, std::string_view lo
 std::string dateAbbreviated(Instant t, const Calendar& calendar, std::string_view locale = {});
 // Long date without time ("14 marzo 2026", "March 14, 2026").
 std::string dateLong(Instant t, const Calendar& calendar, std::string_view locale = {});
+// Long date with the short time ("14 marzo 2026 alle ore 10:30", "March 14, 2026 at 10:30 AM").
+std::string dateTimeLongShort(Instant t, const Calendar& calendar, std::string_view locale = {});
 // An ICU skeleton ("MMMMy", "dMMM", …) in the locale, for the screens' other date forms.
 std::string dateWithSkeleton(
     Instant t, const Calendar& calendar, std::string_view skeleton, std::string_view locale = {});

@@ -547,7 +547,10 @@ private:
 
     // ---------------------------------------------------------------------------------------------
     // Backups
+    std::optional<std::filesystem::path> dataRoot() const;
     std::optional<std::filesystem::path> defaultBackupFolder() const;
+    // The message that refuses `folder` for backups because it lies in a book's attachments.
+    std::optional<QString> backupFolderRefusal(const std::filesystem::path& folder) const;
     std::optional<Uuid> backupOwnerID() const;
     void setBackups(std::vector<BackupInfo> backups);
     void setBackupError(std::optional<QString> text);

@@ -40,7 +40,37 @@ std::optional<QString> folderProblem(const std::filesystem::path& folder)
     return std::nullopt;
 }
 
+// Whether `folder` is a book's attachments folder "Allegati" (the own book's, or a managed profile's
+// in "Profili/<id>") or lies under one. The clean-up after each save deletes what no movement
+// references there, so backups would vanish, and each backup would copy the ones before it.
+bool insideBookAttachments(const std::filesystem::path& folder, const std::filesystem::path& dataRoot)
+{
+    std::error_code error;
+    const std::filesystem::path where = std::filesystem::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(dataRoot, error);
+    if (error)
+        return false;
+    const std::filesystem::path relative = where.lexically_relative(root);
+    std::vector<std::filesystem::path> parts(relative.begin(), relative.end());
+    if (parts.empty() || parts.front() == "..")
+        return false;
+    if (parts.front() == "Allegati")
+        return true;
+    return parts.size() >= 3 && parts[0] == "Profili" && parts[2] == "Allegati";
+}
+
 } // namespace
+
+std::optional<QString> LedgerViewModel::backupFolderRefusal(const std::filesystem::path& folder) const
+{
+    if (const std::optional<std::filesystem::path> root = dataRoot(); root && insideBookAttachments(folder, *root))
+        return appText("Non riesco a usare questa cartella per i backup: %@",
+            {textArg(appText("è dentro la cartella degli allegati di un archivio, dove i file non usati vengono "
+                             "eliminati."))});
+    return std::nullopt;
+}
 
 void LedgerViewModel::setCustomBackupFolder(std::optional<std::filesystem::path> folder)
 {
@@ -57,16 +87,23 @@ void LedgerViewModel::setBackupError(std::optional<QString> text)
     assignField(backupError_, std::move(text), &LedgerViewModel::backupErrorChanged);
 }
 
-std::optional<std::filesystem::path> LedgerViewModel::defaultBackupFolder() const
+std::optional<std::filesystem::path> LedgerViewModel::dataRoot() const
 {
-    // "Backup" in the data folder, which holds the own book's file directly and a managed profile's
-    // in "Profili/<id>". Without a store there is no data folder.
+    // The data folder holds the own book's file directly and a managed profile's in "Profili/<id>".
+    // Without a store there is no data folder.
     if (!store_)
         return std::nullopt;
     std::filesystem::path root = store_->fileURL().parent_path();
     if (profile_)
         root = root.parent_path().parent_path();
-    return root / "Backup";
+    return root;
+}
+
+std::optional<std::filesystem::path> LedgerViewModel::defaultBackupFolder() const
+{
+    if (const std::optional<std::filesystem::path> root = dataRoot())
+        return *root / "Backup";
+    return std::nullopt;
 }
 
 std::optional<std::filesystem::path> LedgerViewModel::effectiveBackupFolder() const
@@ -86,12 +123,16 @@ std::optional<Uuid> LedgerViewModel::backupOwnerID() const
 void LedgerViewModel::restoreBackupFolder()
 {
     // A folder that is gone (or a path that is not absolute) leaves the default folder in use for this
-    // run; the stored path stays for the next.
+    // run; the stored path stays for the next. One inside a book's attachments is refused for good.
     if (const std::optional<QString> stored = modelsettings::backupFolder(defaults_)) {
         const std::filesystem::path folder = stored->toStdString();
         std::error_code error;
-        if (std::filesystem::is_directory(folder, error))
+        if (const std::optional<QString> refusal = backupFolderRefusal(folder)) {
+            modelsettings::removeBackupFolder(defaults_);
+            setBackupError(*refusal);
+        } else if (std::filesystem::is_directory(folder, error)) {
             setCustomBackupFolder(folder);
+        }
     }
     refreshBackups();
 }
@@ -103,6 +144,10 @@ void LedgerViewModel::setBackupFolder(const std::filesystem::path& folder)
         clean = clean.parent_path();
     if (const std::optional<QString> problem = folderProblem(clean)) {
         setBackupError(appText("Non riesco a usare questa cartella per i backup: %@", {textArg(*problem)}));
+        return;
+    }
+    if (const std::optional<QString> refusal = backupFolderRefusal(clean)) {
+        setBackupError(*refusal);
         return;
     }
     modelsettings::setBackupFolder(defaults_, QString::fromStdString(clean.string()));

@@ -107,6 +107,16 @@ QString longDate(Instant t, const Calendar& calendar)
     return q(format::dateLong(t, calendar));
 }
 
+QString longDateShortTime(Instant t, const Calendar& calendar)
+{
+    return q(format::dateTimeLongShort(t, calendar));
+}
+
+QString dayFullMonthYearTime(Instant t, const Calendar& calendar)
+{
+    return q(format::dateWithSkeleton(t, calendar, "dMMMMyjmm"));
+}
+
 QString abbreviatedMonth(Instant t, const Calendar& calendar)
 {
     return q(format::dateWithSkeleton(t, calendar, "MMM"));

@@ -43,6 +43,11 @@ QString dayMonth(Instant t, const Calendar& calendar);
 QString abbreviatedDate(Instant t, const Calendar& calendar);
 // "14 marzo 2026".
 QString longDate(Instant t, const Calendar& calendar);
+// "14 marzo 2026 alle ore 10:30" — the long date with the short time.
+QString longDateShortTime(Instant t, const Calendar& calendar);
+// "14 marzo 2026, 10:30" / "March 14, 2026 at 10:30 AM" — day, full month, year, hour (with the
+// locale's day period where it uses one) and minute.
+QString dayFullMonthYearTime(Instant t, const Calendar& calendar);
 // "mar" — the abbreviated month alone (chart axes).
 QString abbreviatedMonth(Instant t, const Calendar& calendar);
 // "mar 2026".

@@ -7,6 +7,8 @@
 #include "app/ui/quick_add/quick_add_view.h"
 #include "app/model/ledger_view_model.h"
 #include "app/ui/editor/transaction_editor.h"
+#include "app/ui/profiles/profile_editor_sheet.h"
+#include "app/ui/settings/settings_window.h"
 #include "app/ui/shell/placeholder_dialog.h"
 #include "app/ui/shell/placeholder_page.h"
 
@@ -27,15 +29,14 @@ void watchStatementReads(LedgerViewModel& model, QWidget* window, QObject* owner
     new StatementReadProgress(model, window, owner);
 }
 
-QDialog* makeAddProfileSheet(ProfilesController&, QWidget* parent)
+QDialog* makeAddProfileSheet(ProfilesController& profiles, QWidget* parent)
 {
-    return new PlaceholderDialog(
-        appText("Aggiungi persona o nucleo familiare…"), QStringLiteral("person.badge.plus"), parent);
+    return new ProfileEditorSheet(profiles, std::nullopt, parent);
 }
 
-QWidget* makeSettingsWindow(ProfilesController&, QWidget* parent)
+QWidget* makeSettingsWindow(ProfilesController& profiles, QWidget* parent)
 {
-    return new PlaceholderDialog(appText("Impostazioni"), QStringLiteral("gearshape"), parent);
+    return new SettingsWindow(profiles, parent);
 }
 
 QWidget* makeTrayPanel(ProfilesController& profiles, std::function<void()> openMainWindow, QWidget* parent)

@@ -1,0 +1,131 @@
+#include "app/ui/settings/settings_window.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/profiles_controller.h"
+#include "app/model/settings_store.h"
+#include "app/ui/icons/symbol_icons.h"
+#include "app/ui/profiles/profiles_settings.h"
+#include "app/ui/settings/appearance_settings.h"
+#include "app/ui/settings/settings_page.h"
+
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr int profilesHeight = 460;
+constexpr int footerMargin = 12;
+constexpr int footerSpacing = 8;
+
+} // namespace
+
+SettingsWindow::SettingsWindow(ProfilesController& profiles, QWidget* parent)
+    : QDialog(parent)
+    , profiles_(profiles)
+    , settings_(profiles.defaults())
+    , tabs_(new QTabWidget)
+    , general_(new GeneralSettings(settings_))
+    , appearance_(new AppearanceSettings(settings_))
+    , profilesTab_(new ProfilesSettings(profiles))
+{
+    setWindowTitle(appText("Impostazioni"));
+    setAccessibleName(appText("Impostazioni"));
+    tabs_->setObjectName(QStringLiteral("settingsTabs"));
+    tabs_->setDocumentMode(true);
+    page(SettingsTab::general, general_, GeneralSettings::tabHeight);
+    backup_ = new BackupSettings(profiles_.model(), backupSeams_);
+    page(SettingsTab::backup, backup_, BackupSettings::tabHeight);
+    page(SettingsTab::appearance, appearance_, 0);
+    page(SettingsTab::profiles, profilesTab_, profilesHeight);
+
+    closeButton_ = new QPushButton(appText("Chiudi"));
+    closeButton_->setObjectName(QStringLiteral("closeSettings"));
+    closeButton_->setAutoDefault(false);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    // The window's height is the selected tab's, set by fitToTab.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setContentsMargins(0, 0, 0, footerMargin);
+    layout->setSpacing(footerSpacing);
+    layout->addWidget(tabs_);
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(12, 0, 12, 0);
+    footer->addStretch(1);
+    footer->addWidget(closeButton_);
+    layout->addLayout(footer);
+
+    showStoredTab();
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        fitToTab();
+        if (index >= 0)
+            settingstab::store(settings_, settingstab::allCases()[static_cast<std::size_t>(index)]);
+    });
+    connect(&settings_, &SettingsStore::valueChanged, this, [this](const QString& key) {
+        if (key == settingstab::settingsKey)
+            showStoredTab();
+    });
+    connect(&profiles_, &ProfilesController::modelChanged, this, &SettingsWindow::rebindBackup);
+}
+
+QWidget* SettingsWindow::page(SettingsTab tab, QWidget* content, int height)
+{
+    auto* holder = new SettingsPage(content, height);
+    holder->setObjectName(settingstab::rawValue(tab) + QStringLiteral("Page"));
+    tabs_->addTab(holder, icons::symbolIcon(settingstab::symbol(tab)), settingstab::title(tab));
+    return holder;
+}
+
+SettingsTab SettingsWindow::currentTab() const
+{
+    return settingstab::allCases()[static_cast<std::size_t>(std::max(0, tabs_->currentIndex()))];
+}
+
+void SettingsWindow::setBackupSeams(BackupSettings::Seams seams)
+{
+    backupSeams_ = std::move(seams);
+    backup_->setSeams(backupSeams_);
+}
+
+void SettingsWindow::setRelaunch(GeneralSettings::Relaunch relaunch)
+{
+    general_->setRelaunch(std::move(relaunch));
+}
+
+void SettingsWindow::showEvent(QShowEvent* event)
+{
+    showStoredTab();
+    QDialog::showEvent(event);
+}
+
+void SettingsWindow::showStoredTab()
+{
+    const int index = static_cast<int>(settingstab::stored(settings_));
+    if (tabs_->currentIndex() != index)
+        tabs_->setCurrentIndex(index);
+    fitToTab();
+}
+
+void SettingsWindow::rebindBackup()
+{
+    // The old model is still alive while this runs; its tab goes now, with every connection to it.
+    auto* holder = static_cast<SettingsPage*>(tabs_->widget(static_cast<int>(SettingsTab::backup)));
+    backup_ = new BackupSettings(profiles_.model(), backupSeams_);
+    holder->setContent(backup_);
+}
+
+void SettingsWindow::fitToTab()
+{
+    // The tab bar, the selected page at the height it asks for, and the closing button.
+    const QWidget* page = tabs_->currentWidget();
+    const int pageHeight = page ? page->sizeHint().height() : 0;
+    const int height = tabs_->tabBar()->sizeHint().height() + pageHeight + footerSpacing
+        + closeButton_->sizeHint().height() + footerMargin;
+    setFixedSize(windowWidth, height);
+}
+
+} // namespace orvanta::ui

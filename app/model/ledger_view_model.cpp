@@ -292,8 +292,11 @@ void LedgerViewModel::saveDraft(const TransactionDraft& draft, std::optional<Rec
 void LedgerViewModel::deleteTransactions(const std::set<Uuid>& ids)
 {
     assertMainThread();
-    for (const Uuid& id : ids) {
-        ledger_.deleteTransaction(id);
+    // One pass over the book for the whole set: looking each id up and closing its gap one at a time
+    // took seconds for a month of 100,000 movements. The revision still rises once per id.
+    if (!ids.empty())
+        ledger_.transactions.eraseIf([&ids](const Transaction& t) { return ids.contains(t.id); });
+    for (std::size_t i = 0; i < ids.size(); ++i) {
         ++ledgerRevision_;
         Q_EMIT ledgerChanged();
         Q_EMIT ledgerRevisionChanged();

@@ -57,10 +57,8 @@ QWidget* forecastBreakdown(ShotContext& context)
 const tools::ShotArea movements(QStringLiteral("movements"),
     {
         {QStringLiteral("month"), pageWidth, [](ShotContext& c) { return new PageHost(c, true, 0, 860); }, false},
-        {QStringLiteral("empty_month"), pageWidth, [](ShotContext& c) { return new PageHost(c, true, 1, 620); },
-            false},
-        {QStringLiteral("empty_book"), pageWidth, [](ShotContext& c) { return new PageHost(c, false, 0, 680); },
-            false},
+        {QStringLiteral("empty_month"), pageWidth, [](ShotContext& c) { return new PageHost(c, true, 1, 620); }, false},
+        {QStringLiteral("empty_book"), pageWidth, [](ShotContext& c) { return new PageHost(c, false, 0, 680); }, false},
         {QStringLiteral("forecast_breakdown"), 0, forecastBreakdown, false},
     });
 

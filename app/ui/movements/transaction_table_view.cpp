@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <algorithm>
+#include <vector>
 
 namespace orvanta::ui {
 
@@ -60,12 +62,14 @@ TransactionTableView::TransactionTableView(TransactionListModel& rows, QWidget* 
 
 std::set<Uuid> TransactionTableView::selectedIDs() const
 {
-    std::set<Uuid> ids;
-    // Ranges, not one index per row: a selection of the whole month is one range.
+    // Ranges, not one index per row: a selection of the whole month is one range. The ids are sorted
+    // first, so the set is built from a sorted run at constant cost per id.
+    std::vector<Uuid> ids;
     for (const QItemSelectionRange& range : selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
-            ids.insert(rows_.transactionAt(row).id);
-    return ids;
+            ids.push_back(rows_.transactionAt(row).id);
+    std::sort(ids.begin(), ids.end());
+    return std::set<Uuid>(ids.begin(), ids.end());
 }
 
 std::set<Uuid> TransactionTableView::idsOfRows(const QModelIndexList& rows) const

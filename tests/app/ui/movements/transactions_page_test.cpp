@@ -7,8 +7,8 @@
 #include "app/ui/movements/summary_tiles.h"
 #include "app/ui/movements/transaction_list_model.h"
 #include "app/ui/movements/transaction_table_view.h"
-#include "app/ui/widgets/icon_badge.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/icon_badge.h"
 #include "app/ui/widgets/notice_banner.h"
 #include "tests/app/ui/movements/movements_test_support.h"
 

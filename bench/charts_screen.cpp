@@ -8,6 +8,7 @@
 #include "bench/main/bench_model.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QStyleFactory>
@@ -88,13 +89,28 @@ void BM_ChartsMonthSwitch(benchmark::State& state)
     }
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 void BM_ChartsHoverMove(benchmark::State& state)
 {
     application();
     LedgerViewModel& model = bench::benchModel();
     Page page(model);
     ui::TrendPlotView& plot = *page.view->trend()->plot();
-    QImage frame(plot.size(), QImage::Format_ARGB32_Premultiplied);
+    PaintCounter counter;
+    plot.installEventFilter(&counter);
     const QRectF area = plot.plotRect();
     const std::uint64_t computed = model.memoComputations();
     int month = 0;
@@ -103,10 +119,14 @@ void BM_ChartsHoverMove(benchmark::State& state)
         const QPointF at(area.left() + area.width() * (month + 0.5) / 12, area.center().y());
         QMouseEvent move(QEvent::MouseMove, at, plot.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&plot, &move);
-        plot.render(&frame);
+        // The window paints what the move left to update, as its next frame.
+        QCoreApplication::processEvents();
     }
+    plot.removeEventFilter(&counter);
     if (model.memoComputations() != computed)
         state.SkipWithError("a hover move computed a figure again");
+    else if (counter.paints < static_cast<int>(state.iterations()))
+        state.SkipWithError("the hover moves were not painted");
 }
 
 void BM_ChartsResize(benchmark::State& state)

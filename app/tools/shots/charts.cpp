@@ -9,6 +9,7 @@
 #include "app/ui/charts/trend_chart.h"
 #include "app/ui/charts/trend_plot_view.h"
 
+#include <QCoreApplication>
 #include <QLayout>
 #include <QVBoxLayout>
 #include <functional>
@@ -18,26 +19,45 @@ using orvanta::tools::ShotContext;
 
 namespace {
 
-// The page at the shot's width, as tall as its content, so the whole page shows without scrolling.
+// The page at the shot's width, as tall as its content, so the whole page shows without scrolling. The
+// height is taken once the page is shown, when an unfolded table has its rows laid out.
 class PageHost : public QWidget {
 public:
     PageHost(ShotContext& context, int width, ui::CategoryChartStyle style,
         const std::function<void(ui::ChartsView&, LedgerViewModel&)>& setup)
+        : width_(width)
     {
         ui::storeCategoryChartStyle(context.model.defaults(), style);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* page = new ui::ChartsView(context.model);
-        layout->addWidget(page);
+        page_ = new ui::ChartsView(context.model);
+        page_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        layout->addWidget(page_);
         if (setup)
-            setup(*page, context.model);
-        page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        page->ensurePolished();
-        page->widget()->ensurePolished();
-        page->widget()->resize(width, 10);
-        page->widget()->layout()->invalidate();
-        page->setMinimumHeight(page->widget()->layout()->totalHeightForWidth(width));
+            setup(*page_, context.model);
+        fitContent();
     }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        QCoreApplication::sendPostedEvents();
+        fitContent();
+    }
+
+private:
+    void fitContent()
+    {
+        QWidget* content = page_->widget();
+        content->ensurePolished();
+        content->resize(width_, 10);
+        content->layout()->invalidate();
+        page_->setMinimumHeight(content->layout()->totalHeightForWidth(width_));
+    }
+
+    int width_;
+    ui::ChartsView* page_;
 };
 
 tools::Shot page(const char* name, int width, ui::CategoryChartStyle style,

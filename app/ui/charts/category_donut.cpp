@@ -82,6 +82,9 @@ void CategoryDonut::setSlices(std::vector<CategorySlice> slices, const Decimal& 
     values_.clear();
     for (const CategorySlice& slice : slices_)
         values_.push_back(legendValue(slice));
+    // Layouts ask for sizes many times; the texts are measured once per change of the slices.
+    idealWidths_[0] = measureLegend(false);
+    idealWidths_[1] = measureLegend(true);
     if (hoveredID_ && !hoveredSlice())
         hoveredID_.reset();
     updateGeometry();
@@ -149,6 +152,11 @@ QString CategoryDonut::legendValue(const CategorySlice& slice) const
 }
 
 double CategoryDonut::legendIdealWidth(bool showsAmounts) const
+{
+    return idealWidths_[showsAmounts ? 1 : 0];
+}
+
+double CategoryDonut::measureLegend(bool showsAmounts) const
 {
     const QFontMetricsF metrics(legendFont());
     const QFontMetricsF digits(withMonospacedDigits(legendFont()));

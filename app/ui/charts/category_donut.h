@@ -71,6 +71,7 @@ protected:
 private:
     double legendWidthFor(int available, bool legendBeside, bool showsAmounts) const;
     double legendIdealWidth(bool showsAmounts) const;
+    double measureLegend(bool showsAmounts) const;
     double legendHeight() const;
     void relayout();
     void paintCentre(QPainter& painter) const;
@@ -82,6 +83,7 @@ private:
     std::vector<QPainterPath> sectors_;
     std::vector<QString> values_;
     Decimal total_;
+    double idealWidths_[2] = {}; // the legend's own width with percentages, with amounts
     bool legendBeside_ = true;
     bool showsAmounts_ = true;
     std::optional<std::string> hoveredID_;

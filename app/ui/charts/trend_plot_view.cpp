@@ -76,7 +76,10 @@ void TrendPlotView::setFigures(std::vector<MonthTotals> months, const Calendar& 
     expenses_.clear();
     monthLabels_.clear();
     shaded_.clear();
+    tooltips_.clear();
     for (std::size_t i = 0; i < months_.size(); ++i) {
+        // The texts are formatted once per change of the figures; hovering only paints them.
+        tooltips_.emplace_back(months_[i], calendar_);
         income_.push_back(months_[i].income.doubleValue());
         expenses_.push_back(months_[i].expenses.doubleValue());
         monthLabels_.push_back(fmt::abbreviatedMonth(months_[i].month, calendar_));
@@ -92,9 +95,33 @@ void TrendPlotView::setHoveredMonth(const std::optional<Instant>& month)
 {
     if (month == hoveredMonth_)
         return;
+    // Only what the highlight touches is painted again: with a month highlighted or not, every bar
+    // changes its strength; otherwise the old and the new month's slots and tooltips.
+    const bool allBars = !hoveredMonth_ || !month;
+    const QRegion before = hoverRegion();
     hoveredMonth_ = month;
     updateDescription();
-    update();
+    if (allBars)
+        update();
+    else
+        update(before + hoverRegion());
+}
+
+QRegion TrendPlotView::hoverRegion() const
+{
+    const int index = hoveredIndex();
+    QRegion region;
+    if (hoveredMonth_ && index < 0) {
+        // A month outside the series dims every bar.
+        region += rect();
+        return region;
+    }
+    if (index < 0)
+        return region;
+    region += QRectF(slots_.slotLeft(index), 0, slots_.slotWidth(), height()).toAlignedRect().adjusted(-2, 0, 2, 0);
+    if (const std::optional<QRectF> tooltip = tooltipRect())
+        region += tooltip->toAlignedRect().adjusted(-1, -1, 1, 1);
+    return region;
 }
 
 int TrendPlotView::hoveredIndex() const
@@ -170,7 +197,7 @@ std::optional<QRectF> TrendPlotView::tooltipRect() const
     const int index = hoveredIndex();
     if (index < 0)
         return std::nullopt;
-    const TrendTooltip tooltip(months_[static_cast<std::size_t>(index)], calendar_);
+    const TrendTooltip& tooltip = tooltips_[static_cast<std::size_t>(index)];
     return plot::annotationAbove(tooltip.size(), {slots_.slotCenter(index), plot_.top()}, QRectF(rect()));
 }
 
@@ -208,8 +235,7 @@ void TrendPlotView::paintEvent(QPaintEvent*)
         QColor rule = secondaryTextColor();
         rule.setAlphaF(0.15f);
         plot::drawRule(painter, plot_, slots_.slotCenter(index), rule, 1);
-        const TrendTooltip tooltip(months_[static_cast<std::size_t>(index)], calendar_);
-        tooltip.paint(painter, *tooltipRect());
+        tooltips_[static_cast<std::size_t>(index)].paint(painter, *tooltipRect());
     }
 }
 
@@ -279,7 +305,7 @@ void TrendPlotView::updateDescription()
         setAccessibleDescription({});
         return;
     }
-    const TrendTooltip tooltip(*entry, calendar_);
+    const TrendTooltip& tooltip = tooltips_[static_cast<std::size_t>(entry - months_.data())];
     QString text = appText("%@: entrate %@, uscite %@, saldo %@",
         {textArg(tooltip.monthText()), textArg(tooltip.incomeText()), textArg(tooltip.expensesText()),
             textArg(tooltip.balanceText())});

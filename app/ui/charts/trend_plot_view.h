@@ -5,6 +5,7 @@
 // marks it and a tooltip with its figures stands above, kept inside the plot's bounds. Leaving the plot
 // or Escape clears the highlight. Hovering only repaints: the figures are the ones last handed over.
 
+#include "app/ui/charts/trend_tooltip.h"
 #include "core/calendar.h"
 #include "core/period_reports.h"
 
@@ -12,6 +13,7 @@
 #include "app/ui/plot/plot_axes.h"
 #endif
 
+#include <QRegion>
 #include <QWidget>
 #include <optional>
 #include <set>
@@ -67,6 +69,8 @@ protected:
 private:
     void relayout();
     void updateDescription();
+    // What the highlight covers now: its month's slot and tooltip, or everything for a month outside.
+    QRegion hoverRegion() const;
     int hoveredIndex() const;
 
     std::vector<MonthTotals> months_;
@@ -76,6 +80,7 @@ private:
     std::vector<double> expenses_;
     std::vector<QString> monthLabels_;
     std::vector<std::size_t> shaded_;
+    std::vector<TrendTooltip> tooltips_;
     std::optional<Instant> hoveredMonth_;
 
     std::vector<plot::AxisMark> marks_;

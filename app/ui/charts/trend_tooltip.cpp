@@ -46,26 +46,15 @@ TrendTooltip::TrendTooltip(const MonthTotals& month, const Calendar& calendar)
     , income_(fmt::euro(month.income))
     , expenses_(fmt::euro(month.expenses))
     , balance_(fmt::euro(month.income - month.expenses))
-{ }
-
-TrendTooltip::Row TrendTooltip::row(int index) const
+    , monthFont_(monthFont())
+    , amountFont_(amountFont())
+    , labelFont_(labelFont())
+    , labels_ {appText("Entrate"), appText("Uscite"), appText("Saldo")}
 {
-    switch (index) {
-    case 0:
-        return {namedColor(NamedColor::chartIncome), income_, appText("Entrate")};
-    case 1:
-        return {namedColor(NamedColor::chartExpense), expenses_, appText("Uscite")};
-    default:
-        return {QColor(), balance_, appText("Saldo")};
-    }
-}
-
-QSizeF TrendTooltip::size() const
-{
-    const QFontMetricsF month(monthFont());
-    const QFontMetricsF amount(amountFont());
-    const QFontMetricsF label(labelFont());
-    double width = month.horizontalAdvance(month_);
+    const QFontMetricsF monthMetrics(monthFont_);
+    const QFontMetricsF amount(amountFont_);
+    const QFontMetricsF label(labelFont_);
+    double width = monthMetrics.horizontalAdvance(month_);
     for (int i = 0; i < 3; ++i) {
         const Row r = row(i);
         width = std::max(width,
@@ -74,8 +63,20 @@ QSizeF TrendTooltip::size() const
     }
     const double rowHeight = std::max(amount.height(), label.height());
     // Month, three rows and the divider, with the stack's spacing between the five.
-    const double height = month.height() + 3 * rowHeight + dividerHeight + 4 * stackSpacing;
-    return {std::ceil(width + 2 * padding + 1), std::ceil(height + 2 * padding)};
+    const double height = monthMetrics.height() + 3 * rowHeight + dividerHeight + 4 * stackSpacing;
+    size_ = QSizeF(std::ceil(width + 2 * padding + 1), std::ceil(height + 2 * padding));
+}
+
+TrendTooltip::Row TrendTooltip::row(int index) const
+{
+    switch (index) {
+    case 0:
+        return {namedColor(NamedColor::chartIncome), income_, labels_[0]};
+    case 1:
+        return {namedColor(NamedColor::chartExpense), expenses_, labels_[1]};
+    default:
+        return {QColor(), balance_, labels_[2]};
+    }
 }
 
 void TrendTooltip::paint(QPainter& painter, const QRectF& rect) const
@@ -86,13 +87,13 @@ void TrendTooltip::paint(QPainter& painter, const QRectF& rect) const
     painter.fillPath(roundedRectPath(rect, cornerRadius), palette.cardBackground.color());
     strokeInside(painter, rect, cornerRadius, palette.separator.color(), 1);
 
-    const QFontMetricsF monthMetrics(monthFont());
-    const QFontMetricsF amountMetrics(amountFont());
-    const QFontMetricsF labelMetrics(labelFont());
+    const QFontMetricsF monthMetrics(monthFont_);
+    const QFontMetricsF amountMetrics(amountFont_);
+    const QFontMetricsF labelMetrics(labelFont_);
     const QRectF inner = rect.adjusted(padding, padding, -padding, -padding);
     const QColor secondary = secondaryTextColor();
     double y = inner.top();
-    painter.setFont(monthFont());
+    painter.setFont(monthFont_);
     painter.setPen(secondary);
     painter.drawText(
         QRectF(inner.left(), y, inner.width(), monthMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter, month_);
@@ -112,12 +113,12 @@ void TrendTooltip::paint(QPainter& painter, const QRectF& rect) const
                 swatchHeight / 2, swatchHeight / 2);
         }
         double x = inner.left() + swatchWidth + rowSpacing;
-        painter.setFont(amountFont());
+        painter.setFont(amountFont_);
         painter.setPen(palette.primaryText.color());
         const double amountWidth = amountMetrics.horizontalAdvance(r.amount) + 1;
         painter.drawText(QRectF(x, y, amountWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, r.amount);
         x += amountWidth - 1 + rowSpacing;
-        painter.setFont(labelFont());
+        painter.setFont(labelFont_);
         painter.setPen(secondary);
         painter.drawText(QRectF(x, y, inner.right() - x + 1, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, r.label);
         y += rowHeight + stackSpacing;

@@ -7,6 +7,7 @@
 #include "core/period_reports.h"
 
 #include <QColor>
+#include <QFont>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -24,7 +25,7 @@ public:
     QString expensesText() const { return expenses_; }
     QString balanceText() const { return balance_; }
 
-    QSizeF size() const;
+    QSizeF size() const { return size_; }
     void paint(QPainter& painter, const QRectF& rect) const;
 
 private:
@@ -39,6 +40,12 @@ private:
     QString income_;
     QString expenses_;
     QString balance_;
+    // Fonts and size, taken when the texts are made.
+    QFont monthFont_;
+    QFont amountFont_;
+    QFont labelFont_;
+    QString labels_[3];
+    QSizeF size_;
 };
 
 } // namespace orvanta::ui

@@ -2,7 +2,6 @@
 
 #include "core/period_reports.h"
 
-#include <QPainterPathStroker>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -53,41 +52,55 @@ QPainterPath ringSectorPath(
     const Ring& ring, double startAngle, double endAngle, double angularInset, double cornerRadius)
 {
     QPainterPath path;
-    const double corner = std::max(0.0, std::min(cornerRadius, (ring.outer - ring.inner) / 2));
-    const double outer = ring.outer - corner;
-    const double inner = ring.inner + corner;
     if (endAngle - startAngle >= fullTurn - 1e-9) {
         path.addEllipse(ring.centre, ring.outer, ring.outer);
         path.addEllipse(ring.centre, ring.inner, ring.inner);
         return path;
     }
-    if (outer <= 0 || endAngle <= startAngle)
+    if (ring.outer <= 0 || endAngle <= startAngle)
         return path;
-    // The inset and the rounding are lengths: as angles they grow towards the centre, which keeps the
-    // gaps between sectors of even width.
-    const double side = angularInset + corner;
-    const double outerStart = startAngle + side / outer;
-    const double outerEnd = endAngle - side / outer;
+    // The inset is a length: as an angle it grows towards the centre, which keeps the gaps between
+    // sectors of even width.
+    const double outerStart = startAngle + angularInset / ring.outer;
+    const double outerEnd = endAngle - angularInset / ring.outer;
     if (outerEnd <= outerStart)
         return path;
-    double innerStart = startAngle + side / std::max(inner, 1e-6);
-    double innerEnd = endAngle - side / std::max(inner, 1e-6);
-    if (innerEnd < innerStart)
-        innerStart = innerEnd = (startAngle + endAngle) / 2;
-    path.moveTo(onCircle(ring.centre, outer, outerStart));
-    arc(path, ring.centre, outer, outerStart, outerEnd);
-    path.lineTo(onCircle(ring.centre, inner, innerEnd));
-    if (innerEnd > innerStart)
-        arc(path, ring.centre, inner, innerEnd, innerStart);
+    const bool pointed
+        = ring.inner <= 0 || endAngle - angularInset / ring.inner <= startAngle + angularInset / ring.inner;
+    const double innerStart = pointed ? (startAngle + endAngle) / 2 : startAngle + angularInset / ring.inner;
+    const double innerEnd = pointed ? innerStart : endAngle - angularInset / ring.inner;
+
+    // Each corner is cut back by the radius along both of its edges and joined by a curve through it;
+    // the radius shrinks where an edge is too short for it.
+    const double depth = ring.outer - ring.inner;
+    double corner = std::max(0.0, std::min(cornerRadius, depth / 2));
+    corner = std::min(corner, (outerEnd - outerStart) * ring.outer / 2);
+    const double innerCorner = pointed ? 0.0 : std::min(corner, (innerEnd - innerStart) * ring.inner / 2);
+    const QPointF os = onCircle(ring.centre, ring.outer, outerStart);
+    const QPointF oe = onCircle(ring.centre, ring.outer, outerEnd);
+    const QPointF is = onCircle(ring.centre, ring.inner, innerStart);
+    const QPointF ie = onCircle(ring.centre, ring.inner, innerEnd);
+    const auto toward = [](const QPointF& from, const QPointF& to, double distance) {
+        const QPointF d = to - from;
+        const double length = std::hypot(d.x(), d.y());
+        return length > 0 ? from + d * (std::min(distance, length / 2) / length) : from;
+    };
+
+    path.moveTo(onCircle(ring.centre, ring.outer, outerStart + corner / ring.outer));
+    arc(path, ring.centre, ring.outer, outerStart + corner / ring.outer, outerEnd - corner / ring.outer);
+    path.quadTo(oe, toward(oe, ie, corner));
+    path.lineTo(toward(ie, oe, innerCorner));
+    if (pointed) {
+        path.lineTo(ie);
+    } else {
+        path.quadTo(ie, onCircle(ring.centre, ring.inner, innerEnd - innerCorner / ring.inner));
+        arc(path, ring.centre, ring.inner, innerEnd - innerCorner / ring.inner, innerStart + innerCorner / ring.inner);
+        path.quadTo(is, toward(is, os, innerCorner));
+    }
+    path.lineTo(toward(os, is, corner));
+    path.quadTo(os, onCircle(ring.centre, ring.outer, outerStart + corner / ring.outer));
     path.closeSubpath();
-    if (corner <= 0)
-        return path;
-    // Rounded corners: the shape shrunk by the radius, grown back by a round-joined stroke.
-    QPainterPathStroker stroker;
-    stroker.setWidth(2 * corner);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    stroker.setCapStyle(Qt::RoundCap);
-    return path.united(stroker.createStroke(path)).simplified();
+    return path;
 }
 
 std::optional<std::size_t> ringHitTest(

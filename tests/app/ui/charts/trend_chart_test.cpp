@@ -72,6 +72,11 @@ TEST_F(TrendChartTest, TheTableUnfoldsWithOneUncolouredRowPerMonth)
     QTest::mouseClick(trend.disclosure(), Qt::LeftButton);
     ASSERT_TRUE(table.isVisible());
     ASSERT_EQ(table.rowCount(), 12);
+    settle();
+    // The page grows with the table: its last row lies inside the scrolled content.
+    const QPoint lastRow = table.cell(11, 0)->mapTo(page->widget(), QPoint(0, table.cell(11, 0)->height()));
+    EXPECT_LE(lastRow.y(), page->widget()->height());
+    EXPECT_GT(table.cell(11, 0)->y(), table.cell(0, 0)->y());
     EXPECT_EQ(table.cellText(0, 0), QStringLiteral("aprile 2025"));
     EXPECT_EQ(table.cellText(11, 0), QStringLiteral("marzo 2026"));
     EXPECT_EQ(table.cellText(11, 1), ui::fmt::euro(dec("30")));

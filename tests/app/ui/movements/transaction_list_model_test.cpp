@@ -9,6 +9,7 @@
 
 using namespace orvanta;
 using namespace orvanta::testing_support;
+using Column = ui::TransactionListModel::Column;
 
 namespace {
 
@@ -129,3 +130,38 @@ TEST_F(TransactionListModelTest, InsertedRowsLandInOrderBetweenTheKeptOnes)
 }
 
 } // namespace
+
+TEST_F(TransactionListModelTest, TheRowsAreTheModelsOwnMonthNotACopy)
+{
+    model->deleteTransactions({model->monthTransactions().back().id});
+    test::MovementsTest::settle();
+    ASSERT_EQ(rows->rowCount(), 9);
+    const Snapshot<std::vector<Transaction>> month = model->monthTransactionsSnapshot();
+    for (int row : {0, 8})
+        EXPECT_EQ(&rows->transactionAt(row), &(*month)[static_cast<std::size_t>(row)]);
+}
+
+TEST_F(TransactionListModelTest, ANameChangedOutsideTheRowsRepaintsThem)
+{
+    ASSERT_EQ(model->addCustomCategory("Gite", "car", TransactionKind::expense), std::nullopt);
+    const std::string gite = model->ledger().customCategories.back().id;
+    model->applyChange([&](Ledger& book) {
+        Transaction t = *book.transaction(rows->transactionAt(0).id);
+        t.categoryID = gite;
+        book.updateTransaction(t);
+    });
+    test::MovementsTest::settle();
+    ASSERT_EQ(rows->data(rows->index(0, Column::categoryColumn)).toString(), QStringLiteral("Gite"));
+
+    // The movements stay as they were: only the name they point at changes.
+    QSignalSpy changed(rows.get(), &QAbstractItemModel::dataChanged);
+    ASSERT_EQ(model->renameCustomCategory(gite, "Escursioni", "car"), std::nullopt);
+    test::MovementsTest::settle();
+    const bool repainted = std::any_of(changed.begin(), changed.end(), [](const QList<QVariant>& signal) {
+        const auto first = signal.at(0).value<QModelIndex>();
+        const auto last = signal.at(1).value<QModelIndex>();
+        return first.row() == 0 && first.column() <= Column::categoryColumn && last.column() >= Column::categoryColumn;
+    });
+    EXPECT_TRUE(repainted);
+    EXPECT_EQ(rows->data(rows->index(0, Column::categoryColumn)).toString(), QStringLiteral("Escursioni"));
+}

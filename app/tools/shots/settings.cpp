@@ -114,6 +114,7 @@ QWidget* backupWithProblems(ShotContext& context)
     model.setBackupFolder(chosen);
     model.disk().waitUntilIdle();
     QCoreApplication::processEvents();
+    std::filesystem::create_directories(host->root() / "Allegati");
     model.setBackupFolder(host->root() / "Allegati");
     return host->hold(new ui::BackupSettings(model));
 }

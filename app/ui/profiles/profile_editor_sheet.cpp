@@ -83,6 +83,7 @@ ProfileEditorSheet::ProfileEditorSheet(
     connect(kinds_, &QButtonGroup::idClicked, this, [this](int id) { setKind(static_cast<ManagedProfile::Kind>(id)); });
 
     auto* form = new GroupedForm;
+    form_ = form;
     section_ = form->addSection({}, footer(kind_));
     section_->addRow(appText("Gestisci le finanze di"), kindPicker);
     firstName_->setObjectName(QStringLiteral("firstName"));
@@ -155,7 +156,15 @@ void ProfileEditorSheet::updateForKind()
         label->setText(lastNameLabel(kind_));
     lastName_->setAccessibleName(lastNameLabel(kind_));
     section_->setFooter(footer(kind_));
-    adjustSize();
+    fitHeight();
+}
+
+void ProfileEditorSheet::fitHeight()
+{
+    // As high as the form's sections need at the sheet's width, with the buttons under them.
+    const QMargins margins = layout()->contentsMargins();
+    setFixedHeight(form_->heightForWidth(sheetWidth) + layout()->spacing() + confirm_->sizeHint().height()
+        + margins.top() + margins.bottom());
 }
 
 void ProfileEditorSheet::save()
@@ -178,7 +187,7 @@ void ProfileEditorSheet::save()
     error_->setText(*refusal);
     error_->setAccessibleName(*refusal);
     errorSection_->show();
-    adjustSize();
+    fitHeight();
 }
 
 } // namespace orvanta::ui

@@ -20,6 +20,7 @@ class ProfilesController;
 
 namespace orvanta::ui {
 
+class GroupedForm;
 class GroupedFormRow;
 class GroupedFormSection;
 class PlainLabel;
@@ -46,6 +47,7 @@ public:
 
 private:
     void updateForKind();
+    void fitHeight();
 
     ProfilesController& profiles_;
     std::optional<ManagedProfile> editing_;
@@ -53,6 +55,7 @@ private:
     QButtonGroup* kinds_;
     QLineEdit* firstName_;
     QLineEdit* lastName_;
+    GroupedForm* form_ = nullptr;
     GroupedFormSection* section_ = nullptr;
     GroupedFormRow* firstNameRow_ = nullptr;
     QWidget* lastNameLabel_ = nullptr;

@@ -79,6 +79,16 @@ ProfileRowView::ProfileRowView(const std::optional<ManagedProfile>& profile, boo
         row->addWidget(remove_, 0, Qt::AlignVCenter);
         connect(edit_, &QToolButton::clicked, this, &ProfileRowView::editRequested);
         connect(remove_, &QToolButton::clicked, this, &ProfileRowView::removeRequested);
+    } else {
+        // The own book's "Apri" lines up with the profiles' ones, before their two buttons.
+        QToolButton sample;
+        sample.setAutoRaise(true);
+        sample.setIcon(icons::symbolIcon(QStringLiteral("pencil")));
+        sample.setIconSize(QSize(16, 16));
+        auto* room = new QWidget;
+        room->setObjectName(QStringLiteral("buttonsRoom"));
+        room->setFixedSize(2 * sample.sizeHint().width() + row->spacing(), 1);
+        row->addWidget(room, 0, Qt::AlignVCenter);
     }
 }
 

@@ -99,7 +99,7 @@ QWidget* GeneralSettings::makeRestartRow()
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new SymbolLabel(
                        QStringLiteral("arrow.clockwise"), appText("La nuova lingua si applica al riavvio di Orvanta.")),
-        1);
+        1, Qt::AlignVCenter);
     auto* restart = new ProminentButton(appText("Riavvia ora"));
     restart->setObjectName(QStringLiteral("restartNow"));
     row->addWidget(restart, 0, Qt::AlignVCenter);

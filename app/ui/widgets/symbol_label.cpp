@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -19,9 +21,17 @@ SymbolLabel::SymbolLabel(const QString& symbol, const QString& text, Tint tint, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(symbol_, 0, Qt::AlignTop);
+    // The symbol stands beside the first line, however many lines the text wraps to.
+    const int offset = std::max(0, (label_->fontMetrics().height() - symbol_->sizeHint().height()) / 2);
+    auto* symbolColumn = new QVBoxLayout;
+    symbolColumn->setContentsMargins(0, offset, 0, 0);
+    symbolColumn->addWidget(symbol_);
+    symbolColumn->addStretch(1);
+    row->addLayout(symbolColumn);
     row->addWidget(label_, 1);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label_->setWordWrap(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     setAccessibleName(text);
     applyTint();

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace orvanta::ui {
@@ -55,8 +56,22 @@ ImportView::ImportView(LedgerViewModel& model, QWidget* parent)
     convert();
 }
 
+namespace {
+
+// A preview of many movements takes a while to free; the pool's thread does it, away from the window.
+void disposeOffMainThread(std::optional<ImportPreview> preview)
+{
+    if (!preview || preview->movements.size() < 1000)
+        return;
+    auto owned = std::make_shared<ImportPreview>(std::move(*preview));
+    QThreadPool::globalInstance()->start([owned = std::move(owned)]() mutable { owned.reset(); });
+}
+
+} // namespace
+
 ImportView::~ImportView()
 {
+    disposeOffMainThread(std::move(preview_));
     // A conversion in flight stops; the job waits for its worker when it goes with the dialog.
     conversion_->cancel();
     if (model_.isMergingImport())
@@ -112,6 +127,7 @@ void ImportView::convert()
             return makeImportPreview(*rows, options, book, account, calendar, std::move(stop));
         },
         [this](ImportPreview preview) {
+            disposeOffMainThread(std::move(preview_));
             preview_ = std::move(preview);
             showPreview();
             Q_EMIT previewShown();

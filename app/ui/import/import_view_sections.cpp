@@ -270,7 +270,9 @@ void ImportView::showPreview()
     const bool converting = isConverting();
     busy_->setVisible(converting);
     const std::size_t count = preview_ ? preview_->movements.size() : 0;
-    movementRows_->setMovements(preview_ ? preview_->movements : std::vector<Transaction> {}, listedMovements);
+    // Only the listed rows are copied, never the whole preview.
+    static const std::vector<Transaction> none;
+    movementRows_->setMovements(preview_ ? preview_->movements : none, listedMovements);
     fitRows(movements_);
     more_->setText(
         appText("… e altri %lld", {static_cast<long long>(count > listedMovements ? count - listedMovements : 0)}));

@@ -220,8 +220,9 @@ TEST(RateFeedDownload, AStopEndsTheTransferAtOnce)
         if (early)
             stop.request_stop();
         auto pending = std::async(std::launch::async, [request] { return failureOf(request); });
-        if (!early)
+        if (!early) {
             EXPECT_EQ(pending.wait_for(200ms), std::future_status::timeout) << "ended before the stop";
+        }
         const auto asked = std::chrono::steady_clock::now();
         stop.request_stop();
         ASSERT_EQ(pending.wait_for(10s), std::future_status::ready) << early;

@@ -15,6 +15,7 @@
 
 using namespace orvanta;
 using namespace orvanta::testing_support;
+using orvanta::testing::writeText;
 
 namespace {
 

@@ -54,13 +54,13 @@ void BM_ImportStatement(benchmark::State& state)
     std::size_t converted = 0;
     for (auto _ : state) {
         const auto text = CSV::decodeText(bytes);
-        const auto records = CSV::parseRecords(*text);
+        const auto records = CSV::readRecords(*text);
         const auto options = CSVImporter::suggestOptions(records, rome);
         auto withCategories = options;
         withCategories.categoryColumn = 4;
         const auto rows = CSVImporter::importRows(records, withCategories, categories, rome);
         converted = rows.size();
-        benchmark::DoNotOptimize(rows.data());
+        benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = static_cast<double>(converted);
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
@@ -72,19 +72,19 @@ void BM_ParseRecords(benchmark::State& state)
 {
     const std::string bytes = statementText();
     for (auto _ : state)
-        benchmark::DoNotOptimize(CSV::parseRecords(bytes).size());
+        benchmark::DoNotOptimize(CSV::readRecords(bytes).size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_ParseRecords)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertRows(benchmark::State& state)
 {
-    const auto records = CSV::parseRecords(statementText());
+    const auto records = CSV::readRecords(statementText());
     const auto categories = book().allCategories();
     auto options = CSVImporter::suggestOptions(records, rome);
     options.categoryColumn = 4;
     for (auto _ : state)
-        benchmark::DoNotOptimize(CSVImporter::importRows(records, options, categories, rome).data());
+        benchmark::DoNotOptimize(CSVImporter::importRows(records, options, categories, rome));
 }
 BENCHMARK(BM_ConvertRows)->Unit(benchmark::kMillisecond);
 

@@ -2,47 +2,13 @@
 // saving a draft as a new movement and then reading every figure the movements page shows, as the
 // main thread does after the editor's "Salva"; once with the memo cold (the save invalidated it) and
 // once warm (a redraw with nothing changed).
-#include "app/model/ledger_view_model.h"
-#include "app/model/settings_store.h"
-#include "bench/main/bench_book.h"
-#include "bench/support/engine_book.h"
-#include "core/ledger_store.h"
+#include "bench/main/bench_model.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 using namespace orvanta;
-
-// One model over a temporary copy of the book, kept for the whole program.
-struct Fixture {
-    QTemporaryDir folder;
-    std::unique_ptr<QSettings> settings;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<LedgerViewModel> model;
-
-    Fixture()
-    {
-        const std::filesystem::path root = folder.path().toStdString();
-        // The writer runs on its own thread; unsynced so the disk's flush speed does not load the machine.
-        LedgerStore ledgerStore(root / "movimenti.json", fileio::Durability::unsynced);
-        ledgerStore.save(bench::generatedBookData());
-        settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        store = std::make_unique<SettingsStore>(*settings);
-        model = std::make_unique<LedgerViewModel>(ledgerStore, AttachmentStore(root / "Allegati"), std::nullopt, *store,
-            engineBookCalendar(), [] { return engineBookNow(); });
-        model->disk().waitUntilIdle();
-    }
-};
-
-LedgerViewModel& model()
-{
-    static Fixture fixture;
-    return *fixture.model;
-}
 
 // What the movements page reads on a redraw: the month's rows with their categories and transfer
 // captions, the summary and forecast tiles and the budget banner.
@@ -73,7 +39,7 @@ void saveDraft(LedgerViewModel& m)
 
 void BM_SaveDraftAndReadPageCold(benchmark::State& state)
 {
-    LedgerViewModel& m = model();
+    LedgerViewModel& m = bench::benchModel();
     for (auto _ : state) {
         saveDraft(m);
         readMovementsPage(m);
@@ -86,7 +52,7 @@ BENCHMARK(BM_SaveDraftAndReadPageCold)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPageWarm(benchmark::State& state)
 {
-    LedgerViewModel& m = model();
+    LedgerViewModel& m = bench::benchModel();
     readMovementsPage(m);
     for (auto _ : state)
         readMovementsPage(m);
@@ -97,7 +63,7 @@ BENCHMARK(BM_ReadPageWarm)->Unit(benchmark::kMicrosecond);
 // The memoised figures alone, without the per-row lookups.
 void BM_ReadFiguresWarm(benchmark::State& state)
 {
-    LedgerViewModel& m = model();
+    LedgerViewModel& m = bench::benchModel();
     readMovementsPage(m);
     for (auto _ : state) {
         benchmark::DoNotOptimize(m.monthTransactions().size());

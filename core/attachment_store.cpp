@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unordered_set>
 
@@ -29,6 +30,23 @@ std::string extensionOf(const std::filesystem::path& file)
     if (!extension.empty())
         extension.erase(0, 1);
     return extension;
+}
+
+// Only the letters and digits of an extension go into a stored name: anything else ("\", a
+// space, a combining mark) would make a name that url() refuses or that no viewer recognises.
+std::string lettersAndDigits(const std::string& text)
+{
+    icu::UnicodeString kept;
+    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(text);
+    for (int32_t i = 0; i < source.length();) {
+        const UChar32 c = source.char32At(i);
+        if (u_isalnum(c))
+            kept.append(c);
+        i += U16_LENGTH(c);
+    }
+    std::string result;
+    kept.toUTF8String(result);
+    return result;
 }
 
 } // namespace
@@ -58,14 +76,15 @@ Attachment AttachmentStore::importFile(const std::filesystem::path& file, Instan
 
     const Uuid id = Uuid::random();
     std::string storedName = id.toString();
-    const std::string extension = lowercased(extensionOf(file));
+    const std::string extension = lettersAndDigits(lowercased(extensionOf(file)));
     // A file name holds at most 255 bytes; an extension that would not fit is left off.
     if (!extension.empty() && storedName.size() + 1 + extension.size() <= 255)
         storedName += "." + extension;
 
     fileio::createFolders(folderURL_);
     // The size is checked again while copying: the file may have grown since it was inspected.
-    if (!fileio::copyFile(file, folderURL_ / storedName, static_cast<std::uintmax_t>(maxByteCount)))
+    if (!fileio::copyFile(
+            file, folderURL_ / storedName, static_cast<std::uintmax_t>(maxByteCount), fileio::Links::follow))
         throw AttachmentError(AttachmentErrorCode::tooLarge, name);
 
     Attachment attachment;
@@ -87,7 +106,10 @@ std::optional<std::filesystem::path> AttachmentStore::url(const Attachment& atta
 int AttachmentStore::removeUnreferenced(
     std::span<const Attachment> keeping, std::optional<std::chrono::system_clock::time_point> cutoff) const
 {
-    if (!fileio::itemExists(folderURL_))
+    // Held open and acted on relative to that descriptor: a link in place of the folder is refused
+    // (its target is none of the book's business), and a link swapped in later is never followed.
+    const std::optional<fileio::OpenFolder> folder = fileio::OpenFolder::open(folderURL_, FileError::Operation::list);
+    if (!folder)
         return 0;
     std::unordered_set<std::string> kept;
     kept.reserve(keeping.size());
@@ -95,18 +117,17 @@ int AttachmentStore::removeUnreferenced(
         kept.insert(attachment.storedName);
 
     int removed = 0;
-    for (const std::string& name : fileio::listFolder(folderURL_)) {
+    for (const std::string& name : folder->names()) {
         if (name.front() == '.' || kept.contains(name))
             continue;
-        const std::filesystem::path entry = folderURL_ / name;
         if (cutoff) {
-            const auto changed = fileio::attributeChangeTime(entry);
+            const auto changed = folder->changeTime(name);
             // Err towards keeping: a copy made just after the cutoff can carry a time slightly
             // before it.
             if (!changed || *changed >= *cutoff - cutoffMargin)
                 continue;
         }
-        fileio::removeItem(entry);
+        folder->remove(name);
         ++removed;
     }
     return removed;

@@ -32,8 +32,8 @@ public:
     const std::filesystem::path& folderURL() const { return folderURL_; }
 
     // Copies the regular file at `file` into the folder (made when missing) under
-    // "<new UUID>.<lower-cased extension>". Throws AttachmentError (a folder or other non-file, a
-    // file over maxByteCount) or a FileError.
+    // "<new UUID>.<lower-cased extension>", the extension kept to its letters and digits. Throws AttachmentError (a
+    // folder or other non-file, a file over maxByteCount) or a FileError.
     Attachment importFile(const std::filesystem::path& file, Instant addedAt) const;
 
     // The stored copy's path; nothing when the stored name is not a plain file name (it comes from
@@ -42,7 +42,9 @@ public:
 
     // Removes the folder's visible entries that no record in `keeping` names and whose metadata
     // changed before `cutoff` (less the margin); without a cutoff every unnamed entry goes.
-    // Returns how many were removed; the first failure throws.
+    // Returns how many were removed; the first failure throws. Only a real folder is cleaned: a link
+    // in its place is refused with a FileError (ELOOP) and nothing is removed; links inside are
+    // removed as links, never followed.
     int removeUnreferenced(
         std::span<const Attachment> keeping, std::optional<std::chrono::system_clock::time_point> cutoff) const;
 

@@ -19,17 +19,25 @@ constexpr std::size_t maxSafeNameLength = 80;
 // Linux refuses file names longer than this many bytes.
 constexpr std::size_t maxFileNameBytes = 255;
 
-// The longest prefix of whole characters of `text` that fits `maxBytes`.
+// The longest prefix of whole characters of `text` that fits `maxBytes`. When not even the first
+// character fits (a letter under hundreds of combining marks), that character is cut between its
+// code points instead, so the name never loses its owner altogether.
 std::string fittingPrefix(const std::string& text, std::size_t maxBytes)
 {
     if (text.size() <= maxBytes)
         return text;
-    for (std::size_t count = text::graphemeCount(text); count > 0; --count) {
+    for (std::size_t count = text::graphemeCount(text); count > 1; --count) {
         std::string prefix = text::prefixGraphemes(text, count - 1);
         if (prefix.size() <= maxBytes)
             return prefix;
     }
-    return {};
+    std::size_t end = 0;
+    for (std::size_t next = 1; next <= text.size() && next <= maxBytes; ++next) {
+        // A code point ends where the next byte is not a continuation byte.
+        if (next == text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
+            end = next;
+    }
+    return text.substr(0, end);
 }
 
 bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -38,6 +46,12 @@ bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
     if (std::filesystem::equivalent(a, b, error))
         return true;
     return a.lexically_normal() == b.lexically_normal();
+}
+
+bool isLink(const std::filesystem::path& item)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(item, error));
 }
 
 bool isHidden(const std::string& name)
@@ -168,11 +182,13 @@ BackupInfo BackupStore::createBackup(const std::filesystem::path& ledgerFile,
 
     if (owner)
         fileio::writeFile(backup / "profilo.json", storedjson::dump(owner->encode()));
-    if (fileio::fileExists(ledgerFile))
+    // The book's own files only: a link, a pipe or a device in their place is refused, never followed
+    // or waited on, and links inside the attachments folder are left out of the copy.
+    if (fileio::itemExists(ledgerFile))
         fileio::copyFile(ledgerFile, backup / "movimenti.json");
     else
         fileio::writeFile(backup / "movimenti.json", {});
-    if (attachmentsFolder && fileio::folderExists(*attachmentsFolder))
+    if (attachmentsFolder && (fileio::isRealFolder(*attachmentsFolder) || isLink(*attachmentsFolder)))
         fileio::copyFolder(*attachmentsFolder, backup / "Allegati");
 
     const std::optional<Uuid> profileID = owner ? std::optional<Uuid>(owner->profileID) : std::nullopt;
@@ -269,9 +285,10 @@ bool BackupStore::needsBackup(const std::optional<Uuid>& profileID, double inter
     return age >= interval;
 }
 
-void BackupStore::restoreBackup(const std::filesystem::path& backup, const std::filesystem::path& ledgerFile,
+RestoreResult BackupStore::restoreBackup(const std::filesystem::path& backup, const std::filesystem::path& ledgerFile,
     const std::filesystem::path& attachmentsFolder) const
 {
+    RestoreResult result;
     const std::filesystem::path ledgerFolder
         = ledgerFile.parent_path().empty() ? std::filesystem::path(".") : ledgerFile.parent_path();
     fileio::createFolders(ledgerFolder);
@@ -287,17 +304,21 @@ void BackupStore::restoreBackup(const std::filesystem::path& backup, const std::
     }
 
     // The backup's attachments are copied beside the book first and swapped in only when the copy
-    // is complete, so a failed copy leaves the book's attachments as they were. A link in place of
-    // the backup's folder is not followed: a restore only ever writes inside the book's folder.
+    // is complete, so a failed copy leaves the book's attachments as they were. Links (in place of
+    // the folder or inside it) are left out and named in the result: a restored link would open a
+    // file outside the book.
     const std::filesystem::path source = backup / "Allegati";
     std::optional<std::filesystem::path> staged;
+    if (isLink(source))
+        result.skippedEntries.emplace_back("Allegati");
     if (fileio::isRealFolder(source)) {
         const std::filesystem::path parent
             = attachmentsFolder.parent_path().empty() ? std::filesystem::path(".") : attachmentsFolder.parent_path();
         fileio::createFolders(parent);
         staged = parent / (".ripristino-" + Uuid::random().toString() + "-Allegati");
         try {
-            fileio::copyFolder(source, *staged);
+            for (const std::filesystem::path& skipped : fileio::copyFolder(source, *staged))
+                result.skippedEntries.push_back(std::filesystem::path("Allegati") / skipped);
         } catch (const FileError&) {
             std::error_code ignored;
             std::filesystem::remove_all(*staged, ignored);
@@ -316,6 +337,7 @@ void BackupStore::restoreBackup(const std::filesystem::path& backup, const std::
         }
         throw;
     }
+    return result;
 }
 
 } // namespace orvanta

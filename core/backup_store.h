@@ -39,6 +39,14 @@ struct BackupOwner {
     bool operator==(const BackupOwner&) const = default;
 };
 
+// What a restore left out of the book: the backup's entries that are neither regular files nor real
+// folders (links above all, which would open files outside the book), relative to the backup folder.
+struct RestoreResult {
+    std::vector<std::filesystem::path> skippedEntries;
+
+    bool operator==(const RestoreResult&) const = default;
+};
+
 // An owner name made fit for a folder name: "/", ":", "\" (and NUL) become "-", white space is
 // trimmed, then the text is cut to its first 80 characters.
 std::string safeFolderName(std::string_view name);
@@ -55,7 +63,9 @@ public:
 
     const std::filesystem::path& folderURL() const { return folderURL_; }
 
-    // Copies the book into a new backup folder and rotates that owner's backups to keepCount.
+    // Copies the book into a new backup folder and rotates that owner's backups to keepCount. The
+    // book's files are copied only as regular files and a real folder: a ledger file or attachments
+    // folder that is a link, a pipe or a device fails the backup; links inside the folder are left out.
     // `protectedBackup`, when given, is never removed by this rotation (the backup about to be
     // restored, whose safety backup is being made).
     BackupInfo createBackup(const std::filesystem::path& ledgerFile,
@@ -76,8 +86,10 @@ public:
     // True when the owner has no backup or the newest is at least `interval` seconds old.
     bool needsBackup(const std::optional<Uuid>& profileID, double interval, Instant now) const;
 
-    // Puts the backup's ledger file and attachments in place of the book's.
-    void restoreBackup(const std::filesystem::path& backup, const std::filesystem::path& ledgerFile,
+    // Puts the backup's ledger file and attachments in place of the book's. A backup whose ledger
+    // file is not a regular file (a link, a pipe) is refused before the book is touched; links in
+    // its attachments are left out and listed in the result.
+    RestoreResult restoreBackup(const std::filesystem::path& backup, const std::filesystem::path& ledgerFile,
         const std::filesystem::path& attachmentsFolder) const;
 
     // "yyyy-MM-dd HH.mm.ss" in the store's zone, and back (nothing when the text is not that form).

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
@@ -223,6 +224,47 @@ std::array<bool, 256> interestingBytes(char32_t separator)
 
 } // namespace
 
+CSVRecords::CSVRecords(const std::vector<CSVRecord>& records)
+{
+    for (const CSVRecord& record : records) {
+        for (const std::string& field : record) {
+            appendToField(field);
+            endField();
+        }
+        endRecord(true);
+    }
+}
+
+CSVRecords::CSVRecords(std::initializer_list<CSVRecord> records)
+    : CSVRecords(std::vector<CSVRecord>(records))
+{ }
+
+std::vector<CSVRecord> CSVRecords::toRecords() const
+{
+    std::vector<CSVRecord> records;
+    records.reserve(size());
+    for (const CSVFields fields : *this)
+        records.push_back(fields.toRecord());
+    return records;
+}
+
+void CSVRecords::reserve(std::size_t bytes, std::size_t fields)
+{
+    bytes_.reserve(bytes);
+    fieldEnds_.reserve(fields);
+}
+
+void CSVRecords::endRecord(bool keep)
+{
+    if (keep) {
+        recordEnds_.push_back(static_cast<std::uint32_t>(fieldEnds_.size()));
+        return;
+    }
+    const std::size_t start = recordStart();
+    bytes_.resize(start == 0 ? 0 : fieldEnds_[start - 1]);
+    fieldEnds_.resize(start);
+}
+
 namespace CSV {
 
 std::optional<std::string> decodeText(std::string_view bytes)
@@ -230,6 +272,15 @@ std::optional<std::string> decodeText(std::string_view bytes)
     if (isValidUtf8(bytes))
         return std::string(bytes);
     return decodeWindows1252(bytes);
+}
+
+std::optional<std::string> decodeOwnedText(std::string&& bytes)
+{
+    if (isValidUtf8(bytes))
+        return std::move(bytes);
+    std::optional<std::string> text = decodeWindows1252(bytes);
+    bytes = std::string(); // a large statement's bytes go before anything else is made
+    return text;
 }
 
 char32_t detectSeparator(std::string_view text)
@@ -271,36 +322,32 @@ char32_t detectSeparator(std::string_view text)
     return best == 0 ? U',' : winner;
 }
 
-std::vector<CSVRecord> parseRecords(std::string_view text, std::optional<char32_t> separator)
+CSVRecords readRecords(std::string_view text, std::optional<char32_t> separator)
 {
+    CSVRecords out;
+    if (text.size() > std::numeric_limits<std::uint32_t>::max())
+        return out;
     if (text.starts_with(byteOrderMark))
         text.remove_prefix(byteOrderMark.size());
     const char32_t sep = separator ? *separator : detectSeparator(text);
     const auto interesting = interestingBytes(sep);
     const bool separatorIsControl = sep == U'\t' || isLineBreak(sep);
 
+    // Fields never hold more bytes than the text, and there are at most as many as separators and
+    // line ends (quoted ones counted too) plus one: room made once, the growth's copies spared.
+    std::size_t fieldBound = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'))
+        + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r'));
+    if (sep < 0x80)
+        fieldBound += static_cast<std::size_t>(std::count(text.begin(), text.end(), static_cast<char>(sep)));
+    out.reserve(text.size(), fieldBound);
+
     enum class Kind { quote, separator, lineBreak, other };
-    std::vector<CSVRecord> records;
-    CSVRecord record;
-    std::string field;
     bool inQuotes = false;
 
     const auto finishRecord = [&] {
-        record.push_back(std::move(field));
-        field.clear();
-        bool blank = true;
-        for (const auto& f : record) {
-            if (!isBlank(f)) {
-                blank = false;
-                break;
-            }
-        }
-        const std::size_t width = record.size();
-        if (!blank)
-            records.push_back(std::move(record));
-        record.clear();
-        // Records of a statement have one width; growing each one field by field costs allocations.
-        record.reserve(width);
+        out.endField();
+        const CSVFields fields = out.recordSoFar();
+        out.endRecord(!std::all_of(fields.begin(), fields.end(), isBlank));
     };
     // The character at i: its kind and its length in bytes (CR LF is one line break).
     const auto classify = [&](std::size_t i) -> std::pair<Kind, std::size_t> {
@@ -324,20 +371,20 @@ std::vector<CSVRecord> parseRecords(std::string_view text, std::optional<char32_
             std::size_t j = i + 1;
             while (j < n && !interesting[static_cast<unsigned char>(text[j])])
                 ++j;
-            field.append(text.data() + i, j - i);
+            out.appendToField(text.substr(i, j - i));
             i = j;
             continue;
         }
         const auto [kind, length] = classify(i);
         if (inQuotes) {
             if (kind != Kind::quote) {
-                field.append(text.data() + i, length);
+                out.appendToField(text.substr(i, length));
                 i += length;
                 continue;
             }
             const std::size_t next = i + length;
             if (next < n && classify(next).first == Kind::quote) {
-                field.push_back('"');
+                out.appendToField('"');
                 i = next + 1;
                 continue;
             }
@@ -347,27 +394,31 @@ std::vector<CSVRecord> parseRecords(std::string_view text, std::optional<char32_
         }
         switch (kind) {
         case Kind::quote:
-            if (field.empty())
+            if (out.fieldSoFarIsEmpty())
                 inQuotes = true;
             else
-                field.push_back('"');
+                out.appendToField('"');
             break;
         case Kind::separator:
-            record.push_back(std::move(field));
-            field.clear();
+            out.endField();
             break;
         case Kind::lineBreak:
             finishRecord();
             break;
         case Kind::other:
-            field.append(text.data() + i, length);
+            out.appendToField(text.substr(i, length));
             break;
         }
         i += length;
     }
-    if (!field.empty() || !record.empty())
+    if (!out.fieldSoFarIsEmpty() || !out.recordSoFarIsEmpty())
         finishRecord();
-    return records;
+    return out;
+}
+
+std::vector<CSVRecord> parseRecords(std::string_view text, std::optional<char32_t> separator)
+{
+    return readRecords(text, separator).toRecords();
 }
 
 std::string line(const std::vector<std::string>& fields, char32_t separator)

@@ -2,6 +2,7 @@
 
 #include "core/core_texts.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -11,9 +12,12 @@
 #include <memory>
 #include <pwd.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace orvanta {
 
@@ -55,6 +59,13 @@ std::string describeFileError(
     return coreText(pattern, {name, code.message()});
 }
 
+std::chrono::system_clock::time_point changeTimeOf(const struct stat& info)
+{
+    auto sinceEpoch = std::chrono::seconds(info.st_ctim.tv_sec) + std::chrono::nanoseconds(info.st_ctim.tv_nsec);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+}
+
 [[noreturn]] void fail(FileError::Operation operation, const std::filesystem::path& path, int error)
 {
     throw FileError(operation, path, std::error_code(error, std::generic_category()));
@@ -75,6 +86,12 @@ public:
             ::close(fd_);
     }
     int get() const { return fd_; }
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now and reports the result (close can report a deferred write error).
     int close()
     {
@@ -87,13 +104,102 @@ private:
     int fd_;
 };
 
-int openRetrying(const char* path, int flags, mode_t mode = 0)
+int openAtRetrying(int folder, const char* path, int flags, mode_t mode = 0)
 {
     int fd;
     do
-        fd = ::open(path, flags, mode);
+        fd = ::openat(folder, path, flags, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+int openRetrying(const char* path, int flags, mode_t mode = 0)
+{
+    return openAtRetrying(AT_FDCWD, path, flags, mode);
+}
+
+// Opens `name` (relative to `folder`) to read a regular file, or answers -1 with errno set: a final
+// link is refused (ELOOP) unless it may be followed, a pipe never blocks the open, and anything but
+// a regular file is refused (EISDIR, EINVAL). A device can act on being opened, so the entry is
+// looked at first; what was opened is looked at again, since the name may have been swapped.
+int openRegularFile(int folder, const char* name, fileio::Links links, struct stat& info)
+{
+    const bool follow = links == fileio::Links::follow;
+    struct stat before { };
+    if (::fstatat(folder, name, &before, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return -1;
+    const auto refusal = [](const struct stat& status) {
+        if (S_ISREG(status.st_mode))
+            return 0;
+        if (S_ISLNK(status.st_mode))
+            return ELOOP;
+        return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    };
+    if (int error = refusal(before); error != 0) {
+        errno = error;
+        return -1;
+    }
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW);
+    const int fd = openAtRetrying(folder, name, flags);
+    if (fd < 0)
+        return -1;
+    FileDescriptor guard(fd);
+    const int error = ::fstat(fd, &info) != 0 ? errno : refusal(info);
+    if (error != 0) {
+        guard.close();
+        errno = error;
+        return -1;
+    }
+    return guard.release();
+}
+
+// Reads the regular file open at `fd` whole into `content`, never beyond the size fstat gives: 0
+// or an errno. A file whose size changes while it is read (it grows, or a file of /proc that reports
+// none) is read once more, then refused with EAGAIN.
+int readWhole(int fd, std::size_t spareCapacity, std::string& content)
+{
+    std::array<char, 1 << 16> buffer {};
+    for (int attempt = 0;; ++attempt) {
+        struct stat info { };
+        if (::fstat(fd, &info) != 0)
+            return errno;
+        const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+        content.clear();
+        if (content.capacity() < size + spareCapacity) {
+            content = std::string();
+            content.reserve(size + spareCapacity);
+            fileio::adviseHugePages(content.data(), content.capacity());
+        }
+        bool changed = false;
+        while (content.size() < size) {
+            const std::size_t want = std::min(buffer.size(), size - content.size());
+            const ssize_t count = ::read(fd, buffer.data(), want);
+            if (count < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            if (count == 0) {
+                changed = true; // shorter than it was
+                break;
+            }
+            content.append(buffer.data(), static_cast<std::size_t>(count));
+        }
+        if (!changed) {
+            char probe;
+            ssize_t count;
+            do
+                count = ::read(fd, &probe, 1);
+            while (count < 0 && errno == EINTR);
+            if (count < 0)
+                return errno;
+            changed = count > 0; // longer than it was
+        }
+        if (!changed)
+            return 0;
+        if (attempt >= 1 || ::lseek(fd, 0, SEEK_SET) != 0)
+            return EAGAIN;
+    }
 }
 
 // 0 or the errno of the first failure.
@@ -137,21 +243,44 @@ int syncFolder(const std::filesystem::path& folder)
     return 0;
 }
 
+// Drawn from the kernel at every call: a generator seeded once would hand a forked child the
+// parent's next names.
+std::uint64_t randomValue()
+{
+    std::uint64_t value = 0;
+    auto* bytes = reinterpret_cast<char*>(&value);
+    std::size_t filled = 0;
+    while (filled < sizeof value) {
+        const ssize_t count = ::getrandom(bytes + filled, sizeof value - filled, 0);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            std::random_device device;
+            return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+        }
+        filled += static_cast<std::size_t>(count);
+    }
+    return value;
+}
+
+constexpr std::size_t randomSuffixLength = 16;
+
 std::string randomSuffix()
 {
-    static thread_local std::mt19937_64 generator {std::random_device {}()};
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string text;
-    std::uint64_t value = generator();
-    for (int i = 0; i < 16; ++i) {
+    std::uint64_t value = randomValue();
+    for (std::size_t i = 0; i < randomSuffixLength; ++i) {
         text.push_back(digits[value & 0xF]);
         value >>= 4;
     }
     return text;
 }
 
-// Writes to a new file created exclusively at `path`; on failure the file is removed.
-void writeNewFile(const std::filesystem::path& path, const std::filesystem::path& reportedPath,
+// Writes to a new file created at `path` (exclusively, for the temporary file of an atomic write,
+// which stays locked while it is written so that no other write takes it for abandoned); on failure
+// the file is removed. Answers the written file's modification time.
+timespec writeNewFile(const std::filesystem::path& path, const std::filesystem::path& reportedPath,
     const fileio::Producer& produce, mode_t mode, fileio::Durability durability, bool exclusive)
 {
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
@@ -159,8 +288,10 @@ void writeNewFile(const std::filesystem::path& path, const std::filesystem::path
     if (fd < 0)
         fail(FileError::Operation::write, reportedPath, errno);
     FileDescriptor guard(fd);
-    if (exclusive)
+    if (exclusive) {
+        ::flock(fd, LOCK_EX | LOCK_NB); // a new file: nobody else can hold it
         ::fchmod(fd, mode); // the umask may have narrowed the mode given to open()
+    }
     try {
         produce([&](std::string_view bytes) {
             if (int error = writeAll(fd, bytes); error != 0)
@@ -176,15 +307,227 @@ void writeNewFile(const std::filesystem::path& path, const std::filesystem::path
     // fsync could succeed without the data being on disk.
     if (durability == fileio::Durability::synced && ::fsync(fd) != 0)
         error = errno;
+    struct stat info { };
+    if (error == 0 && ::fstat(fd, &info) != 0)
+        error = errno;
     if (error == 0 && guard.close() != 0)
         error = errno;
     if (error != 0) {
         ::unlink(path.c_str());
         fail(FileError::Operation::write, reportedPath, error);
     }
+    return info.st_mtim;
 }
 
-void copyFolderContent(const std::filesystem::path& from, const std::filesystem::path& to);
+std::string temporaryPrefix(const std::filesystem::path& file)
+{
+    std::string prefix = ".";
+    prefix += file.filename().string();
+    prefix += ".tmp-";
+    return prefix;
+}
+
+bool isTemporaryName(std::string_view name, std::string_view prefix)
+{
+    if (!name.starts_with(prefix) || name.size() != prefix.size() + randomSuffixLength)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+        [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+bool isBefore(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// Removes the temporary files of `file` that writes killed mid-way left in its folder: only names of
+// our own writer's pattern, regular files, modified abandonedAfter or more before `written` (the new
+// file's time, so no clock is read here), and held locked by no running write. A clean-up that fails
+// leaves the rest for the next write: the write it follows has succeeded.
+void removeAbandonedTemporaries(const std::filesystem::path& file, timespec written)
+{
+    try {
+        const auto folder = fileio::OpenFolder::open(folderOf(file), FileError::Operation::remove);
+        if (!folder)
+            return;
+        const std::string prefix = temporaryPrefix(file);
+        timespec cutoff = written;
+        cutoff.tv_sec -= fileio::abandonedAfter.count();
+        for (const std::string& name : folder->names()) {
+            if (!isTemporaryName(name, prefix))
+                continue;
+            struct stat entry { };
+            if (::fstatat(folder->descriptor(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0
+                || !S_ISREG(entry.st_mode) || isBefore(cutoff, entry.st_mtim))
+                continue;
+            const int fd = openAtRetrying(
+                folder->descriptor(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+            if (fd < 0)
+                continue;
+            FileDescriptor guard(fd);
+            struct stat opened { };
+            if (::fstat(fd, &opened) != 0 || opened.st_ino != entry.st_ino || opened.st_dev != entry.st_dev)
+                continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+                continue; // a running write owns it
+            ::unlinkat(folder->descriptor(), name.c_str(), 0);
+        }
+    } catch (const FileError&) { }
+}
+
+// The names of the entries of the folder open at `fd` (the descriptor stays open).
+std::vector<std::string> namesAt(int fd, const std::filesystem::path& reported)
+{
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        fail(FileError::Operation::list, reported, errno);
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(::fdopendir(copy), ::closedir);
+    if (!directory) {
+        const int error = errno;
+        ::close(copy);
+        fail(FileError::Operation::list, reported, error);
+    }
+    ::rewinddir(directory.get()); // the copy shares its position with `fd`
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(directory.get());
+        if (entry == nullptr) {
+            if (errno != 0)
+                fail(FileError::Operation::list, reported, errno);
+            break;
+        }
+        std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+// Opens the real sub-folder `name` of the folder open at `folder`, or answers -1 with errno set.
+int openSubfolder(int folder, const char* name)
+{
+    return openAtRetrying(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Removes `name` from the folder open at `folder`: a file or a link by unlinking it, a folder by
+// emptying it through its own descriptor first. Missing is no error.
+void removeAt(int folder, const std::string& name, const std::filesystem::path& reported)
+{
+    if (::unlinkat(folder, name.c_str(), 0) == 0)
+        return;
+    const int error = errno;
+    if (error == ENOENT)
+        return;
+    if (error != EISDIR && error != EPERM)
+        fail(FileError::Operation::remove, reported, error);
+    const int child = openSubfolder(folder, name.c_str());
+    if (child < 0) {
+        if (errno == ENOENT)
+            return;
+        fail(FileError::Operation::remove, reported, errno == ENOTDIR ? error : errno);
+    }
+    FileDescriptor guard(child);
+    for (const std::string& entry : namesAt(child, reported))
+        removeAt(child, entry, reported / entry);
+    guard.close();
+    if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+        fail(FileError::Operation::remove, reported, errno);
+}
+
+// Copies the regular file `fromName` of the folder open at `fromFolder` to the new file `toName` of
+// the folder open at `toFolder` (see fileio::copyFile); the paths are for messages only.
+bool copyRegularAt(int fromFolder, const char* fromName, int toFolder, const char* toName,
+    const std::filesystem::path& from, const std::filesystem::path& to, std::optional<std::uintmax_t> maxBytes,
+    fileio::Links links)
+{
+    struct stat info { };
+    const int source = openRegularFile(fromFolder, fromName, links, info);
+    if (source < 0)
+        fail(FileError::Operation::copy, from, errno);
+    FileDescriptor sourceGuard(source);
+    const auto size = static_cast<std::uintmax_t>(info.st_size > 0 ? info.st_size : 0);
+    if (maxBytes && size > *maxBytes)
+        return false;
+
+    const int target = openAtRetrying(toFolder, toName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (target < 0)
+        fail(FileError::Operation::copy, to, errno);
+    FileDescriptor targetGuard(target);
+    auto abandon = [&](const std::filesystem::path& path, int error) {
+        targetGuard.close();
+        ::unlinkat(toFolder, toName, 0);
+        fail(FileError::Operation::copy, path, error);
+    };
+
+    std::uintmax_t copied = 0;
+    std::vector<char> buffer(1 << 20);
+    // One byte past the size: a source that grows while copied is refused, never copied without end.
+    while (copied <= size) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uintmax_t>(buffer.size(), size - copied + 1));
+        const ssize_t count = ::read(source, buffer.data(), want);
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon(from, errno);
+        }
+        if (count == 0)
+            break;
+        copied += static_cast<std::uintmax_t>(count);
+        if (copied > size)
+            break;
+        if (int error = writeAll(target, std::string_view(buffer.data(), static_cast<std::size_t>(count))); error != 0)
+            abandon(to, error);
+    }
+    if (copied != size)
+        abandon(from, EAGAIN);
+    ::fchmod(target, info.st_mode & 07777);
+    const std::array<timespec, 2> times {info.st_atim, info.st_mtim};
+    ::futimens(target, times.data());
+    int error = ::fsync(target) != 0 ? errno : 0;
+    if (error == 0 && targetGuard.close() != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlinkat(toFolder, toName, 0);
+        fail(FileError::Operation::copy, to, error);
+    }
+    return true;
+}
+
+// Copies the entries of the folder open at `from` into the folder open at `to`: real sub-folders
+// with their content and regular files; every other entry's path (relative to the copy's root) is
+// added to `skipped`.
+void copyFolderContent(int from, const std::filesystem::path& fromPath, int to, const std::filesystem::path& toPath,
+    const std::filesystem::path& relative, std::vector<std::filesystem::path>& skipped)
+{
+    for (const std::string& name : namesAt(from, fromPath)) {
+        struct stat entry { };
+        if (::fstatat(from, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+            fail(FileError::Operation::copy, fromPath / name, errno);
+        if (S_ISREG(entry.st_mode)) {
+            copyRegularAt(from, name.c_str(), to, name.c_str(), fromPath / name, toPath / name, std::nullopt,
+                fileio::Links::refuse);
+        } else if (S_ISDIR(entry.st_mode)) {
+            const int source = openSubfolder(from, name.c_str());
+            if (source < 0)
+                fail(FileError::Operation::copy, fromPath / name, errno == ENOTDIR ? ELOOP : errno);
+            FileDescriptor sourceGuard(source);
+            if (::mkdirat(to, name.c_str(), 0700) != 0)
+                fail(FileError::Operation::copy, toPath / name, errno);
+            const int target = openSubfolder(to, name.c_str());
+            if (target < 0)
+                fail(FileError::Operation::copy, toPath / name, errno);
+            FileDescriptor targetGuard(target);
+            copyFolderContent(source, fromPath / name, target, toPath / name, relative / name, skipped);
+            ::fchmod(target, entry.st_mode & 07777);
+            if (::fsync(target) != 0 && errno != EINVAL && errno != ENOTSUP)
+                fail(FileError::Operation::copy, toPath / name, errno);
+        } else {
+            skipped.push_back(relative / name);
+        }
+    }
+}
 
 } // namespace
 
@@ -212,32 +555,29 @@ void adviseHugePages(const void* block, std::size_t bytes)
 
 std::string readFile(const std::filesystem::path& file, std::size_t spareCapacity)
 {
-    int fd = openRetrying(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info { };
+    const int fd = openRegularFile(AT_FDCWD, file.c_str(), Links::refuse, info);
     if (fd < 0)
         fail(FileError::Operation::read, file, errno);
     FileDescriptor guard(fd);
-    struct stat info { };
-    if (::fstat(fd, &info) != 0)
-        fail(FileError::Operation::read, file, errno);
-    if (S_ISDIR(info.st_mode))
-        fail(FileError::Operation::read, file, EISDIR);
     std::string content;
-    if (S_ISREG(info.st_mode) && info.st_size > 0) {
-        content.reserve(static_cast<std::size_t>(info.st_size) + spareCapacity);
-        adviseHugePages(content.data(), content.capacity());
-    }
-    std::array<char, 1 << 16> buffer {};
-    for (;;) {
-        ssize_t count = ::read(fd, buffer.data(), buffer.size());
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(FileError::Operation::read, file, errno);
-        }
-        if (count == 0)
-            break;
-        content.append(buffer.data(), static_cast<std::size_t>(count));
-    }
+    if (int error = readWhole(fd, spareCapacity, content); error != 0)
+        fail(FileError::Operation::read, file, error);
+    return content;
+}
+
+std::string readChosenFile(const std::filesystem::path& file, std::uintmax_t maxBytes)
+{
+    struct stat info { };
+    const int fd = openRegularFile(AT_FDCWD, file.c_str(), Links::follow, info);
+    if (fd < 0)
+        fail(FileError::Operation::read, file, errno);
+    FileDescriptor guard(fd);
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        fail(FileError::Operation::read, file, EFBIG);
+    std::string content;
+    if (int error = readWhole(fd, 0, content); error != 0)
+        fail(FileError::Operation::read, file, error);
     return content;
 }
 
@@ -257,14 +597,11 @@ void writeFileAtomically(const std::filesystem::path& file, const Producer& prod
         mode = existing.st_mode & 07777;
 
     std::filesystem::path temporary;
+    timespec written {};
     for (int attempt = 0;; ++attempt) {
-        std::string name = ".";
-        name += file.filename().string();
-        name += ".tmp-";
-        name += randomSuffix();
-        temporary = folder / name;
+        temporary = folder / (temporaryPrefix(file) + randomSuffix());
         try {
-            writeNewFile(temporary, file, produce, mode, durability, true);
+            written = writeNewFile(temporary, file, produce, mode, durability, true);
             break;
         } catch (const FileError& error) {
             if (error.code() != std::errc::file_exists || attempt >= 8)
@@ -281,6 +618,7 @@ void writeFileAtomically(const std::filesystem::path& file, const Producer& prod
         if (int error = syncFolder(folder); error != 0)
             fail(FileError::Operation::write, file, error);
     }
+    removeAbandonedTemporaries(file, written);
 }
 
 void writeFile(const std::filesystem::path& file, std::string_view bytes, Durability durability)
@@ -351,115 +689,38 @@ void moveReplacing(const std::filesystem::path& from, const std::filesystem::pat
         fail(FileError::Operation::move, from, error);
 }
 
-bool copyFile(
-    const std::filesystem::path& from, const std::filesystem::path& to, std::optional<std::uintmax_t> maxBytes)
+bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
+    std::optional<std::uintmax_t> maxBytes, Links links)
 {
-    int source = openRetrying(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0)
-        fail(FileError::Operation::copy, from, errno);
-    FileDescriptor sourceGuard(source);
-    struct stat info { };
-    if (::fstat(source, &info) != 0)
-        fail(FileError::Operation::copy, from, errno);
-    if (!S_ISREG(info.st_mode))
-        fail(FileError::Operation::copy, from, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-
-    int target = openRetrying(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (target < 0)
-        fail(FileError::Operation::copy, to, errno);
-    FileDescriptor targetGuard(target);
-    auto abandon = [&](int error) {
-        targetGuard.close();
-        ::unlink(to.c_str());
-        fail(FileError::Operation::copy, error == 0 ? to : from, error == 0 ? EIO : error);
-    };
-
-    std::uintmax_t copied = 0;
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        ssize_t count = ::read(source, buffer.data(), buffer.size());
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            abandon(errno);
-        }
-        if (count == 0)
-            break;
-        copied += static_cast<std::uintmax_t>(count);
-        if (maxBytes && copied > *maxBytes) {
-            targetGuard.close();
-            ::unlink(to.c_str());
-            return false;
-        }
-        if (int error = writeAll(target, std::string_view(buffer.data(), static_cast<std::size_t>(count)));
-            error != 0) {
-            targetGuard.close();
-            ::unlink(to.c_str());
-            fail(FileError::Operation::copy, to, error);
-        }
-    }
-    ::fchmod(target, info.st_mode & 07777);
-    const std::array<timespec, 2> times {info.st_atim, info.st_mtim};
-    ::futimens(target, times.data());
-    int error = ::fsync(target) != 0 ? errno : 0;
-    if (error == 0 && targetGuard.close() != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(to.c_str());
-        fail(FileError::Operation::copy, to, error);
-    }
+    if (!copyRegularAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), from, to, maxBytes, links))
+        return false;
     if (int syncError = syncFolder(folderOf(to)); syncError != 0)
         fail(FileError::Operation::copy, to, syncError);
     return true;
 }
 
-void copyItem(const std::filesystem::path& from, const std::filesystem::path& to)
+std::vector<std::filesystem::path> copyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
 {
+    const std::optional<OpenFolder> source = OpenFolder::open(from, FileError::Operation::copy);
+    if (!source)
+        fail(FileError::Operation::copy, from, ENOENT);
     struct stat info { };
-    if (::lstat(from.c_str(), &info) != 0)
+    if (::fstat(source->descriptor(), &info) != 0)
         fail(FileError::Operation::copy, from, errno);
-    if (S_ISLNK(info.st_mode)) {
-        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
-        for (;;) {
-            ssize_t length = ::readlink(from.c_str(), target.data(), target.size());
-            if (length < 0)
-                fail(FileError::Operation::copy, from, errno);
-            if (static_cast<std::size_t>(length) < target.size()) {
-                target.resize(static_cast<std::size_t>(length));
-                break;
-            }
-            target.resize(target.size() * 2);
-        }
-        if (::symlink(target.c_str(), to.c_str()) != 0)
-            fail(FileError::Operation::copy, to, errno);
-        return;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        copyFolder(from, to);
-        return;
-    }
-    if (S_ISREG(info.st_mode)) {
-        copyFile(from, to);
-        return;
-    }
-    // Pipes, sockets and devices are never part of a book: they are left out of copies.
-}
-
-void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    struct stat info { };
-    if (::stat(from.c_str(), &info) != 0)
-        fail(FileError::Operation::copy, from, errno);
-    if (!S_ISDIR(info.st_mode))
-        fail(FileError::Operation::copy, from, ENOTDIR);
     if (::mkdir(to.c_str(), 0700) != 0)
         fail(FileError::Operation::copy, to, errno);
-    copyFolderContent(from, to);
-    ::chmod(to.c_str(), info.st_mode & 07777);
-    if (int error = syncFolder(to); error != 0)
-        fail(FileError::Operation::copy, to, error);
+    const int target = openSubfolder(AT_FDCWD, to.c_str());
+    if (target < 0)
+        fail(FileError::Operation::copy, to, errno);
+    FileDescriptor guard(target);
+    std::vector<std::filesystem::path> skipped;
+    copyFolderContent(source->descriptor(), from, target, to, {}, skipped);
+    ::fchmod(target, info.st_mode & 07777);
+    if (::fsync(target) != 0 && errno != EINVAL && errno != ENOTSUP)
+        fail(FileError::Operation::copy, to, errno);
     if (int error = syncFolder(folderOf(to)); error != 0)
         fail(FileError::Operation::copy, to, error);
+    return skipped;
 }
 
 void createFolder(const std::filesystem::path& folder)
@@ -482,10 +743,63 @@ bool isRealFolder(const std::filesystem::path& folder)
 
 void removeItem(const std::filesystem::path& item)
 {
-    std::error_code error;
-    std::filesystem::remove_all(item, error);
-    if (error)
-        throw FileError(FileError::Operation::remove, item, error);
+    const std::filesystem::path path = item.has_filename() ? item : item.parent_path();
+    const int folder = openRetrying(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        if (errno == ENOENT)
+            return;
+        fail(FileError::Operation::remove, path, errno);
+    }
+    FileDescriptor guard(folder);
+    removeAt(folder, path.filename().string(), path);
+}
+
+std::optional<OpenFolder> OpenFolder::open(const std::filesystem::path& folder, FileError::Operation operation)
+{
+    const int fd = openSubfolder(AT_FDCWD, folder.c_str());
+    if (fd >= 0)
+        return OpenFolder(fd, folder);
+    int error = errno;
+    if (error == ENOENT)
+        return std::nullopt;
+    struct stat info { };
+    if (error == ENOTDIR && ::lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        error = ELOOP;
+    fail(operation, folder, error);
+}
+
+OpenFolder::OpenFolder(int fd, std::filesystem::path path)
+    : fd_(fd)
+    , path_(std::move(path))
+{ }
+
+OpenFolder::OpenFolder(OpenFolder&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1))
+    , path_(std::move(other.path_))
+{ }
+
+OpenFolder::~OpenFolder()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::vector<std::string> OpenFolder::names() const
+{
+    return namesAt(fd_, path_);
+}
+
+std::optional<std::chrono::system_clock::time_point> OpenFolder::changeTime(const std::string& name) const
+{
+    struct stat info { };
+    if (::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return changeTimeOf(info);
+}
+
+void OpenFolder::remove(const std::string& name) const
+{
+    removeAt(fd_, name, path_ / name);
 }
 
 bool itemExists(const std::filesystem::path& item)
@@ -545,9 +859,7 @@ std::optional<std::chrono::system_clock::time_point> attributeChangeTime(const s
     struct stat info { };
     if (::lstat(item.c_str(), &info) != 0)
         return std::nullopt;
-    auto sinceEpoch = std::chrono::seconds(info.st_ctim.tv_sec) + std::chrono::nanoseconds(info.st_ctim.tv_nsec);
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+    return changeTimeOf(info);
 }
 
 std::filesystem::path userDataFolder()
@@ -583,15 +895,5 @@ bool isPlainFileName(std::string_view name)
 }
 
 } // namespace fileio
-
-namespace {
-
-void copyFolderContent(const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    for (const std::string& name : fileio::listFolder(from))
-        fileio::copyItem(from / name, to / name);
-}
-
-} // namespace
 
 } // namespace orvanta

@@ -1,6 +1,11 @@
 #pragma once
 // The file operations of the storage types, on POSIX calls so that every failure (a short write, a
 // failed fsync, a rename that would replace an existing name) is seen and reported, never retried.
+//
+// A book's folder may hold anything a user or another program put there. Files of a book are opened
+// without following a link in their last component and without waiting on a pipe, only regular
+// files are read, and never beyond the size they had when opened; folders are opened once and acted
+// on relative to that descriptor, so nothing swapped in between a check and the act is touched.
 
 #include "core/core_error.h"
 
@@ -36,9 +41,18 @@ namespace fileio {
 // Whether writes wait for the disk (fsync). Only benchmarks turn it off.
 enum class Durability { synced, unsynced };
 
-// The whole content of a regular file.
-// `spareCapacity` bytes are reserved beyond the content (for parsers that read past the end).
+// Whether a link in the last component of a path is followed: a file the user chose may be a link,
+// a file of a book never is (a link there is refused with ELOOP).
+enum class Links { refuse, follow };
+
+// The whole content of a book's regular file (a link, a pipe, a device or a folder is refused with a
+// read error naming it). `spareCapacity` bytes are reserved beyond the content (for parsers that
+// read past the end). A file whose size changes while it is read is read again, and refused (EAGAIN)
+// when it keeps changing.
 std::string readFile(const std::filesystem::path& file, std::size_t spareCapacity = 0);
+// The same for a file the user chose (links followed); one of more than `maxBytes` bytes is refused
+// with EFBIG before anything is read.
+std::string readChosenFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
 // Asks the kernel to back the whole 2 MiB pages within the first `bytes` of a large, not yet touched
 // buffer with huge pages: a fresh page costs a fault, and a book's file and its parse need tens of
 // thousands of them. A hint only: nothing changes for the buffer's content.
@@ -53,6 +67,9 @@ using Producer = std::function<void(const Sink&)>;
 // never a mixture: a temporary file in the same folder is written, flushed, renamed over `file`,
 // then the folder is flushed. Any failure throws and leaves the previous file whole (a failure of
 // the final folder flush is reported too, though the new content is then already in place).
+// After a successful write, the temporary files of the same file that earlier writes left behind (a
+// process killed mid-write) are removed: those at least abandonedAfter older than the new one that
+// no running write holds locked.
 void writeFileAtomically(
     const std::filesystem::path& file, std::string_view bytes, Durability durability = Durability::synced);
 // The same, with the content written piece by piece by `produce` (an exception it throws ends the
@@ -66,6 +83,9 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes, Durabi
 // mkdir -p; the parent of each folder made is flushed so the new entries survive a power loss.
 void createFolders(const std::filesystem::path& folder);
 
+// How old a temporary file of an atomic write must be before another write may remove it.
+inline constexpr std::chrono::seconds abandonedAfter {60};
+
 // Renames `from` to `to`, failing (EEXIST) when `to` already exists.
 void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 
@@ -74,16 +94,16 @@ void moveReplacing(const std::filesystem::path& from, const std::filesystem::pat
 
 // Copies a regular file's bytes to a new file `to` (which must not exist), keeping the source's
 // permission bits and modification time, flushed to disk. When `maxBytes` is given and the
-// source holds more, the copy is removed and false is returned.
+// source holds more, the copy is removed and false is returned. Anything but a regular file is
+// refused (a link too, unless `links` says to follow it), and so is a source that changes size
+// while it is copied (EAGAIN).
 bool copyFile(const std::filesystem::path& from, const std::filesystem::path& to,
-    std::optional<std::uintmax_t> maxBytes = std::nullopt);
+    std::optional<std::uintmax_t> maxBytes = std::nullopt, Links links = Links::refuse);
 
-// Copies a file, a symbolic link (as a link, never followed) or a folder with its whole content
-// to `to`, which must not exist. Pipes, sockets and devices are left out.
-void copyItem(const std::filesystem::path& from, const std::filesystem::path& to);
-// Copies the content of the folder at `from` (following `from` itself when it is a link) into a
-// new folder `to`; links inside are copied as links.
-void copyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies the real folder at `from` (a link there is refused with ELOOP) with its regular files and
+// real sub-folders into a new folder `to`. Links, pipes, sockets and devices inside are left out:
+// their paths relative to `from` are returned.
+std::vector<std::filesystem::path> copyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Makes one new folder; fails (EEXIST) when anything is already at the path.
 void createFolder(const std::filesystem::path& folder);
@@ -91,8 +111,36 @@ void createFolder(const std::filesystem::path& folder);
 // Whether a real folder (not a link to one) is at the path.
 bool isRealFolder(const std::filesystem::path& folder);
 
-// Removes a file, a link (not its target) or a folder with its content. Missing is no error.
+// Removes a file, a link (not its target) or a folder with its content, never following a link
+// inside it. Missing is no error.
 void removeItem(const std::filesystem::path& item);
+
+// A real folder held open: its entries are listed, inspected and removed relative to it, so a
+// link or folder swapped in after the check is never followed.
+class OpenFolder {
+public:
+    // Nothing when no entry is at the path; a link is refused with ELOOP, anything else that is not
+    // a folder with ENOTDIR (a FileError of `operation`).
+    static std::optional<OpenFolder> open(const std::filesystem::path& folder, FileError::Operation operation);
+    OpenFolder(OpenFolder&& other) noexcept;
+    OpenFolder& operator=(OpenFolder&&) = delete;
+    ~OpenFolder();
+
+    const std::filesystem::path& path() const { return path_; }
+    int descriptor() const { return fd_; }
+    // The names of the direct entries, in the order the file system lists them.
+    std::vector<std::string> names() const;
+    // When the entry's metadata last changed (set when a copy is made in the folder); nothing when
+    // the entry cannot be inspected.
+    std::optional<std::chrono::system_clock::time_point> changeTime(const std::string& name) const;
+    // Removes the entry: a file or a link (never its target), or a folder with its content.
+    void remove(const std::string& name) const;
+
+private:
+    OpenFolder(int fd, std::filesystem::path path);
+    int fd_;
+    std::filesystem::path path_;
+};
 
 // Whether something (a file, a folder, a link even when dangling) is at the path. Errors other
 // than "not there" throw.

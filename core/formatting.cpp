@@ -2,6 +2,7 @@
 
 #include "core/core_texts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -195,6 +196,31 @@ std::string currentLocale()
 std::string euro(const Decimal& amount, std::string_view locale)
 {
     return formatNumber(euroFormatter(effectiveLocale(locale)), amount);
+}
+
+std::string currency(const Decimal& amount, std::string_view code, std::string_view localeName)
+{
+    const std::string locale = effectiveLocale(localeName);
+    const bool letters = code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    if (letters) {
+        thread_local PerThreadCache<nf::LocalizedNumberFormatter> cache;
+        const nf::LocalizedNumberFormatter* formatter
+            = cache.get(std::string(code) + '\x1f' + locale, [&]() -> std::unique_ptr<nf::LocalizedNumberFormatter> {
+                  const char16_t unit[4] = {static_cast<char16_t>(code[0]), static_cast<char16_t>(code[1]),
+                      static_cast<char16_t>(code[2]), 0};
+                  UErrorCode status = U_ZERO_ERROR;
+                  icu::CurrencyUnit currencyUnit(unit, status);
+                  if (U_FAILURE(status))
+                      return nullptr;
+                  return std::make_unique<nf::LocalizedNumberFormatter>(
+                      nf::NumberFormatter::withLocale(icu::Locale(locale.c_str())).unit(currencyUnit));
+              });
+        if (formatter != nullptr)
+            return formatNumber(*formatter, amount);
+    }
+    return number(amount, 2, 2, locale) + ' ' + std::string(code);
 }
 
 std::string percent(double fraction, int fractionDigits, std::string_view localeName)

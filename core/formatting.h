@@ -20,6 +20,9 @@ std::string currentLocale();
 // "1.234,50 €" (it_IT, U+00A0 before €) / "€1,234.50" (en_US): the locale's currency format for EUR,
 // two fraction digits; negatives as the locale writes them ("-1.234,50 €", "-€1,234.50").
 std::string euro(const Decimal& amount, std::string_view locale = {});
+// "50,00 US$" / "$50.00": the locale's currency format for any ISO 4217 code, with that currency's own
+// fraction digits. A code ICU does not take (not three ASCII letters) gives the number and the code.
+std::string currency(const Decimal& amount, std::string_view code, std::string_view locale = {});
 // Fraction 0.256 -> "26%" (the locale's percent format, no fraction digits unless asked).
 std::string percent(double fraction, int fractionDigits = 0, std::string_view locale = {});
 // Abbreviated date without time ("14 mar 2026", "Mar 14, 2026"), in the calendar's zone.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <simdjson.h>
 
@@ -614,79 +615,63 @@ void fastTextSet(simdjson::dom::object document, std::string_view key, TextSet& 
         into.emplace(textOf(child));
 }
 
-// nullopt when the text is left to the complete decoder; throws LedgerFormatError. `padded`:
-// SIMDJSON_PADDING bytes after the text may be read (their content does not matter).
-std::optional<LedgerData> decodeFast(std::string_view bytes, bool padded)
+// Every section but the movements, from a parsed document whose keys were checked to be distinct.
+void readOtherSections(simdjson::dom::object document, LedgerData& data)
 {
-    if (bytes.empty())
-        return std::nullopt;
-    simdjson::dom::parser parser;
-    if (parser.allocate(bytes.size(), storedjson::maxDepth) != simdjson::SUCCESS)
-        return std::nullopt;
-    // The parse buffers are allocated here rather than inside parse() so that they can take huge pages
-    // before their first touch: on a large book that is most of the load's page faults.
-    if (parser.doc.allocate(bytes.size()) != simdjson::SUCCESS)
-        return std::nullopt;
-    // At least: a tape word and a string byte per input byte, a structural index per input byte.
-    const std::size_t n = bytes.size();
-    fileio::adviseHugePages(parser.doc.tape.get(), n * sizeof(std::uint64_t));
-    fileio::adviseHugePages(parser.doc.string_buf.get(), n);
-    fileio::adviseHugePages(parser.implementation->structural_indexes.get(), n * sizeof(std::uint32_t));
-    element root;
-    if (parser.parse(bytes.data(), bytes.size(), !padded).get(root) != simdjson::SUCCESS)
-        return std::nullopt;
-    try {
-        const simdjson::dom::object document = objectOf(root);
-        // A repeated key would count once with its last value in the complete decoder.
-        std::vector<std::string_view> keys;
-        for (auto [key, member] : document)
-            keys.push_back(key);
-        std::sort(keys.begin(), keys.end());
-        if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
-            return std::nullopt;
-
-        element version;
-        std::int64_t versionNumber = 0;
-        if (document.at_key("version").get(version) != simdjson::SUCCESS
-            || version.get_int64().get(versionNumber) != simdjson::SUCCESS)
-            return std::nullopt;
-        if (versionNumber >= firstNewerVersion)
-            throw LedgerFormatError(versionNumber);
-
-        LedgerData data;
-        element transactions;
-        if (document.at_key("transactions").get(transactions) != simdjson::SUCCESS)
-            return std::nullopt;
-        for (element t : arrayOf(transactions))
-            data.transactions.push_back(transactionOf(t));
-        fastArray(document, "customCategories", data.customCategories);
-        element budgets;
-        if (document.at_key("budgets").get(budgets) == simdjson::SUCCESS && !budgets.is_null()) {
-            for (auto [category, amount] : objectOf(budgets)) {
-                // A repeated category counts with its last text, readable or not.
-                if (auto value = Decimal::parse(textOf(amount)))
-                    data.budgets.insert_or_assign(std::string(category), *value);
-                else if (auto found = data.budgets.find(category); found != data.budgets.end())
-                    data.budgets.erase(found);
-            }
+    fastArray(document, "customCategories", data.customCategories);
+    element budgets;
+    if (document.at_key("budgets").get(budgets) == simdjson::SUCCESS && !budgets.is_null()) {
+        for (auto [category, amount] : objectOf(budgets)) {
+            // A repeated category counts with its last text, readable or not.
+            if (auto value = Decimal::parse(textOf(amount)))
+                data.budgets.insert_or_assign(std::string(category), *value);
+            else if (auto found = data.budgets.find(category); found != data.budgets.end())
+                data.budgets.erase(found);
         }
-        fastArray(document, "accounts", data.accounts);
-        fastArray(document, "recurringRules", data.recurringRules);
-        fastArray(document, "categoryRules", data.categoryRules);
-        fastArray(document, "unemploymentPeriods", data.unemploymentPeriods);
-        fastArray(document, "savedSearches", data.savedSearches);
-        fastArray(document, "savingsGoals", data.savingsGoals);
-        fastArray(document, "loans", data.loans);
-        fastArray(document, "assets", data.assets);
-        fastTextSet(document, "ignoredSubscriptions", data.ignoredSubscriptions);
-        fastTextSet(document, "dismissedAlerts", data.dismissedAlerts);
-        fastArray(document, "people", data.people);
-        fastArray(document, "sharedEntries", data.sharedEntries);
-        return data;
+    }
+    fastArray(document, "accounts", data.accounts);
+    fastArray(document, "recurringRules", data.recurringRules);
+    fastArray(document, "categoryRules", data.categoryRules);
+    fastArray(document, "unemploymentPeriods", data.unemploymentPeriods);
+    fastArray(document, "savedSearches", data.savedSearches);
+    fastArray(document, "savingsGoals", data.savingsGoals);
+    fastArray(document, "loans", data.loans);
+    fastArray(document, "assets", data.assets);
+    fastTextSet(document, "ignoredSubscriptions", data.ignoredSubscriptions);
+    fastTextSet(document, "dismissedAlerts", data.dismissedAlerts);
+    fastArray(document, "people", data.people);
+    fastArray(document, "sharedEntries", data.sharedEntries);
+}
+
+// The document's top-level object with its keys checked to be distinct (a repeated key would count
+// once with its last value in the complete decoder), and the version it states.
+std::pair<simdjson::dom::object, std::int64_t> documentOf(element root)
+{
+    const simdjson::dom::object document = objectOf(root);
+    std::vector<std::string_view> keys;
+    for (auto [key, member] : document)
+        keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    if (std::adjacent_find(keys.begin(), keys.end()) != keys.end())
+        throw LeftToFullDecoder {};
+    element version;
+    std::int64_t versionNumber = 0;
+    if (document.at_key("version").get(version) != simdjson::SUCCESS
+        || version.get_int64().get(versionNumber) != simdjson::SUCCESS)
+        throw LeftToFullDecoder {};
+    return {document, versionNumber};
+}
+
+// Runs `decode` and turns every failure into nullopt: the complete decoder then reads the text and
+// words the error with the section's name.
+template <typename Decode> std::optional<LedgerData> orLeftToFullDecoder(Decode&& decode)
+{
+    try {
+        return decode();
     } catch (const LeftToFullDecoder&) {
         return std::nullopt;
     } catch (const JsonDecodingError&) {
-        return std::nullopt; // the complete decoder words it with the section's name
+        return std::nullopt;
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     } catch (const std::logic_error&) {
@@ -698,7 +683,176 @@ std::optional<LedgerData> decodeFast(std::string_view bytes, bool padded)
     }
 }
 
+// Gives the parser's buffers huge pages before their first touch: on a large text that is most of
+// the page faults of the parse.
+bool allocateParser(simdjson::dom::parser& parser, std::size_t bytes, std::size_t depth)
+{
+    if (parser.allocate(bytes, depth) != simdjson::SUCCESS || parser.doc.allocate(bytes) != simdjson::SUCCESS)
+        return false;
+    // At least: a tape word and a string byte per input byte, a structural index per input byte.
+    fileio::adviseHugePages(parser.doc.tape.get(), bytes * sizeof(std::uint64_t));
+    fileio::adviseHugePages(parser.doc.string_buf.get(), bytes);
+    fileio::adviseHugePages(parser.implementation->structural_indexes.get(), bytes * sizeof(std::uint32_t));
+    return true;
+}
+
+// nullopt when the text is left to the complete decoder; throws LedgerFormatError. `padded`:
+// SIMDJSON_PADDING bytes after the text may be read (their content does not matter).
+std::optional<LedgerData> decodeFast(std::string_view bytes, bool padded)
+{
+    if (bytes.empty())
+        return std::nullopt;
+    simdjson::dom::parser parser;
+    if (!allocateParser(parser, bytes.size(), storedjson::maxDepth))
+        return std::nullopt;
+    element root;
+    if (parser.parse(bytes.data(), bytes.size(), !padded).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    return orLeftToFullDecoder([&]() -> std::optional<LedgerData> {
+        const auto [document, version] = documentOf(root);
+        if (version >= firstNewerVersion)
+            throw LedgerFormatError(version);
+        LedgerData data;
+        element transactions;
+        if (document.at_key("transactions").get(transactions) != simdjson::SUCCESS)
+            return std::nullopt;
+        for (element t : arrayOf(transactions))
+            data.transactions.push_back(transactionOf(t));
+        readOtherSections(document, data);
+        return data;
+    });
+}
+
+// A file in the layout this program writes is read without ever parsing its whole text at once: the
+// movements array is cut into slices of about sliceBytes, each parsed on its own into the book (its
+// parse stays in the cache and is reused), and the rest of the document is parsed with the array
+// left empty. The cuts are only guesses taken from the layout; what makes the result that of the
+// whole text is checked, not assumed:
+// - the array's key lies at depth 1, outside any text, in the text before it;
+// - every slice between two cuts, put in brackets, is a valid array of one or more objects, so each
+//   cut is a comma between two movements of the array, and the last slice ends at its bracket;
+// - the rest, with "[]" in the array's place, is a valid document.
+// Together these make the whole text a valid document whose movements are exactly the slices'.
+// Anything else (another program's layout, a damaged file) gives nullopt.
+constexpr std::string_view movementsOpening = "\n  \"transactions\": [";
+// Sections are written in key order, and the one after the movements is short: the array's end is
+// found from the end of the text rather than by reading through all the movements.
+constexpr std::string_view afterMovements = "\n  ],\n  \"unemploymentPeriods\": ";
+constexpr std::string_view betweenMovements = "\n    },\n    {";
+constexpr std::size_t commaInBetween = 6;
+
+// Where `pattern` last occurs in `text`. Its byte at `anchor`, rare in the text, is looked for first, so
+// that a text without the pattern costs little more than one pass of memrchr.
+std::size_t lastOf(std::string_view text, std::string_view pattern, std::size_t anchor)
+{
+    std::size_t end = text.size();
+    while (end > 0) {
+        const void* found = ::memrchr(text.data(), pattern[anchor], end);
+        if (found == nullptr)
+            break;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+        if (at >= anchor && text.substr(at - anchor).starts_with(pattern))
+            return at - anchor;
+        end = at;
+    }
+    return std::string_view::npos;
+}
+
+// The nesting depth at the end of `text` read from its start; nullopt when it ends inside a text.
+// Exact for a prefix of valid JSON, which is all that matters (an invalid one fails a later check).
+std::optional<int> depthAtEnd(std::string_view text)
+{
+    int depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    if (inText)
+        return std::nullopt;
+    return depth;
+}
+
 } // namespace
+
+std::optional<LedgerData> decodeInSlices(std::string_view bytes, std::size_t sliceBytes)
+{
+    if (bytes.size() < movementsOpening.size())
+        return std::nullopt; // also keeps an empty text's null pointer away from memmem
+    const void* found = ::memmem(bytes.data(), bytes.size(), movementsOpening.data(), movementsOpening.size());
+    if (found == nullptr)
+        return std::nullopt;
+    const auto opening = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+    const std::size_t open = opening + movementsOpening.size() - 1; // its '['
+    if (depthAtEnd(bytes.substr(0, opening + 1)) != 1)
+        return std::nullopt;
+    const std::size_t after = lastOf(bytes, afterMovements, 3);
+    if (after == std::string_view::npos || after < open)
+        return std::nullopt;
+    const std::size_t close = after + 3; // its ']'
+
+    std::string rest;
+    rest.reserve(bytes.size() - (close - open) + 1 + simdjson::SIMDJSON_PADDING);
+    rest.append(bytes.substr(0, open));
+    rest += "[]";
+    rest.append(bytes.substr(close + 1));
+    simdjson::dom::parser parser;
+    element root;
+    if (parser.allocate(rest.size(), storedjson::maxDepth) != simdjson::SUCCESS
+        || parser.parse(rest.data(), rest.size(), rest.capacity() - rest.size() < simdjson::SIMDJSON_PADDING).get(root)
+            != simdjson::SUCCESS)
+        return std::nullopt;
+
+    return orLeftToFullDecoder([&]() -> std::optional<LedgerData> {
+        const auto [document, version] = documentOf(root);
+        if (version >= firstNewerVersion)
+            return std::nullopt; // the complete decoder refuses it, once it has checked the rest
+        LedgerData data;
+        // A slice sits one level deeper in the file than in its brackets.
+        simdjson::dom::parser sliceParser;
+        if (sliceParser.allocate(sliceBytes + (16 << 10), storedjson::maxDepth - 1) != simdjson::SUCCESS)
+            return std::nullopt;
+        const std::string_view movements = bytes.substr(0, close);
+        std::string slice;
+        slice.reserve(sliceBytes + (16 << 10)); // room for the parser's padding: no copy per slice
+        for (std::size_t from = open + 1;;) {
+            std::size_t to = close;
+            if (close - from > sliceBytes) {
+                const std::size_t cut = movements.find(betweenMovements, from + sliceBytes);
+                if (cut != std::string_view::npos)
+                    to = cut + commaInBetween;
+            }
+            slice.assign(1, '[');
+            slice.append(bytes.substr(from, to - from));
+            slice += ']';
+            element sliceRoot;
+            if (sliceParser.parse(slice).get(sliceRoot) != simdjson::SUCCESS)
+                return std::nullopt;
+            const simdjson::dom::array elements = arrayOf(sliceRoot);
+            // An empty slice between two cuts would make ",," of the commas.
+            if (elements.size() == 0 && !(from == open + 1 && to == close))
+                return std::nullopt;
+            for (element t : elements)
+                data.transactions.push_back(transactionOf(t));
+            if (to == close)
+                break;
+            from = to + 1;
+        }
+        readOtherSections(document, data);
+        return data;
+    });
+}
 
 namespace {
 
@@ -750,6 +904,8 @@ void encode(const LedgerData& data, const fileio::Sink& sink)
 
 LedgerData decode(std::string_view bytes)
 {
+    if (auto data = decodeInSlices(bytes))
+        return std::move(*data);
     if (auto data = decodeFast(bytes, false))
         return std::move(*data);
     return decodeWithDom(bytes);
@@ -759,6 +915,8 @@ static_assert(readPadding >= simdjson::SIMDJSON_PADDING);
 
 LedgerData decodePadded(const std::string& bytes)
 {
+    if (auto data = decodeInSlices(bytes))
+        return std::move(*data);
     const bool padded = bytes.capacity() - bytes.size() >= readPadding;
     if (auto data = decodeFast(bytes, padded))
         return std::move(*data);

@@ -9,6 +9,7 @@
 #include "core/ledger.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,11 @@ LedgerData decode(std::string_view bytes);
 // The same for bytes read with fileio::readFile(file, readPadding): they are parsed in place.
 LedgerData decodePadded(const std::string& bytes);
 inline constexpr std::size_t readPadding = 64;
+
+// The reading that decode() tries first, for a text in the layout encode() writes: the movements are
+// parsed in slices of about `sliceBytes`, so that no parse of the whole text is ever held. nullopt
+// for any other text, and for anything the complete decoder has to word (an error, a newer version).
+std::optional<LedgerData> decodeInSlices(std::string_view bytes, std::size_t sliceBytes = 256 << 10);
 
 // The complete decoder that decode() falls back to for anything but the common shape of a
 // movement: the same results and errors, only slower. Tests compare the two.

@@ -374,15 +374,15 @@ std::optional<int> findColumn(const std::vector<std::string>& foldedHeaders,
     return firstCandidate;
 }
 
-CSVImportOptions suggestOptions(const std::vector<CSVRecord>& rows, const Calendar& calendar)
+CSVImportOptions suggestOptions(const CSVRecords& rows, const Calendar& calendar)
 {
     CSVImportOptions options;
     if (rows.empty())
         return options;
-    const auto& first = rows.front();
+    const CSVFields first = rows.front();
     std::vector<std::string> folded;
     folded.reserve(first.size());
-    for (const auto& cell : first)
+    for (const std::string_view cell : first)
         folded.emplace_back(statementText::trimmedSpacesAndTabs(text::folded(cell)));
 
     const auto keywordDateColumn = findColumn(folded, dateKeywords, dateExclusions);
@@ -390,7 +390,7 @@ CSVImportOptions suggestOptions(const std::vector<CSVRecord>& rows, const Calend
         || parseDate(first[*keywordDateColumn], CSVImportOptions::DateOrder::dayMonthYear, calendar)
         || parseDate(first[*keywordDateColumn], CSVImportOptions::DateOrder::yearMonthDay, calendar);
     const bool someCellLooksLikeDate
-        = std::any_of(first.begin(), first.end(), [](const std::string& cell) { return looksLikeDate(cell); });
+        = std::any_of(first.begin(), first.end(), [](std::string_view cell) { return looksLikeDate(cell); });
     options.hasHeader = !(dateCellReads && someCellLooksLikeDate);
 
     if (options.hasHeader) {

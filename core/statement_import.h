@@ -56,7 +56,7 @@ std::optional<Instant> parseDate(std::string_view cell, CSVImportOptions::DateOr
 
 // Options guessed from the records (header included): columns from the header's keywords, or from
 // the first record's shapes when it is data, and the date order from at most 50 records.
-CSVImportOptions suggestOptions(const std::vector<CSVRecord>& rows, const Calendar& calendar);
+CSVImportOptions suggestOptions(const CSVRecords& rows, const Calendar& calendar);
 
 // The leftmost folded header containing a keyword, preferring one without any exclusion word.
 std::optional<int> findColumn(const std::vector<std::string>& foldedHeaders,

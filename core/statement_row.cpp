@@ -3,6 +3,8 @@
 #include "core/core_texts.h"
 #include "core/text.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string_view>
 #if defined(__linux__)
@@ -12,6 +14,36 @@
 namespace orvanta {
 
 namespace {
+
+using Problem = CSVImportRows::Problem;
+
+// The Italian keys of the problems, by CSVImportRows::Problem.
+constexpr std::array<std::string_view, 7> problemKeys {
+    "",
+    "Scegli la colonna della data.",
+    "Data non leggibile: «%@».",
+    "Scegli la colonna dell'importo.",
+    "Importo non leggibile: «%@».",
+    "Scegli le colonne di entrate e uscite.",
+    "Importo assente o uguale a zero.",
+};
+
+bool carriesCell(Problem problem)
+{
+    return problem == Problem::badDate || problem == Problem::badAmount;
+}
+
+// One record converted: a problem (with the cell that did not read, for two of them) or the parts
+// of the movement.
+struct Outcome {
+    Problem problem = Problem::none;
+    std::string_view cell;
+    TransactionKind kind = TransactionKind::expense;
+    Decimal amount;
+    Instant date {};
+    std::size_t category = 0; // in the categories, then the expense and the income fallback
+    std::string note;
+};
 
 // What one import run looks up once instead of once per record.
 class Converter {
@@ -29,37 +61,51 @@ public:
         }
     }
 
-    CSVImportRow convert(const CSVRecord& record, int line)
+    // The ids the outcome's category indexes.
+    std::vector<std::string> categoryIDs() const
     {
-        CSVImportRow row;
-        row.line = line;
+        std::vector<std::string> ids;
+        ids.reserve(categories_.size() + 2);
+        for (const auto& category : categories_)
+            ids.push_back(category.id);
+        ids.push_back(options_.expenseCategoryID);
+        ids.push_back(options_.incomeCategoryID);
+        return ids;
+    }
+
+    void convert(CSVFields record, Outcome& out)
+    {
+        out.problem = Problem::none;
+        out.cell = {};
         if (!options_.dateColumn) {
-            row.problem = fixedText(0, "Scegli la colonna della data.");
-            return row;
+            out.problem = Problem::noDateColumn;
+            return;
         }
         const std::string_view dateCell = cell(record, options_.dateColumn);
         const auto date = parseDate(dateCell);
         if (!date) {
-            row.problem = textWithCell(0, "Data non leggibile: «%@».", dateCell);
-            return row;
+            out.problem = Problem::badDate;
+            out.cell = dateCell;
+            return;
         }
         Decimal value;
         if (options_.amountMode == CSVImportOptions::AmountMode::signed_) {
             if (!options_.amountColumn) {
-                row.problem = fixedText(1, "Scegli la colonna dell'importo.");
-                return row;
+                out.problem = Problem::noAmountColumn;
+                return;
             }
             const std::string_view amountCell = cell(record, options_.amountColumn);
             const auto amount = parseSignedAmount(amountCell);
             if (!amount) {
-                row.problem = textWithCell(1, "Importo non leggibile: «%@».", amountCell);
-                return row;
+                out.problem = Problem::badAmount;
+                out.cell = amountCell;
+                return;
             }
             value = *amount;
         } else {
             if (!options_.incomeColumn && !options_.expenseColumn) {
-                row.problem = fixedText(2, "Scegli le colonne di entrate e uscite.");
-                return row;
+                out.problem = Problem::noColumns;
+                return;
             }
             // A cell that does not read counts as absent, and an absent value as zero.
             const auto read = [&](std::optional<int> column) {
@@ -73,23 +119,18 @@ public:
                 value = -expense.magnitude();
         }
         if (value.isZero()) {
-            row.problem = fixedText(3, "Importo assente o uguale a zero.");
-            return row;
+            out.problem = Problem::zero;
+            return;
         }
-        const TransactionKind kind = value.isNegative() ? TransactionKind::expense : TransactionKind::income;
-
-        Transaction& transaction = row.transaction.emplace();
-        transaction.id = Uuid::random();
-        transaction.kind = kind;
-        transaction.amount = value.magnitude();
-        transaction.date = *date;
-        transaction.categoryID = category(record, kind);
-        transaction.note = note(cell(record, options_.descriptionColumn));
-        return row;
+        out.kind = value.isNegative() ? TransactionKind::expense : TransactionKind::income;
+        out.amount = value.magnitude();
+        out.date = *date;
+        out.category = category(record, out.kind);
+        out.note = note(cell(record, options_.descriptionColumn));
     }
 
 private:
-    static std::string_view cell(const CSVRecord& record, std::optional<int> column)
+    static std::string_view cell(CSVFields record, std::optional<int> column)
     {
         if (!column || *column < 0 || static_cast<std::size_t>(*column) >= record.size())
             return {};
@@ -107,7 +148,7 @@ private:
         return lastDate_;
     }
 
-    std::string category(const CSVRecord& record, TransactionKind kind) const
+    std::size_t category(CSVFields record, TransactionKind kind) const
     {
         if (options_.categoryColumn && *options_.categoryColumn >= 0
             && static_cast<std::size_t>(*options_.categoryColumn) < record.size()) {
@@ -115,9 +156,9 @@ private:
                 statementText::trimmedSpacesAndTabs(record[static_cast<std::size_t>(*options_.categoryColumn)]));
             for (std::size_t i = 0; i < categories_.size(); ++i)
                 if (categories_[i].kind == kind && foldedNames_[i] == wanted)
-                    return categories_[i].id;
+                    return i;
         }
-        return kind == TransactionKind::expense ? options_.expenseCategoryID : options_.incomeCategoryID;
+        return categories_.size() + (kind == TransactionKind::expense ? 0 : 1);
     }
 
     static std::string note(std::string_view description)
@@ -133,29 +174,21 @@ private:
         return text::prefixGraphemes(collapsed, CSVImporter::maxNoteLength);
     }
 
-    const std::string& fixedText(int slot, std::string_view key)
-    {
-        if (fixed_[slot].empty())
-            fixed_[slot] = coreText(key);
-        return fixed_[slot];
-    }
-
-    std::string textWithCell(int slot, std::string_view key, std::string_view cellText)
-    {
-        if (patterns_[slot].empty())
-            patterns_[slot] = coreText(key);
-        return substitute(patterns_[slot], {std::string(cellText)});
-    }
-
     const CSVImportOptions& options_;
     const std::vector<TransactionCategory>& categories_;
     const Calendar& calendar_;
     std::vector<std::string> foldedNames_;
     std::optional<std::string> lastDateCell_;
     std::optional<Instant> lastDate_;
-    std::string fixed_[4];
-    std::string patterns_[2];
 };
+
+std::array<std::string, 7> localisedProblems()
+{
+    std::array<std::string, 7> texts;
+    for (std::size_t i = 1; i < problemKeys.size(); ++i)
+        texts[i] = coreText(problemKeys[i]);
+    return texts;
+}
 
 // A statement's rows fill tens of megabytes front to back, once; on large pages that costs one page
 // fault per 2 MiB instead of one per 4 KiB, which is most of the conversion's time otherwise.
@@ -175,27 +208,115 @@ void adviseHugePages(void* start, std::size_t bytes)
 
 } // namespace
 
+// Fills a CSVImportRows record by record.
+class CSVImportRowsBuilder {
+public:
+    CSVImportRowsBuilder(std::vector<std::string> categoryIDs, std::size_t rows, std::size_t textBytes)
+    {
+        result_.categoryIDs_ = std::move(categoryIDs);
+        result_.problemTexts_ = localisedProblems();
+        result_.rows_.reserve(rows);
+        adviseHugePages(result_.rows_.data(), result_.rows_.capacity() * sizeof(CSVImportRows::Row));
+        result_.texts_.reserve(textBytes);
+    }
+
+    void add(const Outcome& outcome, int line)
+    {
+        CSVImportRows::Row& row = result_.rows_.emplace_back();
+        row.line = static_cast<std::uint32_t>(line);
+        row.problem = outcome.problem;
+        const std::string_view text = outcome.problem == Problem::none ? std::string_view(outcome.note) : outcome.cell;
+        row.textStart = static_cast<std::uint32_t>(result_.texts_.size());
+        row.textLength = static_cast<std::uint32_t>(text.size());
+        result_.texts_.append(text);
+        if (outcome.problem != Problem::none)
+            return;
+        row.id = Uuid::random();
+        row.kind = outcome.kind;
+        row.amount = outcome.amount;
+        row.date = outcome.date;
+        row.category = static_cast<std::uint32_t>(outcome.category);
+    }
+
+    CSVImportRows take() { return std::move(result_); }
+
+private:
+    CSVImportRows result_;
+};
+
+CSVImportRow CSVImportRows::operator[](std::size_t index) const
+{
+    const Row& stored = rows_[index];
+    const std::string_view text(texts_.data() + stored.textStart, stored.textLength);
+    CSVImportRow row;
+    row.line = static_cast<int>(stored.line);
+    if (stored.problem != Problem::none) {
+        const std::string& pattern = problemTexts_[static_cast<std::size_t>(stored.problem)];
+        row.problem = carriesCell(stored.problem) ? substitute(pattern, {std::string(text)}) : pattern;
+        return row;
+    }
+    Transaction& transaction = row.transaction.emplace();
+    transaction.id = stored.id;
+    transaction.kind = stored.kind;
+    transaction.amount = stored.amount;
+    transaction.date = stored.date;
+    transaction.categoryID = categoryIDs_[stored.category];
+    transaction.note = std::string(text);
+    return row;
+}
+
+std::vector<Transaction> CSVImportRows::transactions() const
+{
+    std::vector<Transaction> movements;
+    movements.reserve(static_cast<std::size_t>(
+        std::count_if(rows_.begin(), rows_.end(), [](const Row& row) { return row.problem == Problem::none; })));
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].problem == Problem::none)
+            movements.push_back(std::move(*(*this)[i].transaction));
+    return movements;
+}
+
 namespace CSVImporter {
 
-std::vector<CSVImportRow> importRows(const std::vector<CSVRecord>& rows, const CSVImportOptions& options,
+CSVImportRows importRows(const CSVRecords& rows, const CSVImportOptions& options,
     const std::vector<TransactionCategory>& categories, const Calendar& calendar)
 {
-    std::vector<CSVImportRow> result;
     const std::size_t start = (options.hasHeader && !rows.empty()) ? 1 : 0;
-    if (rows.size() <= start)
-        return result;
-    result.reserve(rows.size() - start);
-    adviseHugePages(result.data(), result.capacity() * sizeof(CSVImportRow));
+    const std::size_t count = rows.size() > start ? rows.size() - start : 0;
     Converter converter(options, categories, calendar);
-    for (std::size_t i = start; i < rows.size(); ++i)
-        result.push_back(converter.convert(rows[i], static_cast<int>(i + 1)));
-    return result;
+    // Notes are never longer than their descriptions: room for all of them made once.
+    std::size_t textBytes = 0;
+    if (options.descriptionColumn && *options.descriptionColumn >= 0) {
+        const auto column = static_cast<std::size_t>(*options.descriptionColumn);
+        for (std::size_t i = start; i < rows.size(); ++i)
+            if (const CSVFields record = rows[i]; column < record.size())
+                textBytes += record[column].size();
+    }
+    CSVImportRowsBuilder builder(converter.categoryIDs(), count, textBytes);
+    Outcome outcome;
+    for (std::size_t i = start; i < rows.size(); ++i) {
+        converter.convert(rows[i], outcome);
+        builder.add(outcome, static_cast<int>(i + 1));
+    }
+    return builder.take();
+}
+
+CSVImportRow convertRow(CSVFields record, int line, const CSVImportOptions& options,
+    const std::vector<TransactionCategory>& categories, const Calendar& calendar)
+{
+    Converter converter(options, categories, calendar);
+    Outcome outcome;
+    converter.convert(record, outcome);
+    CSVImportRowsBuilder builder(converter.categoryIDs(), 1, 0);
+    builder.add(outcome, line);
+    return builder.take()[0];
 }
 
 CSVImportRow convertRow(const CSVRecord& record, int line, const CSVImportOptions& options,
     const std::vector<TransactionCategory>& categories, const Calendar& calendar)
 {
-    return Converter(options, categories, calendar).convert(record, line);
+    const CSVRecords one {record};
+    return convertRow(one.front(), line, options, categories, calendar);
 }
 
 } // namespace CSVImporter

@@ -1,5 +1,6 @@
 #include "core/uuid.h"
 
+#include <array>
 #include <cstring>
 #include <random>
 
@@ -18,21 +19,22 @@ std::mt19937_64& generator()
     return engine;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// The value of each byte as a hex digit, 0xFF for any other byte: one load per character, no
+// comparisons (ids are parsed once per movement whenever a book is read).
+constexpr std::array<std::uint8_t, 256> hexValues = [] {
+    std::array<std::uint8_t, 256> values {};
+    values.fill(0xFF);
+    for (int i = 0; i < 10; ++i)
+        values['0' + i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 6; ++i) {
+        values['a' + i] = static_cast<std::uint8_t>(10 + i);
+        values['A' + i] = static_cast<std::uint8_t>(10 + i);
+    }
+    return values;
+}();
 
-constexpr bool isHyphenPosition(std::size_t i)
-{
-    return i == 8 || i == 13 || i == 18 || i == 23;
-}
+// Where the two digits of each byte start in the 36-character text.
+constexpr std::array<std::uint8_t, 16> digitPositions {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
 
 } // namespace
 
@@ -53,22 +55,18 @@ std::optional<Uuid> Uuid::parse(std::string_view text)
 {
     if (text.size() != 36)
         return std::nullopt;
+    const auto* chars = reinterpret_cast<const unsigned char*>(text.data());
+    // Any bit set here marks a character out of place; checked once at the end.
+    unsigned wrong = (chars[8] ^ '-') | (chars[13] ^ '-') | (chars[18] ^ '-') | (chars[23] ^ '-');
     Uuid uuid;
-    std::size_t byte = 0;
-    for (std::size_t i = 0; i < 36;) {
-        if (isHyphenPosition(i)) {
-            if (text[i] != '-')
-                return std::nullopt;
-            ++i;
-            continue;
-        }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        uuid.bytes_[byte++] = static_cast<std::uint8_t>(high << 4 | low);
-        i += 2;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const std::uint8_t high = hexValues[chars[digitPositions[i]]];
+        const std::uint8_t low = hexValues[chars[digitPositions[i] + 1]];
+        wrong |= (high | low) & 0xF0u;
+        uuid.bytes_[i] = static_cast<std::uint8_t>(high << 4 | (low & 0x0F));
     }
+    if (wrong != 0)
+        return std::nullopt;
     return uuid;
 }
 

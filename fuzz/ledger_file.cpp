@@ -1,5 +1,6 @@
-// The ledger file reader on arbitrary bytes: it only ever throws its own errors, its fast path
-// agrees with the complete decoder, and what it reads writes back to a text that reads back the same.
+// The ledger file reader on arbitrary bytes: it only ever throws its own errors, its fast paths
+// (the sliced one with slices small enough to cut at every movement) agree with the complete
+// decoder, and what it reads writes back to a text that reads back the same.
 #include "core/ledger_file.h"
 
 #include <cstddef>
@@ -31,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string fast = outcome(&ledgerfile::decode, bytes);
     if (fast != outcome(&ledgerfile::decodeWithDom, bytes))
         std::abort();
+    for (const std::size_t slice : {std::size_t {0}, std::size_t {200}}) {
+        if (const auto sliced = ledgerfile::decodeInSlices(bytes, slice);
+            sliced && fast != "book\n" + ledgerfile::encode(*sliced))
+            std::abort();
+    }
     if (fast.starts_with("book\n")) {
         const std::string text = fast.substr(5);
         if (ledgerfile::encode(ledgerfile::decode(text)) != text)

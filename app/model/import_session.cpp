@@ -7,18 +7,23 @@
 
 namespace orvanta {
 
-std::variant<std::vector<CSVRecord>, StatementReadFailure> readStatementFile(const std::filesystem::path& file)
+std::variant<CSVRecords, StatementReadFailure> readStatementFile(const std::filesystem::path& file)
 {
-    std::string bytes;
+    // One copy of the statement at a time: the bytes become the text, which goes once the records
+    // are read.
+    std::optional<std::string> text;
     try {
-        bytes = fileio::readFile(file);
+        text = CSV::decodeOwnedText(fileio::readChosenFile(file, maxStatementBytes));
+    } catch (const FileError& error) {
+        if (error.code() == std::errc::file_too_large)
+            return StatementReadFailure::tooLarge;
+        return StatementReadFailure::unreadable;
     } catch (const std::exception&) {
         return StatementReadFailure::unreadable;
     }
-    const std::optional<std::string> text = CSV::decodeText(bytes);
     if (!text)
         return StatementReadFailure::unreadable;
-    std::vector<CSVRecord> records = CSV::parseRecords(*text);
+    CSVRecords records = CSV::readRecords(*text);
     if (records.empty())
         return StatementReadFailure::noRecords;
     return records;

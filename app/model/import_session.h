@@ -6,6 +6,7 @@
 #include "core/csv_reader.h"
 #include "core/uuid.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace orvanta {
 struct ImportSession {
     Uuid id; // new for every file read, so a second file opens a fresh sheet
     std::string fileName; // the file's last path component, extension included
-    std::vector<CSVRecord> rows; // the records as read (untrimmed, blank ones dropped); never empty
+    CSVRecords rows; // the records as read (untrimmed, blank ones dropped); never empty
 
     bool operator==(const ImportSession&) const = default;
 };
@@ -31,13 +32,17 @@ struct ExportRequest {
 
 // Why a chosen statement gave no records.
 enum class StatementReadFailure {
-    unreadable, // not readable, or neither UTF-8 nor Windows-1252
+    unreadable, // not readable (not a regular file), or neither UTF-8 nor Windows-1252
     noRecords, // readable, but every line is blank
+    tooLarge, // over maxStatementBytes, refused before reading
 };
+
+// The largest statement read: the records and the converted rows take a few times the file's size.
+inline constexpr std::uintmax_t maxStatementBytes = 100ULL * 1024 * 1024;
 
 // Reads the whole file, decodes it (UTF-8, else Windows-1252) and splits it into records with the
 // separator detected.
-std::variant<std::vector<CSVRecord>, StatementReadFailure> readStatementFile(const std::filesystem::path& file);
+std::variant<CSVRecords, StatementReadFailure> readStatementFile(const std::filesystem::path& file);
 
 // The last path component as text (invalid UTF-8 replaced), for messages and the session.
 std::string displayFileName(const std::filesystem::path& file);

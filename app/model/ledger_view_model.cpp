@@ -368,11 +368,11 @@ DateInterval LedgerViewModel::monthInterval() const
 const Ledger& LedgerViewModel::visibleLedger()
 {
     const std::optional<std::string> filter = effectiveAccountFilter();
-    return memoised(visibleLedgerMemo_, memo::AccountKey {ledgerRevision_, filter},
+    return *memoised(visibleLedgerMemo_, memo::AccountKey {ledgerRevision_, filter},
         [&] { return filter ? filtered(ledger_, std::string_view(*filter)) : ledger_; });
 }
 
-const std::vector<Transaction>& LedgerViewModel::monthTransactions()
+Snapshot<std::vector<Transaction>> LedgerViewModel::monthTransactionsSnapshot()
 {
     return memoised(
         monthTransactionsMemo_, monthMemoKey(), [&] { return transactions(visibleLedger(), monthInterval()); });
@@ -380,7 +380,7 @@ const std::vector<Transaction>& LedgerViewModel::monthTransactions()
 
 const std::unordered_map<std::string, TransactionCategory>& LedgerViewModel::categoriesByID()
 {
-    return memoised(categoriesByIDMemo_, memo::RevisionKey {ledgerRevision_}, [&] {
+    return *memoised(categoriesByIDMemo_, memo::RevisionKey {ledgerRevision_}, [&] {
         std::unordered_map<std::string, TransactionCategory> byID;
         for (TransactionCategory& category : ledger_.allCategories())
             byID.emplace(category.id, std::move(category));
@@ -394,13 +394,10 @@ const TransactionCategory* LedgerViewModel::category(const Transaction& transact
     if (const auto found = byID.find(transaction.categoryID); found != byID.end())
         return &found->second;
     // Few ids miss the table (transfers, ids of deleted categories); each is asked of the book once.
-    const memo::RevisionKey key {ledgerRevision_};
-    auto* others = otherCategoriesMemo_.find(key);
-    if (!others)
-        others = &otherCategoriesMemo_.store(key, {});
-    auto found = others->find(transaction.categoryID);
-    if (found == others->end())
-        found = others->emplace(transaction.categoryID, ledger_.category(transaction.categoryID)).first;
+    auto& others = otherCategoriesMemo_.forKey(memo::RevisionKey {ledgerRevision_});
+    auto found = others.find(transaction.categoryID);
+    if (found == others.end())
+        found = others.emplace(transaction.categoryID, ledger_.category(transaction.categoryID)).first;
     return found->second ? &*found->second : nullptr;
 }
 
@@ -412,9 +409,20 @@ void LedgerViewModel::stepMonth(int months)
 // ---------------------------------------------------------------------------------------------------
 // Drafts, month navigation and the sample book
 
+bool LedgerViewModel::keepsOpenDraft()
+{
+    assertMainThread();
+    if (!draft_)
+        return false;
+    Q_EMIT draftFocusRequested();
+    return true;
+}
+
 void LedgerViewModel::newTransaction(TransactionEditorMode mode)
 {
     assertMainThread();
+    if (keepsOpenDraft())
+        return;
     const Instant current = now_();
     const Instant date = monthStart(selectedMonth_) == monthStart(current) ? current : selectedMonth_;
     const bool severalAccounts = ledger_.accounts.size() >= 2;
@@ -444,6 +452,8 @@ void LedgerViewModel::newTransaction(TransactionEditorMode mode)
 void LedgerViewModel::editTransaction(const Uuid& id)
 {
     assertMainThread();
+    if (keepsOpenDraft())
+        return;
     std::optional<Transaction> transaction = ledger_.transaction(id);
     if (!transaction)
         return;

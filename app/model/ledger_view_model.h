@@ -181,7 +181,8 @@ public:
     // Memo cache and month views
     //
     // Memoised figures return references into the cache: read them at once, since the next read of
-    // the same figure with another key replaces the value.
+    // the same figure with another key replaces the value. What must outlive that (a list model's rows)
+    // takes the figure's snapshot instead: the same rows, never changed, for as long as it is held.
 
     // The account filter: selectedAccountID when the book has at least two accounts, otherwise none.
     std::optional<std::string> effectiveAccountFilter() const;
@@ -196,7 +197,8 @@ public:
     // The book seen through the account filter.
     const Ledger& visibleLedger();
     // The movements of the shown month in the visible book, latest first.
-    const std::vector<Transaction>& monthTransactions();
+    const std::vector<Transaction>& monthTransactions() { return *monthTransactionsSnapshot(); }
+    Snapshot<std::vector<Transaction>> monthTransactionsSnapshot();
     // Every category (built-in, then custom) by id; the first of two with one id wins.
     const std::unordered_map<std::string, TransactionCategory>& categoriesByID();
     // The movement's category, also the transfer pseudo-category; none for an id no category has. The
@@ -208,6 +210,9 @@ public:
 
     // ---------------------------------------------------------------------------------------------
     // Drafts, month navigation and the sample book
+
+    // The openers below keep a draft that is already open (its typed input would be lost) and ask for
+    // the open editor to be brought forward instead (draftFocusRequested).
 
     // Opens the editor on a new movement of that kind, dated now in the current month, otherwise at the
     // start of the month shown.
@@ -242,7 +247,7 @@ public:
     bool isSalaryDue() const;
     // Hides the banner for the rest of today.
     void postponeSalaryReminder();
-    // Opens the editor on a new salary, filled from the last one.
+    // Opens the editor on a new salary, filled from the last one (an open draft is kept, as above).
     void recordSalary();
     // Then posts the recurring movements that fall due (salaries wait while out of work).
     std::optional<QString> saveUnemploymentPeriod(const UnemploymentPeriod& period);
@@ -377,7 +382,8 @@ public:
 
     // The movements of the whole book that the filter matches now, newest first; memoised per
     // revision, filter and minute.
-    const std::vector<Transaction>& search(const TransactionFilter& filter);
+    const std::vector<Transaction>& search(const TransactionFilter& filter) { return *searchSnapshot(filter); }
+    Snapshot<std::vector<Transaction>> searchSnapshot(const TransactionFilter& filter);
     // The shown month's budgets whose spending is above the budget, in their order.
     std::vector<BudgetStatus> overBudgetStatuses();
     // "Conto → Carta": the names of a transfer's two accounts; a missing account reads empty.
@@ -401,6 +407,7 @@ public:
     const std::optional<ExportRequest>& exportRequest() const { return exportRequest_; }
     void setExportRequest(std::optional<ExportRequest> request);
 
+    // Does nothing while an import session is open, so its sheet keeps what was set there.
     void chooseImportFile();
     // Reads the chosen statement into a new import session, or says in errorMessage why not.
     void beginImport(const std::filesystem::path& file);
@@ -439,6 +446,8 @@ Q_SIGNALS:
     void selectedMonthChanged();
     void isDemoChanged();
     void draftChanged();
+    // An opener found the editor already open on a draft: the window brings the editor forward.
+    void draftFocusRequested();
     void errorMessageChanged();
     void canSaveChanged();
     void canRemoveAttachmentsChanged();
@@ -474,16 +483,19 @@ protected:
         return differs;
     }
 
-    // The memo road: the stored value when the key is equal, otherwise computed and stored.
+    // The memo road: the stored snapshot when the key is equal, otherwise computed and stored.
     template <typename Key, typename Value, typename Compute>
-    const Value& memoised(MemoSlot<Key, Value>& slot, const Key& key, Compute&& compute)
+    const Snapshot<Value>& memoised(MemoSlot<Key, Value>& slot, const Key& key, Compute&& compute)
     {
         assertMainThread();
-        if (const Value* value = slot.find(key))
+        if (const Snapshot<Value>* value = slot.find(key))
             return *value;
         ++memoComputations_;
         return slot.store(key, compute());
     }
+
+    // True (and the editor asked forward) while a draft is open, so an opener leaves it alone.
+    bool keepsOpenDraft();
 
     // The first instant of the calendar month that contains `t`.
     Instant monthStart(Instant t) const { return calendar_.monthInterval(t).start; }
@@ -555,7 +567,7 @@ private:
     MemoSlot<memo::MonthKey, std::vector<Transaction>> monthTransactionsMemo_;
     MemoSlot<memo::RevisionKey, std::unordered_map<std::string, TransactionCategory>> categoriesByIDMemo_;
     // The categories the book knows beyond its own (the transfer pseudo-category), as category() found them.
-    MemoSlot<memo::RevisionKey, std::unordered_map<std::string, std::optional<TransactionCategory>>>
+    MemoTable<memo::RevisionKey, std::unordered_map<std::string, std::optional<TransactionCategory>>>
         otherCategoriesMemo_;
 
     // ---------------------------------------------------------------------------------------------

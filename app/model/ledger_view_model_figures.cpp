@@ -50,21 +50,21 @@ QString capitalisedWords(const QString& text)
 const BalanceDictionary& LedgerViewModel::accountBalances()
 {
     // At the end of time, so future-dated movements count too.
-    return memoised(accountBalancesMemo_, memo::RevisionKey {ledgerRevision_},
+    return *memoised(accountBalancesMemo_, memo::RevisionKey {ledgerRevision_},
         [&] { return orvanta::accountBalances(ledger_, Instant::max()); });
 }
 
 const NetWorth& LedgerViewModel::netWorth()
 {
     const Instant at = now_();
-    return memoised(netWorthMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)},
+    return *memoised(netWorthMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)},
         [&] { return currentNetWorth(ledger_, at, calendar_); });
 }
 
 const std::vector<NetWorthPoint>& LedgerViewModel::netWorthTrend()
 {
     const Instant at = now_();
-    return memoised(netWorthTrendMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)},
+    return *memoised(netWorthTrendMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)},
         [&] { return netWorthHistory(ledger_, netWorthTrendMonths, at, calendar_); });
 }
 
@@ -76,14 +76,14 @@ void LedgerViewModel::setScenarioAdjustments(std::vector<ScenarioAdjustment> adj
 const ScenarioResult& LedgerViewModel::scenarioResult()
 {
     const Instant at = now_();
-    return memoised(scenarioResultMemo_, std::tuple {ledgerRevision_, scenarioAdjustments_, memo::minuteOf(at)},
+    return *memoised(scenarioResultMemo_, std::tuple {ledgerRevision_, scenarioAdjustments_, memo::minuteOf(at)},
         [&] { return orvanta::scenarioResult(ledger_, scenarioAdjustments_, at, calendar_, scenarioBasisMonths); });
 }
 
 const std::vector<DetectedSubscription>& LedgerViewModel::subscriptions()
 {
     const Instant at = now_();
-    return memoised(subscriptionsMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)},
+    return *memoised(subscriptionsMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)},
         [&] { return detectedSubscriptions(ledger_, at, calendar_); });
 }
 
@@ -94,7 +94,7 @@ const std::vector<SmartAlert>& LedgerViewModel::alerts()
     if (isDemo_)
         return none;
     const Instant at = now_();
-    return memoised(alertsMemo_, std::tuple {ledgerRevision_, memo::minuteOf(at), alertSettings_},
+    return *memoised(alertsMemo_, std::tuple {ledgerRevision_, memo::minuteOf(at), alertSettings_},
         [&] { return smartAlerts(ledger_, at, calendar_, alertSettings_); });
 }
 
@@ -109,30 +109,30 @@ void LedgerViewModel::setAlertSettings(AlertSettings settings)
 
 const std::vector<BudgetStatus>& LedgerViewModel::monthBudgets()
 {
-    return memoised(
+    return *memoised(
         monthBudgetsMemo_, monthMemoKey(), [&] { return budgetStatuses(visibleLedger(), monthInterval()); });
 }
 
 const PeriodTotals& LedgerViewModel::monthTotals()
 {
-    return memoised(monthTotalsMemo_, monthMemoKey(), [&] { return periodTotals(visibleLedger(), monthInterval()); });
+    return *memoised(monthTotalsMemo_, monthMemoKey(), [&] { return periodTotals(visibleLedger(), monthInterval()); });
 }
 
 const std::vector<CategoryTotal>& LedgerViewModel::monthExpensesByCategory()
 {
-    return memoised(
+    return *memoised(
         monthExpensesByCategoryMemo_, monthMemoKey(), [&] { return categoryTotals(visibleLedger(), monthInterval()); });
 }
 
 const std::vector<MonthTotals>& LedgerViewModel::trend()
 {
-    return memoised(trendMemo_, monthMemoKey(),
+    return *memoised(trendMemo_, monthMemoKey(),
         [&] { return monthlyTotals(visibleLedger(), trendMonths, selectedMonth_, calendar_); });
 }
 
 const std::optional<PeriodTotals>& LedgerViewModel::previousMonthTotals()
 {
-    return memoised(previousMonthTotalsMemo_, monthMemoKey(), [&]() -> std::optional<PeriodTotals> {
+    return *memoised(previousMonthTotalsMemo_, monthMemoKey(), [&]() -> std::optional<PeriodTotals> {
         const DateInterval previous = calendar_.monthInterval(calendar_.addingMonths(selectedMonth_, -1));
         const Ledger& visible = visibleLedger();
         bool anyMovement = false;
@@ -154,7 +154,7 @@ std::optional<MonthForecast> LedgerViewModel::forecast()
     // Only the month in progress has a forecast; nothing is stored for another month.
     if (monthStart(selectedMonth_) != monthStart(at))
         return std::nullopt;
-    return memoised(forecastMemo_, AccountMinuteKey {ledgerRevision_, effectiveAccountFilter(), memo::minuteOf(at)},
+    return *memoised(forecastMemo_, AccountMinuteKey {ledgerRevision_, effectiveAccountFilter(), memo::minuteOf(at)},
         [&] { return monthForecast(visibleLedger(), at, calendar_, forecastBasisMonths); });
 }
 
@@ -199,7 +199,7 @@ QString LedgerViewModel::previousMonthTitle() const
 // ---------------------------------------------------------------------------------------------------
 // Search and the movements page
 
-const std::vector<Transaction>& LedgerViewModel::search(const TransactionFilter& filter)
+Snapshot<std::vector<Transaction>> LedgerViewModel::searchSnapshot(const TransactionFilter& filter)
 {
     const Instant at = now_();
     // The whole book: the filter carries its own account criterion.

@@ -35,6 +35,8 @@ void LedgerViewModel::setExportRequest(std::optional<ExportRequest> request)
 
 void LedgerViewModel::chooseImportFile()
 {
+    if (importSession_)
+        return;
     setIsChoosingImportFile(true);
 }
 
@@ -45,13 +47,21 @@ void LedgerViewModel::beginImport(const std::filesystem::path& file)
     auto read = readStatementFile(file);
     if (auto* failure = std::get_if<StatementReadFailure>(&read)) {
         // A failure leaves any earlier session as it was.
-        setErrorMessage(*failure == StatementReadFailure::noRecords
-                ? appText("«%@» non contiene righe da importare.", {name})
-                : appText("Non riesco a leggere «%@».", {name}));
+        switch (*failure) {
+        case StatementReadFailure::noRecords:
+            setErrorMessage(appText("«%@» non contiene righe da importare.", {name}));
+            break;
+        case StatementReadFailure::tooLarge:
+            setErrorMessage(appText("Il file è troppo grande per essere importato (più di 100 MB)."));
+            break;
+        case StatementReadFailure::unreadable:
+            setErrorMessage(appText("Non riesco a leggere «%@».", {name}));
+            break;
+        }
         return;
     }
     // Always told, so the sheet opens even for the same content again.
-    importSession_ = ImportSession {Uuid::random(), name, std::move(std::get<std::vector<CSVRecord>>(read))};
+    importSession_ = ImportSession {Uuid::random(), name, std::move(std::get<CSVRecords>(read))};
     Q_EMIT importSessionChanged();
 }
 

@@ -77,6 +77,8 @@ void LedgerViewModel::postponeSalaryReminder()
 
 void LedgerViewModel::recordSalary()
 {
+    if (keepsOpenDraft())
+        return;
     TransactionDraft draft(
         TransactionKind::income, now_(), std::string(salaryCategoryID), std::string(Account::mainID));
     if (const std::optional<Transaction> last = lastSalary(ledger_)) {

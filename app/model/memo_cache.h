@@ -2,11 +2,16 @@
 // The memo cache of the model's derived figures: one typed slot per figure, holding the newest key and
 // value. A key is a tuple of a few cheap values (the book's revision first, then the figure's inputs),
 // so a warm read costs one comparison and never walks the book.
+//
+// A value is handed out as a snapshot, a shared pointer to a constant value: a new key replaces the
+// slot's pointer, never the value it points to, so a list model can keep the rows it shows without
+// copying them while the figure moves on.
 
 #include "core/calendar.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -14,26 +19,44 @@
 
 namespace orvanta {
 
+template <typename T> using Snapshot = std::shared_ptr<const T>;
+
 template <typename Key, typename Value> class MemoSlot {
 public:
     using KeyType = Key;
     using ValueType = Value;
 
-    // The stored value when it was computed for an equal key.
-    const Value* find(const Key& key) const { return key_ && *key_ == key ? &*value_ : nullptr; }
-    // The same, for a value that grows as it is read (a table of lookups).
-    Value* find(const Key& key) { return key_ && *key_ == key ? &*value_ : nullptr; }
-    // Replaces the entry; the returned reference stays valid until the next store.
-    Value& store(Key key, Value value)
+    // The stored snapshot when it was computed for an equal key.
+    const Snapshot<Value>* find(const Key& key) const { return key_ && *key_ == key ? &value_ : nullptr; }
+    // Replaces the entry; whoever holds the previous snapshot keeps it unchanged.
+    const Snapshot<Value>& store(Key key, Value value)
     {
         key_ = std::move(key);
-        value_ = std::move(value);
-        return *value_;
+        value_ = std::make_shared<const Value>(std::move(value));
+        return value_;
     }
 
 private:
     std::optional<Key> key_;
-    std::optional<Value> value_;
+    Snapshot<Value> value_;
+};
+
+// A table filled as it is read (lookups asked one at a time), emptied when the key changes. Never
+// handed out as a whole, so it grows in place.
+template <typename Key, typename Table> class MemoTable {
+public:
+    Table& forKey(const Key& key)
+    {
+        if (!key_ || !(*key_ == key)) {
+            key_ = key;
+            table_ = Table();
+        }
+        return table_;
+    }
+
+private:
+    std::optional<Key> key_;
+    Table table_;
 };
 
 namespace memo {

@@ -1,41 +1,39 @@
-// Renders the finished widgets in each of the five themes to PNG files, so anyone can look at them:
-//   orvanta-screenshots OUTPUT_FOLDER
-// Offscreen, with DejaVu fonts and temporary settings, like the widget tests.
+// Renders every area's shots in each of the five themes to PNG files, so anyone can look at them:
+//   orvanta-screenshots OUTPUT_FOLDER [AREA...]
+// writes OUTPUT_FOLDER/<area>/<theme>-<shot>.png. The surroundings are the widget suites' own, and a
+// real model shows the sample book, dated 15 March 2026 in Rome.
 
+#include "app/model/ledger_view_model.h"
 #include "app/model/settings_store.h"
-#include "app/ui/settings/appearance_settings.h"
-#include "app/ui/theme/card_background.h"
-#include "app/ui/theme/named_colors.h"
+#include "app/tools/offscreen_environment.h"
+#include "app/tools/shot_registry.h"
 #include "app/ui/theme/theme_manager.h"
-#include "app/ui/widgets/block_header.h"
-#include "app/ui/widgets/card_frame.h"
-#include "app/ui/widgets/category_badge.h"
-#include "app/ui/widgets/icon_badge.h"
-#include "app/ui/widgets/notice_banner.h"
-#include "core/core_texts.h"
-#include "core/formatting.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QLayout>
-#include <QLocale>
 #include <QPainter>
-#include <QPushButton>
 #include <QSettings>
-#include <QStyleFactory>
-#include <QTemporaryDir>
+#include <QStringList>
 #include <QVBoxLayout>
+#include <QWidget>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
+#include <memory>
 
 using namespace orvanta;
-using namespace orvanta::ui;
+using namespace orvanta::tools;
+
+// Leaks inside the desktop libraries Qt loads (fontconfig's caches, D-Bus) are not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libglib-2.0.so\n";
+}
 
 namespace {
 
-// A window-like backdrop: the palette's window colour, as a screen lays it when the palette is custom.
+// A window-like backdrop: the theme's window colour, as a page lies on it.
 class Backdrop : public QWidget {
 public:
     explicit Backdrop(QWidget* content)
@@ -46,68 +44,26 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), themePalette().windowBackground.color());
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), palette().color(QPalette::Window)); }
 };
 
-QWidget* designSystemShowcase()
-{
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    auto* badges = new QHBoxLayout;
-    badges->setSpacing(10);
-    badges->addWidget(new IconBadge(QStringLiteral("list.bullet"), namedColor(NamedColor::blue)));
-    badges->addWidget(new IconBadge(QStringLiteral("chart.pie.fill"), namedColor(NamedColor::purple)));
-    badges->addWidget(new IconBadge(QStringLiteral("bell.badge.fill"), namedColor(NamedColor::red)));
-    badges->addWidget(new IconBadge(QStringLiteral("target"), namedColor(NamedColor::pink)));
-    badges->addWidget(new IconBadge(QStringLiteral("tray.full.fill"), namedColor(NamedColor::blue), 64));
-    badges->addSpacing(12);
-    badges->addWidget(new CategoryBadge(QStringLiteral("cart"), themePalette().expense.color(), 22));
-    badges->addWidget(new CategoryBadge(QStringLiteral("briefcase"), themePalette().income.color(), 30));
-    badges->addWidget(new CategoryBadge(QStringLiteral("arrow.left.arrow.right"), namedColor(NamedColor::blue), 30));
-    badges->addWidget(new CategoryBadge(QStringLiteral("nome.sconosciuto"), namedColor(NamedColor::gray), 30));
-    badges->addStretch(1);
-    column->addLayout(badges);
-
-    auto* budget = new NoticeBanner(QStringLiteral("exclamationmark.triangle.fill"), namedColor(NamedColor::orange),
-        QStringLiteral("Budget superato: Spesa alimentare (+12,50 €) e Svago (+3,00 €)"));
-    budget->addAction(new QPushButton(QStringLiteral("Vedi i budget")));
-    column->addWidget(budget);
-
-    auto* salary = new NoticeBanner(QStringLiteral("briefcase.fill"), themePalette().income.color(),
-        QStringLiteral("Oggi è il giorno dello stipendio: <b>registralo</b> adesso?"));
-    salary->addAction(new QPushButton(QStringLiteral("Più tardi")));
-    salary->addAction(new QPushButton(QStringLiteral("Registra")));
-    column->addWidget(salary);
-
-    auto* card = new CardFrame(12);
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(16, 14, 16, 14);
-    cardColumn->setSpacing(10);
-    cardColumn->addWidget(new BlockHeader(QStringLiteral("Entrate e uscite")));
-    cardColumn->addWidget(new BlockHeader(QStringLiteral("Per categoria"), QStringLiteral("Ultimi 12 mesi"),
-        QStringLiteral("chart.pie.fill"), namedColor(NamedColor::purple), new QPushButton(QStringLiteral("Dettagli"))));
-    auto* total = new PlainLabel(QStringLiteral("1.234,50 €"), TextStyle::headline);
-    cardColumn->addWidget(new BlockHeader(
-        QStringLiteral("Avvisi"), std::nullopt, QStringLiteral("bell.badge.fill"), namedColor(NamedColor::red), total));
-    column->addWidget(card);
-    column->addStretch(1);
-    return page;
-}
-
+// Lays the widget out at the width, as tall as its content needs there, and writes what it paints; a
+// widget without a width keeps the size it takes itself.
 bool save(QWidget& widget, const QString& file, int width)
 {
     widget.ensurePolished();
-    widget.resize(width, 10);
     widget.show();
-    // As tall as the content needs at that width.
-    int height = widget.layout() ? widget.layout()->totalHeightForWidth(width) : -1;
+    if (width <= 0) {
+        // A window of its own sizes itself when shown.
+        QCoreApplication::processEvents();
+        const bool ok = widget.grab().save(file);
+        widget.hide();
+        return ok;
+    }
+    widget.resize(width, 10);
+    int height = widget.hasHeightForWidth() ? widget.heightForWidth(width) : -1;
+    if (height < 0 && widget.layout())
+        height = widget.layout()->totalHeightForWidth(width);
     if (height < 0)
         height = widget.sizeHint().height();
     widget.resize(width, std::max(height, 1));
@@ -119,59 +75,75 @@ bool save(QWidget& widget, const QString& file, int width)
     return ok;
 }
 
+// The sample book in a model of its own data folder: every shot of a screen shows real rows.
+std::unique_ptr<LedgerViewModel> sampleBook(const QString& folder, SettingsStore& settings)
+{
+    const std::optional<Calendar> rome = Calendar::named("Europe/Rome");
+    if (!rome)
+        return nullptr;
+    const Instant now = rome->date(2026, 3, 15, 10, 30);
+    auto model = LedgerViewModel::makeDefault(std::nullopt,
+        std::filesystem::path(QDir(folder).filePath(QStringLiteral("Orvanta")).toStdString()), settings, *rome,
+        [now] { return now; });
+    model->startDemo();
+    if (!model->isDemo() || model->ledger().transactions.size() == 0)
+        return nullptr;
+    return model;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("TZ", "Europe/Rome", 1);
+    OffscreenEnvironment environment;
+    if (!environment.isValid())
+        return 2;
     QApplication application(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    environment.applyToApplication();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [AREA...]\n", argv[0]);
         return 2;
     }
     const QDir output(QString::fromLocal8Bit(argv[1]));
-    if (!output.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+    QStringList areas;
+    for (int i = 2; i < argc; ++i)
+        areas << QString::fromLocal8Bit(argv[i]);
+
+    QSettings settings(QDir(environment.folder()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    SettingsStore store(settings);
+    ui::ThemeManager manager(store, ui::ThemeManager::SystemAppearanceSource::manual);
+    const std::unique_ptr<LedgerViewModel> model = sampleBook(environment.folder(), store);
+    if (!model) {
+        std::fprintf(stderr, "the sample book did not load\n");
         return 1;
     }
-    const QString fonts = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
-    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf"})
-        QFontDatabase::addApplicationFont(fonts + QLatin1String(file));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    QApplication::setFont(font);
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    setTextLanguage("it");
-    format::setLocale("it_IT");
-
-    QTemporaryDir folder;
-    QSettings settings(QDir(folder.path()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    SettingsStore store(settings);
-    ThemeManager manager(store, ThemeManager::SystemAppearanceSource::manual);
-
-    struct Shot {
-        const char* name;
-        int width;
-        std::function<QWidget*()> make;
-    };
-    const std::vector<Shot> shots {
-        {"design_system", 620, designSystemShowcase},
-        {"appearance_settings", 680, [&store] { return new AppearanceSettings(store); }},
-        {"appearance_settings_narrow", 380, [&store] { return new AppearanceSettings(store); }},
-    };
+    ShotContext context {store, *model};
 
     bool ok = true;
-    for (AppTheme theme : allAppThemes()) {
-        storeAppTheme(store, theme);
-        for (const Shot& shot : shots) {
-            Backdrop backdrop(shot.make());
-            const QString file
-                = output.filePath(QStringLiteral("%1-%2.png").arg(rawValue(theme), QLatin1String(shot.name)));
-            ok = save(backdrop, file, shot.width) && ok;
+    int written = 0;
+    for (const ShotList& list : registeredShots()) {
+        if (!areas.isEmpty() && !areas.contains(list.area))
+            continue;
+        if (!output.mkpath(list.area)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(output.filePath(list.area)));
+            return 1;
+        }
+        for (ui::AppTheme theme : ui::allAppThemes()) {
+            ui::storeAppTheme(store, theme);
+            for (const Shot& shot : list.shots) {
+                const QString file
+                    = output.filePath(QStringLiteral("%1/%2-%3.png").arg(list.area, ui::rawValue(theme), shot.name));
+                std::unique_ptr<QWidget> widget(shot.make(context));
+                if (shot.onBackdrop) {
+                    Backdrop backdrop(widget.release());
+                    ok = save(backdrop, file, shot.width) && ok;
+                } else {
+                    ok = save(*widget, file, shot.width) && ok;
+                }
+                ++written;
+            }
         }
     }
-    std::printf("screenshots in %s\n", qPrintable(output.absolutePath()));
-    return ok ? 0 : 1;
+    std::printf("%d screenshots in %s\n", written, qPrintable(output.absolutePath()));
+    return ok && written > 0 ? 0 : 1;
 }

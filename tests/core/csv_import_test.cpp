@@ -9,7 +9,12 @@ using Records = std::vector<CSVRecord>;
 
 namespace {
 
-const Calendar rome = *Calendar::named("Europe/Rome");
+// Read on first use, so a test that needs no zone never loads the zone tables.
+const Calendar& rome()
+{
+    static const Calendar calendar = *Calendar::named("Europe/Rome");
+    return calendar;
+}
 
 Records records(std::string_view text)
 {
@@ -65,13 +70,13 @@ TEST(CSVImportDate, ReadsEveryFormAndRefusesImpossibleDays)
         {"Data", Order::dayMonthYear, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        const auto date = CSVImporter::parseDate(c.cell, c.order, rome);
+        const auto date = CSVImporter::parseDate(c.cell, c.order, rome());
         if (c.year == 0) {
             EXPECT_EQ(date, std::nullopt) << c.cell;
             continue;
         }
         ASSERT_TRUE(date) << c.cell;
-        EXPECT_EQ(*date, rome.date(c.year, c.month, c.day, 12)) << c.cell;
+        EXPECT_EQ(*date, rome().date(c.year, c.month, c.day, 12)) << c.cell;
     }
 }
 
@@ -148,7 +153,7 @@ TEST(CSVImportGuess, HeaderKeywords)
         {"Date,Details,Credit,Debit,Category", 0, {}, 2, 3, 1, 4, Mode::separate},
     };
     for (const auto& c : cases) {
-        const auto options = CSVImporter::suggestOptions(records(std::string(c.text) + "\n01/02/2024;x;1"), rome);
+        const auto options = CSVImporter::suggestOptions(records(std::string(c.text) + "\n01/02/2024;x;1"), rome());
         EXPECT_TRUE(options.hasHeader) << c.text;
         EXPECT_EQ(options.dateColumn, c.date) << c.text;
         EXPECT_EQ(options.amountColumn, c.amount) << c.text;
@@ -163,22 +168,22 @@ TEST(CSVImportGuess, HeaderKeywords)
 
 TEST(CSVImportGuess, FirstRecordAsData)
 {
-    auto options = CSVImporter::suggestOptions(records("15/01/2024;Pane;-2,50"), rome);
+    auto options = CSVImporter::suggestOptions(records("15/01/2024;Pane;-2,50"), rome());
     EXPECT_FALSE(options.hasHeader);
     EXPECT_EQ(options.dateColumn, 0);
     EXPECT_EQ(options.amountColumn, 2);
     EXPECT_EQ(options.descriptionColumn, std::nullopt);
     EXPECT_EQ(options.amountMode, Mode::signed_);
 
-    options = CSVImporter::suggestOptions(records("15/01/2024;-2,50;1.200,00"), rome);
+    options = CSVImporter::suggestOptions(records("15/01/2024;-2,50;1.200,00"), rome());
     EXPECT_EQ(options.amountColumn, 2); // the rightmost amount
 
-    options = CSVImporter::suggestOptions(records("x;15/01/2024;7"), rome);
+    options = CSVImporter::suggestOptions(records("x;15/01/2024;7"), rome());
     EXPECT_EQ(options.dateColumn, 1);
     EXPECT_EQ(options.amountColumn, 2);
 
     // A description with "date" in it passes for a header whose date cell does not read.
-    options = CSVImporter::suggestOptions(records("15/01/2024;Update abbonamento;-9,99"), rome);
+    options = CSVImporter::suggestOptions(records("15/01/2024;Update abbonamento;-9,99"), rome());
     EXPECT_TRUE(options.hasHeader);
     EXPECT_EQ(options.dateColumn, 1);
 }
@@ -188,23 +193,23 @@ TEST(CSVImportGuess, DateOrderFromAtMostFiftyRecords)
     std::string text = "Data;Importo\n";
     for (int i = 0; i < 50; ++i)
         text += "03/04/2024;1\n";
-    EXPECT_EQ(CSVImporter::suggestOptions(records(text + "04/13/2024;1\n"), rome).dateOrder, Order::dayMonthYear);
+    EXPECT_EQ(CSVImporter::suggestOptions(records(text + "04/13/2024;1\n"), rome()).dateOrder, Order::dayMonthYear);
     EXPECT_EQ(
-        CSVImporter::suggestOptions(records("Data;Importo\n04/13/2024;1\n"), rome).dateOrder, Order::monthDayYear);
+        CSVImporter::suggestOptions(records("Data;Importo\n04/13/2024;1\n"), rome()).dateOrder, Order::monthDayYear);
     // Without a header the first record votes too; short records are skipped.
-    EXPECT_EQ(CSVImporter::suggestOptions(records("x;2024/04/03\n13/14/15\n"), rome).dateOrder, Order::yearMonthDay);
-    EXPECT_EQ(CSVImporter::suggestOptions(records("x;03/04/2024\n13/14/15\n"), rome).dateOrder, Order::dayMonthYear);
+    EXPECT_EQ(CSVImporter::suggestOptions(records("x;2024/04/03\n13/14/15\n"), rome()).dateOrder, Order::yearMonthDay);
+    EXPECT_EQ(CSVImporter::suggestOptions(records("x;03/04/2024\n13/14/15\n"), rome()).dateOrder, Order::dayMonthYear);
 }
 
 TEST(CSVImportGuess, NothingOrOddInput)
 {
-    EXPECT_EQ(CSVImporter::suggestOptions({}, rome), CSVImportOptions());
+    EXPECT_EQ(CSVImporter::suggestOptions({}, rome()), CSVImportOptions());
     // A thousand columns and a 5 MB cell are looked at once, without trouble.
     std::string wide;
     for (int i = 0; i < 1000; ++i)
         wide.append(i ? ";" : "").append(i == 500 ? "Importo" : "c").append(std::to_string(i));
-    EXPECT_EQ(CSVImporter::suggestOptions(records(wide), rome).amountColumn, 500);
-    const auto big = CSVImporter::suggestOptions({{"15/01/2024", std::string(5 * 1024 * 1024, '9')}}, rome);
+    EXPECT_EQ(CSVImporter::suggestOptions(records(wide), rome()).amountColumn, 500);
+    const auto big = CSVImporter::suggestOptions({{"15/01/2024", std::string(5 * 1024 * 1024, '9')}}, rome());
     EXPECT_FALSE(big.hasHeader);
     EXPECT_EQ(big.amountColumn, std::nullopt); // 5 MB of digits is too many for an amount
 }

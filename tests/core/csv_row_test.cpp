@@ -12,7 +12,12 @@ using Kind = TransactionKind;
 
 namespace {
 
-const Calendar rome = *Calendar::named("Europe/Rome");
+// Read on first use, so a test that needs no zone never loads the zone tables.
+const Calendar& rome()
+{
+    static const Calendar calendar = *Calendar::named("Europe/Rome");
+    return calendar;
+}
 
 std::string fixture(const std::string& name)
 {
@@ -58,14 +63,15 @@ TEST(CSVRows, LineNumbersCountTheHeader)
     CSVImportOptions options = signedOptions();
     const std::vector<CSVRecord> one {{"15/01/2024", "-1"}};
     options.hasHeader = true;
-    EXPECT_TRUE(CSVImporter::importRows(one, options, categories(), rome).empty());
-    EXPECT_TRUE(CSVImporter::importRows({}, options, categories(), rome).empty());
+    EXPECT_TRUE(CSVImporter::importRows(one, options, categories(), rome()).empty());
+    EXPECT_TRUE(CSVImporter::importRows({}, options, categories(), rome()).empty());
     options.hasHeader = false;
-    const auto rows = CSVImporter::importRows(one, options, categories(), rome);
+    const auto rows = CSVImporter::importRows(one, options, categories(), rome());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].line, 1);
     options.hasHeader = true;
-    const auto withHeader = CSVImporter::importRows({{"h"}, {"x"}, {"15/01/2024", "-1"}}, options, categories(), rome);
+    const auto withHeader
+        = CSVImporter::importRows({{"h"}, {"x"}, {"15/01/2024", "-1"}}, options, categories(), rome());
     ASSERT_EQ(withHeader.size(), 2u);
     EXPECT_EQ(withHeader[0].line, 2);
     EXPECT_EQ(withHeader[1].line, 3);
@@ -110,7 +116,7 @@ TEST(CSVRows, ProblemsInTheirOrder)
         {separateOptions(1, 2), {"15/01/2024", "n/d", "30"}, "", Kind::expense, "30"},
     };
     for (const auto& c : cases) {
-        const auto row = CSVImporter::convertRow(c.record, 4, c.options, categories(), rome);
+        const auto row = CSVImporter::convertRow(c.record, 4, c.options, categories(), rome());
         EXPECT_EQ(row.line, 4);
         if (!c.problem.empty()) {
             EXPECT_EQ(row.problem, c.problem);
@@ -124,13 +130,56 @@ TEST(CSVRows, ProblemsInTheirOrder)
     }
 }
 
+// The rows of a whole statement are kept compactly: each one reads back as its record converted on
+// its own would (its movement keeping one id however often it is read), whatever came before it.
+TEST(CSVRows, ImportedRowsReadBackAsEachRecordConvertedAlone)
+{
+    const CSVRecords records {
+        {"Data", "Importo", "Descrizione", "Categoria"},
+        {"15/01/2024", "-12,50", "  PAGAMENTO \t POS\nBAR ", "ristoranti e BAR"},
+        {"31/04/2024", "-1", "data sbagliata"},
+        {"16/01/2024", "12,5 EUR", "importo sbagliato"},
+        {"16/01/2024", "0,00", "zero"},
+        {"16/01/2024", "2.150,00", "STIPENDIO", "Stipendio"},
+        {"17/01/2024", "-3", std::string(250, 'n'), "sconosciuta"},
+        {"17/01/2024"},
+        {"18/01/2024", "-4", "caffè", "SPESA ALIMENTARE "},
+    };
+    CSVImportOptions options = signedOptions();
+    options.hasHeader = true;
+    const CSVImportRows rows = CSVImporter::importRows(records, options, categories(), rome());
+    ASSERT_EQ(rows.size(), records.size() - 1);
+    std::vector<Transaction> movements;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        CSVImportRow alone
+            = CSVImporter::convertRow(records[i + 1], static_cast<int>(i + 2), options, categories(), rome());
+        const CSVImportRow row = rows[i];
+        if (alone.transaction) {
+            ASSERT_TRUE(row.transaction) << i;
+            alone.transaction->id = row.transaction->id;
+            movements.push_back(*row.transaction);
+        }
+        EXPECT_EQ(row, alone) << i;
+        EXPECT_EQ(rows[i], row) << "read again: " << i;
+    }
+    EXPECT_EQ(movements.size(), 4u);
+    EXPECT_EQ(rows.transactions(), movements);
+    EXPECT_EQ(movements[0].note, "PAGAMENTO POS BAR");
+    EXPECT_EQ(movements[0].categoryID, "ristoranti");
+    EXPECT_EQ(movements[1].categoryID, "stipendio");
+    EXPECT_EQ(movements[2].categoryID, options.expenseCategoryID);
+    EXPECT_EQ(movements[3].categoryID, "spesa");
+    EXPECT_EQ(rows[1].problem, "Data non leggibile: «31/04/2024».");
+    EXPECT_EQ(rows[6].problem, "Importo non leggibile: «».");
+}
+
 TEST(CSVRows, MovementFields)
 {
-    const auto a = CSVImporter::convertRow({"15/01/2024 23:59", "-1", "x"}, 1, signedOptions(), categories(), rome);
-    const auto b = CSVImporter::convertRow({"15/01/2024", "-1", "x"}, 1, signedOptions(), categories(), rome);
+    const auto a = CSVImporter::convertRow({"15/01/2024 23:59", "-1", "x"}, 1, signedOptions(), categories(), rome());
+    const auto b = CSVImporter::convertRow({"15/01/2024", "-1", "x"}, 1, signedOptions(), categories(), rome());
     ASSERT_TRUE(a.transaction && b.transaction);
     const Transaction& t = *a.transaction;
-    EXPECT_EQ(t.date, rome.date(2024, 1, 15, 12));
+    EXPECT_EQ(t.date, rome().date(2024, 1, 15, 12));
     EXPECT_EQ(t.accountID, "principale");
     EXPECT_TRUE(t.attachments.empty());
     EXPECT_TRUE(t.shares.empty());
@@ -142,7 +191,7 @@ TEST(CSVRows, MovementFields)
 TEST(CSVRows, NotesAreCollapsedAndCut)
 {
     const auto noteOf = [](const std::string& description) {
-        return CSVImporter::convertRow({"1/1/24", "1", description}, 1, signedOptions(), categories(), rome)
+        return CSVImporter::convertRow({"1/1/24", "1", description}, 1, signedOptions(), categories(), rome())
             .transaction->note;
     };
     EXPECT_EQ(noteOf("  Pagamento \t POS\r\n\xC2\xA0 Roma  "), "Pagamento POS Roma");
@@ -166,7 +215,7 @@ TEST(CSVRows, CategoriesMatchByNameAndKind)
     list.push_back({"custom-2", "CAFFE", "cup.and.saucer", Kind::expense});
     list.push_back({"custom-3", "Caffè", "cup.and.saucer", Kind::income});
     const auto categoryOf = [&](const char* amount, const char* cell) {
-        return CSVImporter::convertRow({"1/1/24", amount, "", cell}, 1, signedOptions(), list, rome)
+        return CSVImporter::convertRow({"1/1/24", amount, "", cell}, 1, signedOptions(), list, rome())
             .transaction->categoryID;
     };
     EXPECT_EQ(categoryOf("-5", " \tCÀSA\xC2\xA0"), "casa");
@@ -177,8 +226,8 @@ TEST(CSVRows, CategoriesMatchByNameAndKind)
     CSVImportOptions options = signedOptions();
     options.expenseCategoryID = "svago";
     options.categoryColumn = 9; // beyond the record
-    EXPECT_EQ(
-        CSVImporter::convertRow({"1/1/24", "-5", "", "Casa"}, 1, options, list, rome).transaction->categoryID, "svago");
+    EXPECT_EQ(CSVImporter::convertRow({"1/1/24", "-5", "", "Casa"}, 1, options, list, rome()).transaction->categoryID,
+        "svago");
 }
 
 TEST(CSVRows, ItalianStatementEndToEnd)
@@ -186,12 +235,12 @@ TEST(CSVRows, ItalianStatementEndToEnd)
     const auto text = CSV::decodeText(fixture("italian_cp1252.csv"));
     ASSERT_TRUE(text);
     const auto records = CSV::parseRecords(*text);
-    const auto options = CSVImporter::suggestOptions(records, rome);
+    const auto options = CSVImporter::suggestOptions(records, rome());
     EXPECT_TRUE(options.hasHeader);
     EXPECT_EQ(options.dateColumn, 0);
     EXPECT_EQ(options.amountColumn, 3);
     EXPECT_EQ(options.descriptionColumn, 2);
-    const auto rows = CSVImporter::importRows(records, options, categories(), rome);
+    const auto rows = CSVImporter::importRows(records, options, categories(), rome());
     ASSERT_EQ(rows.size(), 4u);
     struct Expected {
         int line;
@@ -211,7 +260,7 @@ TEST(CSVRows, ItalianStatementEndToEnd)
         EXPECT_EQ(rows[i].line, expected[i].line);
         EXPECT_EQ(rows[i].transaction->kind, expected[i].kind);
         EXPECT_EQ(rows[i].transaction->amount, dec(expected[i].amount));
-        EXPECT_EQ(rows[i].transaction->date, rome.date(2024, expected[i].month, expected[i].day, 12));
+        EXPECT_EQ(rows[i].transaction->date, rome().date(2024, expected[i].month, expected[i].day, 12));
         EXPECT_EQ(rows[i].transaction->note, expected[i].note);
     }
 }
@@ -219,16 +268,16 @@ TEST(CSVRows, ItalianStatementEndToEnd)
 TEST(CSVRows, SeparateColumnsStatementEndToEnd)
 {
     const auto records = CSV::parseRecords(*CSV::decodeText(fixture("separate_columns.csv")));
-    const auto options = CSVImporter::suggestOptions(records, rome);
+    const auto options = CSVImporter::suggestOptions(records, rome());
     EXPECT_EQ(options.amountMode, Mode::separate);
     EXPECT_EQ(options.dateOrder, CSVImportOptions::DateOrder::monthDayYear);
-    const auto rows = CSVImporter::importRows(records, options, categories(), rome);
+    const auto rows = CSVImporter::importRows(records, options, categories(), rome());
     ASSERT_EQ(rows.size(), 3u);
     ASSERT_TRUE(rows[0].transaction && rows[1].transaction);
     EXPECT_EQ(rows[0].transaction->kind, Kind::income);
     EXPECT_EQ(rows[0].transaction->amount, dec("2100"));
     EXPECT_EQ(rows[0].transaction->categoryID, "stipendio");
-    EXPECT_EQ(rows[0].transaction->date, rome.date(2024, 1, 13, 12));
+    EXPECT_EQ(rows[0].transaction->date, rome().date(2024, 1, 13, 12));
     EXPECT_EQ(rows[1].transaction->kind, Kind::expense);
     EXPECT_EQ(rows[1].transaction->amount, dec("45.1"));
     EXPECT_EQ(rows[1].transaction->categoryID, "bollette");
@@ -239,9 +288,9 @@ TEST(CSVRows, ProblemTextsFollowTheLanguage)
 {
     setTextLanguage("en");
     CSVImportOptions options = signedOptions();
-    const auto date = CSVImporter::convertRow({"x", "1"}, 1, options, categories(), rome);
+    const auto date = CSVImporter::convertRow({"x", "1"}, 1, options, categories(), rome());
     options.dateColumn.reset();
-    const auto column = CSVImporter::convertRow({"x", "1"}, 1, options, categories(), rome);
+    const auto column = CSVImporter::convertRow({"x", "1"}, 1, options, categories(), rome());
     setTextLanguage("");
     EXPECT_EQ(date.problem, "Unreadable date: «x».");
     EXPECT_EQ(column.problem, "Choose the date column.");

@@ -14,7 +14,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const Calendar rome = *Calendar::named("Europe/Rome");
+// Read on first use, so a test that needs no zone never loads the zone tables.
+const Calendar& rome()
+{
+    static const Calendar calendar = *Calendar::named("Europe/Rome");
+    return calendar;
+}
 
 Decimal dec(const char* text)
 {
@@ -87,15 +92,15 @@ TEST(ExchangeRates, FeedAddressIsHttpsWithTheFixedPath)
 TEST(ExchangeRates, LookupGoesBackAtMostSevenDays)
 {
     const ExchangeRates rates {ECBParser::parse(threeDays)};
-    EXPECT_EQ(ExchangeRates().rate("EUR", rome.date(2024, 1, 1, 12), rome), dec("1"));
-    EXPECT_EQ(rates.rate("eur", rome.date(2024, 1, 15, 12), rome), std::nullopt);
-    EXPECT_EQ(rates.rate("USD", rome.date(2024, 1, 15, 0), rome), dec("1.095"));
-    EXPECT_EQ(rates.rate("USD", rome.date(2024, 1, 14, 23, 59), rome), dec("1.097")); // Sunday: Friday's
-    EXPECT_EQ(rates.rate("GBP", rome.date(2024, 1, 15, 12), rome), dec("0.8595")); // Monday has no GBP
-    EXPECT_EQ(rates.rate("JPY", rome.date(2024, 1, 22, 12), rome), dec("160.31")); // seven days back
-    EXPECT_EQ(rates.rate("JPY", rome.date(2024, 1, 23, 12), rome), std::nullopt); // eight
-    EXPECT_EQ(rates.rate("JPY", rome.date(2024, 1, 14, 12), rome), std::nullopt); // nothing earlier
-    EXPECT_EQ(rates.rate("CHF", rome.date(2024, 1, 15, 12), rome), std::nullopt);
+    EXPECT_EQ(ExchangeRates().rate("EUR", rome().date(2024, 1, 1, 12), rome()), dec("1"));
+    EXPECT_EQ(rates.rate("eur", rome().date(2024, 1, 15, 12), rome()), std::nullopt);
+    EXPECT_EQ(rates.rate("USD", rome().date(2024, 1, 15, 0), rome()), dec("1.095"));
+    EXPECT_EQ(rates.rate("USD", rome().date(2024, 1, 14, 23, 59), rome()), dec("1.097")); // Sunday: Friday's
+    EXPECT_EQ(rates.rate("GBP", rome().date(2024, 1, 15, 12), rome()), dec("0.8595")); // Monday has no GBP
+    EXPECT_EQ(rates.rate("JPY", rome().date(2024, 1, 22, 12), rome()), dec("160.31")); // seven days back
+    EXPECT_EQ(rates.rate("JPY", rome().date(2024, 1, 23, 12), rome()), std::nullopt); // eight
+    EXPECT_EQ(rates.rate("JPY", rome().date(2024, 1, 14, 12), rome()), std::nullopt); // nothing earlier
+    EXPECT_EQ(rates.rate("CHF", rome().date(2024, 1, 15, 12), rome()), std::nullopt);
 }
 
 TEST(ExchangeRates, ConversionRoundsToCents)

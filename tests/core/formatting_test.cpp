@@ -59,6 +59,29 @@ TEST_F(Formatting, EuroInItalianAndEnglish)
     EXPECT_EQ(format::number(Decimal::fromParts(123456, -7), 0, 7, "en_US"), "0.0123456");
 }
 
+TEST_F(Formatting, OtherCurrenciesTakeTheirCodeAndDigits)
+{
+    struct Case {
+        const char* amount;
+        const char* code;
+        const char* italian;
+        const char* english;
+    };
+    const std::vector<Case> cases = {
+        {"50", "USD", "50,00\u00A0USD", "$50.00"},
+        {"-3.5", "GBP", "-3,50\u00A0£", "-£3.50"},
+        {"1234", "JPY", "1.234\u00A0JPY", "¥1,234"},
+        // Not a code ICU takes: the number and the text as given.
+        {"5", "U$D", "5,00 U$D", "5.00 U$D"},
+        {"5", "", "5,00 ", "5.00 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(format::currency(dec(c.amount), c.code, "it_IT"), c.italian);
+        EXPECT_EQ(format::currency(dec(c.amount), c.code, "en_US"), c.english);
+    }
+}
+
 TEST_F(Formatting, Percent)
 {
     EXPECT_EQ(format::percent(0.256, 0, "it_IT"), "26%");

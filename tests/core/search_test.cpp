@@ -26,7 +26,11 @@ TransactionFilter textFilter(std::string text)
     return filter;
 }
 
-const Instant now = day(2026, 3, 15, 10);
+// A function, not a global: the zone tables load only when a test reads a date.
+Instant now()
+{
+    return day(2026, 3, 15, 10);
+}
 
 } // namespace
 
@@ -91,19 +95,19 @@ TEST(Search, TextMatchesAmountCategoryNameOrNote)
         transfer("5", day(2026, 3, 5), "giro", "principale", "conto-B"),
     };
     EXPECT_EQ(
-        notes(search(ledger, textFilter("12,50"), now, rome())), (std::vector<std::string> {"rata 12,50", "first"}));
-    EXPECT_EQ(notes(search(ledger, textFilter("alimentare"), now, rome())), (std::vector<std::string> {"nothing"}));
-    EXPECT_EQ(notes(search(ledger, textFilter("CAFE"), now, rome())), (std::vector<std::string> {"Café Roma"}));
+        notes(search(ledger, textFilter("12,50"), now(), rome())), (std::vector<std::string> {"rata 12,50", "first"}));
+    EXPECT_EQ(notes(search(ledger, textFilter("alimentare"), now(), rome())), (std::vector<std::string> {"nothing"}));
+    EXPECT_EQ(notes(search(ledger, textFilter("CAFE"), now(), rome())), (std::vector<std::string> {"Café Roma"}));
     // The transfer pseudo-category is never selected by its name.
-    EXPECT_TRUE(search(ledger, textFilter("giroconto"), now, rome()).empty());
+    EXPECT_TRUE(search(ledger, textFilter("giroconto"), now(), rome()).empty());
 
     // The default filter and a blank text give the whole book, newest first.
-    const auto all = notes(search(ledger, TransactionFilter {}, now, rome()));
+    const auto all = notes(search(ledger, TransactionFilter {}, now(), rome()));
     EXPECT_EQ(all, (std::vector<std::string> {"giro", "Café Roma", "nothing", "rata 12,50", "first"}));
     const TransactionFilter blank = textFilter("  ");
     EXPECT_FALSE(blank.isEmpty());
     EXPECT_TRUE(TransactionFilter {}.isEmpty());
-    EXPECT_EQ(notes(search(ledger, blank, now, rome())), all);
+    EXPECT_EQ(notes(search(ledger, blank, now(), rome())), all);
 }
 
 TEST(Search, EveryCriterion)
@@ -157,7 +161,7 @@ TEST(Search, EveryCriterion)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(notes(search(ledger, c.filter, now, rome())), c.expected);
+        EXPECT_EQ(notes(search(ledger, c.filter, now(), rome())), c.expected);
     }
 }
 
@@ -224,7 +228,7 @@ TEST(Search, DateTestAndStableOrder)
     filter.period = TransactionFilter::Period::custom;
     filter.customStart = day(2026, 2, 2, 20);
     filter.customEnd = day(2026, 2, 3, 1);
-    EXPECT_EQ(notes(search(ledger, filter, now, rome())),
+    EXPECT_EQ(notes(search(ledger, filter, now(), rome())),
         (std::vector<std::string> {"late on the last day", "same day A", "same day B"}));
 }
 

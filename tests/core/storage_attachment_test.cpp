@@ -59,11 +59,19 @@ TEST(StorageAttachments, StoredNameExtensions)
         {"LEGGIMI", ""},
         {".nascosto", ""},
         {"FOTO.ÉTÉ", ".été"},
+        // Only letters and digits: anything else would give a name that can never be opened.
+        {"scansione.\\c", ".c"},
+        {"strano.\\\\", ""},
+        {"nota.t x-t", ".txt"},
+        {"foto.JPG\u0301", ".jpg"},
     };
     for (const Case& c : cases) {
         writeText(f.folder / c.file, "x");
         const Attachment a = f.store.importFile(f.folder / c.file, at(0));
         EXPECT_EQ(a.storedName, a.id.toString() + c.extension) << c.file;
+        const auto url = f.store.url(a);
+        ASSERT_TRUE(url.has_value()) << c.file;
+        EXPECT_EQ(readText(*url), "x") << c.file;
     }
 }
 
@@ -151,6 +159,36 @@ TEST(StorageAttachments, RemovalRespectsTheCutoffWithAMarginTowardsKeeping)
     EXPECT_TRUE(std::filesystem::exists(f.store.folderURL() / copy.storedName));
     // Beyond the margin it goes.
     EXPECT_EQ(f.store.removeUnreferenced({}, made + std::chrono::seconds(3)), 1);
+}
+
+// The clean-up acts on the folder it opened: a link in place of "Allegati" is refused and what it
+// points to stays whole; links inside go as links, their targets untouched.
+TEST(StorageAttachments, RemovalNeverFollowsLinks)
+{
+    Fixture f;
+    writeText(f.folder / "altrove" / "a.pdf", "a");
+    writeText(f.folder / "altrove" / "sub" / "b.pdf", "b");
+    std::filesystem::create_directories(f.store.folderURL().parent_path());
+    std::filesystem::create_directory_symlink(f.folder / "altrove", f.store.folderURL());
+    try {
+        f.store.removeUnreferenced({}, std::nullopt);
+        FAIL();
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.code(), std::errc::too_many_symbolic_link_levels);
+        EXPECT_EQ(error.what(),
+            "Non riesco a leggere il contenuto della cartella «Allegati»: " + error.code().message() + ".");
+    }
+    EXPECT_EQ(readText(f.folder / "altrove" / "a.pdf"), "a");
+    EXPECT_EQ(readText(f.folder / "altrove" / "sub" / "b.pdf"), "b");
+
+    std::filesystem::remove(f.store.folderURL());
+    writeText(f.store.folderURL() / "vero.pdf", "v");
+    std::filesystem::create_symlink(f.folder / "altrove" / "a.pdf", f.store.folderURL() / "x.pdf");
+    std::filesystem::create_directory_symlink(f.folder / "altrove" / "sub", f.store.folderURL() / "cartella");
+    EXPECT_EQ(f.store.removeUnreferenced({}, std::nullopt), 3);
+    EXPECT_TRUE(fileio::listFolder(f.store.folderURL()).empty());
+    EXPECT_EQ(readText(f.folder / "altrove" / "a.pdf"), "a");
+    EXPECT_EQ(readText(f.folder / "altrove" / "sub" / "b.pdf"), "b");
 }
 
 TEST(StorageAttachments, CopyMadeAfterTheCutoffStaysWhateverTheSourceAge)

@@ -131,6 +131,25 @@ TEST(StorageBackups, FolderNameFitsTheFileNameLimit)
     EXPECT_EQ(f.store.backups(who.profileID).size(), 2u);
 }
 
+// One character can hold more bytes than a file name: a letter under three hundred combining marks
+// passes the profile's length check. The folder name keeps as much of it as fits, cut between code
+// points, and never ends with the bare separator.
+TEST(StorageBackups, ACharacterLongerThanTheLimitIsCutBetweenItsCodePoints)
+{
+    Fixture f;
+    std::string heavy = "a";
+    for (int i = 0; i < 300; ++i)
+        heavy += "\u0301"; // combining acute accent, two bytes
+    const BackupOwner who = owner(heavy);
+    const std::string prefix = "Orvanta 2024-03-05 09.07.03 \u2013 ";
+    const BackupInfo info = f.backup(who);
+    const std::string name = info.url.filename().string();
+    EXPECT_EQ(name.size(), 255u); // 32 bytes before the name, then the letter and 111 whole marks
+    ASSERT_GT(name.size(), prefix.size());
+    EXPECT_EQ(name.substr(prefix.size()), heavy.substr(0, name.size() - prefix.size()));
+    EXPECT_EQ(f.store.backups(who.profileID).size(), 1u);
+}
+
 TEST(StorageBackups, ABookNeverSavedGetsAnEmptyLedgerFileAndRestoresToIt)
 {
     Fixture f;
@@ -257,7 +276,8 @@ TEST(StorageBackups, RestoreDoesNotFollowALinkedAttachmentsFolder)
     writeText(f.folder / "altrove" / "segreto.txt", "s");
     std::filesystem::remove_all(info.url / "Allegati");
     std::filesystem::create_directory_symlink(f.folder / "altrove", info.url / "Allegati");
-    f.store.restoreBackup(info.url, f.ledger, f.attachments);
+    EXPECT_EQ(f.store.restoreBackup(info.url, f.ledger, f.attachments).skippedEntries,
+        std::vector<std::filesystem::path> {"Allegati"});
     EXPECT_FALSE(std::filesystem::exists(f.attachments));
     EXPECT_EQ(readText(f.folder / "altrove" / "segreto.txt"), "s");
 }

@@ -1,11 +1,17 @@
 #include "core/file_io.h"
 #include "core/stored_json.h"
+#include "tests/core/hostile_folders.h"
 #include "tests/core/storage_support.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvanta {
 namespace {
@@ -127,7 +133,9 @@ TEST(StorageFileIO, MoveWithoutReplacingRefusesAnExistingName)
     EXPECT_FALSE(std::filesystem::exists(folder / "a"));
 }
 
-TEST(StorageFileIO, CopyItemCopiesFoldersRecursivelyAndLinksAsLinks)
+// A folder copy takes real folders and regular files only: a link copied as a link would open, from
+// the copy, whatever it points to; pipes and devices are no part of a book.
+TEST(StorageFileIO, CopyFolderCopiesFoldersRecursivelyAndLeavesLinksOut)
 {
     TemporaryFolder folder;
     const auto outside = folder / "fuori.txt";
@@ -136,17 +144,175 @@ TEST(StorageFileIO, CopyItemCopiesFoldersRecursivelyAndLinksAsLinks)
     writeText(source / "a.txt", "A");
     writeText(source / "sub" / "b.txt", "B");
     std::filesystem::create_symlink(outside, source / "link");
+    std::filesystem::create_directory_symlink(folder.path(), source / "sub" / "cartella");
+    testing::makePipe(source / "tubo");
 
-    fileio::copyItem(source, folder / "copia");
+    std::vector<std::filesystem::path> skipped = fileio::copyFolder(source, folder / "copia");
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ(skipped, (std::vector<std::filesystem::path> {"link", "sub/cartella", "tubo"}));
     EXPECT_EQ(readText(folder / "copia" / "a.txt"), "A");
     EXPECT_EQ(readText(folder / "copia" / "sub" / "b.txt"), "B");
-    ASSERT_TRUE(std::filesystem::is_symlink(folder / "copia" / "link"));
-    EXPECT_EQ(std::filesystem::read_symlink(folder / "copia" / "link"), outside);
+    EXPECT_EQ(sortedEntries(folder / "copia"), (std::vector<std::string> {"a.txt", "sub"}));
+    EXPECT_EQ(sortedEntries(folder / "copia" / "sub"), std::vector<std::string> {"b.txt"});
 
-    // Removing the copy removes the link, never what it points to.
-    fileio::removeItem(folder / "copia");
-    EXPECT_FALSE(std::filesystem::exists(folder / "copia"));
+    // A link in place of the folder itself is refused.
+    std::filesystem::create_directory_symlink(source, folder / "collegamento");
+    try {
+        fileio::copyFolder(folder / "collegamento", folder / "copia2");
+        FAIL();
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.code(), std::errc::too_many_symbolic_link_levels);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "copia2"));
+
+    // Removing a folder removes the links in it, never what they point to.
+    fileio::removeItem(source);
+    EXPECT_FALSE(std::filesystem::exists(source));
     EXPECT_EQ(readText(outside), "segreto");
+    EXPECT_EQ(readText(folder / "copia" / "a.txt"), "A");
+}
+
+// A book's files are read only as regular files, never through a link, never waiting on a pipe and
+// never beyond the size they had when opened.
+TEST(StorageFileIO, ReadingRefusesEverythingButARegularFile)
+{
+    TemporaryFolder folder;
+    writeText(folder / "vero.json", "{}");
+    std::filesystem::create_symlink(folder / "vero.json", folder / "collegato.json");
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.json");
+    std::filesystem::create_directory(folder / "cartella.json");
+    testing::makePipe(folder / "tubo.json");
+    testing::PipeUnblocker unblocker(folder.path());
+    struct Case {
+        std::filesystem::path file;
+        std::errc error;
+    };
+    const Case cases[] = {
+        {folder / "collegato.json", std::errc::too_many_symbolic_link_levels},
+        {folder / "zero.json", std::errc::too_many_symbolic_link_levels},
+        {folder / "tubo.json", std::errc::invalid_argument},
+        {folder / "cartella.json", std::errc::is_a_directory},
+        {"/dev/zero", std::errc::invalid_argument},
+        // A regular file whose content outgrows the size it reports.
+        {"/proc/self/status", std::errc::resource_unavailable_try_again},
+    };
+    for (const Case& c : cases) {
+        try {
+            fileio::readFile(c.file);
+            ADD_FAILURE() << c.file;
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.code(), c.error) << c.file;
+            // The existing read error, naming the file.
+            EXPECT_EQ(error.what(),
+                "Non riesco a leggere «" + c.file.filename().string() + "»: " + std::make_error_code(c.error).message()
+                    + ".")
+                << c.file;
+        }
+    }
+    EXPECT_EQ(fileio::readFile(folder / "vero.json"), "{}");
+
+    // A file the user chose may be a link; a pipe or a device is refused all the same, and a file
+    // over the limit is refused before it is read.
+    EXPECT_EQ(fileio::readChosenFile(folder / "collegato.json", 2), "{}");
+    for (const auto& [file, error] : {std::pair {folder / "tubo.json", std::errc::invalid_argument},
+             std::pair {folder / "zero.json", std::errc::invalid_argument},
+             std::pair {folder / "vero.json", std::errc::file_too_large}}) {
+        try {
+            fileio::readChosenFile(file, 1);
+            ADD_FAILURE() << file;
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.code(), error) << file;
+        }
+    }
+}
+
+// A save killed mid-write leaves its hidden temporary file; the next save of the same file removes
+// the ones older than a minute that no running save holds, and nothing else.
+TEST(StorageFileIO, AtomicWriteRemovesAbandonedTemporaryFilesOnly)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "movimenti.json";
+    writeText(file, "vecchio");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    const auto plant = [&](const std::string& name, std::chrono::seconds age) {
+        writeText(folder / name, "resto");
+        std::filesystem::last_write_time(folder / name, now - age);
+    };
+    const std::chrono::minutes old {2};
+    plant(".movimenti.json.tmp-0123456789ABCDEF", old); // abandoned: goes
+    plant(".movimenti.json.tmp-00000000000000FF", old); // abandoned: goes
+    plant(".movimenti.json.tmp-FEDCBA9876543210", std::chrono::seconds(0)); // fresh
+    plant(".movimenti.json.tmp-AAAAAAAAAAAAAAAA", old); // a running save holds it
+    plant(".movimenti.json.tmp-0123456789abcdef", old); // not our writer's name
+    plant(".movimenti.json.tmp-0123456789ABCDE", old);
+    plant(".profili.json.tmp-0123456789ABCDEF", old); // another file's
+    plant("movimenti.json.tmp-0123456789ABCDEF", old);
+    std::filesystem::create_directory(folder / ".movimenti.json.tmp-BBBBBBBBBBBBBBBB");
+    writeText(folder / "fuori.txt", "fuori");
+    std::filesystem::create_symlink(folder / "fuori.txt", folder / ".movimenti.json.tmp-CCCCCCCCCCCCCCCC");
+    std::filesystem::last_write_time(folder / ".movimenti.json.tmp-BBBBBBBBBBBBBBBB", now - old);
+
+    const int held = ::open((folder / ".movimenti.json.tmp-AAAAAAAAAAAAAAAA").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    fileio::writeFileAtomically(file, "nuovo");
+    ::close(held);
+
+    EXPECT_EQ(readText(file), "nuovo");
+    EXPECT_EQ(sortedEntries(folder.path()),
+        (std::vector<std::string> {".movimenti.json.tmp-0123456789ABCDE", ".movimenti.json.tmp-0123456789abcdef",
+            ".movimenti.json.tmp-AAAAAAAAAAAAAAAA", ".movimenti.json.tmp-BBBBBBBBBBBBBBBB",
+            ".movimenti.json.tmp-CCCCCCCCCCCCCCCC", ".movimenti.json.tmp-FEDCBA9876543210",
+            ".profili.json.tmp-0123456789ABCDEF", "fuori.txt", "movimenti.json",
+            "movimenti.json.tmp-0123456789ABCDEF"}));
+    EXPECT_EQ(readText(folder / "fuori.txt"), "fuori");
+}
+
+// A forked child must not draw the parent's next temporary names: with the child's abandoned files
+// in place, the parent's save would find every name it tries taken.
+TEST(StorageFileIO, TemporaryNamesOfAForkedChildDifferFromTheParents)
+{
+    TemporaryFolder folder;
+    const auto file = folder / "movimenti.json";
+    fileio::writeFileAtomically(file, "primo");
+    constexpr int names = 12;
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        // Each write gives up after its temporary file was made; the name goes to the parent.
+        for (int i = 0; i < names; ++i) {
+            try {
+                fileio::writeFileAtomically(file, [&](const fileio::Sink&) {
+                    for (const std::string& name : fileio::listFolder(folder.path()))
+                        if (name.starts_with(".movimenti.json.tmp-")) [[maybe_unused]]
+                            auto written = ::write(channel[1], (name + "\n").data(), name.size() + 1);
+                    throw std::runtime_error("interrotto");
+                });
+            } catch (const std::runtime_error&) { }
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string received;
+    char buffer[256];
+    for (ssize_t count; (count = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(count));
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    // The child's names, left behind as a killed child would leave them.
+    std::istringstream lines(received);
+    int planted = 0;
+    for (std::string name; std::getline(lines, name); ++planted)
+        writeText(folder / name, "resto del figlio");
+    ASSERT_EQ(planted, names);
+    EXPECT_NO_THROW(fileio::writeFileAtomically(file, "secondo"));
+    EXPECT_EQ(readText(file), "secondo");
 }
 
 TEST(StorageFileIO, CopyFileStopsAtTheLimitAndRemovesThePartialCopy)

@@ -225,6 +225,68 @@ TEST(StorageLedger, FastReadingMatchesTheCompleteDecoder)
     }
 }
 
+// Files in the layout this program writes are read with the movements parsed in slices. The cuts
+// between slices come from the layout and are checked, never trusted: a text that only looks like
+// that layout reads exactly as the complete decoder reads it.
+TEST(StorageLedger, SlicedReadingMatchesTheCompleteDecoder)
+{
+    const LedgerData book = smallBook(11, 400);
+    const std::string text = ledgerfile::encode(book);
+    for (const std::size_t slice : {std::size_t {0}, std::size_t {700}, std::size_t {5000}, std::size_t {1} << 20}) {
+        const auto sliced = ledgerfile::decodeInSlices(text, slice);
+        ASSERT_TRUE(sliced) << slice;
+        EXPECT_EQ(*sliced, inFileOrder(book)) << slice;
+    }
+
+    const std::string between = "\n    },\n    {";
+    const std::string opening = "\n  \"transactions\": [";
+    const std::size_t open = text.find(opening) + opening.size() - 1;
+    const std::size_t close = text.find("\n  ]", open) + 3;
+    const std::size_t cut = text.find(between, open + text.size() / 4);
+    ASSERT_EQ(text[open], '[');
+    ASSERT_EQ(text[close], ']');
+    ASSERT_NE(cut, std::string::npos);
+    const auto replaced = [&](std::size_t at, std::size_t count, const std::string& with) {
+        std::string changed = text;
+        return changed.replace(at, count, with);
+    };
+    const std::string attachment = R"("addedAt": "2024-03-05T11:00:00Z", "byteCount": 3,
+      "id": "0C000000-0000-4000-8000-000000000000", "originalName": ")"
+        + std::string(3000, 'n') + R"(", "storedName": "b")";
+    const std::size_t firstAttachments = text.find("\"attachments\": []", open) + 15;
+    const std::size_t version = text.find("\n  \"version\"");
+    const std::string movement = text.substr(cut + 13, text.find(between, cut + 13) - cut - 13);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"comma missing at a cut", replaced(cut + 6, 1, ""), false},
+        {"text left open before a cut", replaced(text.rfind('"', cut), 1, ""), false},
+        {"movement without its amount", replaced(text.find("\"amount\"", cut), 1, "\"x"), false},
+        {"a cut inside a movement's own array",
+            replaced(firstAttachments, 2, "[\n    {" + attachment + between + attachment + "\n    }\n   ]"), true},
+        {"no movements, later sections in the layout", replaced(open + 1, close - open - 1, ""), true},
+        {"movements given twice", replaced(version, 0, "\n  \"transactions\": [],"), true},
+        {"the layout's key nested in another section",
+            replaced(1, 0, "\n  \"aaa\": {\n  \"transactions\": [\n    {" + movement + "\n    }\n  ]},"), true},
+        {"unknown member in a movement", replaced(cut + 13, 0, "\n      \"zzz\": [1, {\"a\": null}],"), true},
+        {"newer version", replaced(version, 15, "\n  \"version\": 8"), false},
+    };
+    for (const Case& c : cases) {
+        const auto complete = outcome(&ledgerfile::decodeWithDom, c.text);
+        EXPECT_EQ(complete.index() == 0, c.loads) << c.name;
+        EXPECT_TRUE(outcome(&ledgerfile::decode, c.text) == complete) << c.name;
+        for (const std::size_t slice : {std::size_t {0}, std::size_t {700}, std::size_t {1} << 20}) {
+            if (const auto sliced = ledgerfile::decodeInSlices(c.text, slice)) {
+                EXPECT_TRUE(complete.index() == 0 && *sliced == std::get<0>(complete)) << c.name << " " << slice;
+            }
+        }
+    }
+}
+
 TEST(StorageLedger, SmallestReadableFileAndOldVersions)
 {
     Fixture f;

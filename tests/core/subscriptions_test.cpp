@@ -32,7 +32,11 @@ std::vector<Instant> everyNDays(Instant first, std::vector<int> gaps)
     return dates;
 }
 
-const Instant later = day(2030, 1, 1);
+// A function, not a global: the zone tables load only when a test reads a date.
+Instant later()
+{
+    return day(2030, 1, 1);
+}
 
 } // namespace
 
@@ -142,7 +146,7 @@ TEST(Subscriptions, GroupTests)
             ledger.transactions.push_back(
                 expense(c.amounts.empty() ? "10" : c.amounts[i], dates[i], "Palestra", "svago"));
         }
-        const auto found = detectedSubscriptions(ledger, later, rome());
+        const auto found = detectedSubscriptions(ledger, later(), rome());
         ASSERT_EQ(found.size(), c.expected ? 1u : 0u);
         if (c.expected) {
             EXPECT_EQ(found[0].frequency, *c.expected);
@@ -207,7 +211,7 @@ TEST(Subscriptions, WhatIsConsideredAndHowChargesGroup)
     Transaction posted = expense("9.99", dates.back(), "musica", "abbonamenti", "conto-B");
     ledger.transactions.push_back(posted); // the same day as the last: the later one in the book is latest
 
-    const auto found = detectedSubscriptions(ledger, later, rome());
+    const auto found = detectedSubscriptions(ledger, later(), rome());
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].id, "musica famiglia");
     EXPECT_EQ(found[1].id, "musica");
@@ -237,7 +241,7 @@ TEST(Subscriptions, OrderByYearlyAmountThenName)
         ledger.transactions.push_back(expense("2.00", d, "Alfa settimanale"));
     }
     std::vector<std::string> names;
-    for (const auto& s : detectedSubscriptions(ledger, later, rome())) {
+    for (const auto& s : detectedSubscriptions(ledger, later(), rome())) {
         names.push_back(s.name);
     }
     EXPECT_EQ(names, (std::vector<std::string> {"Beta mensile", "Zeta mensile", "Alfa settimanale"}));
@@ -247,15 +251,15 @@ TEST(Subscriptions, IgnoreRestoreAndMakeRecurring)
 {
     Ledger ledger = chargesOn(everyNDays(day(2025, 1, 5), {31, 28, 31}));
     ledger.transactions.modify(3, [](Transaction& t) { t.recurringRuleID = Uuid::random(); });
-    const DetectedSubscription s = detectedSubscriptions(ledger, later, rome()).at(0);
+    const DetectedSubscription s = detectedSubscriptions(ledger, later(), rome()).at(0);
     EXPECT_TRUE(s.isRecurring);
 
     ignoreSubscription(ledger, s.id);
     ignoreSubscription(ledger, s.id);
     EXPECT_EQ(ledger.ignoredSubscriptions.size(), 1u);
-    EXPECT_TRUE(detectedSubscriptions(ledger, later, rome()).empty());
+    EXPECT_TRUE(detectedSubscriptions(ledger, later(), rome()).empty());
     restoreIgnoredSubscriptions(ledger);
-    EXPECT_EQ(detectedSubscriptions(ledger, later, rome()), std::vector<DetectedSubscription> {s});
+    EXPECT_EQ(detectedSubscriptions(ledger, later(), rome()), std::vector<DetectedSubscription> {s});
 
     createRecurringRule(ledger, s);
     ASSERT_EQ(ledger.recurringRules.size(), 1u);

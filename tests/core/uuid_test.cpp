@@ -1,5 +1,7 @@
 #include "core/uuid.h"
 
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
@@ -57,6 +59,31 @@ TEST(Uuid, RejectsAnythingButTheHyphenatedForm)
              "E621E1F8-C36C-495A-93FC--C247A3E6E5F",
          })
         EXPECT_FALSE(Uuid::parse(bad).has_value()) << bad;
+}
+
+// Every byte value at every place of the text: only hex digits of either case where digits go and
+// the hyphen where it goes are read, and a read id writes back as the text upper-cased.
+TEST(Uuid, EveryCharacterAtEveryPlace)
+{
+    const std::string valid = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
+    const std::string digits = "0123456789abcdefABCDEF";
+    for (std::size_t at = 0; at < valid.size(); ++at) {
+        const bool hyphenPlace = at == 8 || at == 13 || at == 18 || at == 23;
+        for (int byte = 0; byte < 256; ++byte) {
+            std::string text = valid;
+            text[at] = static_cast<char>(byte);
+            const bool readable
+                = hyphenPlace ? byte == '-' : byte != 0 && digits.find(static_cast<char>(byte)) != std::string::npos;
+            const auto parsed = Uuid::parse(text);
+            ASSERT_EQ(parsed.has_value(), readable) << at << " " << byte;
+            if (parsed) {
+                std::string upper = text;
+                std::transform(
+                    upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+                EXPECT_EQ(parsed->toString(), upper) << at << " " << byte;
+            }
+        }
+    }
 }
 
 TEST(Uuid, OrderingAndHashingFollowTheBytes)

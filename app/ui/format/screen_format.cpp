@@ -44,6 +44,11 @@ QString euro(const Decimal& amount, SignDisplay sign)
     return withSign(q(format::euro(shown)), shown.signum(), sign);
 }
 
+QString currency(const Decimal& amount, const QString& code)
+{
+    return q(format::currency(amount, code.toStdString()));
+}
+
 QString percent(double fraction, SignDisplay sign, int fractionDigits)
 {
     if (!std::isfinite(fraction))

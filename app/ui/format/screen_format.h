@@ -20,6 +20,9 @@ enum class SignDisplay {
 
 // "1.234,50 €": the locale's currency format for EUR, two fraction digits (rounded half to even).
 QString euro(const Decimal& amount, SignDisplay sign = SignDisplay::automatic);
+// An amount in another currency, in the locale's currency format for that code (the platform's sign:
+// a minus only for negative amounts).
+QString currency(const Decimal& amount, const QString& code);
 // Fraction 0.256 → "26%".
 QString percent(double fraction, SignDisplay sign = SignDisplay::automatic, int fractionDigits = 0);
 

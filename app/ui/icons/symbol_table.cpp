@@ -56,6 +56,7 @@ const std::vector<SymbolMapping>& symbolTable()
         {"doc.on.doc", "copy"},
         {"drop", "drop"},
         {"ellipsis.circle", "dots-three-circle"},
+        {"equal", "equals"},
         {"eurosign.circle", "currency-eur"},
         {"exclamationmark.circle", "warning-circle"},
         {"exclamationmark.triangle", "warning"},

@@ -15,13 +15,19 @@ void CategoryBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF square = badgeRect();
+    paintBadge(painter, badgeRect(), symbol_, tint_);
+}
+
+void CategoryBadge::paintBadge(QPainter& painter, const QRectF& square, const QString& symbol, const QColor& tint)
+{
+    painter.save();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(tint_, backgroundOpacity));
+    painter.setBrush(withOpacity(tint, backgroundOpacity));
     painter.drawEllipse(square);
-    const qreal symbol = icons::symbolBox(symbolSize(size_));
-    icons::paintSymbol(painter,
-        QRectF(square.center().x() - symbol / 2, square.center().y() - symbol / 2, symbol, symbol), symbol_, tint_);
+    const qreal side = icons::symbolBox(symbolSize(square.width()));
+    icons::paintSymbol(
+        painter, QRectF(square.center().x() - side / 2, square.center().y() - side / 2, side, side), symbol, tint);
+    painter.restore();
 }
 
 } // namespace orvanta::ui

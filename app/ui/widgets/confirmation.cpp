@@ -1,6 +1,7 @@
 #include "app/ui/widgets/confirmation.h"
 
 #include "app/model/app_texts.h"
+#include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 
 #include <QLabel>
@@ -11,12 +12,14 @@ namespace orvanta::ui {
 
 namespace {
 
-// The box sets no format on the label of its informative text, which would then read markup as rich
-// text; that label exists once the text is set.
-void makeInformativeTextPlain(QMessageBox& box)
+// The question stands out above its consequences. The box sets no format on the label of its
+// informative text, which would then read markup as rich text; that label exists once the text is set.
+void styleTexts(QMessageBox& box)
 {
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
-        label->setTextFormat(Qt::PlainText);
+    if (auto* title = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        title->setFont(withWeight(title->font(), QFont::Bold));
+    if (auto* message = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        message->setTextFormat(Qt::PlainText);
 }
 
 // The destructive action reads in the theme's expense colour, as error notes do.
@@ -42,9 +45,10 @@ QMessageBox* openConfirmation(
     box->setAccessibleName(confirmation.title);
     if (!confirmation.message.isEmpty()) {
         box->setInformativeText(confirmation.message);
-        makeInformativeTextPlain(*box);
         box->setAccessibleDescription(confirmation.message);
     }
+
+    styleTexts(*box);
 
     QPushButton* destructive = box->addButton(confirmation.destructiveText, QMessageBox::DestructiveRole);
     destructive->setObjectName(QStringLiteral("confirm"));

@@ -5,6 +5,7 @@
 #include "app/ui/widgets/prominent_button.h"
 #include "app/ui/widgets/symbol_view.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace orvanta::ui {
@@ -15,7 +16,27 @@ void centreWrapped(QLabel* label)
 {
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setMaximumWidth(EmptyStateView::maximumTextWidth);
+}
+
+// The title and the explanation in a column as wide as the view allows, up to the text measure. Labels
+// that wrap need the full width of their layout cell to be given the height of their lines.
+QLayout* textColumn(QWidget* owner, QLabel* title, QLabel* description)
+{
+    auto* texts = new QWidget(owner);
+    texts->setMaximumWidth(EmptyStateView::maximumTextWidth);
+    auto* column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(title);
+    column->addWidget(description);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // The column takes the room first; what is left past its measure goes to both sides alike.
+    row->addStretch(1);
+    row->addWidget(texts, 1000);
+    row->addStretch(1);
+    return row;
 }
 
 } // namespace
@@ -39,9 +60,7 @@ EmptyStateView::EmptyStateView(const QString& symbol, const QString& title, cons
     column->addStretch(1);
     column->addWidget(symbol_, 0, Qt::AlignHCenter);
     column->addSpacing(14);
-    column->addWidget(title_, 0, Qt::AlignHCenter);
-    column->addSpacing(6);
-    column->addWidget(description_, 0, Qt::AlignHCenter);
+    column->addLayout(textColumn(this, title_, description_));
     column->addStretch(1);
     setAccessibleName(title);
     setAccessibleDescription(description);

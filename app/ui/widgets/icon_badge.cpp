@@ -13,21 +13,28 @@ IconBadge::IconBadge(const QString& symbol, const QColor& tint, qreal size, QWid
     : SymbolBadge(symbol, tint, size, parent)
 { }
 
+void IconBadge::paint(QPainter& painter, const QRectF& square, const QString& symbol, const QColor& tint)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The tint's gradient: a touch lighter at the top, the tint itself at the bottom.
+    QLinearGradient gradient(square.topLeft(), square.bottomLeft());
+    gradient.setColorAt(0, mixed(tint, Qt::white, 0.18));
+    gradient.setColorAt(1, tint);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    const qreal side = square.width();
+    painter.drawPath(roundedRectPath(square, cornerRadius(side)));
+    const qreal box = icons::symbolBox(symbolSize(side));
+    icons::paintSymbol(
+        painter, QRectF(square.center().x() - box / 2, square.center().y() - box / 2, box, box), symbol, Qt::white);
+    painter.restore();
+}
+
 void IconBadge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF square = badgeRect();
-    // The tint's gradient: a touch lighter at the top, the tint itself at the bottom.
-    QLinearGradient gradient(square.topLeft(), square.bottomLeft());
-    gradient.setColorAt(0, mixed(tint_, Qt::white, 0.18));
-    gradient.setColorAt(1, tint_);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
-    painter.drawPath(roundedRectPath(square, cornerRadius(size_)));
-    const qreal symbol = icons::symbolBox(symbolSize(size_));
-    icons::paintSymbol(painter,
-        QRectF(square.center().x() - symbol / 2, square.center().y() - symbol / 2, symbol, symbol), symbol_, Qt::white);
+    paint(painter, badgeRect(), symbol(), tint());
 }
 
 } // namespace orvanta::ui

@@ -2,6 +2,8 @@
 // A white symbol on a tinted rounded square: the badge of pages, banners and block headers.
 #include "app/ui/widgets/symbol_badge.h"
 
+class QPainter;
+
 namespace orvanta::ui {
 
 // A white symbol on a tinted rounded square.
@@ -13,6 +15,10 @@ public:
     // The symbol's size and the square's corner radius for a badge side.
     static qreal symbolSize(qreal size) { return size * 0.52; }
     static qreal cornerRadius(qreal size) { return size * 0.27; }
+
+    // Paints a badge into a square of the painter's coordinates; lists paint their rows' badges with
+    // it instead of a widget each.
+    static void paint(QPainter& painter, const QRectF& square, const QString& symbol, const QColor& tint);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

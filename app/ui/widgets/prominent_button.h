@@ -1,6 +1,6 @@
 #pragma once
-// The prominent button of a view (the one action of an empty state, "Riavvia ora"): filled with the
-// theme's accent, its text white. It follows theme changes.
+// The prominent button of a view (the one action of an empty state, "Riavvia ora"): a rounded face
+// filled with the theme's accent, its text white. It follows theme changes.
 
 #include <QPushButton>
 
@@ -11,11 +11,14 @@ class ProminentButton : public QPushButton {
 public:
     explicit ProminentButton(const QString& text, QWidget* parent = nullptr);
 
-protected:
-    void changeEvent(QEvent* event) override;
+    // The face's colour in the theme in force: the accent, deeper while pressed, paler while disabled.
+    QColor faceColor() const;
 
-private:
-    void applyColors();
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace orvanta::ui

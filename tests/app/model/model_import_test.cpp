@@ -8,6 +8,7 @@
 #include "tests/app/model/model_test_support.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 using namespace orvanta;
 using namespace orvanta::testing_support;
@@ -46,6 +47,7 @@ struct ReadCase {
     std::string bytes; // empty name: no file at all
     std::vector<CSVRecord> rows; // empty: a failure
     const char* message; // with %@ for the file name
+    void (*make)(const std::filesystem::path& file) = nullptr; // what stands at the file's place, when not bytes
 };
 
 // Failure messages name the case.
@@ -64,7 +66,25 @@ std::vector<ReadCase> readCases()
         {"OnlyBlankLines", "vuoto.csv", "\n  \n\t\n", {}, "«%@» non contiene righe da importare."},
         {"NeitherUtf8Nor1252", "rotto.csv", "Data;Importo\n\x81\x8D;1\n", {}, "Non riesco a leggere «%@»."},
         {"Missing", "sparito.csv", "", {}, "Non riesco a leggere «%@»."},
-        {"AFolder", "cartella.csv", "", {}, "Non riesco a leggere «%@»."},
+        {"AFolder", "cartella.csv", "", {}, "Non riesco a leggere «%@».",
+            [](const std::filesystem::path& file) { std::filesystem::create_directory(file); }},
+        // A pipe is refused at once, never waited on.
+        {"APipe", "tubo.csv", "", {}, "Non riesco a leggere «%@».",
+            [](const std::filesystem::path& file) { ::mkfifo(file.c_str(), 0600); }},
+        {"ALinkToADevice", "zero.csv", "", {}, "Non riesco a leggere «%@».",
+            [](const std::filesystem::path& file) { std::filesystem::create_symlink("/dev/zero", file); }},
+        // A chosen file may be a link.
+        {"ALinkToAStatement", "collegato.csv", "", {{"a", "b"}}, nullptr,
+            [](const std::filesystem::path& file) {
+                writeText(file.parent_path() / "vero.csv", "a;b\n");
+                std::filesystem::create_symlink(file.parent_path() / "vero.csv", file);
+            }},
+        // Refused before anything is read: the file holds no data blocks at all.
+        {"OverTheSizeLimit", "enorme.csv", "", {}, "Il file è troppo grande per essere importato (più di 100 MB).",
+            [](const std::filesystem::path& file) {
+                writeText(file, "");
+                std::filesystem::resize_file(file, maxStatementBytes + 1);
+            }},
     };
 }
 
@@ -74,8 +94,8 @@ TEST_P(ReadStatementTest, OpensASessionOrSaysWhyNotAndKeepsTheEarlierSession)
 {
     const ReadCase& c = GetParam();
     std::filesystem::path file = root() / c.fileName;
-    if (std::string(c.name) == "AFolder")
-        std::filesystem::create_directory(file);
+    if (c.make)
+        c.make(file);
     else if (!c.bytes.empty())
         file = statement(c.fileName, c.bytes);
     auto model = makeModel();
@@ -94,7 +114,7 @@ TEST_P(ReadStatementTest, OpensASessionOrSaysWhyNotAndKeepsTheEarlierSession)
         EXPECT_FALSE(model->errorMessage());
         ASSERT_TRUE(model->importSession());
         EXPECT_EQ(model->importSession()->fileName, c.fileName);
-        EXPECT_EQ(model->importSession()->rows, c.rows);
+        EXPECT_EQ(model->importSession()->rows.toRecords(), c.rows);
         EXPECT_NE(model->importSession()->id, earlier->id);
         EXPECT_EQ(sessionChanged.count(), 1);
     }
@@ -113,6 +133,20 @@ TEST_F(ModelImportTest, ReadingTheSameFileAgainOpensAFreshSessionAndTellsObserve
     model->beginImport(file);
     EXPECT_EQ(sessionChanged.count(), 2);
     EXPECT_NE(model->importSession()->id, first);
+}
+
+TEST_F(ModelImportTest, ChoosingAFileWhileAnImportIsOpenKeepsThatImport)
+{
+    auto model = makeModel();
+    model->beginImport(statement("conto.csv", "a;b\n1;2\n"));
+    const std::optional<ImportSession> open = model->importSession();
+    ASSERT_TRUE(open);
+    model->chooseImportFile();
+    EXPECT_FALSE(model->isChoosingImportFile());
+    EXPECT_EQ(model->importSession(), open);
+    model->setImportSession(std::nullopt);
+    model->chooseImportFile();
+    EXPECT_TRUE(model->isChoosingImportFile());
 }
 
 TEST_F(ModelImportTest, ChoosingAFileTellsObserversOnlyWhenTheChooserWasClosed)

@@ -1,6 +1,10 @@
 #include "core/accounts.h"
 #include "tests/app/model/model_test_support.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace orvanta;
 using namespace orvanta::testing_support;
 
@@ -162,18 +166,45 @@ TEST_F(MonthViewsTest, NewDraftsTakeDateAccountAndCategoryFromWhatIsShown)
     EXPECT_EQ(model->draft()->accountID, "principale");
     EXPECT_TRUE(model->draft()->isNew());
 
+    model->setDraft(std::nullopt); // the editor closes between the drafts
     model->stepMonth(-2);
     model->newTransaction(TransactionEditorMode::income);
     EXPECT_EQ(model->draft()->date, calendar.date(2026, 1, 1)); // an earlier month: its first instant
     EXPECT_EQ(model->draft()->kind, TransactionKind::income);
     EXPECT_EQ(model->draft()->categoryID, "stipendio");
 
+    model->setDraft(std::nullopt);
     model->setSelectedAccountID("carta");
     model->newTransaction(TransactionEditorMode::transfer);
     EXPECT_EQ(model->draft()->accountID, "carta");
     EXPECT_EQ(model->draft()->transferToAccountID, "principale");
     EXPECT_EQ(model->draft()->categoryID, "giroconto");
     EXPECT_EQ(model->draft()->kind, TransactionKind::expense);
+}
+
+TEST_F(MonthViewsTest, OpeningTheEditorWhileItIsOpenKeepsTheTypedDraft)
+{
+    auto model = makeModel();
+    model->newTransaction(TransactionEditorMode::expense);
+    ASSERT_TRUE(model->draft());
+    TransactionDraft typed = *model->draft();
+    typed.amountText = "12,50";
+    typed.note = "Pizza";
+    model->setDraft(typed);
+    QSignalSpy draftChanged(model.get(), &LedgerViewModel::draftChanged);
+    const Uuid stored = model->ledger().transactions.front().id;
+
+    model->newTransaction(TransactionEditorMode::income);
+    model->editTransaction(stored);
+    model->recordSalary();
+
+    EXPECT_EQ(model->draft(), typed);
+    EXPECT_EQ(draftChanged.count(), 0);
+    // Once it is closed, the next command opens a fresh one.
+    model->setDraft(std::nullopt);
+    model->editTransaction(stored);
+    ASSERT_TRUE(model->draft());
+    EXPECT_FALSE(model->draft()->isNew());
 }
 
 TEST_F(MonthViewsTest, ATransferWithOnlyTheMainAccountIsAnOrdinaryExpense)
@@ -202,8 +233,47 @@ TEST_F(MonthViewsTest, EditingOpensTheStoredMovementAndAnUnknownIdChangesNothing
     EXPECT_EQ(model->draft()->amountText, "20,00");
     EXPECT_EQ(model->draft()->accountID, "carta");
     const auto before = model->draft();
+    model->setDraft(std::nullopt);
     model->editTransaction(Uuid::random());
-    EXPECT_EQ(model->draft(), before);
+    EXPECT_EQ(model->draft(), std::nullopt);
+}
+
+TEST_F(MonthViewsTest, OpenersKeepAnOpenDraftAndAskForTheEditor)
+{
+    const std::vector<std::pair<const char*, std::function<void(LedgerViewModel&)>>> openers {
+        {"new expense", [](LedgerViewModel& m) { m.newTransaction(TransactionEditorMode::expense); }},
+        {"new income", [](LedgerViewModel& m) { m.newTransaction(TransactionEditorMode::income); }},
+        {"new transfer", [](LedgerViewModel& m) { m.newTransaction(TransactionEditorMode::transfer); }},
+        {"edit", [](LedgerViewModel& m) { m.editTransaction(m.ledger().transactions.begin()->id); }},
+        {"salary", [](LedgerViewModel& m) { m.recordSalary(); }},
+    };
+    for (const auto& [name, open] : openers) {
+        SCOPED_TRACE(name);
+        auto model = makeModel();
+        model->newTransaction(TransactionEditorMode::expense);
+        ASSERT_TRUE(model->draft());
+        TransactionDraft typed = *model->draft();
+        typed.amountText = "12,50";
+        typed.note = "in corso";
+        model->setDraft(typed);
+        QSignalSpy focus(model.get(), &LedgerViewModel::draftFocusRequested);
+        QSignalSpy changed(model.get(), &LedgerViewModel::draftChanged);
+
+        open(*model);
+
+        EXPECT_EQ(model->draft(), typed);
+        EXPECT_EQ(focus.count(), 1);
+        EXPECT_EQ(changed.count(), 0);
+    }
+}
+
+TEST_F(MonthViewsTest, WithoutADraftOpenersAskForNoFocus)
+{
+    auto model = makeModel();
+    QSignalSpy focus(model.get(), &LedgerViewModel::draftFocusRequested);
+    model->newTransaction(TransactionEditorMode::income);
+    EXPECT_TRUE(model->draft());
+    EXPECT_EQ(focus.count(), 0);
 }
 
 TEST_F(MonthViewsTest, ClosingTheEditorForgetsItsUnsavedAttachments)

@@ -1,5 +1,7 @@
 #include "tests/app/support/app_test_support.h"
 
+#include "app/tools/offscreen_environment.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -25,12 +27,7 @@ void TemporarySettings::reopen()
 
 void installTestFonts()
 {
-    const QString folder = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
-    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf"})
-        QFontDatabase::addApplicationFont(folder + QLatin1String(file));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    QApplication::setFont(font);
+    tools::installFixedFonts();
 }
 
 QImage renderWidget(QWidget& widget, int width)

@@ -52,6 +52,25 @@ TEST(EmptyStateView, CentresSymbolTitleAndTextInTheSpaceItIsGiven)
     EXPECT_EQ(title->text(), goalsTitle);
 }
 
+// However tight or wide the view, every line of the title and the explanation shows.
+TEST(EmptyStateView, TextsAreNeverCut)
+{
+    for (int width : {900, 460, 260}) {
+        SCOPED_TRACE(width);
+        EmptyStateView view(QStringLiteral("repeat.circle"), QStringLiteral("Nessun abbonamento trovato"), goalsText);
+        view.setAction(QStringLiteral("Nuovo obiettivo"), QStringLiteral("newGoal"));
+        view.show();
+        view.resize(width, view.heightForWidth(width));
+        QCoreApplication::processEvents();
+        for (const char* name : {"emptyStateTitle", "emptyStateDescription"}) {
+            const auto* label = view.findChild<QLabel*>(QLatin1String(name));
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name;
+            EXPECT_LE(label->width(), EmptyStateView::maximumTextWidth) << name;
+            EXPECT_GE(label->width(), std::min(width - 48, EmptyStateView::maximumTextWidth)) << name;
+        }
+    }
+}
+
 TEST(EmptyStateView, OneProminentActionUnderTheText)
 {
     EmptyStateView view(QStringLiteral("target"), goalsTitle, goalsText);
@@ -119,8 +138,10 @@ TEST(EmptyStateView, SymbolAndActionFollowTheTheme)
         SCOPED_TRACE(rawValue(theme).toStdString());
         manager.setTheme(theme);
         QCoreApplication::processEvents();
-        EXPECT_EQ(button->palette().color(QPalette::Button), themePalette().accent.color());
-        EXPECT_EQ(button->palette().color(QPalette::ButtonText), QColor(Qt::white));
+        // The face is the accent, left and right of the text.
+        const QImage face = test::renderWidget(*button);
+        EXPECT_EQ(face.pixelColor(4, face.height() / 2).rgb(), themePalette().accent.color().rgb());
+        EXPECT_EQ(face.pixelColor(face.width() - 5, face.height() / 2).rgb(), themePalette().accent.color().rgb());
         EXPECT_EQ(symbol->shownTint(), secondaryTextColor());
     }
 }

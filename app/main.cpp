@@ -1,0 +1,40 @@
+// Orvanta: the interface language first (it decides which catalogues load), then the application
+// object, then the shell, which takes the instance lock before any book is read.
+
+#include "app/model/app_language.h"
+#include "app/model/app_texts.h"
+#include "app/model/settings_store.h"
+#include "app/ui/shell/shell_start.h"
+#include "core/core_texts.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QSettings>
+#include <QStyleFactory>
+
+#ifndef ORVANTA_BUILD_NUMBER
+#define ORVANTA_BUILD_NUMBER "?"
+#endif
+#ifndef ORVANTA_VERSION
+#define ORVANTA_VERSION "?"
+#endif
+
+int main(int argc, char** argv)
+{
+    QApplication::setOrganizationName(QStringLiteral("Orvanta"));
+    QApplication::setApplicationName(QStringLiteral("Orvanta"));
+    QApplication::setDesktopFileName(QStringLiteral("orvanta"));
+
+    QSettings settings;
+    orvanta::SettingsStore store(settings);
+    orvanta::setTextLanguage(orvanta::applanguage::textLanguageCode(orvanta::applanguage::launchLanguage(store)));
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
+    application.setProperty("buildVersion", QStringLiteral(ORVANTA_BUILD_NUMBER));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvanta.svg")));
+    orvanta::installQtTranslations(application);
+
+    return orvanta::ui::runShell(application, store);
+}

@@ -1,0 +1,76 @@
+#include "app/model/application_session.h"
+
+#include "app/model/profiles_controller.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
+
+namespace orvanta {
+
+namespace {
+
+ApplicationSession* currentSession = nullptr;
+
+} // namespace
+
+ApplicationSession::ApplicationSession(ProfilesController& profiles, QObject* parent)
+    : QObject(parent)
+    , profiles_(profiles)
+    , quitAction_([] {
+        // Queued, so a quit asked before the event loop runs still ends it.
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    })
+    , starter_([](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    })
+{
+    currentSession = this;
+}
+
+ApplicationSession::~ApplicationSession()
+{
+    if (currentSession == this)
+        currentSession = nullptr;
+}
+
+ApplicationSession* ApplicationSession::current()
+{
+    return currentSession;
+}
+
+void ApplicationSession::drain()
+{
+    profiles_.waitForPendingWrites();
+    profiles_.defaults().sync();
+}
+
+void ApplicationSession::quit()
+{
+    if (quitDone_)
+        return;
+    quitDone_ = true;
+    quitting_ = true;
+    Q_EMIT quitting();
+    drain();
+    quitAction_();
+}
+
+bool ApplicationSession::relaunch()
+{
+    if (quitDone_)
+        return false;
+    // The new instance must find the book on disk complete, and must not be shown this window: it
+    // waits for the lock while this one goes.
+    quitting_ = true;
+    drain();
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (!starter_(QCoreApplication::applicationFilePath(), arguments)) {
+        quitting_ = false;
+        return false;
+    }
+    quit();
+    return true;
+}
+
+} // namespace orvanta

@@ -1,0 +1,92 @@
+#include "app/ui/movements/alert_row.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/icons/symbol_icons.h"
+#include "app/ui/theme/named_colors.h"
+#include "app/ui/widgets/plain_text.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+namespace {
+
+QPushButton* borderlessButton(const QString& text, const char* name)
+{
+    auto* button = new QPushButton(text);
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(text);
+    return button;
+}
+
+} // namespace
+
+AlertRow::AlertRow(LedgerViewModel& model, SmartAlert alert, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , alert_(std::move(alert))
+    , dismiss_(borderlessButton(appText("Ignora"), "alertDismissButton"))
+{
+    setObjectName(QStringLiteral("alertRow"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+
+    auto* icon = new QLabel;
+    const int side = QFontMetrics(font()).height() + 2;
+    icon->setFixedSize(side, side);
+    icon->setPixmap(icons::symbolPixmap(symbol(alert_.kind), tint(alert_.kind), side, devicePixelRatioF()));
+    row->addWidget(icon, 0, Qt::AlignTop);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new PlainLabel(QString::fromStdString(alert_.title), TextStyle::body);
+    title->setFont(withWeight(title->font(), QFont::Medium));
+    title->setObjectName(QStringLiteral("alertTitle"));
+    title->setWordWrap(true);
+    auto* message = new SecondaryLabel(QString::fromStdString(alert_.message), TextStyle::callout);
+    message->setObjectName(QStringLiteral("alertMessage"));
+    message->setWordWrap(true);
+    texts->addWidget(title);
+    texts->addWidget(message);
+    row->addLayout(texts, 1);
+
+    if (!alert_.transactionIDs.empty()) {
+        show_ = borderlessButton(appText("Vedi"), "alertShowButton");
+        const Uuid first = alert_.transactionIDs.front();
+        connect(show_, &QPushButton::clicked, this, [this, first] { model_.editTransaction(first); });
+        row->addWidget(show_, 0, Qt::AlignTop);
+    }
+    const std::string id = alert_.id;
+    connect(dismiss_, &QPushButton::clicked, this, [this, id] { model_.dismissAlert(id); });
+    row->addWidget(dismiss_, 0, Qt::AlignTop);
+    setAccessibleName(QString::fromStdString(alert_.title));
+}
+
+QString AlertRow::symbol(SmartAlert::Kind kind)
+{
+    switch (kind) {
+    case SmartAlert::Kind::unusualSpending:
+        return QStringLiteral("chart.line.uptrend.xyaxis");
+    case SmartAlert::Kind::possibleDuplicate:
+        return QStringLiteral("doc.on.doc");
+    case SmartAlert::Kind::lowBalance:
+        return QStringLiteral("exclamationmark.triangle.fill");
+    case SmartAlert::Kind::negativeForecast:
+        return QStringLiteral("arrow.down.right.circle.fill");
+    }
+    return QStringLiteral("exclamationmark.triangle.fill");
+}
+
+QColor AlertRow::tint(SmartAlert::Kind kind)
+{
+    const bool amber = kind == SmartAlert::Kind::unusualSpending || kind == SmartAlert::Kind::possibleDuplicate;
+    return namedColor(amber ? NamedColor::alertAmber : NamedColor::alertRed);
+}
+
+} // namespace orvanta::ui

@@ -1,0 +1,91 @@
+#include "app/ui/movements/empty_month_view.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/movements/start_card.h"
+#include "app/ui/theme/named_colors.h"
+#include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/adaptive_grid_layout.h"
+#include "app/ui/widgets/icon_badge.h"
+#include "app/ui/widgets/plain_text.h"
+
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+EmptyMonthView::EmptyMonthView(LedgerViewModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , badge_(new IconBadge(QStringLiteral("calendar"), namedColor(NamedColor::blue), 64))
+    , title_(new PlainLabel({}, TextStyle::title2))
+    , text_(new SecondaryLabel({}, TextStyle::body))
+{
+    setObjectName(QStringLiteral("emptyMonthView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(22);
+    column->addStretch(1);
+    column->addWidget(badge_, 0, Qt::AlignHCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    title_->setFont(withWeight(title_->font(), QFont::DemiBold));
+    title_->setAlignment(Qt::AlignHCenter);
+    title_->setObjectName(QStringLiteral("emptyMonthTitle"));
+    text_->setAlignment(Qt::AlignHCenter);
+    text_->setWordWrap(true);
+    text_->setObjectName(QStringLiteral("emptyMonthText"));
+    texts->addWidget(title_);
+    texts->addWidget(text_);
+    column->addLayout(texts);
+
+    const ThemePalette& palette = themePalette();
+    cards_[0] = new StartCard(QStringLiteral("minus"), palette.expense.color(), appText("Registra una spesa"),
+        appText("Importo, categoria e una nota: bastano pochi secondi."));
+    cards_[1] = new StartCard(QStringLiteral("plus"), palette.income.color(), appText("Registra un'entrata"),
+        appText("Stipendio, rimborsi, regali."));
+    cards_[2] = new StartCard(QStringLiteral("square.and.arrow.down"), namedColor(NamedColor::teal),
+        appText("Importa dalla banca"), appText("Il file CSV del tuo estratto conto."));
+    cards_[3] = new StartCard(QStringLiteral("sparkles"), namedColor(NamedColor::purple),
+        appText("Prova con dati di esempio"), appText("Un anno di movimenti finti, per vedere come funziona."));
+    const char* names[] = {"startExpenseCard", "startIncomeCard", "startImportCard", "startSampleCard"};
+    auto* grid = new AdaptiveGridLayout(170, 12, 12);
+    grid->setMaximumColumnWidth(230);
+    grid->setMaximumGridWidth(760);
+    for (int i = 0; i < 4; ++i) {
+        cards_[i]->setObjectName(QLatin1String(names[i]));
+        grid->addWidget(cards_[i]);
+    }
+    column->addLayout(grid);
+    column->addStretch(1);
+
+    connect(cards_[0], &StartCard::clicked, this, [this] { model_.newTransaction(TransactionEditorMode::expense); });
+    connect(cards_[1], &StartCard::clicked, this, [this] { model_.newTransaction(TransactionEditorMode::income); });
+    connect(cards_[2], &StartCard::clicked, this, [this] { model_.chooseImportFile(); });
+    connect(cards_[3], &StartCard::clicked, this, [this] { model_.startDemo(); });
+    refresh();
+}
+
+void EmptyMonthView::refresh()
+{
+    const ThemePalette& palette = themePalette();
+    cards_[0]->setTint(palette.expense.color());
+    cards_[1]->setTint(palette.income.color());
+    cards_[2]->setTint(namedColor(NamedColor::teal));
+    cards_[3]->setTint(namedColor(NamedColor::purple));
+    badge_->setTint(namedColor(NamedColor::blue));
+
+    const bool welcome = model_.ledger().transactions.empty();
+    if (shown_ && welcome == welcome_)
+        return;
+    shown_ = true;
+    welcome_ = welcome;
+    badge_->setSymbol(welcome ? QStringLiteral("tray.full.fill") : QStringLiteral("calendar"));
+    title_->setText(welcome ? appText("Benvenuto in Orvanta") : appText("Nessun movimento in questo mese"));
+    text_->setText(welcome ? appText("Comincia in uno di questi modi. I tuoi dati restano sul tuo computer.")
+                           : appText("Aggiungi un movimento, oppure scegli un altro mese con le frecce in alto."));
+    cards_[2]->setVisible(welcome);
+    cards_[3]->setVisible(welcome);
+}
+
+} // namespace orvanta::ui

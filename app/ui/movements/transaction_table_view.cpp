@@ -1,0 +1,140 @@
+#include "app/ui/movements/transaction_table_view.h"
+
+#include "app/model/app_texts.h"
+#include "app/ui/movements/transaction_list_model.h"
+#include "app/ui/movements/transaction_row_delegate.h"
+#include "app/ui/theme/theme_manager.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace orvanta::ui {
+
+namespace {
+
+// Ideal widths of the columns; the note takes what is left.
+constexpr int idealWidths[] = {70, 200, 0, 130, 44, 110};
+
+} // namespace
+
+TransactionTableView::TransactionTableView(TransactionListModel& rows, QWidget* parent)
+    : QTreeView(parent)
+    , rows_(rows)
+{
+    setObjectName(QStringLiteral("transactionsList"));
+    setAccessibleName(appText("Movimenti"));
+    setModel(&rows_);
+    setItemDelegate(new TransactionRowDelegate(this));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setMinimumHeight(160);
+
+    QHeaderView* head = header();
+    head->setStretchLastSection(false);
+    head->setSectionsMovable(false);
+    head->setMinimumSectionSize(36);
+    for (int column = 0; column < TransactionListModel::columnTotal; ++column) {
+        if (column == TransactionListModel::noteColumn) {
+            head->setSectionResizeMode(column, QHeaderView::Stretch);
+        } else {
+            head->setSectionResizeMode(column, QHeaderView::Interactive);
+            head->resizeSection(column, idealWidths[column]);
+        }
+    }
+
+    connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT openRequested(rows_.transactionAt(index.row()).id);
+    });
+    connect(this, &QWidget::customContextMenuRequested, this, &TransactionTableView::showContextMenu);
+    applyTheme();
+}
+
+std::set<Uuid> TransactionTableView::selectedIDs() const
+{
+    std::set<Uuid> ids;
+    // Ranges, not one index per row: a selection of the whole month is one range.
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            ids.insert(rows_.transactionAt(row).id);
+    return ids;
+}
+
+std::set<Uuid> TransactionTableView::idsOfRows(const QModelIndexList& rows) const
+{
+    std::set<Uuid> ids;
+    for (const QModelIndex& index : rows)
+        ids.insert(rows_.transactionAt(index.row()).id);
+    return ids;
+}
+
+void TransactionTableView::setAccountColumnShown(bool shown)
+{
+    setColumnHidden(TransactionListModel::accountColumn, !shown);
+}
+
+void TransactionTableView::applyTheme()
+{
+    const ThemePalette& palette = themePalette();
+    setAlternatingRowColors(!palette.isCustom);
+    QPalette colors = QApplication::palette(this);
+    if (palette.isCustom)
+        colors.setColor(QPalette::Base, palette.cardBackground.color());
+    setPalette(colors);
+}
+
+void TransactionTableView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
+        const std::set<Uuid> ids = selectedIDs();
+        if (!ids.empty())
+            Q_EMIT deleteRequested(ids);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void TransactionTableView::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applyTheme();
+}
+
+void TransactionTableView::showContextMenu(const QPoint& position)
+{
+    QModelIndex under = indexAt(position);
+    if (!under.isValid())
+        under = currentIndex();
+    if (!under.isValid())
+        return;
+    // A click on a row outside the selection acts on that row alone.
+    if (!selectionModel()->isRowSelected(under.row(), {})) {
+        selectionModel()->select(under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(under, QItemSelectionModel::NoUpdate);
+    }
+    const std::set<Uuid> ids = selectedIDs();
+    if (ids.empty())
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("transactionsContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (ids.size() == 1) {
+        const Uuid id = *ids.begin();
+        menu->addAction(appText("Modifica…"), this, [this, id] { Q_EMIT openRequested(id); });
+    }
+    menu->addAction(appText("Elimina…"), this, [this, ids] { Q_EMIT deleteRequested(ids); });
+    menu->popup(viewport()->mapToGlobal(position));
+}
+
+} // namespace orvanta::ui

@@ -1,0 +1,231 @@
+#include "app/ui/movements/transactions_page.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/movements/alerts_banner.h"
+#include "app/ui/movements/budget_alert.h"
+#include "app/ui/movements/empty_month_view.h"
+#include "app/ui/movements/quick_add_button.h"
+#include "app/ui/movements/salary_due_banner.h"
+#include "app/ui/movements/summary_tiles.h"
+#include "app/ui/movements/transaction_list_model.h"
+#include "app/ui/movements/transaction_table_view.h"
+#include "app/ui/theme/named_colors.h"
+#include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/confirmation.h"
+#include "app/ui/widgets/notice_banner.h"
+#include "app/ui/widgets/plain_text.h"
+#include "core/unemployment_period.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+TransactionsPage::TransactionsPage(LedgerViewModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , rows_(new TransactionListModel(model, this))
+    , summary_(new SummaryTiles)
+    , salary_(new SalaryDueBanner(model))
+    , alerts_(new AlertsBanner(model))
+    , unemployment_(new NoticeBanner(QStringLiteral("person.badge.clock"), namedColor(NamedColor::gray), {}))
+    , budget_(new BudgetAlert([&model] { model.setSidebarSelection(SidebarItem(SidebarItem::Page::budgets)); }))
+    , emptyMonth_(new EmptyMonthView(model))
+    , table_(new TransactionTableView(*rows_))
+    , minute_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("transactionsPage"));
+    setAccessibleName(appText("Movimenti"));
+    unemployment_->setObjectName(QStringLiteral("unemploymentNotice"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(16);
+    for (QWidget* block : std::initializer_list<QWidget*> {summary_, salary_, alerts_, unemployment_, budget_})
+        column->addWidget(block);
+    column->addWidget(emptyMonth_, 1);
+    column->addWidget(makeCountRow());
+    column->addWidget(table_, 1);
+
+    connect(table_, &TransactionTableView::openRequested, this, [this](const Uuid& id) { model_.editTransaction(id); });
+    connect(table_, &TransactionTableView::deleteRequested, this, &TransactionsPage::requestDeletion);
+    for (auto signal : {&LedgerViewModel::ledgerRevisionChanged, &LedgerViewModel::selectedMonthChanged,
+             &LedgerViewModel::selectedAccountIDChanged, &LedgerViewModel::salaryReminderChanged,
+             &LedgerViewModel::salaryPostponedDayChanged, &LedgerViewModel::alertSettingsChanged,
+             &LedgerViewModel::isDemoChanged})
+        connect(&model_, signal, this, &TransactionsPage::scheduleRefresh);
+    // Forecast, alerts and the salary reminder follow the clock's minute.
+    minute_->setInterval(60 * 1000);
+    connect(minute_, &QTimer::timeout, this, &TransactionsPage::scheduleRefresh);
+    minute_->start();
+    refreshBlocks();
+}
+
+QWidget* TransactionsPage::makeCountRow()
+{
+    countRow_ = new QWidget;
+    countRow_->setObjectName(QStringLiteral("countRow"));
+    auto* row = new QHBoxLayout(countRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    count_ = new PlainLabel({}, TextStyle::headline);
+    count_->setObjectName(QStringLiteral("transactionCount"));
+    row->addWidget(count_);
+    row->addStretch(1);
+    struct Button {
+        const char* title;
+        const char* symbol;
+        const char* help;
+        const char* name;
+        TransactionEditorMode mode;
+    };
+    const Button buttons[] = {
+        {"Uscita", "minus", "Nuova uscita", "newExpenseButton", TransactionEditorMode::expense},
+        {"Entrata", "plus", "Nuova entrata", "newIncomeButton", TransactionEditorMode::income},
+        {"Giroconto", "arrow.left.arrow.right", "Nuovo giroconto tra due conti", "newTransferButton",
+            TransactionEditorMode::transfer},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Button& b = buttons[i];
+        quickAdd_[i] = new QuickAddButton(appText(b.title), QLatin1String(b.symbol), QColor());
+        quickAdd_[i]->setObjectName(QLatin1String(b.name));
+        setPlainToolTip(quickAdd_[i], appText(b.help));
+        const TransactionEditorMode mode = b.mode;
+        connect(quickAdd_[i], &QPushButton::clicked, this, [this, mode] { model_.newTransaction(mode); });
+        row->addWidget(quickAdd_[i]);
+    }
+    refreshTheme();
+    return countRow_;
+}
+
+QString TransactionsPage::deletionTitle(std::size_t count)
+{
+    if (count == 1)
+        return appText("Eliminare il movimento?");
+    return appText("Eliminare %lld movimenti?", {static_cast<long long>(count)});
+}
+
+bool TransactionsPage::showsAccountColumn() const
+{
+    return model_.ledger().accounts.size() >= 2 && !model_.selectedAccountID();
+}
+
+void TransactionsPage::scheduleRefresh()
+{
+    if (pending_)
+        return;
+    pending_ = true;
+    QMetaObject::invokeMethod(this, &TransactionsPage::refreshNow, Qt::QueuedConnection);
+}
+
+void TransactionsPage::refreshNow()
+{
+    rows_->refreshNow();
+    refreshBlocks();
+}
+
+void TransactionsPage::refreshBlocks()
+{
+    pending_ = false;
+    const Ledger& book = model_.ledger();
+    const bool hasMovements = !book.transactions.empty();
+    if (hasMovements)
+        summary_->setFigures(
+            model_.monthTotals(), model_.forecast(), model_.previousMonthTotals(), model_.previousMonthTitle());
+    summary_->setVisible(hasMovements);
+
+    const bool salaryDue = model_.isSalaryDue();
+    if (salaryDue)
+        salary_->refresh();
+    salary_->setVisible(salaryDue);
+
+    const std::vector<SmartAlert>& alerts = model_.alerts();
+    if (!alerts.empty())
+        alerts_->setAlerts(alerts);
+    alerts_->setVisible(!alerts.empty());
+
+    const std::optional<UnemploymentPeriod> period = openUnemploymentPeriod(book);
+    if (period) {
+        unemployment_->setTint(namedColor(NamedColor::gray));
+        unemployment_->setMessage(
+            appText("In disoccupazione dal %@: lo stipendio ricorrente e il promemoria sono sospesi.",
+                {textArg(fmt::longDate(period->start, model_.calendar()))}));
+    }
+    unemployment_->setVisible(period.has_value());
+
+    const std::vector<BudgetStatus> over = model_.overBudgetStatuses();
+    if (!over.empty())
+        budget_->setStatuses(over);
+    budget_->setVisible(!over.empty());
+
+    const std::size_t shown = model_.monthTransactions().size();
+    if (shown == 0)
+        emptyMonth_->refresh();
+    emptyMonth_->setVisible(shown == 0);
+    countRow_->setVisible(shown > 0);
+    table_->setVisible(shown > 0);
+    count_->setText(appText("%lld movimenti", {static_cast<long long>(shown)}));
+    // A filter does not hide the transfer button: a book of two accounts or more shows it.
+    quickAdd_[2]->setVisible(book.accounts.size() >= 2);
+    table_->setAccountColumnShown(showsAccountColumn());
+}
+
+void TransactionsPage::refreshTheme()
+{
+    const ThemePalette& palette = themePalette();
+    quickAdd_[0]->setTint(palette.expense.color());
+    quickAdd_[1]->setTint(palette.income.color());
+    quickAdd_[2]->setTint(namedColor(NamedColor::blue));
+    update();
+}
+
+void TransactionsPage::requestDeletion(const std::set<Uuid>& ids)
+{
+    if (ids.empty() || confirmation_)
+        return;
+    pendingDeletion_ = ids;
+    confirmation_ = openConfirmation(
+        this, {deletionTitle(ids.size()), {}, appText("Elimina"), QStringLiteral("deletionConfirmation")},
+        [this] { confirmDeletion(); },
+        [this] {
+            pendingDeletion_.clear();
+            confirmation_ = nullptr;
+        });
+}
+
+void TransactionsPage::confirmDeletion()
+{
+    // The rows leave the list, and so the selection, when the list follows the book.
+    model_.deleteTransactions(pendingDeletion_);
+}
+
+void TransactionsPage::deleteSelection()
+{
+    requestDeletion(table_->selectedIDs());
+}
+
+void TransactionsPage::paintEvent(QPaintEvent*)
+{
+    const ThemePalette& palette = themePalette();
+    if (!palette.isCustom)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), palette.windowBackground.color());
+}
+
+void TransactionsPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
+        refreshTheme();
+        scheduleRefresh();
+    }
+}
+
+} // namespace orvanta::ui

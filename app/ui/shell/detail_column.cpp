@@ -1,0 +1,94 @@
+#include "app/ui/shell/detail_column.h"
+
+#include "app/model/ledger_view_model.h"
+#include "app/ui/shell/demo_banner.h"
+#include "app/ui/shell/page_table.h"
+
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace orvanta::ui {
+
+DetailColumn::DetailColumn(QWidget* parent)
+    : QWidget(parent)
+    , layout_(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("detailColumn"));
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+}
+
+void DetailColumn::clear()
+{
+    for (const QMetaObject::Connection& connection : connections_)
+        disconnect(connection);
+    connections_.clear();
+    // The pages hold the model that is going: they go now, also those retired a moment ago.
+    delete banner_;
+    banner_ = nullptr;
+    delete page_;
+    page_ = nullptr;
+    for (QPointer<QWidget>& retired : retired_)
+        delete retired.data();
+    retired_.clear();
+}
+
+void DetailColumn::retire(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    layout_->removeWidget(widget);
+    retired_.erase(
+        std::remove_if(retired_.begin(), retired_.end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
+        retired_.end());
+    retired_.emplace_back(widget);
+    widget->deleteLater();
+}
+
+void DetailColumn::setModel(LedgerViewModel* model)
+{
+    clear();
+    model_ = model;
+    if (!model)
+        return;
+    connections_.push_back(connect(model, &LedgerViewModel::sidebarSelectionChanged, this, &DetailColumn::showPage));
+    connections_.push_back(connect(model, &LedgerViewModel::isDemoChanged, this, &DetailColumn::showBanner));
+    connections_.push_back(connect(model, &LedgerViewModel::ledgerChanged, this, &DetailColumn::titleChanged));
+    showBanner();
+    showPage();
+}
+
+void DetailColumn::showBanner()
+{
+    const bool shown = model_ && model_->isDemo();
+    if (shown == (banner_ != nullptr))
+        return;
+    if (!shown) {
+        retire(banner_);
+        banner_ = nullptr;
+        return;
+    }
+    banner_ = new DemoBanner(*model_, this);
+    layout_->insertWidget(0, banner_);
+}
+
+void DetailColumn::showPage()
+{
+    if (!model_)
+        return;
+    const SidebarItem::Page kind = shownPage(*model_).page();
+    if (!page_ || kind != pageKind_) {
+        // The old page goes first: nothing of its state is carried over.
+        retire(page_);
+        pageKind_ = kind;
+        page_ = makePage(kind, *model_, this);
+        layout_->addWidget(page_, 1);
+        page_->show();
+    }
+    Q_EMIT titleChanged();
+}
+
+} // namespace orvanta::ui

@@ -1,0 +1,54 @@
+#pragma once
+// The trailing column of the main window: the sample-book banner while the sample book is shown, then
+// the selected page. Changing the page throws the previous page away; coming back makes it anew. Two
+// saved searches share one page, which follows the selection itself. Another book rebuilds everything.
+
+#include "app/model/sidebar_item.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace orvanta {
+class LedgerViewModel;
+}
+
+namespace orvanta::ui {
+
+class DemoBanner;
+
+class DetailColumn : public QWidget {
+    Q_OBJECT
+public:
+    explicit DetailColumn(QWidget* parent = nullptr);
+
+    // Deletes the pages of the previous book at once (they hold it) and shows this one's.
+    void setModel(LedgerViewModel* model);
+    QWidget* page() const { return page_; }
+    DemoBanner* banner() const { return banner_; }
+
+Q_SIGNALS:
+    // The title may have changed (another page, a saved search renamed or gone).
+    void titleChanged();
+
+private:
+    void showPage();
+    void showBanner();
+    void clear();
+    // Hides a widget and deletes it on the next turn of the loop: the click that led here may still be
+    // running inside it.
+    void retire(QWidget* widget);
+
+    QVBoxLayout* layout_;
+    QPointer<LedgerViewModel> model_;
+    std::vector<QMetaObject::Connection> connections_;
+    DemoBanner* banner_ = nullptr;
+    QWidget* page_ = nullptr;
+    std::vector<QPointer<QWidget>> retired_;
+    SidebarItem::Page pageKind_ = SidebarItem::Page::transactions;
+};
+
+} // namespace orvanta::ui

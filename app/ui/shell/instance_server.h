@@ -1,0 +1,47 @@
+#pragma once
+// The channel between the running Orvanta and a second launch on the same data folder: a local socket
+// only this user can reach. The second launch sends one fixed request; the holder of the lock shows its
+// main window and only then answers, so the second launch can exit knowing the window is there. A
+// holder that is quitting does not answer: the new launch waits for the lock instead.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace orvanta::ui {
+
+class InstanceServer : public QObject {
+    Q_OBJECT
+public:
+    static inline const QByteArray showRequest = QByteArrayLiteral("orvanta show\n");
+    static inline const QByteArray shownAnswer = QByteArrayLiteral("shown\n");
+    // How long a connection may take to send its request.
+    static constexpr int requestTimeoutMs = 2000;
+
+    enum class Answer { shown, noAnswer };
+
+    // The socket's path for a data folder: in the user's runtime folder, named after the folder.
+    static QString channelName(const QString& dataFolder);
+    // Asks the holder to show its window; waits at most `timeoutMs` for the answer.
+    static Answer askToShow(const QString& name, int timeoutMs);
+
+    // `show` shows the main window; `quitting` says whether the application is on its way out.
+    InstanceServer(std::function<void()> show, std::function<bool()> quitting, QObject* parent = nullptr);
+    // Listens on the name (a socket left by a process that died is replaced; the caller holds the lock).
+    bool listen(const QString& name);
+    QString serverName() const;
+
+private:
+    void accept();
+    void read(QLocalSocket* socket);
+
+    QLocalServer* server_;
+    std::function<void()> show_;
+    std::function<bool()> quitting_;
+};
+
+} // namespace orvanta::ui

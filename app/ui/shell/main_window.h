@@ -1,0 +1,71 @@
+#pragma once
+// The main window: the sidebar of pages and the detail column side by side in a splitter, the toolbar
+// above the pages, the menus, and every presentation of the open book. It follows the profiles
+// controller: when another book opens, the old book's dialogs close and every part rebinds before the
+// old model is freed.
+
+#include <QDialog>
+#include <QMainWindow>
+#include <QPointer>
+
+class QSplitter;
+
+namespace orvanta {
+class ProfilesController;
+}
+
+namespace orvanta::ui {
+
+class DetailColumn;
+class FilePanels;
+class ModelPresentations;
+class ShellCommands;
+class ShellToolbar;
+class SidebarView;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr QSize defaultSize {1180, 760};
+    static constexpr QSize minimumContentSize {820, 560};
+
+    MainWindow(ProfilesController& profiles, ShellCommands& commands, FilePanels& panels, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    SidebarView* sidebar() const { return sidebar_; }
+    DetailColumn* detail() const { return detail_; }
+    ShellToolbar* toolbar() const { return toolbar_; }
+    QSplitter* splitter() const { return splitter_; }
+    ModelPresentations* presentations() const { return presentations_; }
+    QDialog* addProfileSheet() const { return addProfile_; }
+
+    // Shows the window (also when hidden or minimised) and brings it to the front.
+    void bringForward();
+    // The application is on its way out: a close is then accepted (quitting closes every window, and
+    // a window that refused would keep the application running).
+    void acceptCloseForQuit() { quitting_ = true; }
+
+Q_SIGNALS:
+    // The user closed the window; the shell decides whether it hides or the application quits.
+    void closeRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void rebind();
+    void updateTitle();
+    void showAddProfile();
+
+    ProfilesController& profiles_;
+    FilePanels& panels_;
+    QSplitter* splitter_;
+    SidebarView* sidebar_;
+    DetailColumn* detail_;
+    ShellToolbar* toolbar_;
+    ModelPresentations* presentations_ = nullptr;
+    QPointer<QDialog> addProfile_;
+    bool quitting_ = false;
+};
+
+} // namespace orvanta::ui

@@ -1,0 +1,88 @@
+#include "app/ui/shell/page_table.h"
+
+#include "app/model/ledger_view_model.h"
+#include "app/ui/movements/transactions_page.h"
+#include "app/ui/shell/placeholder_page.h"
+
+#include <array>
+
+namespace orvanta::ui {
+
+namespace {
+
+using Page = SidebarItem::Page;
+
+// A screen constructed as Screen(model, parent).
+template <typename Screen> QWidget* make(LedgerViewModel& model, QWidget* parent)
+{
+    return new Screen(model, parent);
+}
+
+// A page whose screen has not been built yet.
+template <Page page> QWidget* placeholder(LedgerViewModel&, QWidget* parent)
+{
+    return new PlaceholderPage(SidebarItem(page), parent);
+}
+
+struct PageEntry {
+    Page page;
+    PageFactory make;
+};
+
+// One line per page, in the order of SidebarItem::Page.
+constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
+    {Page::transactions, make<TransactionsPage>},
+    {Page::charts, placeholder<Page::charts>},
+    {Page::budgets, placeholder<Page::budgets>},
+    {Page::categories, placeholder<Page::categories>},
+    {Page::accounts, placeholder<Page::accounts>},
+    {Page::recurring, placeholder<Page::recurring>},
+    {Page::rules, placeholder<Page::rules>},
+    {Page::work, placeholder<Page::work>},
+    {Page::search, placeholder<Page::search>},
+    {Page::savedSearch, placeholder<Page::savedSearch>},
+    {Page::goals, placeholder<Page::goals>},
+    {Page::wealth, placeholder<Page::wealth>},
+    {Page::subscriptions, placeholder<Page::subscriptions>},
+    {Page::alerts, placeholder<Page::alerts>},
+    {Page::shared, placeholder<Page::shared>},
+    {Page::scenarios, placeholder<Page::scenarios>},
+}};
+
+constexpr bool inPageOrder()
+{
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (static_cast<std::size_t>(pages[i].page) != i)
+            return false;
+    return true;
+}
+static_assert(inPageOrder(), "the page table follows the order of SidebarItem::Page");
+
+} // namespace
+
+PageFactory pageFactory(SidebarItem::Page page)
+{
+    return pages[static_cast<std::size_t>(page)].make;
+}
+
+QWidget* makePage(SidebarItem::Page page, LedgerViewModel& model, QWidget* parent)
+{
+    return pageFactory(page)(model, parent);
+}
+
+SidebarItem shownPage(const LedgerViewModel& model)
+{
+    return model.sidebarSelection().value_or(SidebarItem(Page::transactions));
+}
+
+QString detailTitle(const LedgerViewModel& model)
+{
+    const SidebarItem page = shownPage(model);
+    if (page.isSavedSearch())
+        for (const SavedSearch& search : model.ledger().savedSearches)
+            if (search.id == page.savedSearchID())
+                return QString::fromStdString(search.name);
+    return page.titleAndSymbol().title;
+}
+
+} // namespace orvanta::ui

@@ -1,0 +1,31 @@
+#pragma once
+// The pages of the main window: one factory per sidebar page, in one table. A page is made for one
+// model and lives only while that model is open and the page shown; the shell makes it anew after a
+// profile switch or when the user comes back to it.
+
+#include "app/model/sidebar_item.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace orvanta {
+class LedgerViewModel;
+}
+
+namespace orvanta::ui {
+
+using PageFactory = QWidget* (*)(LedgerViewModel& model, QWidget* parent);
+
+// The factory of a page (a saved search has its own entry).
+PageFactory pageFactory(SidebarItem::Page page);
+// The page's screen for the model.
+QWidget* makePage(SidebarItem::Page page, LedgerViewModel& model, QWidget* parent);
+
+// The page the detail column shows: the selection, or the movements page without one.
+SidebarItem shownPage(const LedgerViewModel& model);
+// The title of the detail column and the window: a saved search's own name while the book holds it,
+// else the page's title.
+QString detailTitle(const LedgerViewModel& model);
+
+} // namespace orvanta::ui

@@ -1,0 +1,271 @@
+#include "app/ui/shell/shell_toolbar.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/model/profiles_controller.h"
+#include "app/ui/icons/symbol_icons.h"
+#include "app/ui/shell/page_table.h"
+#include "app/ui/shell/profile_switcher.h"
+#include "app/ui/theme/text_styles.h"
+#include "app/ui/widgets/plain_text.h"
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QSizePolicy>
+#include <QToolButton>
+
+namespace orvanta::ui {
+
+namespace {
+
+bool isMonthPage(SidebarItem page)
+{
+    using Page = SidebarItem::Page;
+    return page == SidebarItem(Page::transactions) || page == SidebarItem(Page::charts)
+        || page == SidebarItem(Page::budgets);
+}
+
+QString literalMenuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+ShellToolbar::ShellToolbar(ProfilesController& profiles, QWidget* parent)
+    : QToolBar(parent)
+    , profiles_(profiles)
+    , switcher_(new ProfileSwitcher(profiles, this))
+{
+    setObjectName(QStringLiteral("toolbar"));
+    setAccessibleName(appText("Barra degli strumenti"));
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIconSize({18, 18});
+    addWidget(switcher_);
+    connect(switcher_, &ProfileSwitcher::manageRequested, this, &ShellToolbar::manageProfilesRequested);
+    addSeparator();
+    buildMonthNavigation();
+    buildAccountMenu();
+    auto* spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    addWidget(spacer);
+    buildNewMovement();
+    buildImportExport();
+    QToolButton* settings = addButton(QStringLiteral("openSettings"), appText("Impostazioni"),
+        QStringLiteral("gearshape"), appText("Impostazioni: aspetto, lingua e backup (Ctrl+,)"));
+    connect(settings, &QToolButton::clicked, this, &ShellToolbar::settingsRequested);
+}
+
+QToolButton* ShellToolbar::addButton(
+    const QString& objectName, const QString& text, const QString& symbol, const QString& help)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setText(text);
+    button->setAccessibleName(text);
+    if (!symbol.isEmpty())
+        button->setIcon(icons::symbolIcon(symbol));
+    button->setToolButtonStyle(symbol.isEmpty() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    setPlainToolTip(button, help);
+    button->setAccessibleDescription(help);
+    addWidget(button);
+    return button;
+}
+
+void ShellToolbar::buildMonthNavigation()
+{
+    const auto track = [this] { monthActions_.push_back(actions().constLast()); };
+    QToolButton* previous = addButton(QStringLiteral("previousMonth"), appText("Mese precedente"),
+        QStringLiteral("chevron.left"), appText("Mese precedente"));
+    track();
+    connect(previous, &QToolButton::clicked, this, [this] {
+        if (model_)
+            model_->stepMonth(-1);
+    });
+    monthTitle_ = new PlainLabel(QString(), TextStyle::headline, this);
+    monthTitle_->setObjectName(QStringLiteral("monthTitle"));
+    monthTitle_->setFont(withMonospacedDigits(monthTitle_->font()));
+    monthTitle_->setAlignment(Qt::AlignCenter);
+    monthTitle_->setMinimumWidth(130);
+    addWidget(monthTitle_);
+    track();
+    QToolButton* next = addButton(QStringLiteral("nextMonth"), appText("Mese successivo"),
+        QStringLiteral("chevron.right"), appText("Mese successivo"));
+    track();
+    connect(next, &QToolButton::clicked, this, [this] {
+        if (model_)
+            model_->stepMonth(1);
+    });
+    QToolButton* today
+        = addButton(QStringLiteral("currentMonth"), appText("Oggi"), QString(), appText("Torna al mese in corso"));
+    todayAction_ = actions().constLast();
+    connect(today, &QToolButton::clicked, this, [this] {
+        if (model_)
+            model_->goToCurrentMonth();
+    });
+}
+
+void ShellToolbar::buildAccountMenu()
+{
+    accountButton_ = addButton(QStringLiteral("accountPicker"), appText("Conto"), QStringLiteral("square.stack.3d.up"),
+        appText("Mostra un solo conto"));
+    accountButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    accountButton_->setPopupMode(QToolButton::InstantPopup);
+    accountAction_ = actions().constLast();
+    accountMenu_ = new QMenu(accountButton_);
+    accountMenu_->setObjectName(QStringLiteral("accountMenu"));
+    accountButton_->setMenu(accountMenu_);
+    connect(accountMenu_, &QMenu::aboutToShow, this, &ShellToolbar::rebuildAccountMenu);
+}
+
+void ShellToolbar::rebuildAccountMenu()
+{
+    accountMenu_->clear();
+    for (QActionGroup* group : accountMenu_->findChildren<QActionGroup*>())
+        delete group;
+    if (!model_)
+        return;
+    auto* group = new QActionGroup(accountMenu_);
+    const std::optional<std::string>& selected = model_->selectedAccountID();
+    const auto add = [&](const QString& title, const QString& symbol, std::optional<std::string> id) {
+        QAction* entry = accountMenu_->addAction(icons::symbolIcon(symbol), literalMenuText(title));
+        entry->setCheckable(true);
+        entry->setChecked(selected == id);
+        entry->setObjectName(
+            id ? QStringLiteral("account.") + QString::fromStdString(*id) : QStringLiteral("account.all"));
+        group->addAction(entry);
+        QPointer<LedgerViewModel> model = model_;
+        connect(entry, &QAction::triggered, this, [model, id] {
+            if (model)
+                model->setSelectedAccountID(id);
+        });
+    };
+    add(appText("Tutti i conti"), QStringLiteral("square.stack.3d.up"), std::nullopt);
+    accountMenu_->addSeparator();
+    for (const Account& account : model_->ledger().accounts)
+        add(QString::fromStdString(account.name), QString::fromStdString(account.symbol), account.id);
+}
+
+void ShellToolbar::buildNewMovement()
+{
+    QToolButton* button = addButton(QStringLiteral("newMovement"), appText("Nuovo movimento"), QStringLiteral("plus"),
+        appText("Nuovo movimento (Ctrl+N). La freccia sceglie uscita, entrata o giroconto."));
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    newMenu_ = new QMenu(button);
+    newMenu_->setObjectName(QStringLiteral("newMovementMenu"));
+    button->setMenu(newMenu_);
+    const auto add = [this](const char* name, const QString& text, const QString& symbol, TransactionEditorMode mode) {
+        QAction* entry = newMenu_->addAction(icons::symbolIcon(symbol), text);
+        entry->setObjectName(QString::fromLatin1(name));
+        connect(entry, &QAction::triggered, this, [this, mode] {
+            if (model_)
+                model_->newTransaction(mode);
+        });
+        return entry;
+    };
+    add("newExpense", appText("Nuova uscita"), QStringLiteral("minus.circle"), TransactionEditorMode::expense);
+    add("newIncome", appText("Nuova entrata"), QStringLiteral("plus.circle"), TransactionEditorMode::income);
+    transferAction_ = add("newTransfer", appText("Nuovo giroconto"), QStringLiteral("arrow.left.arrow.right"),
+        TransactionEditorMode::transfer);
+    // The button's body always starts an expense.
+    connect(button, &QToolButton::clicked, this, [this] {
+        if (model_)
+            model_->newTransaction(TransactionEditorMode::expense);
+    });
+}
+
+void ShellToolbar::buildImportExport()
+{
+    QToolButton* button = addButton(QStringLiteral("importExport"), appText("Importa ed esporta"),
+        QStringLiteral("arrow.up.arrow.down.square"), appText("Importa ed esporta in CSV"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    importExportMenu_ = new QMenu(button);
+    importExportMenu_->setObjectName(QStringLiteral("importExportMenu"));
+    button->setMenu(importExportMenu_);
+    QAction* import = importExportMenu_->addAction(
+        icons::symbolIcon(QStringLiteral("square.and.arrow.down")), appText("Importa estratto conto CSV…"));
+    import->setObjectName(QStringLiteral("importStatement"));
+    connect(import, &QAction::triggered, this, [this] {
+        if (model_)
+            model_->chooseImportFile();
+    });
+    importExportMenu_->addSeparator();
+    QAction* month = importExportMenu_->addAction(
+        icons::symbolIcon(QStringLiteral("square.and.arrow.up")), appText("Esporta il mese in CSV…"));
+    month->setObjectName(QStringLiteral("exportMonth"));
+    connect(month, &QAction::triggered, this, [this] {
+        if (model_)
+            model_->exportCSV(true);
+    });
+    QAction* all = importExportMenu_->addAction(
+        icons::symbolIcon(QStringLiteral("square.and.arrow.up.on.square")), appText("Esporta tutto in CSV…"));
+    all->setObjectName(QStringLiteral("exportAll"));
+    connect(all, &QAction::triggered, this, [this] {
+        if (model_)
+            model_->exportCSV(false);
+    });
+}
+
+void ShellToolbar::setModel(LedgerViewModel* model)
+{
+    for (const QMetaObject::Connection& connection : connections_)
+        disconnect(connection);
+    connections_.clear();
+    model_ = model;
+    if (model) {
+        for (auto signal : {&LedgerViewModel::sidebarSelectionChanged, &LedgerViewModel::ledgerChanged,
+                 &LedgerViewModel::selectedMonthChanged, &LedgerViewModel::selectedAccountIDChanged})
+            connections_.push_back(connect(model, signal, this, &ShellToolbar::refresh));
+    }
+    refresh();
+}
+
+void ShellToolbar::refresh()
+{
+    if (!model_)
+        return;
+    const bool monthPage = isMonthPage(shownPage(*model_));
+    const bool severalAccounts = model_->ledger().accounts.size() >= 2;
+    for (QAction* action : monthActions_)
+        action->setVisible(monthPage);
+    monthTitle_->setText(model_->monthTitle());
+    const Calendar& calendar = model_->calendar();
+    const bool currentMonth
+        = calendar.monthInterval(model_->selectedMonth()).start == calendar.monthInterval(model_->now()).start;
+    todayAction_->setVisible(monthPage && !currentMonth);
+    accountAction_->setVisible(monthPage && severalAccounts);
+    transferAction_->setVisible(severalAccounts);
+
+    QString accountTitle = appText("Tutti i conti");
+    if (const std::optional<std::string>& id = model_->selectedAccountID(); id && severalAccounts)
+        for (const Account& account : model_->ledger().accounts)
+            if (account.id == *id)
+                accountTitle = QString::fromStdString(account.name);
+    accountButton_->setText(literalMenuText(accountTitle));
+    rebuildAccountMenu();
+}
+
+bool ShellToolbar::showsMonthNavigation() const
+{
+    return !monthActions_.empty() && monthActions_.front()->isVisible();
+}
+
+bool ShellToolbar::showsToday() const
+{
+    return todayAction_->isVisible();
+}
+
+bool ShellToolbar::showsAccountMenu() const
+{
+    return accountAction_->isVisible();
+}
+
+bool ShellToolbar::offersTransfer() const
+{
+    return transferAction_->isVisible();
+}
+
+} // namespace orvanta::ui

@@ -1,0 +1,71 @@
+#pragma once
+// The toolbar above the pages: whose finances (the profile switcher), the month navigation and the
+// account menu on the month pages, a new movement, import and export, and the settings. It keeps no
+// state: which items show and what they say follow the open book's page, month and accounts.
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QToolBar>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace orvanta {
+class LedgerViewModel;
+class ProfilesController;
+} // namespace orvanta
+
+namespace orvanta::ui {
+
+class ProfileSwitcher;
+
+class ShellToolbar : public QToolBar {
+    Q_OBJECT
+public:
+    ShellToolbar(ProfilesController& profiles, QWidget* parent = nullptr);
+
+    // Follows the controller's current model (the main window calls it on every switch).
+    void setModel(LedgerViewModel* model);
+
+    ProfileSwitcher* profileSwitcher() const { return switcher_; }
+    bool showsMonthNavigation() const;
+    bool showsToday() const;
+    bool showsAccountMenu() const;
+    bool offersTransfer() const;
+    QLabel* monthTitle() const { return monthTitle_; }
+    QMenu* accountMenu() const { return accountMenu_; }
+    QMenu* newMovementMenu() const { return newMenu_; }
+    QMenu* importExportMenu() const { return importExportMenu_; }
+
+Q_SIGNALS:
+    void settingsRequested();
+    // The switcher's "Gestisci…".
+    void manageProfilesRequested();
+
+private:
+    QToolButton* addButton(const QString& objectName, const QString& text, const QString& symbol, const QString& help);
+    void buildMonthNavigation();
+    void buildAccountMenu();
+    void buildNewMovement();
+    void buildImportExport();
+    void refresh();
+    void rebuildAccountMenu();
+
+    ProfilesController& profiles_;
+    QPointer<LedgerViewModel> model_;
+    std::vector<QMetaObject::Connection> connections_;
+    ProfileSwitcher* switcher_;
+    std::vector<QAction*> monthActions_;
+    QAction* todayAction_ = nullptr;
+    QLabel* monthTitle_ = nullptr;
+    QAction* accountAction_ = nullptr;
+    QToolButton* accountButton_ = nullptr;
+    QMenu* accountMenu_ = nullptr;
+    QMenu* newMenu_ = nullptr;
+    QAction* transferAction_ = nullptr;
+    QMenu* importExportMenu_ = nullptr;
+};
+
+} // namespace orvanta::ui

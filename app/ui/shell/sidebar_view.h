@@ -1,0 +1,53 @@
+#pragma once
+// The sidebar column: the list of pages whose single selection is the open book's selected page. A
+// selection written elsewhere moves the highlight; a page the list does not hold highlights nothing.
+// A saved search's context menu (also from the keyboard's menu key) deletes it without asking.
+
+#include <QListView>
+#include <QMetaObject>
+#include <QPointer>
+
+namespace orvanta {
+class LedgerViewModel;
+}
+
+namespace orvanta::ui {
+
+class SidebarModel;
+
+class SidebarView : public QListView {
+    Q_OBJECT
+public:
+    static constexpr int preferredWidth = 248;
+    static constexpr int minimumWidth = 220;
+
+    explicit SidebarView(QWidget* parent = nullptr);
+
+    void setModel(LedgerViewModel* model);
+    SidebarModel* rows() const { return rows_; }
+    // The context menu of a row; none for a row without one.
+    QMenu* makeContextMenu(const QModelIndex& index);
+
+    QSize sizeHint() const override;
+
+protected:
+    // Group headers are passed over.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Assistive tools select a row without moving the current one.
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showSelection();
+    void choose(const QModelIndex& index);
+    void applyThemeBackground();
+
+    SidebarModel* rows_;
+    QPointer<LedgerViewModel> model_;
+    QMetaObject::Connection selectionConnection_;
+    bool showing_ = false;
+};
+
+} // namespace orvanta::ui

@@ -1,0 +1,94 @@
+#include "app/ui/widgets/grouped_form_row.h"
+
+#include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/plain_text.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr int sideMargin = 10;
+constexpr int verticalMargin = 6;
+constexpr int minimumRowHeight = 32;
+
+QHBoxLayout* rowLayout(QWidget* row)
+{
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(sideMargin, verticalMargin, sideMargin, verticalMargin);
+    layout->setSpacing(12);
+    row->setMinimumHeight(minimumRowHeight);
+    return layout;
+}
+
+} // namespace
+
+GroupedFormRow::GroupedFormRow(const QString& label, QWidget* field, QWidget* parent)
+    : QWidget(parent)
+    , label_(new PlainLabel(label, this))
+    , field_(field)
+{
+    label_->setObjectName(QStringLiteral("rowLabel"));
+    label_->setBuddy(field_);
+    if (field_->accessibleName().isEmpty())
+        field_->setAccessibleName(label);
+    QHBoxLayout* layout = rowLayout(this);
+    layout->addWidget(label_, 0, Qt::AlignVCenter);
+    if (field_->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) {
+        layout->addWidget(field_, 1, Qt::AlignVCenter);
+    } else {
+        layout->addStretch(1);
+        layout->addWidget(field_, 0, Qt::AlignVCenter);
+    }
+}
+
+GroupedFormRow::GroupedFormRow(QWidget* content, QWidget* parent)
+    : QWidget(parent)
+    , field_(content)
+{
+    rowLayout(this)->addWidget(field_, 1);
+}
+
+bool GroupedFormRow::isLastShownRow() const
+{
+    const QWidget* card = parentWidget();
+    if (!card || !card->layout())
+        return true;
+    const QLayout* rows = card->layout();
+    const int own = rows->indexOf(this);
+    for (int i = own + 1; i < rows->count(); ++i) {
+        const QWidget* next = rows->itemAt(i)->widget();
+        if (next && next->isVisibleTo(card))
+            return false;
+    }
+    return true;
+}
+
+void GroupedFormRow::paintEvent(QPaintEvent*)
+{
+    if (isLastShownRow())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(themePalette().separator.color(), 1));
+    const int y = height() - 1;
+    painter.drawLine(sideMargin, y, width() - sideMargin, y);
+}
+
+// The row above may have become the last shown one, or stopped being it.
+void GroupedFormRow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (parentWidget())
+        parentWidget()->update();
+}
+
+void GroupedFormRow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (parentWidget())
+        parentWidget()->update();
+}
+
+} // namespace orvanta::ui

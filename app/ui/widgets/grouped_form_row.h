@@ -1,0 +1,34 @@
+#pragma once
+// One row of a grouped form's section: a label leading and its field, or one widget across the row.
+// Rows are parted by a thin separator in the theme's separator colour; hiding a row hides its label
+// ("rowLabel") and field together.
+
+#include <QWidget>
+
+class QLabel;
+
+namespace orvanta::ui {
+
+class GroupedFormRow : public QWidget {
+    Q_OBJECT
+public:
+    // A labelled field. A field that grows sideways (a text field) fills the rest of the row; any other
+    // sits at the trailing edge. The field is named for screen readers by the label, unless it already
+    // has a name.
+    GroupedFormRow(const QString& label, QWidget* field, QWidget* parent = nullptr);
+    // One widget across the whole row (a row of buttons, a grid, a note).
+    explicit GroupedFormRow(QWidget* content, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    bool isLastShownRow() const;
+
+    QLabel* label_ = nullptr;
+    QWidget* field_;
+};
+
+} // namespace orvanta::ui

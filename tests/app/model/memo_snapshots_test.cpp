@@ -1,0 +1,108 @@
+#include "core/accounts.h"
+#include "tests/app/model/model_test_support.h"
+
+#include <functional>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+
+namespace {
+
+using Movements = Snapshot<std::vector<Transaction>>;
+
+TransactionFilter atLeast(std::string_view amount)
+{
+    TransactionFilter filter;
+    filter.minAmount = dec(amount);
+    return filter;
+}
+
+// A list figure read with the key a view holds on to, and with another key of the same figure.
+struct SnapshotCase {
+    const char* name;
+    std::function<Movements(LedgerViewModel&)> read;
+    std::function<Movements(LedgerViewModel&)> readWithAnotherKey;
+};
+
+void PrintTo(const SnapshotCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MemoSnapshots : public test::ModelTest, public ::testing::WithParamInterface<SnapshotCase> {
+protected:
+    // Two accounts, movements in February and March 2026 on both.
+    void SetUp() override
+    {
+        LedgerData book;
+        book.accounts.push_back({"principale", "Conto principale", "building.columns", dec("0"), std::nullopt});
+        book.accounts.push_back({"carta", "Carta", "creditcard", dec("0"), std::nullopt});
+        book.transactions.push_back(expense("10", calendar.date(2026, 3, 2, 12)));
+        book.transactions.push_back(expense("20", calendar.date(2026, 3, 3, 12), "spesa", "carta"));
+        book.transactions.push_back(expense("40", calendar.date(2026, 3, 4, 12)));
+        book.transactions.push_back(expense("30", calendar.date(2026, 2, 27, 12)));
+        writeBook(book);
+    }
+};
+
+// A held snapshot never changes: not when the figure is read with another key, not when the book
+// changes. The same key hands out the same rows without computing them again.
+TEST_P(MemoSnapshots, AHeldSnapshotKeepsItsRows)
+{
+    const SnapshotCase& c = GetParam();
+    auto model = makeModel();
+
+    const Movements held = c.read(*model);
+    ASSERT_GE(held->size(), 2u);
+    const std::vector<Transaction> rows = *held;
+    const auto computations = model->memoComputations();
+    EXPECT_EQ(c.read(*model), held);
+    EXPECT_EQ(model->memoComputations(), computations);
+
+    const Movements other = c.readWithAnotherKey(*model);
+    EXPECT_NE(*other, rows);
+    EXPECT_EQ(*held, rows);
+    // The slot keeps only the newest key: back to the first, the rows are computed again, equal.
+    const Movements again = c.read(*model);
+    EXPECT_NE(again, held);
+    EXPECT_EQ(*again, rows);
+
+    model->deleteTransactions({rows.front().id});
+    const Movements afterChange = c.read(*model);
+    EXPECT_EQ(afterChange->size(), rows.size() - 1);
+    EXPECT_EQ(*held, rows);
+    EXPECT_EQ(*again, rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, MemoSnapshots,
+    ::testing::Values(SnapshotCase {"MonthMovements",
+                          [](LedgerViewModel& m) {
+                              m.setSelectedMonth(m.calendar().date(2026, 3, 1));
+                              return m.monthTransactionsSnapshot();
+                          },
+                          [](LedgerViewModel& m) {
+                              m.setSelectedMonth(m.calendar().date(2026, 2, 1));
+                              return m.monthTransactionsSnapshot();
+                          }},
+        SnapshotCase {"MonthMovementsOfAnAccount",
+            [](LedgerViewModel& m) {
+                m.setSelectedAccountID(std::nullopt);
+                return m.monthTransactionsSnapshot();
+            },
+            [](LedgerViewModel& m) {
+                m.setSelectedAccountID("carta");
+                return m.monthTransactionsSnapshot();
+            }},
+        SnapshotCase {"SearchResults", [](LedgerViewModel& m) { return m.searchSnapshot(atLeast("15")); },
+            [](LedgerViewModel& m) { return m.searchSnapshot(atLeast("35")); }}),
+    [](const ::testing::TestParamInfo<SnapshotCase>& info) { return info.param.name; });
+
+// The reference-returning names read the same stored rows, not a copy.
+TEST_F(MemoSnapshots, ReferenceReadsShareTheSnapshot)
+{
+    auto model = makeModel();
+    EXPECT_EQ(&model->monthTransactions(), model->monthTransactionsSnapshot().get());
+    EXPECT_EQ(&model->search(atLeast("15")), model->searchSnapshot(atLeast("15")).get());
+}
+
+} // namespace

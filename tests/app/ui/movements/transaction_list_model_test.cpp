@@ -1,0 +1,131 @@
+#include "app/ui/movements/transaction_list_model.h"
+#include "app/ui/movements/transaction_table_view.h"
+#include "tests/app/ui/movements/movements_test_support.h"
+
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <algorithm>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+
+namespace {
+
+class TransactionListModelTest : public test::MovementsTest {
+protected:
+    void SetUp() override
+    {
+        LedgerData book;
+        book.accounts = {account("principale", "Conto principale", "building.columns"), account("carta", "Carta")};
+        for (int day = 1; day <= 10; ++day)
+            book.transactions.push_back(expense(std::to_string(day), march(day)));
+        book.transactions.push_back(expense("99", february(20), "spesa", "carta"));
+        writeBook(book);
+        model = makeModel();
+        rows = std::make_unique<ui::TransactionListModel>(*model);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            rows.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+
+    std::unique_ptr<LedgerViewModel> model;
+    std::unique_ptr<ui::TransactionListModel> rows;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(TransactionListModelTest, RowsFollowTheMonthNewestFirst)
+{
+    ASSERT_EQ(rows->rowCount(), 10);
+    EXPECT_EQ(rows->transactionAt(0).amount, dec("10"));
+    EXPECT_EQ(rows->transactionAt(9).amount, dec("1"));
+    model->stepMonth(-1);
+    test::MovementsTest::settle();
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->transactionAt(0).amount, dec("99"));
+}
+
+TEST_F(TransactionListModelTest, ManyChangesInOneTurnRefreshOnce)
+{
+    QSignalSpy refreshed(rows.get(), &ui::TransactionListModel::refreshed);
+    // One deletion per revision, as a long deletion raises it once per movement.
+    for (int i = 0; i < 4; ++i)
+        model->deleteTransactions({model->monthTransactions().front().id});
+    model->setSelectedAccountID("carta");
+    model->setSelectedAccountID(std::nullopt);
+    EXPECT_EQ(refreshed.count(), 0);
+    test::MovementsTest::settle();
+    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(rows->rowCount(), 6);
+}
+
+TEST_F(TransactionListModelTest, ASaveKeepsTheSelectionAndChangesOnlyTheEditedRow)
+{
+    ui::TransactionTableView view(*rows);
+    view.selectionModel()->select(rows->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const Uuid selected = rows->transactionAt(3).id;
+    QSignalSpy removed(rows.get(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(rows.get(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(rows.get(), &QAbstractItemModel::dataChanged);
+
+    TransactionDraft draft(*model->ledger().transaction(rows->transactionAt(5).id));
+    draft.note = "modificato";
+    model->saveDraft(draft, std::nullopt);
+    test::MovementsTest::settle();
+
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+    ASSERT_GE(changed.count(), 1);
+    const QModelIndex first = changed.first().at(0).value<QModelIndex>();
+    EXPECT_EQ(first.row(), 5);
+    EXPECT_EQ(rows->transactionAt(5).note, "modificato");
+    EXPECT_EQ(view.selectedIDs(), std::set<Uuid> {selected});
+}
+
+TEST_F(TransactionListModelTest, AMovedRowTakesItsNewPlaceAndTheOthersKeepTheirSelection)
+{
+    ui::TransactionTableView view(*rows);
+    view.selectAll();
+    const Uuid moved = rows->transactionAt(9).id; // the 1st of March
+    TransactionDraft draft(*model->ledger().transaction(moved));
+    draft.date = march(12);
+    model->saveDraft(draft, std::nullopt);
+    test::MovementsTest::settle();
+
+    ASSERT_EQ(rows->rowCount(), 10);
+    EXPECT_EQ(rows->transactionAt(0).id, moved);
+    for (int row = 1; row < 10; ++row)
+        EXPECT_EQ(rows->transactionAt(row).amount, dec(std::to_string(11 - row)));
+    std::set<Uuid> others = view.selectedIDs();
+    EXPECT_EQ(others.size(), 9u);
+    EXPECT_FALSE(others.contains(moved));
+}
+
+TEST_F(TransactionListModelTest, AnotherMonthDropsTheSelectionOfRowsNoLongerShown)
+{
+    ui::TransactionTableView view(*rows);
+    view.selectAll();
+    model->stepMonth(-1);
+    test::MovementsTest::settle();
+    EXPECT_TRUE(view.selectedIDs().empty());
+    model->stepMonth(1);
+    test::MovementsTest::settle();
+    EXPECT_TRUE(view.selectedIDs().empty());
+}
+
+TEST_F(TransactionListModelTest, InsertedRowsLandInOrderBetweenTheKeptOnes)
+{
+    model->applyChange([&](Ledger& book) {
+        book.addTransaction(expense("5.5", calendar.date(2026, 3, 5, 18)));
+        book.addTransaction(expense("0.5", calendar.date(2026, 3, 1, 6)));
+        book.addTransaction(expense("20", march(20)));
+    });
+    test::MovementsTest::settle();
+    ASSERT_EQ(rows->rowCount(), 13);
+    std::vector<Instant> dates;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        dates.push_back(rows->transactionAt(row).date);
+    EXPECT_TRUE(std::is_sorted(dates.rbegin(), dates.rend()));
+    EXPECT_EQ(rows->transactionAt(0).amount, dec("20"));
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "app/ui/shell/demo_banner.h"
+#include "app/ui/shell/detail_column.h"
+#include "app/ui/shell/page_table.h"
+#include "app/ui/shell/placeholder_page.h"
+#include "app/ui/shell/shell_toolbar.h"
+#include "app/ui/shell/sidebar_model.h"
+#include "app/ui/shell/sidebar_view.h"
+#include "tests/app/ui/shell/shell_test_support.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+using namespace orvanta::ui;
+using namespace orvanta::testing_support;
+using Page = SidebarItem::Page;
+
+namespace {
+
+class MainWindowTest : public test::ShellTest {
+public:
+    SavedSearch savedSearch(std::string name)
+    {
+        SavedSearch search;
+        search.id = Uuid::random();
+        search.name = std::move(name);
+        return search;
+    }
+    void writeBookWith(const std::function<void(LedgerData&)>& fill)
+    {
+        LedgerData book;
+        fill(book);
+        writeBook(book);
+    }
+    QString shownTitle() const { return window().windowTitle(); }
+};
+
+TEST_F(MainWindowTest, TheWindowTitleIsThePageTitleOrTheSavedSearchesOwnName)
+{
+    const SavedSearch kept = savedSearch("Spesa <b>grande</b> & co");
+    writeBookWith([&](LedgerData& book) { book.savedSearches = {kept}; });
+    start();
+
+    model().setSidebarSelection(std::nullopt);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Movimenti"));
+    const std::vector<std::pair<Page, const char*>> titles {{Page::transactions, "Movimenti"},
+        {Page::charts, "Grafici"}, {Page::budgets, "Budget"}, {Page::categories, "Categorie"},
+        {Page::accounts, "Conti"}, {Page::recurring, "Ricorrenti"}, {Page::rules, "Regole"}, {Page::work, "Lavoro"},
+        {Page::search, "Cerca"}, {Page::savedSearch, "Ricerca salvata"}, {Page::goals, "Obiettivi"},
+        {Page::wealth, "Patrimonio"}, {Page::subscriptions, "Abbonamenti"}, {Page::alerts, "Avvisi"},
+        {Page::shared, "Condivise"}, {Page::scenarios, "Simulazioni"}};
+    ASSERT_EQ(titles.size(), static_cast<std::size_t>(SidebarItem::pageCount));
+    for (const auto& [page, title] : titles) {
+        model().setSidebarSelection(SidebarItem(page));
+        EXPECT_EQ(shownTitle(), QString::fromUtf8(title)) << title;
+    }
+
+    // A saved search the book holds: its name, literally; once gone, the fallback title.
+    model().setSidebarSelection(SidebarItem::savedSearch(kept.id));
+    EXPECT_EQ(shownTitle(), QString::fromStdString(kept.name));
+    model().setSidebarSelection(SidebarItem::savedSearch(Uuid::random()));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Ricerca salvata"));
+}
+
+TEST_F(MainWindowTest, PagesWithoutTheirScreenYetArePlaceholders)
+{
+    // Each screen, once built, takes its page off this list.
+    const std::vector<Page> placeholders {Page::charts, Page::budgets, Page::categories, Page::accounts,
+        Page::recurring, Page::rules, Page::work, Page::search, Page::savedSearch, Page::goals, Page::wealth,
+        Page::subscriptions, Page::alerts, Page::shared, Page::scenarios};
+    start();
+    for (int i = 0; i < SidebarItem::pageCount; ++i) {
+        const auto page = static_cast<Page>(i);
+        QWidget parent;
+        QWidget* made = makePage(page, model(), &parent);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->parent(), &parent);
+        const bool listed = std::find(placeholders.begin(), placeholders.end(), page) != placeholders.end();
+        EXPECT_EQ(qobject_cast<PlaceholderPage*>(made) != nullptr, listed) << i;
+    }
+}
+
+TEST_F(MainWindowTest, ChangingThePageMakesItAnewAndTwoSavedSearchesShareOnePage)
+{
+    const SavedSearch first = savedSearch("Uno");
+    const SavedSearch second = savedSearch("Due");
+    writeBookWith([&](LedgerData& book) { book.savedSearches = {first, second}; });
+    start();
+    DetailColumn* detail = window().detail();
+
+    QPointer<QWidget> movements = detail->page();
+    model().setSidebarSelection(SidebarItem(Page::charts));
+    EXPECT_FALSE(movements->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(movements.isNull());
+    model().setSidebarSelection(SidebarItem(Page::transactions));
+    EXPECT_NE(detail->page(), nullptr);
+
+    model().setSidebarSelection(SidebarItem::savedSearch(first.id));
+    QPointer<QWidget> saved = detail->page();
+    model().setSidebarSelection(SidebarItem::savedSearch(second.id));
+    EXPECT_EQ(detail->page(), saved.data());
+    model().setSidebarSelection(SidebarItem(Page::search));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(saved.isNull());
+}
+
+TEST_F(MainWindowTest, TheSampleBookBannerStandsAbovePagesAndLeavingItKeepsThePage)
+{
+    start();
+    model().setSidebarSelection(SidebarItem(Page::wealth));
+    model().startDemo();
+    ASSERT_TRUE(model().isDemo());
+    ASSERT_NE(window().detail()->banner(), nullptr);
+    auto* leave = window().detail()->banner()->findChild<QPushButton*>(QStringLiteral("exitDemo"));
+    ASSERT_NE(leave, nullptr);
+    QTest::mouseClick(leave, Qt::LeftButton);
+    EXPECT_FALSE(model().isDemo());
+    EXPECT_EQ(window().detail()->banner(), nullptr);
+    EXPECT_EQ(model().sidebarSelection(), SidebarItem(Page::wealth));
+}
+
+struct ToolbarCase {
+    std::optional<Page> page;
+    int accounts;
+    bool month;
+    bool picker;
+    bool transfer;
+};
+
+TEST_F(MainWindowTest, TheToolbarShowsMonthAndAccountItemsByPageAndAccounts)
+{
+    const std::vector<ToolbarCase> cases {
+        {std::nullopt, 1, true, false, false},
+        {std::nullopt, 2, true, true, true},
+        {Page::transactions, 1, true, false, false},
+        {Page::transactions, 2, true, true, true},
+        {Page::charts, 2, true, true, true},
+        {Page::budgets, 2, true, true, true},
+        {Page::categories, 2, false, false, true},
+        {Page::accounts, 2, false, false, true},
+        {Page::savedSearch, 2, false, false, true},
+        {Page::alerts, 1, false, false, false},
+    };
+    start();
+    ShellToolbar* toolbar = window().toolbar();
+    for (const ToolbarCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.page ? static_cast<int>(*c.page) : -1) << " x " << c.accounts);
+        while (model().ledger().accounts.size() < static_cast<std::size_t>(c.accounts))
+            ASSERT_EQ(model().attemptChange([](Ledger& book) { addAccount(book, "Carta", "creditcard", Decimal(0)); }),
+                std::nullopt);
+        while (model().ledger().accounts.size() > static_cast<std::size_t>(c.accounts))
+            ASSERT_EQ(model().deleteAccount(model().ledger().accounts.back().id), std::nullopt);
+        model().setSidebarSelection(c.page ? std::optional(SidebarItem(*c.page)) : std::nullopt);
+        EXPECT_EQ(toolbar->showsMonthNavigation(), c.month);
+        EXPECT_EQ(toolbar->showsAccountMenu(), c.picker);
+        EXPECT_EQ(toolbar->offersTransfer(), c.transfer);
+    }
+}
+
+TEST_F(MainWindowTest, OggiShowsOnlyAwayFromTheCurrentMonth)
+{
+    start();
+    ShellToolbar* toolbar = window().toolbar();
+    EXPECT_FALSE(toolbar->showsToday());
+    EXPECT_EQ(toolbar->monthTitle()->text(), QStringLiteral("Marzo 2026"));
+    QTest::mouseClick(toolbar->findChild<QToolButton*>(QStringLiteral("previousMonth")), Qt::LeftButton);
+    EXPECT_TRUE(toolbar->showsToday());
+    EXPECT_EQ(toolbar->monthTitle()->text(), QStringLiteral("Febbraio 2026"));
+    QTest::mouseClick(toolbar->findChild<QToolButton*>(QStringLiteral("nextMonth")), Qt::LeftButton);
+    QTest::mouseClick(toolbar->findChild<QToolButton*>(QStringLiteral("nextMonth")), Qt::LeftButton);
+    EXPECT_TRUE(toolbar->showsToday());
+    QTest::mouseClick(toolbar->findChild<QToolButton*>(QStringLiteral("currentMonth")), Qt::LeftButton);
+    EXPECT_FALSE(toolbar->showsToday());
+    EXPECT_EQ(model().selectedMonth(), calendar.date(2026, 3, 1, 0));
+}
+
+TEST_F(MainWindowTest, TheAccountMenuSetsAndClearsTheFilter)
+{
+    start();
+    ASSERT_EQ(model().attemptChange([](Ledger& book) { addAccount(book, "Carta & co", "creditcard", Decimal(0)); }),
+        std::nullopt);
+    const std::string card = model().ledger().accounts.back().id;
+    QMenu* menu = window().toolbar()->accountMenu();
+    menu->findChild<QAction*>(QStringLiteral("account.") + QString::fromStdString(card))->trigger();
+    EXPECT_EQ(model().selectedAccountID(), card);
+    EXPECT_EQ(window().toolbar()->findChild<QToolButton*>(QStringLiteral("accountPicker"))->text(),
+        QStringLiteral("Carta && co"));
+    menu->findChild<QAction*>(QStringLiteral("account.all"))->trigger();
+    EXPECT_EQ(model().selectedAccountID(), std::nullopt);
+}
+
+TEST_F(MainWindowTest, TheNewMovementButtonsBodyOpensAnExpense)
+{
+    start();
+    QTest::mouseClick(
+        window().toolbar()->findChild<QToolButton*>(QStringLiteral("newMovement")), Qt::LeftButton, {}, QPoint(6, 6));
+    ASSERT_TRUE(model().draft());
+    EXPECT_EQ(model().draft()->kind, TransactionKind::expense);
+    EXPECT_FALSE(model().draft()->transferToAccountID);
+}
+
+TEST_F(MainWindowTest, TheWindowIsASplitterNoSmallerThanItsMinimum)
+{
+    start();
+    EXPECT_EQ(window().centralWidget(), window().splitter());
+    EXPECT_EQ(window().splitter()->widget(0), window().sidebar());
+    window().resize(400, 300);
+    EXPECT_GE(window().width(), 820);
+    EXPECT_GE(window().height(), 560);
+}
+
+} // namespace

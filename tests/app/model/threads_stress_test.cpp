@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QThreadPool>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -18,6 +19,16 @@ using namespace orvanta::testing_support;
 using orvanta::testing::writeText;
 
 namespace {
+
+// The book as its file gives it back: movements by date, then id.
+Ledger inFileOrder(Ledger book)
+{
+    std::vector<Transaction> movements = book.transactions.toVector();
+    std::stable_sort(movements.begin(), movements.end(),
+        [](const Transaction& a, const Transaction& b) { return a.date != b.date ? a.date < b.date : a.id < b.id; });
+    book.transactions = TransactionList(movements);
+    return book;
+}
 
 class ThreadsStressTest : public test::ModelTest {
 protected:
@@ -87,7 +98,8 @@ TEST_F(ThreadsStressTest, ChangesBackupsRatesAndSwitchesLeaveEachFileEqualToItsB
                 QCoreApplication::processEvents();
         }
         model->disk().waitUntilIdle();
-        EXPECT_EQ(Ledger(LedgerStore(where / "movimenti.json").load()), model->ledger()) << "round " << round;
+        EXPECT_EQ(Ledger(LedgerStore(where / "movimenti.json").load()), inFileOrder(model->ledger()))
+            << "round " << round;
         // The switch: answers still on their way arrive for a model that is gone.
     }
     QThreadPool::globalInstance()->waitForDone();

@@ -186,6 +186,43 @@ void initialiseCurlOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct CurlMultiDeleter {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+// Runs the transfer like curl_easy_perform, but a stop request wakes the wait and ends it at once
+// instead of at the next timeout.
+CURLcode perform(CURL* curl, const std::stop_token& stop)
+{
+    using Code = RateFeedError::Code;
+    std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK)
+        throw RateFeedError(Code::transport, "cannot start a transfer");
+    struct Detach {
+        CURLM* multi;
+        CURL* curl;
+        ~Detach() { curl_multi_remove_handle(multi, curl); }
+    } detach {multi.get(), curl};
+    std::stop_callback wake(stop, [m = multi.get()] { curl_multi_wakeup(m); });
+    for (;;) {
+        int running = 0;
+        if (const CURLMcode failed = curl_multi_perform(multi.get(), &running); failed != CURLM_OK)
+            throw RateFeedError(Code::transport, curl_multi_strerror(failed));
+        if (stop.stop_requested())
+            throw RateFeedError(Code::stopped, "the transfer was stopped");
+        if (running == 0)
+            break;
+        if (const CURLMcode failed = curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr); failed != CURLM_OK)
+            throw RateFeedError(Code::transport, curl_multi_strerror(failed));
+    }
+    int queued = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+            return message->data.result;
+    }
+    throw RateFeedError(Code::transport, "the transfer ended without a result");
+}
+
 } // namespace
 
 ExchangeRates ExchangeRates::downloadNow(const RateFeedRequest& request)
@@ -219,7 +256,7 @@ ExchangeRates ExchangeRates::downloadNow(const RateFeedRequest& request)
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode result = curl_easy_perform(c);
+    const CURLcode result = perform(c, request.stop);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (transfer.badStatus || (result == CURLE_OK && status != 200))

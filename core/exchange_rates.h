@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@ public:
         badServerResponse, // an HTTP status other than 200
         cannotParseResponse, // no usable rate in the body
         tooLarge, // the body passed the size cap
+        stopped, // the request's stop was asked for
     };
     RateFeedError(Code code, const std::string& detail)
         : std::runtime_error(detail)
@@ -51,6 +53,8 @@ struct RateFeedRequest {
     std::chrono::milliseconds connectTimeout {10'000};
     std::chrono::milliseconds totalTimeout {30'000};
     std::size_t maxBytes = 4 * 1024 * 1024;
+    // Ends the transfer at once when requested (the application quitting): the download throws.
+    std::stop_token stop;
 
     // https://<rates host of the build>/stats/eurofxref/eurofxref-hist-90d.xml
     static std::string feedURL();

@@ -107,10 +107,31 @@ void DiskWriter::flush(const Report& report)
         keeping.insert(keeping.end(), transaction.attachments.begin(), transaction.attachments.end());
     keeping.insert(keeping.end(), save->unsavedAttachments.begin(), save->unsavedAttachments.end());
     try {
-        save->attachmentStore->removeUnreferenced(keeping, save->date);
+        removeUnreferenced(*save->attachmentStore, std::move(keeping), save->date);
     } catch (...) {
         // A file that cannot be removed now is removed by a later clean-up.
     }
+}
+
+Attachment DiskWriter::importForDraft(const AttachmentStore& store, const std::filesystem::path& file, Instant addedAt)
+{
+    std::lock_guard lock(draftLock_);
+    Attachment copied = store.importFile(file, addedAt);
+    draftFiles_.push_back(copied);
+    return copied;
+}
+
+void DiskWriter::forgetDraftFiles()
+{
+    std::lock_guard lock(draftLock_);
+    draftFiles_.clear();
+}
+
+void DiskWriter::removeUnreferenced(const AttachmentStore& store, std::vector<Attachment> keeping, Instant cutoff)
+{
+    std::lock_guard lock(draftLock_);
+    keeping.insert(keeping.end(), draftFiles_.begin(), draftFiles_.end());
+    store.removeUnreferenced(keeping, cutoff);
 }
 
 } // namespace orvanta

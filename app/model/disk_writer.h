@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -53,6 +54,17 @@ public:
     // Returns when every job queued before the call has run. Never call it from a job.
     void waitUntilIdle();
 
+    // The open editor's files live here too, guarded by a lock that an import holds while it copies and a
+    // removal pass holds while it decides: a copy made after a pass was queued is never taken for an
+    // orphan, however the file system's clock and the model's differ.
+    // Copies a file in for the open editor (see AttachmentStore::importFile).
+    Attachment importForDraft(const AttachmentStore& store, const std::filesystem::path& file, Instant addedAt);
+    // The editor closed: its files are named by nothing any more.
+    void forgetDraftFiles();
+    // Removes the files that neither `keeping` nor the open editor names and that changed before the
+    // cutoff; runs on the writer thread, as a job or within one.
+    void removeUnreferenced(const AttachmentStore& store, std::vector<Attachment> keeping, Instant cutoff);
+
     // Whether a job is queued or running: the process must not be ended now.
     bool hasWork() const { return outstanding_.load() > 0; }
     // The same for every writer of the process (two exist during a profile switch).
@@ -73,6 +85,9 @@ private:
 
     std::mutex pendingLock_; // guards pending_ only, and is never held while writing
     std::optional<Save> pending_;
+
+    std::mutex draftLock_; // guards draftFiles_, held across an import's copy and a removal pass
+    std::vector<Attachment> draftFiles_;
 
     std::mutex queueLock_;
     std::condition_variable queueChanged_;

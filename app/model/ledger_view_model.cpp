@@ -1,6 +1,7 @@
 #include "app/model/ledger_view_model.h"
 
 #include "app/model/app_texts.h"
+#include "app/model/thread_handoff.h"
 #include "core/accounts.h"
 #include "core/core_error.h"
 #include "core/period_reports.h"
@@ -37,6 +38,8 @@ LedgerViewModel::LedgerViewModel(std::optional<LedgerStore> store, std::optional
     , profile_(std::move(profile))
 {
     selectedMonth_ = monthStart(now_());
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { transfers_.request_stop(); });
     startUp();
 }
 
@@ -45,6 +48,7 @@ LedgerViewModel::~LedgerViewModel()
     // Workers in flight stop now; their answers are dropped.
     statementRead_->cancel();
     importMerge_->cancel();
+    transfers_.request_stop();
     // Drain while the rest of the model still exists; a failure reported now is dropped with the model.
     disk_.reset();
 }
@@ -135,9 +139,9 @@ void LedgerViewModel::cleanUpAttachmentsAfterLoad()
         keeping.insert(keeping.end(), transaction.attachments.begin(), transaction.attachments.end());
     keeping.insert(keeping.end(), unsavedAttachments_.begin(), unsavedAttachments_.end());
     const Instant cutoff = now_();
-    disk_->schedule([store = std::move(*attachments), keeping = std::move(keeping), cutoff] {
+    disk_->schedule([disk = disk_.get(), store = std::move(*attachments), keeping = std::move(keeping), cutoff] {
         try {
-            store.removeUnreferenced(keeping, cutoff);
+            disk->removeUnreferenced(store, keeping, cutoff);
         } catch (...) {
             // What cannot be removed now goes at a later clean-up.
         }
@@ -156,8 +160,7 @@ DiskWriter::Report LedgerViewModel::writerReport()
     // The model outlives every job of its writer (its destructor drains the queue first), and an event
     // still posted when the model goes is dropped with it.
     return [this](const QString& message) {
-        QMetaObject::invokeMethod(
-            this, [this, message] { setErrorMessage(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, handOver([this, message] { setErrorMessage(message); }), Qt::QueuedConnection);
     };
 }
 
@@ -194,8 +197,10 @@ void LedgerViewModel::setDraft(std::optional<TransactionDraft> draft)
 {
     const bool closing = !draft.has_value();
     assignField(draft_, std::move(draft), &LedgerViewModel::draftChanged);
-    if (closing)
+    if (closing) {
         unsavedAttachments_.clear();
+        disk_->forgetDraftFiles();
+    }
 }
 
 void LedgerViewModel::setErrorMessage(std::optional<QString> message)
@@ -324,7 +329,7 @@ LedgerViewModel::AttachmentImport LedgerViewModel::importAttachments(const std::
     QStringList failures;
     for (const std::filesystem::path& file : files) {
         try {
-            result.attachments.push_back(attachmentStore_->importFile(file, now_()));
+            result.attachments.push_back(disk_->importForDraft(*attachmentStore_, file, now_()));
         } catch (const std::exception& error) {
             failures.push_back(QString::fromStdString(error.what()));
         }

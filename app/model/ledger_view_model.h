@@ -56,6 +56,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -446,8 +447,9 @@ public:
     // The reference rates downloaded in this run; never saved.
     const std::optional<ExchangeRates>& exchangeRates() const { return exchangeRates_; }
     void setExchangeRates(std::optional<ExchangeRates> rates);
-    // Fetches the reference-rate feed on a worker thread; throws on failure.
-    using RateFetch = std::function<ExchangeRates()>;
+    // Fetches the reference-rate feed on a worker thread; throws on failure. The token is stopped when
+    // the application quits or the model goes, and the fetch should then end at once.
+    using RateFetch = std::function<ExchangeRates(std::stop_token)>;
     // Tests hand a fake feed here; the default downloads it.
     void setRateFetch(RateFetch fetch);
     // Units of the currency per euro on the date (or up to seven days before), from the rates held or,
@@ -636,7 +638,13 @@ private:
     LatestJob* importMerge_ = new LatestJob(this);
 
     std::optional<ExchangeRates> exchangeRates_;
-    RateFetch rateFetch_ = [] { return ExchangeRates::downloadNow(); };
+    RateFetch rateFetch_ = [](std::stop_token stop) {
+        RateFeedRequest request;
+        request.stop = std::move(stop);
+        return ExchangeRates::downloadNow(request);
+    };
+    // Stopped at quit and with the model: downloads in flight end at once and answer nothing.
+    std::stop_source transfers_;
     std::uint64_t rateRequests_ = 0;
     QHash<QObject*, std::uint64_t> latestRateRequest_;
     // Worker threads find the model through this; it dies with the model.

@@ -8,6 +8,7 @@
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
 #include "app/model/model_settings.h"
+#include "app/model/thread_handoff.h"
 #include "core/backup_store.h"
 #include "core/file_io.h"
 
@@ -208,13 +209,11 @@ void LedgerViewModel::backUp(bool onlyIfDue)
                               : std::optional<QString>();
         }
         std::vector<BackupInfo> list = backups.backups(ownerID);
-        QMetaObject::invokeMethod(
-            this,
-            [this, list = std::move(list), outcome]() mutable {
-                setBackups(std::move(list));
-                if (outcome)
-                    setBackupError(*outcome);
-            },
+        QMetaObject::invokeMethod(this, handOver([this, list = std::move(list), outcome]() mutable {
+            setBackups(std::move(list));
+            if (outcome)
+                setBackupError(*outcome);
+        }),
             Qt::QueuedConnection);
     });
 }

@@ -3,6 +3,7 @@
 // always arrive later on the main thread, and only while the model and the asker still exist.
 
 #include "app/model/ledger_view_model.h"
+#include "app/model/thread_handoff.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -58,16 +59,19 @@ void LedgerViewModel::referenceRate(
     std::weak_ptr<LedgerViewModel*> alive = lifeToken_;
     QCoreApplication* application = QCoreApplication::instance();
     QThreadPool::globalInstance()->start(
-        [fetch = rateFetch_, alive, application, currency, date, deliver = std::move(deliver)]() mutable {
+        handOver([fetch = rateFetch_, stop = transfers_.get_token(), alive, application, currency, date,
+                     deliver = std::move(deliver)]() mutable {
             std::optional<ExchangeRates> downloaded;
             try {
-                downloaded = fetch();
+                downloaded = fetch(stop);
             } catch (const std::exception&) {
                 // No network, another status than 200, a feed without rates: the answer is none.
             }
-            QMetaObject::invokeMethod(
-                application,
-                [alive, currency, date, downloaded = std::move(downloaded), deliver = std::move(deliver)]() mutable {
+            if (stop.stop_requested())
+                return; // quitting, or the model is gone: nobody waits for the answer
+            QMetaObject::invokeMethod(application,
+                handOver([alive, currency, date, downloaded = std::move(downloaded),
+                             deliver = std::move(deliver)]() mutable {
                     const std::shared_ptr<LedgerViewModel*> model = alive.lock();
                     if (!model)
                         return; // the model was replaced while the feed was on its way
@@ -79,9 +83,9 @@ void LedgerViewModel::referenceRate(
                     const std::optional<Decimal> rate = downloaded->rate(currency, date, self.calendar_);
                     self.setExchangeRates(std::move(downloaded));
                     deliver(rate);
-                },
+                }),
                 Qt::QueuedConnection);
-        });
+        }));
 }
 
 } // namespace orvanta

@@ -1,17 +1,15 @@
 #include "core/exchange_rates.h"
+#include "tests/support/local_http_server.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <set>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace orvanta;
+using orvanta::test::LocalServer;
 using namespace std::chrono_literals;
 
 namespace {
@@ -42,82 +40,6 @@ const std::string threeDays = feed(R"(
 <Cube time="2024-01-12"><Cube currency="USD" rate="1.0970"/><Cube currency="GBP" rate="0.85950"/></Cube>
 <Cube time="2024-01-11"><Cube currency="USD" rate="1.0987"/><Cube currency="GBP" rate="0.86100"/></Cube>
 )");
-
-// A one-connection-at-a-time HTTP server on 127.0.0.1 that answers every request with fixed bytes,
-// or never answers at all.
-class LocalServer {
-public:
-    explicit LocalServer(std::string response, bool answers = true)
-        : response_(std::move(response))
-        , answers_(answers)
-    {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-            || ::listen(listener_, 4) != 0)
-            throw std::runtime_error("cannot listen on the loopback");
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~LocalServer()
-    {
-        stop_ = true;
-        thread_.join();
-        ::close(listener_);
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/feed.xml"; }
-
-private:
-    bool waitReadable(int fd) const
-    {
-        pollfd p {fd, POLLIN, 0};
-        while (!stop_)
-            if (::poll(&p, 1, 20) > 0)
-                return true;
-        return false;
-    }
-    void serve()
-    {
-        while (waitReadable(listener_)) {
-            const int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            std::string request;
-            char buffer[4096];
-            while (request.find("\r\n\r\n") == std::string::npos && waitReadable(client)) {
-                const auto n = ::read(client, buffer, sizeof buffer);
-                if (n <= 0)
-                    break;
-                request.append(buffer, static_cast<std::size_t>(n));
-            }
-            if (answers_) {
-                std::size_t sent = 0;
-                while (sent < response_.size()) {
-                    const auto n = ::send(client, response_.data() + sent, response_.size() - sent, MSG_NOSIGNAL);
-                    if (n <= 0)
-                        break;
-                    sent += static_cast<std::size_t>(n);
-                }
-            } else {
-                while (!stop_)
-                    std::this_thread::sleep_for(10ms);
-            }
-            ::close(client);
-        }
-    }
-
-    std::string response_;
-    bool answers_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_ {false};
-    std::thread thread_;
-};
 
 std::string httpResponse(const std::string& status, const std::string& body, bool withLength = true)
 {
@@ -287,6 +209,30 @@ TEST(RateFeedDownload, FailuresHaveTheirCodes)
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(failureOf(request), Code::transport);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    }
+}
+
+// A stop ends a transfer to a server that never answers at once, not at the transfer's 30-second limit,
+// whether it comes while the request waits or before it starts.
+TEST(RateFeedDownload, AStopEndsTheTransferAtOnce)
+{
+    LocalServer server("", false);
+    for (const bool early : {false, true}) {
+        RateFeedRequest request;
+        request.url = server.url();
+        std::stop_source stop;
+        request.stop = stop.get_token();
+        if (early)
+            stop.request_stop();
+        auto pending = std::async(std::launch::async, [request] { return failureOf(request); });
+        if (!early) {
+            EXPECT_EQ(pending.wait_for(200ms), std::future_status::timeout) << "ended before the stop";
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        stop.request_stop();
+        ASSERT_EQ(pending.wait_for(10s), std::future_status::ready) << early;
+        EXPECT_EQ(pending.get(), RateFeedError::Code::stopped) << early;
+        EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s) << early;
     }
 }
 

@@ -1,10 +1,12 @@
 #include "core/persistent_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <random>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace orvanta;
@@ -145,6 +147,40 @@ TEST(PersistentList, CopiesShareUntilChanged)
     EXPECT_NE(a, b);
     b.modify(5, [](std::string& s) { s = "5"; });
     EXPECT_EQ(a, b); // equal by content although the blocks differ
+}
+
+// Another thread reads a copy and drops it, and says so without ordering anything; the owner then changes
+// its blocks in place. Only the count of owners orders that thread's reads before those writes, which
+// the thread sanitizer run checks.
+TEST(PersistentList, ACopyDroppedOnAnotherThreadLeavesTheOwnerFreeToChangeInPlace)
+{
+    SmallList list;
+    std::vector<std::string> model;
+    for (int i = 0; i < 40; ++i) {
+        list.push_back(std::to_string(i));
+        model.push_back(std::to_string(i));
+    }
+    for (std::size_t round = 0; round < 40; ++round) {
+        std::atomic<bool> dropped {false};
+        std::vector<std::string> seen;
+        std::thread reader([copy = list, &dropped, &seen]() mutable {
+            seen.assign(copy.begin(), copy.end());
+            copy = SmallList();
+            dropped.store(true, std::memory_order_relaxed);
+        });
+        while (!dropped.load(std::memory_order_relaxed)) {
+            std::this_thread::yield();
+        }
+        list.modify(round, [](std::string& s) { s += "x"; });
+        list.erase(0);
+        list.push_back("n" + std::to_string(round));
+        reader.join();
+        EXPECT_EQ(seen, model);
+        model[round] += "x";
+        model.erase(model.begin());
+        model.push_back("n" + std::to_string(round));
+        ASSERT_EQ(contents(list), model);
+    }
 }
 
 TEST(PersistentList, EqualityIgnoresBlockBoundaries)

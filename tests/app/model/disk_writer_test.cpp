@@ -132,6 +132,46 @@ TEST_F(DiskWriterTest, AfterAWriteOnlyUnnamedFilesOlderThanTheRequestGo)
     EXPECT_EQ(writer.writeCount(), 3u);
 }
 
+// A removal pass queued with a cutoff an hour ahead of the file system's clock (a clock stepped back, a
+// data folder on another machine) runs only after the open editor imported a file: the pass must still
+// keep it, both as the clean-up after a load and as the clean-up after a write. Closing the editor lets
+// the next pass take it.
+TEST_F(DiskWriterTest, AFileImportedForTheEditorAfterARemovalPassWasQueuedSurvivesIt)
+{
+    const Instant ahead = LedgerViewModel::systemNow() + std::chrono::hours(1);
+    const AttachmentStore attachmentStore(attachments());
+    writeText(folder / "foto.jpg", "jpg");
+    struct Pass {
+        const char* name;
+        std::function<void(DiskWriter&)> queue;
+    };
+    const Pass passes[] = {
+        {"after a load",
+            [&](DiskWriter& writer) {
+                writer.schedule(
+                    [&writer, &attachmentStore, ahead] { writer.removeUnreferenced(attachmentStore, {}, ahead); });
+            }},
+        {"after a write",
+            [&](DiskWriter& writer) { writer.requestSave(saveOf(firstMovements(1, 2), attachmentStore, ahead), {}); }},
+    };
+    for (const Pass& pass : passes) {
+        writeText(attachments() / "orphan.pdf", "o");
+        DiskWriter writer;
+        auto gate = blockQueue(writer);
+        pass.queue(writer);
+        const Attachment copied = writer.importForDraft(attachmentStore, folder / "foto.jpg", ahead);
+        gate->set_value();
+        writer.waitUntilIdle();
+        EXPECT_TRUE(std::filesystem::exists(attachments() / copied.storedName)) << pass.name;
+        EXPECT_FALSE(std::filesystem::exists(attachments() / "orphan.pdf")) << pass.name << ": the pass ran";
+
+        writer.forgetDraftFiles();
+        writer.schedule([&] { writer.removeUnreferenced(attachmentStore, {}, ahead); });
+        writer.waitUntilIdle();
+        EXPECT_FALSE(std::filesystem::exists(attachments() / copied.storedName)) << pass.name;
+    }
+}
+
 TEST_F(DiskWriterTest, JobsRunInOrderAndTheDestructorRunsWhatIsStillQueued)
 {
     std::vector<int> order;

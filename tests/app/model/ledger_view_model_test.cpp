@@ -4,6 +4,7 @@
 #include "tests/app/model/model_test_support.h"
 
 #include <QCoreApplication>
+#include <future>
 #include <gmock/gmock.h>
 #include <thread>
 
@@ -433,6 +434,27 @@ TEST_F(LedgerViewModelTest, TheOpenDraftsFilesSurviveEverySaveUntilTheEditorClos
     model->applyChange([&](Ledger& book) { book.addTransaction(expense("2", clock + std::chrono::hours(1))); });
     model->disk().waitUntilIdle();
     EXPECT_FALSE(std::filesystem::exists(attachmentsFolder() / copied.storedName));
+}
+
+// The model's clock runs an hour ahead of the file system's, and the writer gets to the save's removal
+// pass only after the editor imported a file: the file is the editor's and stays.
+TEST_F(LedgerViewModelTest, AFileImportedWhileASaveWaitsForTheWriterSurvivesItsCleanUp)
+{
+    clock = LedgerViewModel::systemNow() + std::chrono::hours(1);
+    auto model = makeModel();
+    model->disk().waitUntilIdle();
+    writeText(root() / "in" / "foto.jpg", "jpg");
+    model->newTransaction(TransactionEditorMode::expense);
+
+    auto gate = std::make_shared<std::promise<void>>();
+    model->disk().schedule([held = gate->get_future().share()] { held.wait(); });
+    model->applyChange([&](Ledger& book) { book.addTransaction(expense("1", clock)); });
+    const Attachment copied = model->importAttachments({root() / "in" / "foto.jpg"}).attachments.at(0);
+    gate->set_value();
+    model->disk().waitUntilIdle();
+
+    EXPECT_TRUE(std::filesystem::exists(attachmentsFolder() / copied.storedName));
+    EXPECT_EQ(bookOnDisk(), model->ledger());
 }
 
 TEST_F(LedgerViewModelTest, AFileNewerThanTheLoadSurvivesItsCleanUp)

@@ -1,8 +1,9 @@
 // The reference-rate lookup of the model with a fake feed: when it downloads and when it answers from the
 // rates it holds, failures, and answers that arrive after the model or the asker is gone or has asked
-// again. Nothing here touches the network.
+// again; a quit while the download waits. Nothing here leaves the machine.
 
 #include "tests/app/model/model_test_support.h"
+#include "tests/support/local_http_server.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -74,7 +75,7 @@ protected:
     std::unique_ptr<LedgerViewModel> makeRatedModel()
     {
         auto model = makeModel();
-        model->setRateFetch([this] { return feed->fetch(); });
+        model->setRateFetch([this](std::stop_token) { return feed->fetch(); });
         return model;
     }
     // Lets every download finish and every answer reach the main thread.
@@ -184,6 +185,33 @@ TEST_F(ModelRatesTest, AnAnswerForAGoneOrSupersededRequestIsDroppedButTheRatesAr
     settle();
     EXPECT_EQ(answers, (std::vector<std::string> {"GBP 0.8502", "USD 1.0803"}));
     EXPECT_EQ(feed->calls, 3);
+}
+
+// The feed's server never answers. A quit, or the model going, ends the transfer at once instead of at its
+// 30-second limit, and nothing is answered.
+TEST_F(ModelRatesTest, QuittingOrDroppingTheModelEndsADownloadInFlightAtOnce)
+{
+    test::LocalServer server("", false);
+    for (const bool quitting : {true, false}) {
+        auto model = makeModel();
+        model->setRateFetch([url = server.url()](std::stop_token stop) {
+            RateFeedRequest request;
+            request.url = url;
+            request.stop = std::move(stop);
+            return ExchangeRates::downloadNow(request);
+        });
+        bool answered = false;
+        model->referenceRate(
+            "USD", at(calendar, 2026, 3, 12), nullptr, [&](std::optional<Decimal>) { answered = true; });
+        EXPECT_FALSE(QThreadPool::globalInstance()->waitForDone(200)) << "ended before the quit";
+        if (quitting)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit");
+        else
+            model.reset();
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000)) << "quitting " << quitting;
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(answered) << "quitting " << quitting;
+    }
 }
 
 } // namespace

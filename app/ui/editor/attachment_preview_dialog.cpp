@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMimeDatabase>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -112,7 +113,12 @@ QWidget* AttachmentPreviewDialog::makePdf(const std::filesystem::path& file)
             auto* shown = new QLabel(pages);
             shown->setObjectName(QStringLiteral("pdfPage"));
             shown->setAlignment(Qt::AlignCenter);
-            shown->setPixmap(QPixmap::fromImage(document.render(page, size)));
+            QImage paper(size, QImage::Format_RGB32);
+            paper.fill(Qt::white);
+            QPainter painter(&paper);
+            painter.drawImage(0, 0, document.render(page, size));
+            painter.end();
+            shown->setPixmap(QPixmap::fromImage(paper));
             column->addWidget(shown);
         }
     }

@@ -105,7 +105,12 @@ QImage AttachmentThumbnail::makeThumbnail(const std::filesystem::path& file, int
         if (page.isEmpty())
             return {};
         const QSize target = page.scaled(side, side, Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
-        return document.render(0, target);
+        // Pages are paper: what the document leaves transparent is white.
+        QImage paper(target, QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        painter.drawImage(0, 0, document.render(0, target));
+        return paper;
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -140,6 +145,9 @@ void AttachmentThumbnail::paintEvent(QPaintEvent*)
         const QRectF target(square.center().x() - shown.width() / 2, square.center().y() - shown.height() / 2,
             shown.width(), shown.height());
         painter.drawImage(target, thumbnail_);
+        // A white page keeps its edge on a white card.
+        painter.setClipping(false);
+        strokeInside(painter, target, cornerRadius, themePalette().separator.color(), 1);
         return;
     }
     if (!icon_.isNull()) {

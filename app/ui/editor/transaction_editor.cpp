@@ -4,11 +4,14 @@
 #include "app/ui/editor/new_category_popup.h"
 #include "app/ui/editor/rate_text.h"
 #include "app/ui/format/screen_format.h"
+#include "app/ui/widgets/grouped_form.h"
 #include "core/amount_parser.h"
 #include "core/exchange_rates.h"
 #include "core/shared_balances.h"
 
 #include <QEvent>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace orvanta::ui {
@@ -26,6 +29,8 @@ TransactionEditor::TransactionEditor(LedgerViewModel& model, TransactionDraft dr
     prefillRate();
     refresh();
     connect(&model_, &LedgerViewModel::draftChanged, this, &TransactionEditor::closeIfDraftGone);
+    // Rows that appear or grow later (a wrapped note, a new row) fit the sheet again.
+    form_->widget()->installEventFilter(this);
     // Accounts, people and categories may change under the sheet (a category made in the popup).
     connect(&model_, &LedgerViewModel::ledgerChanged, this, &TransactionEditor::refresh);
 }
@@ -275,12 +280,39 @@ void TransactionEditor::createCategory()
     popup_->close();
 }
 
+bool TransactionEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest && form_ && watched == form_->widget() && !fitQueued_) {
+        fitQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fitQueued_ = false;
+                fitHeight();
+            },
+            Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TransactionEditor::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitHeight();
+    // The sheet opens at its top, ready for the amount.
+    if (amountField_->isEnabled())
+        amountField_->setFocus(Qt::OtherFocusReason);
+    form_->verticalScrollBar()->setValue(0);
+}
+
 void TransactionEditor::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     // The grid's tint and the custom palette's colours follow the theme.
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange && deleteButton_) {
         refreshCategories();
+        showDestructive();
+    }
 }
 
 } // namespace orvanta::ui

@@ -115,6 +115,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Building the form (transaction_editor_form.cpp).
@@ -131,6 +133,7 @@ private:
     void refreshTransferAccounts();
     void refreshCategories();
     void fitHeight();
+    void showDestructive();
 
     // The change road: the edit, the rules that follow from it, then refresh().
     void change(const std::function<void(TransactionDraft&)>& edit, bool rateChanged = false);
@@ -153,6 +156,7 @@ private:
     std::optional<QString> attachmentError_;
     bool isDropTargeted_ = false;
     FilePanel filePanel_;
+    bool fitQueued_ = false;
 
     GroupedForm* form_ = nullptr;
     SegmentedControl* kind_ = nullptr;

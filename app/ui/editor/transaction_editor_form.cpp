@@ -292,6 +292,7 @@ void TransactionEditor::buildButtons()
     deleteButton_->setObjectName(QStringLiteral("deleteButton"));
     deleteButton_->setAutoDefault(false);
     deleteButton_->setVisible(!draft_.isNew());
+    showDestructive();
     connect(deleteButton_, &QPushButton::clicked, this, &TransactionEditor::deleteDraftMovement);
     row->addWidget(deleteButton_);
     row->addStretch(1);
@@ -305,6 +306,14 @@ void TransactionEditor::buildButtons()
     confirmButton_->setDefault(true);
     connect(confirmButton_, &QPushButton::clicked, this, &TransactionEditor::submit);
     row->addWidget(confirmButton_);
+}
+
+void TransactionEditor::showDestructive()
+{
+    // "Elimina" reads in red, as destructive actions do.
+    QPalette red = deleteButton_->palette();
+    red.setColor(QPalette::ButtonText, namedColor(NamedColor::red, currentAppearance()));
+    deleteButton_->setPalette(red);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -419,9 +428,15 @@ void TransactionEditor::fitHeight()
 {
     if (!form_ || !layout())
         return;
-    layout()->activate();
+    QWidget* content = form_->widget();
+    if (content && content->layout()) {
+        content->layout()->invalidate();
+        content->layout()->activate();
+    }
     const QWidget* bar = findChild<QWidget*>(QStringLiteral("editorButtons"), Qt::FindDirectChildrenOnly);
-    int wanted = form_->heightForWidth(sheetWidth) + (bar ? bar->sizeHint().height() : 0);
+    const int formHeight = content && content->layout() ? content->layout()->totalHeightForWidth(sheetWidth)
+                                                        : form_->heightForWidth(sheetWidth);
+    int wanted = formHeight + (bar ? bar->sizeHint().height() : 0);
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (screen)
         wanted = std::min(wanted, static_cast<int>(screen->availableGeometry().height() * 0.9));

@@ -56,7 +56,7 @@ public:
     std::unique_ptr<LedgerViewModel> makeFedModel()
     {
         auto model = makeModel();
-        model->setRateFetch([shared = feed] { return shared->fetch(); });
+        model->setRateFetch([shared = feed](std::stop_token) { return shared->fetch(); });
         return model;
     }
     static void choose(ui::TransactionEditor& editor, const char* code)

@@ -17,6 +17,7 @@
 #include <QStyleFactory>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -53,9 +54,13 @@ std::string statementText(std::size_t count)
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t day = 1 + i % 28;
         const std::size_t month = 1 + (i / 28) % 12;
-        text += (day < 10 ? "0" : "") + std::to_string(day) + "/" + (month < 10 ? "0" : "") + std::to_string(month)
-            + "/2025;-" + std::to_string(1 + i % 300) + "," + std::to_string(10 + i % 90) + ";Pagamento POS "
-            + std::to_string(i) + " negozio;Spesa alimentare\n";
+        // snprintf rather than a chain of string additions, which GCC 12 at -O3 flags with a false
+        // -Wrestrict.
+        char line[128];
+        const int length
+            = std::snprintf(line, sizeof line, "%02zu/%02zu/2025;-%zu,%zu;Pagamento POS %zu negozio;Spesa alimentare\n",
+                day, month, 1 + i % 300, 10 + i % 90, i);
+        text.append(line, static_cast<std::size_t>(length));
     }
     return text;
 }

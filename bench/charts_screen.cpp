@@ -5,6 +5,7 @@
 #include "app/ui/charts/charts_view.h"
 #include "app/ui/charts/trend_chart.h"
 #include "app/ui/charts/trend_plot_view.h"
+#include "bench/main/bench_application.h"
 #include "bench/main/bench_model.h"
 
 #include <QApplication>
@@ -22,16 +23,7 @@ using namespace orvanta;
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_charts_screen";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        return made;
-    }();
-    return *app;
+    return bench::offscreenApplication("bench_charts_screen");
 }
 
 struct Page {

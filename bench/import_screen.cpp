@@ -7,6 +7,7 @@
 #include "app/ui/import/import_view.h"
 #include "app/ui/movements/transactions_page.h"
 #include "app/ui/quick_add/quick_add_view.h"
+#include "bench/main/bench_application.h"
 #include "bench/main/bench_model.h"
 
 #include <QApplication>
@@ -29,16 +30,7 @@ using namespace orvanta;
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_import_screen";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        return made;
-    }();
-    return *app;
+    return bench::offscreenApplication("bench_import_screen");
 }
 
 LedgerViewModel& model()

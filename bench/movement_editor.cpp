@@ -7,6 +7,7 @@
 #include "app/model/settings_store.h"
 #include "app/ui/editor/attachment_thumbnail.h"
 #include "app/ui/editor/transaction_editor.h"
+#include "bench/main/bench_application.h"
 #include "bench/main/bench_book.h"
 #include "bench/support/engine_book.h"
 #include "core/ledger_store.h"
@@ -30,16 +31,7 @@ using namespace orvanta;
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_movement_editor";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        return made;
-    }();
-    return *app;
+    return bench::offscreenApplication("bench_movement_editor");
 }
 
 struct Fixture {

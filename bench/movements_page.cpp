@@ -9,6 +9,7 @@
 #include "app/ui/movements/transaction_table_view.h"
 #include "app/ui/movements/transactions_page.h"
 #include "app/ui/theme/theme_manager.h"
+#include "bench/main/bench_application.h"
 #include "bench/main/bench_book.h"
 #include "bench/support/engine_book.h"
 #include "core/ledger_store.h"
@@ -35,16 +36,7 @@ const QSize pageSize(1000, 760);
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_movements_page";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        return made;
-    }();
-    return *app;
+    return bench::offscreenApplication("bench_movements_page");
 }
 
 // The generated book, or the same movements moved into the month of "now", saved in a folder of its

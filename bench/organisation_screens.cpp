@@ -7,6 +7,7 @@
 #include "app/ui/organisation/budget_view.h"
 #include "app/ui/organisation/categories_view.h"
 #include "app/ui/theme/theme_manager.h"
+#include "bench/main/bench_application.h"
 #include "bench/main/bench_book.h"
 #include "bench/support/engine_book.h"
 #include "core/ledger_store.h"
@@ -30,16 +31,7 @@ constexpr QSize pageSize(900, 1000);
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_organisation_screens";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        return made;
-    }();
-    return *app;
+    return bench::offscreenApplication("bench_organisation_screens");
 }
 
 // The generated book with 30 custom expense and income categories, a tenth of the movements moved into

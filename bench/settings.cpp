@@ -10,6 +10,7 @@
 #include "app/ui/settings/settings_tab.h"
 #include "app/ui/settings/settings_window.h"
 #include "app/ui/theme/theme_manager.h"
+#include "bench/main/bench_application.h"
 #include "bench/main/bench_book.h"
 #include "bench/support/engine_book.h"
 #include "core/backup_store.h"
@@ -33,16 +34,7 @@ using namespace orvanta;
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_settings";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        return made;
-    }();
-    return *app;
+    return bench::offscreenApplication("bench_settings");
 }
 
 constexpr int profileCount = 50;

@@ -10,6 +10,7 @@
 #include "app/ui/shell/file_panels.h"
 #include "app/ui/shell/main_window.h"
 #include "app/ui/theme/theme_manager.h"
+#include "bench/main/bench_application.h"
 #include "bench/main/bench_book.h"
 #include "bench/support/engine_book.h"
 #include "core/ledger_store.h"
@@ -37,16 +38,7 @@ public:
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "bench_shell";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        return made;
-    }();
-    return *app;
+    return bench::offscreenApplication("bench_shell");
 }
 
 // The own book and one managed profile's book, both the generated book, and the controller over them.

@@ -72,7 +72,7 @@ void MainWindow::rebind()
     delete presentations_;
     presentations_ = nullptr;
     LedgerViewModel& model = profiles_.model();
-    sidebar_->setModel(&model);
+    sidebar_->setLedgerModel(&model);
     toolbar_->setModel(&model);
     detail_->setModel(&model);
     presentations_ = new ModelPresentations(model, this, panels_);

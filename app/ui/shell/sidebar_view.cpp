@@ -37,7 +37,7 @@ QSize SidebarView::sizeHint() const
     return {preferredWidth, QListView::sizeHint().height()};
 }
 
-void SidebarView::setModel(LedgerViewModel* model)
+void SidebarView::setLedgerModel(LedgerViewModel* model)
 {
     disconnect(selectionConnection_);
     model_ = model;

@@ -23,7 +23,7 @@ public:
 
     explicit SidebarView(QWidget* parent = nullptr);
 
-    void setModel(LedgerViewModel* model);
+    void setLedgerModel(LedgerViewModel* model);
     SidebarModel* rows() const { return rows_; }
     // The context menu of a row; none for a row without one.
     QMenu* makeContextMenu(const QModelIndex& index);

@@ -2,13 +2,14 @@
 // otherwise) with 200 custom categories, three people and one movement carrying 20 attachments:
 // opening the editor on that movement and painting it the first time (thumbnails come later), one
 // keystroke in the amount with three shares, and the thumbnail of a 40-megapixel JPEG (counter
-// "peakMB": the heap it held at its highest).
+// "peakMB": the resident memory it added at its highest).
 #include "app/model/ledger_view_model.h"
 #include "app/model/settings_store.h"
 #include "app/ui/editor/attachment_thumbnail.h"
 #include "app/ui/editor/transaction_editor.h"
 #include "bench/main/bench_application.h"
 #include "bench/main/bench_book.h"
+#include "bench/main/process_memory.h"
 #include "bench/support/engine_book.h"
 #include "core/ledger_store.h"
 
@@ -125,10 +126,16 @@ void BM_ThumbnailOfFortyMegapixels(benchmark::State& state)
     Fixture& f = fixture();
     double peak = 0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        state.PauseTiming();
+        malloc_trim(0); // freed pages of the last round must not hide this one's
+        bench::resetPeak();
+        const double before = bench::statusMB("VmRSS");
+        state.ResumeTiming();
         QImage image = ui::AttachmentThumbnail::makeThumbnail(f.jpeg, 64);
         benchmark::DoNotOptimize(image);
-        peak = std::max(peak, static_cast<double>(mallinfo2().uordblks - before) / 1e6);
+        state.PauseTiming();
+        peak = std::max(peak, bench::statusMB("VmHWM") - before);
+        state.ResumeTiming();
     }
     state.counters["peakMB"] = peak;
 }

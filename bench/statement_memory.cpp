@@ -3,6 +3,7 @@
 // import sheet do. Counters: "fileMB", the statement's size; "peakMB", the process's peak resident
 // memory during the run; "peakTimesFile", how many times the file's size the run added to the
 // resident memory it started with.
+#include "bench/main/process_memory.h"
 #include "core/calendar.h"
 #include "core/csv_reader.h"
 #include "core/file_io.h"
@@ -82,22 +83,6 @@ std::filesystem::path writeStatement()
     }
 }
 
-// A field of /proc/self/status in MB ("VmRSS", "VmHWM").
-double statusMB(std::string_view field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
-            return std::stod(line.substr(field.size() + 1)) * 1024 / 1e6; // kB
-    return 0;
-}
-
-// The peak resident memory starts again from the current one.
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void BM_ReadGuessConvertStatement(benchmark::State& state)
 {
     const std::filesystem::path file = writeStatement();
@@ -109,8 +94,8 @@ void BM_ReadGuessConvertStatement(benchmark::State& state)
     std::size_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        resetPeak();
-        const double start = statusMB("VmRSS");
+        bench::resetPeak();
+        const double start = bench::statusMB("VmRSS");
         state.ResumeTiming();
         {
             const CSVRecords records
@@ -120,7 +105,7 @@ void BM_ReadGuessConvertStatement(benchmark::State& state)
             rows = converted.size();
             benchmark::DoNotOptimize(converted);
             state.PauseTiming();
-            peak = statusMB("VmHWM");
+            peak = bench::statusMB("VmHWM");
             added = peak - start;
             state.ResumeTiming();
         }

@@ -5,10 +5,11 @@
 // quote or separator that a combining mark (or any other extending code point) joins is an ordinary
 // character, not a quote or a separator. Nothing here throws; unusable input gives an empty result.
 
+#include "core/index_iterator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,38 +24,7 @@ using CSVRecord = std::vector<std::string>;
 // One record of a CSVRecords: its fields as views into it, valid while it lives.
 class CSVFields {
 public:
-    class iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        iterator() = default;
-        std::string_view operator*() const { return (*fields_)[index_]; }
-        iterator& operator++()
-        {
-            ++index_;
-            return *this;
-        }
-        iterator operator++(int)
-        {
-            iterator before = *this;
-            ++index_;
-            return before;
-        }
-        bool operator==(const iterator& other) const { return index_ == other.index_; }
-
-    private:
-        friend class CSVFields;
-        iterator(const CSVFields* fields, std::size_t index)
-            : fields_(fields)
-            , index_(index)
-        { }
-        const CSVFields* fields_ = nullptr;
-        std::size_t index_ = 0;
-    };
+    using iterator = IndexIterator<CSVFields, std::string_view>;
 
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -86,38 +56,7 @@ private:
 // take several times the file's size; this takes little more than it. Holds up to 4 GiB of fields.
 class CSVRecords {
 public:
-    class iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = CSVFields;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = CSVFields;
-
-        iterator() = default;
-        CSVFields operator*() const { return (*records_)[index_]; }
-        iterator& operator++()
-        {
-            ++index_;
-            return *this;
-        }
-        iterator operator++(int)
-        {
-            iterator before = *this;
-            ++index_;
-            return before;
-        }
-        bool operator==(const iterator& other) const { return index_ == other.index_; }
-
-    private:
-        friend class CSVRecords;
-        iterator(const CSVRecords* records, std::size_t index)
-            : records_(records)
-            , index_(index)
-        { }
-        const CSVRecords* records_ = nullptr;
-        std::size_t index_ = 0;
-    };
+    using iterator = IndexIterator<CSVRecords, CSVFields>;
 
     CSVRecords() = default;
     // Small lists written out in code (tests, callers with a few records).

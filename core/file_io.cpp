@@ -375,6 +375,26 @@ void removeAbandonedTemporaries(const std::filesystem::path& file, timespec writ
     } catch (const FileError&) { }
 }
 
+// The names of the entries left to read in `directory`, "." and ".." aside.
+std::vector<std::string> readNames(DIR* directory, const std::filesystem::path& reported)
+{
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(directory);
+        if (entry == nullptr) {
+            if (errno != 0)
+                fail(FileError::Operation::list, reported, errno);
+            break;
+        }
+        std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        names.emplace_back(name);
+    }
+    return names;
+}
+
 // The names of the entries of the folder open at `fd` (the descriptor stays open).
 std::vector<std::string> namesAt(int fd, const std::filesystem::path& reported)
 {
@@ -388,21 +408,7 @@ std::vector<std::string> namesAt(int fd, const std::filesystem::path& reported)
         fail(FileError::Operation::list, reported, error);
     }
     ::rewinddir(directory.get()); // the copy shares its position with `fd`
-    std::vector<std::string> names;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(directory.get());
-        if (entry == nullptr) {
-            if (errno != 0)
-                fail(FileError::Operation::list, reported, errno);
-            break;
-        }
-        std::string_view name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        names.emplace_back(name);
-    }
-    return names;
+    return readNames(directory.get(), reported);
 }
 
 // Opens the real sub-folder `name` of the folder open at `folder`, or answers -1 with errno set.
@@ -837,21 +843,7 @@ std::vector<std::string> listFolder(const std::filesystem::path& folder)
     std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(folder.c_str()), ::closedir);
     if (!directory)
         fail(FileError::Operation::list, folder, errno);
-    std::vector<std::string> names;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(directory.get());
-        if (entry == nullptr) {
-            if (errno != 0)
-                fail(FileError::Operation::list, folder, errno);
-            break;
-        }
-        std::string_view name(entry->d_name);
-        if (name == "." || name == "..")
-            continue;
-        names.emplace_back(name);
-    }
-    return names;
+    return readNames(directory.get(), folder);
 }
 
 std::optional<std::chrono::system_clock::time_point> attributeChangeTime(const std::filesystem::path& item)

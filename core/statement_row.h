@@ -4,13 +4,13 @@
 
 #include "core/calendar.h"
 #include "core/csv_reader.h"
+#include "core/index_iterator.h"
 #include "core/statement_import.h"
 #include "core/transaction.h"
 #include "core/transaction_category.h"
 
 #include <array>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,38 +31,7 @@ struct CSVImportRow {
 // its movement keeps the id it was given at the conversion.
 class CSVImportRows {
 public:
-    class iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = CSVImportRow;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = CSVImportRow;
-
-        iterator() = default;
-        CSVImportRow operator*() const { return (*rows_)[index_]; }
-        iterator& operator++()
-        {
-            ++index_;
-            return *this;
-        }
-        iterator operator++(int)
-        {
-            iterator before = *this;
-            ++index_;
-            return before;
-        }
-        bool operator==(const iterator& other) const { return index_ == other.index_; }
-
-    private:
-        friend class CSVImportRows;
-        iterator(const CSVImportRows* rows, std::size_t index)
-            : rows_(rows)
-            , index_(index)
-        { }
-        const CSVImportRows* rows_ = nullptr;
-        std::size_t index_ = 0;
-    };
+    using iterator = IndexIterator<CSVImportRows, CSVImportRow>;
 
     std::size_t size() const { return rows_.size(); }
     bool empty() const { return rows_.empty(); }

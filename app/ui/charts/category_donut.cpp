@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/charts/category_palette.h"
 #include "app/ui/format/screen_format.h"
+#include "app/ui/plot/mark_stepping.h"
 #include "app/ui/plot/ring_geometry.h"
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/text_styles.h"
@@ -367,37 +368,18 @@ void CategoryDonut::keyPressEvent(QKeyEvent* event)
     int current = -1;
     if (const CategorySlice* slice = hoveredSlice())
         current = static_cast<int>(slice - slices_.data());
-    std::optional<int> next;
-    switch (event->key()) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        next = current < 0 ? 0 : std::min(current + 1, n - 1);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        next = current < 0 ? n - 1 : std::max(current - 1, 0);
-        break;
-    case Qt::Key_Home:
-        next = 0;
-        break;
-    case Qt::Key_End:
-        next = n - 1;
-        break;
-    case Qt::Key_Escape:
-        if (!hoveredID_) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
+    if (event->key() == Qt::Key_Escape && hoveredID_) {
         setHoveredID(std::nullopt);
         event->accept();
         return;
-    default:
+    }
+    const std::optional<int> next = plot::steppedMark(event->key(), current, n, true);
+    if (!next) {
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
-    if (n > 0 && *next >= 0)
-        setHoveredID(slices_[static_cast<std::size_t>(*next)].id());
+    setHoveredID(slices_[static_cast<std::size_t>(*next)].id());
 }
 
 void CategoryDonut::focusInEvent(QFocusEvent* event)

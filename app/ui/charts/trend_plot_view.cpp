@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/charts/trend_tooltip.h"
 #include "app/ui/format/screen_format.h"
+#include "app/ui/plot/mark_stepping.h"
 #include "app/ui/plot/plot_marks.h"
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/named_colors.h"
@@ -255,35 +256,18 @@ void TrendPlotView::keyPressEvent(QKeyEvent* event)
 {
     const int n = static_cast<int>(months_.size());
     const int current = hoveredIndex();
-    int next = -1;
-    switch (event->key()) {
-    case Qt::Key_Right:
-        next = current < 0 ? 0 : std::min(current + 1, n - 1);
-        break;
-    case Qt::Key_Left:
-        next = current < 0 ? n - 1 : std::max(current - 1, 0);
-        break;
-    case Qt::Key_Home:
-        next = 0;
-        break;
-    case Qt::Key_End:
-        next = n - 1;
-        break;
-    case Qt::Key_Escape:
-        if (!hoveredMonth_) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
+    if (event->key() == Qt::Key_Escape && hoveredMonth_) {
         setHoveredMonth(std::nullopt);
         event->accept();
         return;
-    default:
+    }
+    const std::optional<int> next = plot::steppedMark(event->key(), current, n, false);
+    if (!next) {
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
-    if (n > 0 && next >= 0)
-        setHoveredMonth(months_[static_cast<std::size_t>(next)].month);
+    setHoveredMonth(months_[static_cast<std::size_t>(*next)].month);
 }
 
 void TrendPlotView::focusInEvent(QFocusEvent* event)

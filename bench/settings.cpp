@@ -4,23 +4,19 @@
 // (the backup itself runs on the writer's queue, outside the timing), and "Apri" of another book of
 // the same size in the "Gestioni" tab, painted.
 #include "app/model/profiles_controller.h"
-#include "app/model/settings_store.h"
 #include "app/ui/profiles/profile_row_view.h"
 #include "app/ui/profiles/profiles_settings.h"
 #include "app/ui/settings/settings_tab.h"
 #include "app/ui/settings/settings_window.h"
-#include "app/ui/theme/theme_manager.h"
 #include "bench/main/bench_application.h"
 #include "bench/main/bench_book.h"
+#include "bench/main/bench_profiles.h"
 #include "bench/support/engine_book.h"
 #include "core/backup_store.h"
-#include "core/ledger_store.h"
-#include "core/profile_store.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
-#include <QSettings>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -41,18 +37,13 @@ constexpr int profileCount = 50;
 
 struct Fixture {
     QTemporaryDir folder;
-    std::unique_ptr<QSettings> settings;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<ui::ThemeManager> theme;
-    std::unique_ptr<ProfilesController> profiles;
     ManagedProfile other; // the first profile, whose book is as large as the own one
+    std::unique_ptr<bench::LiveProfiles> live;
 
     Fixture()
     {
         application();
         const std::filesystem::path root = folder.path().toStdString();
-        const LedgerData book = bench::generatedBookData();
-        LedgerStore(root / "movimenti.json", fileio::Durability::unsynced).save(book);
         std::vector<ManagedProfile> listed;
         for (int i = 0; i < profileCount; ++i) {
             ManagedProfile profile;
@@ -64,26 +55,14 @@ struct Fixture {
             listed.push_back(profile);
         }
         other = listed.front();
-        const ProfileStore profileStore(root);
-        profileStore.saveProfiles(ProfileList(listed));
-        std::filesystem::create_directories(profileStore.ledgerFileURL(other.id).parent_path());
-        LedgerStore(profileStore.ledgerFileURL(other.id), fileio::Durability::unsynced).save(book);
+        bench::saveProfileBooks(root, bench::generatedBookData(), listed, other);
         // The own book's 10 backups, the last one recent enough that no daily backup is due at start.
         const BackupStore backups(root / "Backup", engineBookCalendar());
         for (int day = BackupStore::keepCount; day >= 1; --day)
             backups.createBackup(root / "movimenti.json", std::nullopt,
                 engineBookNow() - std::chrono::hours(24 * day) + std::chrono::hours(1), std::nullopt);
-
-        settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        store = std::make_unique<SettingsStore>(*settings);
-        theme = std::make_unique<ui::ThemeManager>(*store, ui::ThemeManager::SystemAppearanceSource::manual);
-        ProfilesController::Environment environment;
-        environment.dataRoot = root;
-        environment.defaults = store.get();
-        environment.calendar = engineBookCalendar();
-        environment.now = [] { return engineBookNow(); };
-        profiles = ProfilesController::makeLive(std::move(environment));
-        profiles->waitForPendingWrites();
+        live = std::make_unique<bench::LiveProfiles>(folder);
+        live->profiles->waitForPendingWrites();
         QCoreApplication::processEvents();
     }
 };
@@ -109,10 +88,10 @@ void BM_OpenWindowOnTab(benchmark::State& state)
 {
     Fixture& f = fixture();
     const auto tab = static_cast<ui::SettingsTab>(state.range(0));
-    ui::settingstab::store(*f.store, tab);
+    ui::settingstab::store(*f.live->store, tab);
     QImage frame(QSize(ui::SettingsWindow::windowWidth, 800), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        auto window = std::make_unique<ui::SettingsWindow>(*f.profiles);
+        auto window = std::make_unique<ui::SettingsWindow>(*f.live->profiles);
         window->show();
         paint(*window, frame);
         state.PauseTiming();
@@ -126,7 +105,7 @@ void BM_OpenWindowOnTab(benchmark::State& state)
 void BM_TabSwitch(benchmark::State& state)
 {
     Fixture& f = fixture();
-    ui::SettingsWindow window(*f.profiles);
+    ui::SettingsWindow window(*f.live->profiles);
     window.show();
     QImage frame = frameFor();
     paint(window, frame);
@@ -141,8 +120,8 @@ void BM_TabSwitch(benchmark::State& state)
 void BM_BackUpNowOnTheMainThread(benchmark::State& state)
 {
     Fixture& f = fixture();
-    ui::settingstab::store(*f.store, ui::SettingsTab::backup);
-    ui::SettingsWindow window(*f.profiles);
+    ui::settingstab::store(*f.live->store, ui::SettingsTab::backup);
+    ui::SettingsWindow window(*f.live->profiles);
     window.show();
     QImage frame = frameFor();
     paint(window, frame);
@@ -150,7 +129,7 @@ void BM_BackUpNowOnTheMainThread(benchmark::State& state)
     for (auto _ : state) {
         backUpNow->click();
         state.PauseTiming();
-        f.profiles->waitForPendingWrites();
+        f.live->profiles->waitForPendingWrites();
         paint(window, frame);
         state.ResumeTiming();
     }
@@ -159,8 +138,8 @@ void BM_BackUpNowOnTheMainThread(benchmark::State& state)
 void BM_OpenAnotherBook(benchmark::State& state)
 {
     Fixture& f = fixture();
-    ui::settingstab::store(*f.store, ui::SettingsTab::profiles);
-    ui::SettingsWindow window(*f.profiles);
+    ui::settingstab::store(*f.live->store, ui::SettingsTab::profiles);
+    ui::SettingsWindow window(*f.live->profiles);
     window.show();
     QImage frame = frameFor();
     paint(window, frame);
@@ -172,8 +151,8 @@ void BM_OpenAnotherBook(benchmark::State& state)
         row->openButton()->click();
         paint(window, frame);
     }
-    f.profiles->switchToProfile(std::nullopt);
-    f.profiles->waitForPendingWrites();
+    f.live->profiles->switchToProfile(std::nullopt);
+    f.live->profiles->waitForPendingWrites();
 }
 
 BENCHMARK(BM_OpenWindowOnTab)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

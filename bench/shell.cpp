@@ -6,19 +6,15 @@
 
 #include "app/model/application_session.h"
 #include "app/model/profiles_controller.h"
-#include "app/model/settings_store.h"
 #include "app/ui/shell/file_panels.h"
 #include "app/ui/shell/main_window.h"
-#include "app/ui/theme/theme_manager.h"
 #include "bench/main/bench_application.h"
 #include "bench/main/bench_book.h"
+#include "bench/main/bench_profiles.h"
 #include "bench/support/engine_book.h"
-#include "core/ledger_store.h"
-#include "core/profile_store.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QSettings>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -44,41 +40,23 @@ QApplication& application()
 // The own book and one managed profile's book, both the generated book, and the controller over them.
 struct Fixture {
     QTemporaryDir folder;
-    std::unique_ptr<QSettings> settings;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<ui::ThemeManager> theme;
-    std::unique_ptr<ProfilesController> profiles;
-    std::unique_ptr<ApplicationSession> session;
     NoPanels panels;
     ManagedProfile other;
+    std::unique_ptr<bench::LiveProfiles> live;
+    std::unique_ptr<ApplicationSession> session;
 
     Fixture()
     {
         application();
-        const std::filesystem::path root = folder.path().toStdString();
-        const LedgerData book = bench::generatedBookData();
-        LedgerStore(root / "movimenti.json", fileio::Durability::unsynced).save(book);
         other.id = Uuid::random();
         other.kind = ManagedProfile::Kind::household;
         other.lastName = "Rossi";
         other.createdAt = engineBookNow();
-        const ProfileStore profileStore(root);
-        profileStore.saveProfiles(ProfileList({other}));
-        std::filesystem::create_directories(profileStore.ledgerFileURL(other.id).parent_path());
-        LedgerStore(profileStore.ledgerFileURL(other.id), fileio::Durability::unsynced).save(book);
-
-        settings = std::make_unique<QSettings>(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        store = std::make_unique<SettingsStore>(*settings);
-        theme = std::make_unique<ui::ThemeManager>(*store, ui::ThemeManager::SystemAppearanceSource::manual);
-        ProfilesController::Environment environment;
-        environment.dataRoot = root;
-        environment.defaults = store.get();
-        environment.calendar = engineBookCalendar();
-        environment.now = [] { return engineBookNow(); };
-        profiles = ProfilesController::makeLive(std::move(environment));
-        session = std::make_unique<ApplicationSession>(*profiles);
+        bench::saveProfileBooks(folder.path().toStdString(), bench::generatedBookData(), {other}, other);
+        live = std::make_unique<bench::LiveProfiles>(folder);
+        session = std::make_unique<ApplicationSession>(*live->profiles);
         session->setQuitAction([] {});
-        profiles->waitForPendingWrites();
+        live->profiles->waitForPendingWrites();
     }
 };
 
@@ -102,7 +80,7 @@ struct Window {
     Window()
     {
         Fixture& f = fixture();
-        shell = std::make_unique<ui::Shell>(*f.profiles, *f.session, f.panels);
+        shell = std::make_unique<ui::Shell>(*f.live->profiles, *f.session, f.panels);
         shell->window().show();
         paint(shell->window(), frame);
     }
@@ -127,7 +105,7 @@ void BM_WindowAndFirstPaint(benchmark::State& state)
 void BM_PageSwitch(benchmark::State& state)
 {
     Window window;
-    LedgerViewModel& model = fixture().profiles->model();
+    LedgerViewModel& model = fixture().live->profiles->model();
     bool charts = false;
     for (auto _ : state) {
         charts = !charts;
@@ -139,7 +117,7 @@ void BM_PageSwitch(benchmark::State& state)
 void BM_MonthSwitch(benchmark::State& state)
 {
     Window window;
-    LedgerViewModel& model = fixture().profiles->model();
+    LedgerViewModel& model = fixture().live->profiles->model();
     int step = 1;
     for (auto _ : state) {
         step = -step;
@@ -151,7 +129,7 @@ void BM_MonthSwitch(benchmark::State& state)
 void BM_RepaintAfterOneChange(benchmark::State& state)
 {
     Window window;
-    LedgerViewModel& model = fixture().profiles->model();
+    LedgerViewModel& model = fixture().live->profiles->model();
     for (auto _ : state) {
         model.applyChange([](Ledger& book) {
             Transaction movement;
@@ -164,7 +142,7 @@ void BM_RepaintAfterOneChange(benchmark::State& state)
         // The badge's recount runs on this turn of the loop.
         paint(window.shell->window(), window.frame);
     }
-    fixture().profiles->waitForPendingWrites();
+    fixture().live->profiles->waitForPendingWrites();
 }
 
 void BM_ProfileSwitch(benchmark::State& state)
@@ -174,10 +152,10 @@ void BM_ProfileSwitch(benchmark::State& state)
     bool toOther = false;
     for (auto _ : state) {
         toOther = !toOther;
-        f.profiles->switchToProfile(toOther ? std::optional<Uuid>(f.other.id) : std::nullopt);
+        f.live->profiles->switchToProfile(toOther ? std::optional<Uuid>(f.other.id) : std::nullopt);
         paint(window.shell->window(), window.frame);
     }
-    f.profiles->switchToProfile(std::nullopt);
+    f.live->profiles->switchToProfile(std::nullopt);
 }
 
 BENCHMARK(BM_WindowAndFirstPaint)->Unit(benchmark::kMillisecond);

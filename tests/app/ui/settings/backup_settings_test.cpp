@@ -84,6 +84,7 @@ public:
 TEST_F(BackupSettingsTest, TheOwnBookWithoutBackupsShowsNoneTheDefaultFolderAndNoList)
 {
     start();
+    settle(); // the start's daily backup runs on the writer; removed before it ran, it would come back
     std::filesystem::remove_all(root() / "Backup");
     model().refreshBackups();
     showTab();

@@ -5,6 +5,7 @@
 #include "app/ui/movements/transactions_page.h"
 #include "app/ui/organisation/budget_view.h"
 #include "app/ui/organisation/categories_view.h"
+#include "app/ui/people/shared_view.h"
 #include "app/ui/shell/placeholder_page.h"
 
 #include <array>
@@ -48,7 +49,7 @@ constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
     {Page::wealth, placeholder<Page::wealth>},
     {Page::subscriptions, placeholder<Page::subscriptions>},
     {Page::alerts, placeholder<Page::alerts>},
-    {Page::shared, placeholder<Page::shared>},
+    {Page::shared, make<SharedView>},
     {Page::scenarios, placeholder<Page::scenarios>},
 }};
 

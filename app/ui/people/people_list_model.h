@@ -1,0 +1,44 @@
+#pragma once
+// The people of the book in the order they were added, each with the balance of what they owe the user
+// (positive) or the user owes them (negative). Rows are kept by the person's id, so the selection stays
+// on its person while balances change or others are added and deleted.
+
+#include "app/ui/widgets/keyed_rows.h"
+#include "core/decimal.h"
+#include "core/uuid.h"
+
+#include <string>
+
+namespace orvanta {
+class Ledger;
+}
+
+namespace orvanta::ui {
+
+struct PersonRow {
+    Uuid id;
+    std::string name;
+    Decimal balance;
+
+    bool operator==(const PersonRow&) const = default;
+};
+
+class PeopleListModel : public KeyedRows<PersonRow> {
+    Q_OBJECT
+public:
+    enum Role {
+        idRole = Qt::UserRole + 1, // the person's id as text
+    };
+
+    explicit PeopleListModel(QObject* parent = nullptr);
+
+    // The book's people with their balances, in one pass over the book.
+    void setBook(const Ledger& book);
+    // The row of the person with that id; -1 when none.
+    int rowOf(const Uuid& id) const;
+
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+};
+
+} // namespace orvanta::ui

@@ -1,0 +1,52 @@
+#pragma once
+// A person's shared history, newest first: the shares of movements they owe and the entries recorded
+// with them. Rows are kept by the movement's or the entry's id; only entries can be deleted here (shares
+// change in the movement editor).
+
+#include "app/ui/widgets/keyed_rows.h"
+#include "core/calendar.h"
+#include "core/decimal.h"
+#include "core/uuid.h"
+
+#include <string>
+
+namespace orvanta {
+class Ledger;
+}
+
+namespace orvanta::ui {
+
+struct SharedHistoryRow {
+    Uuid id;
+    Instant date {};
+    std::string description;
+    Decimal effect; // positive raises what the person owes
+    bool deletable = false; // an entry of the book, not a movement's share
+
+    bool operator==(const SharedHistoryRow&) const = default;
+};
+
+class SharedHistoryModel : public KeyedRows<SharedHistoryRow> {
+    Q_OBJECT
+public:
+    enum Role {
+        dateTextRole = Qt::UserRole + 1, // "14 mar 2026"
+        effectTextRole, // "+12,50 €", always signed
+        deletableRole, // bool
+    };
+
+    explicit SharedHistoryModel(Calendar calendar, QObject* parent = nullptr);
+
+    // The history of that person in the book; the balance is the sum of the rows' effects.
+    void setHistory(const Ledger& book, const Uuid& personID);
+    const Decimal& balance() const { return balance_; }
+
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    Calendar calendar_;
+    Decimal balance_;
+};
+
+} // namespace orvanta::ui

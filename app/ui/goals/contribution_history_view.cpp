@@ -1,0 +1,89 @@
+#include "app/ui/goals/contribution_history_view.h"
+
+#include "app/model/app_texts.h"
+#include "app/ui/goals/contribution_list_model.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr int dateWidth = 100;
+constexpr int deleteWidth = 30;
+
+} // namespace
+
+ContributionHistoryView::ContributionHistoryView(ContributionListModel& rows, QWidget* parent)
+    : QTreeView(parent)
+    , rows_(rows)
+{
+    setObjectName(QStringLiteral("contributionHistory"));
+    setAccessibleName(appText("Versamenti"));
+    setModel(&rows_);
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+
+    QHeaderView* head = header();
+    head->setStretchLastSection(false);
+    head->setSectionResizeMode(ContributionListModel::dateColumn, QHeaderView::Fixed);
+    head->resizeSection(ContributionListModel::dateColumn, dateWidth);
+    head->setSectionResizeMode(ContributionListModel::noteColumn, QHeaderView::Stretch);
+    head->setSectionResizeMode(ContributionListModel::amountColumn, QHeaderView::ResizeToContents);
+    head->setSectionResizeMode(ContributionListModel::deleteColumn, QHeaderView::Fixed);
+    head->resizeSection(ContributionListModel::deleteColumn, deleteWidth);
+
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.column() == ContributionListModel::deleteColumn)
+            Q_EMIT deleteRequested(rows_.row(index.row()).id);
+    });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&rows_, signal, this, &ContributionHistoryView::fitRows);
+    connect(&rows_, &QAbstractItemModel::modelReset, this, &ContributionHistoryView::fitRows);
+    fitRows();
+}
+
+QSize ContributionHistoryView::sizeHint() const
+{
+    const int rowHeight = rows_.rowCount() > 0 ? sizeHintForRow(0) : 0;
+    return {300, rows_.rowCount() * std::max(rowHeight, 1)};
+}
+
+void ContributionHistoryView::fitRows()
+{
+    setFixedHeight(sizeHint().height());
+}
+
+void ContributionHistoryView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid())
+            Q_EMIT deleteRequested(rows_.row(current.row()).id);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void ContributionHistoryView::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        rows_.refreshColors();
+}
+
+} // namespace orvanta::ui

@@ -10,6 +10,7 @@
 #include "app/ui/search/category_filter_button.h"
 #include "app/ui/search/search_content.h"
 #include "app/ui/search/search_filter_bar.h"
+#include "app/ui/search/search_results_model.h"
 #include "app/ui/search/search_results_view.h"
 #include "app/ui/search/search_view.h"
 #include "app/ui/widgets/segmented_control.h"

@@ -7,6 +7,7 @@ import time
 import uuid
 
 import pyatspi
+from gi.repository import GLib
 
 from e2e_support import application, check, descendants, find, find_button, main, press, showing, wait_for
 
@@ -57,6 +58,33 @@ def saved_when(session, predicate, what):
     return wait_for(look, what=what)
 
 
+class FocusWatch:
+    """The controls that took the keyboard focus, as the accessibility bus reports them: a popup (the
+    contribution form) lies outside the application's tree and is reached through its focused field."""
+
+    def __init__(self):
+        self.sources = []
+        pyatspi.Registry.registerEventListener(self.heard, "object:state-changed:focused")
+
+    def heard(self, event):
+        if event.detail1:
+            self.sources.append(event.source)
+
+    def wait(self, name):
+        def look():
+            context = GLib.MainContext.default()
+            while context.iteration(False):
+                pass
+            for source in reversed(self.sources):
+                try:
+                    if source.name == name:
+                        return source
+                except Exception:
+                    continue
+            return None
+        return wait_for(look, what="the focus on %r" % name)
+
+
 def visible(app, role, name):
     return wait_for(lambda: (shown(descendants(app, role, name)) or [None])[0], what="%r on screen" % name)
 
@@ -79,9 +107,10 @@ def scenario(session):
     type_into(visible(app, pyatspi.ROLE_TEXT, "Cerca"), "pane")
     visible(app, None, "1 movimenti")
 
-    # Saved under a name through the actions menu and its prompt.
-    press(find_button(app, "Azioni"))
-    press(visible(app, pyatspi.ROLE_MENU_ITEM, "Salva la ricerca…"))
+    # Saved under a name through the actions menu (its entries are the "Azioni" button's children) and
+    # the prompt.
+    actions = find_button(app, "Azioni")
+    press(find(actions, pyatspi.ROLE_MENU_ITEM, "Salva la ricerca…"))
     prompt = visible(app, pyatspi.ROLE_DIALOG, "Salva la ricerca")
     type_into(find(prompt, pyatspi.ROLE_TEXT, "Nome"), "  Spesa di casa ")
     press(find_button(prompt, "Salva"))
@@ -107,11 +136,12 @@ def scenario(session):
     goal = saved["savingsGoals"][0]
     check(goal["name"] == "Vacanza" and goal["target"] == "1500", "the goal as typed: %r" % goal)
 
-    # A deposit of 12,50 from the card's form, confirmed with its button.
+    # A deposit of 12,50 from the card's form, which opens with the focus in its amount.
+    watch = FocusWatch()
     press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Versa o ritira…"))
-    amount = visible(app, pyatspi.ROLE_TEXT, "Importo (€)")
-    type_into(amount, "12,50")
-    press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Versa"))
+    amount = watch.wait("Importo (€)")
+    amount.queryEditableText().setTextContents("12,50")
+    press(find_button(amount.parent, "Versa"))
     saved = saved_when(session, lambda b: b["savingsGoals"][0].get("contributions"), "the deposit on disk")
     deposit = saved["savingsGoals"][0]["contributions"][0]
     check(deposit["amount"] == "12.5", "the deposit's amount: %r" % deposit)

@@ -3,8 +3,11 @@
 #include "app/model/app_texts.h"
 #include "app/ui/goals/contribution_list_model.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyleOptionViewItem>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -58,8 +61,16 @@ ContributionHistoryView::ContributionHistoryView(ContributionListModel& rows, QW
 
 QSize ContributionHistoryView::sizeHint() const
 {
-    const int rowHeight = rows_.rowCount() > 0 ? sizeHintForRow(0) : 0;
-    return {300, rows_.rowCount() * std::max(rowHeight, 1)};
+    // Rows are of one height: the tallest cell of the first row, as the delegate sizes it (also while
+    // the view is hidden).
+    int rowHeight = 0;
+    if (rows_.rowCount() > 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        for (int column = 0; column < ContributionListModel::columnTotal; ++column)
+            rowHeight = std::max(rowHeight, itemDelegate()->sizeHint(option, rows_.index(0, column)).height());
+    }
+    return {300, rows_.rowCount() * rowHeight};
 }
 
 void ContributionHistoryView::fitRows()

@@ -8,6 +8,7 @@
 #include "app/ui/goals/contribution_list_model.h"
 #include "app/ui/goals/goal_progress_bar.h"
 #include "app/ui/goals/goal_status.h"
+#include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
@@ -22,6 +23,9 @@ namespace orvanta::ui {
 namespace {
 
 constexpr qreal cardRadius = 12;
+// Symbols as large as a glyph of the text they stand beside.
+constexpr qreal headlineSymbolSize = 17;
+constexpr qreal calloutSymbolSize = 15;
 
 QPushButton* borderless(const QString& text, const char* name)
 {
@@ -38,11 +42,11 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
     : CardFrame(cardRadius, parent)
     , model_(model)
     , goal_(goal)
-    , symbol_(new SymbolView(QString::fromStdString(goal.symbol), textStyleFont(TextStyle::headline).pointSizeF()))
+    , symbol_(new SymbolView(QString::fromStdString(goal.symbol), headlineSymbolSize))
     , name_(new PlainLabel({}, TextStyle::headline))
     , amounts_(new PlainLabel({}, TextStyle::title3))
     , bar_(new GoalProgressBar)
-    , statusSymbol_(new SymbolView(QString(), textStyleFont(TextStyle::callout).pointSizeF()))
+    , statusSymbol_(new SymbolView(QStringLiteral("clock"), calloutSymbolSize))
     , status_(new SecondaryLabel({}, TextStyle::callout))
     , contribute_(borderless(appText("Versa o ritira…"), "contributeButton"))
     , history_(borderless(appText("Mostra i versamenti"), "historyButton"))
@@ -100,6 +104,9 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
 
 void GoalCard::setGoal(const SavingsGoal& goal)
 {
+    // The status depends on the day too: an unchanged goal is worked out again only on another day.
+    if (goal == goal_ && model_.calendar().isDateInSameDay(model_.now(), shownAt_))
+        return;
     goal_ = goal;
     refresh();
 }
@@ -109,6 +116,7 @@ void GoalCard::refresh()
     const ThemePalette& palette = themePalette();
     const Appearance appearance = currentAppearance();
     const Instant now = model_.now();
+    shownAt_ = now;
     const QString name = QString::fromStdString(goal_.name);
     setAccessibleName(name);
     name_->setText(name);
@@ -136,6 +144,11 @@ void GoalCard::setShowsHistory(bool shown)
 {
     showsHistory_ = shown;
     refresh();
+}
+
+ContributionForm* GoalCard::contributionForm() const
+{
+    return form_;
 }
 
 void GoalCard::openContributionForm()

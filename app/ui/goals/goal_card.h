@@ -32,7 +32,7 @@ public:
     GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* parent = nullptr);
 
     const SavingsGoal& goal() const { return goal_; }
-    // Shows the goal as the book holds it now (figures are worked out again also when it is equal).
+    // Shows the goal as the book holds it now; an equal goal is drawn again only on another day.
     void setGoal(const SavingsGoal& goal);
 
     // Opens a new contribution form under "Versa o ritira…"; nothing while one is open.
@@ -51,7 +51,7 @@ public:
     QPushButton* deleteButton() const { return delete_; }
     ContributionHistoryView* historyView() const { return historyView_; }
     ContributionListModel* historyRows() const { return rows_; }
-    ContributionForm* contributionForm() const { return form_; }
+    ContributionForm* contributionForm() const;
 
 Q_SIGNALS:
     void editRequested(const SavingsGoal& goal);
@@ -65,6 +65,7 @@ private:
     LedgerViewModel& model_;
     SavingsGoal goal_;
     bool showsHistory_ = false;
+    Instant shownAt_ {};
     SymbolView* symbol_;
     PlainLabel* name_;
     QLabel* amounts_;

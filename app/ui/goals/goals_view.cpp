@@ -127,6 +127,11 @@ GoalCard* GoalsView::card(const Uuid& goalID) const
     return found == cardsByID_.end() ? nullptr : found->second;
 }
 
+GoalEditor* GoalsView::editor() const
+{
+    return editor_;
+}
+
 void GoalsView::openEditor(const GoalDraft& draft)
 {
     if (editor_)

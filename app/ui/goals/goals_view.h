@@ -42,7 +42,7 @@ public:
     QPushButton* newGoalButton() const { return new_; }
     EmptyStateView* emptyState() const { return empty_; }
     QPushButton* emptyStateButton() const { return emptyAction_; }
-    GoalEditor* editor() const { return editor_; }
+    GoalEditor* editor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

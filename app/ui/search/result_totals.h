@@ -3,16 +3,13 @@
 // count as expenses) and the balance, summed exactly and shown as euro amounts, on a card.
 
 #include "app/ui/widgets/card_frame.h"
+#include "app/ui/widgets/plain_text.h"
 #include "core/decimal.h"
 #include "core/transaction.h"
 
 #include <vector>
 
-class QLabel;
-
 namespace orvanta::ui {
-
-class PlainLabel;
 
 class ResultTotals : public CardFrame {
     Q_OBJECT

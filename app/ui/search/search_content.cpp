@@ -9,6 +9,7 @@
 #include "app/ui/search/search_results_view.h"
 #include "app/ui/widgets/empty_state_view.h"
 
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedLayout>
@@ -178,6 +179,11 @@ void SearchContent::rebuildActions()
         actions_->addSeparator();
     }
     add(appText("Esporta i risultati in CSV…"), "exportAction", &SearchContent::exportResults);
+}
+
+SearchNameDialog* SearchContent::namingPrompt() const
+{
+    return prompt_;
 }
 
 void SearchContent::openNamingPrompt()

@@ -63,7 +63,7 @@ public:
     SearchResultsView* resultsView() const { return table_; }
     EmptyStateView* noResults() const { return noResults_; }
     QMenu* actionsMenu() const { return actions_; }
-    SearchNameDialog* namingPrompt() const { return prompt_; }
+    SearchNameDialog* namingPrompt() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

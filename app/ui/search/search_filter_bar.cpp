@@ -4,6 +4,7 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/format/screen_format.h"
 #include "app/ui/icons/symbol_icons.h"
+#include "app/ui/search/actions_menu_button.h"
 #include "app/ui/search/category_filter_button.h"
 #include "app/ui/widgets/day_field.h"
 #include "app/ui/widgets/plain_text.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -52,7 +54,7 @@ SearchFilterBar::SearchFilterBar(LedgerViewModel& model, QWidget* parent)
     : QWidget(parent)
     , model_(model)
     , search_(new QLineEdit)
-    , actions_(new QToolButton)
+    , actions_(new ActionsMenuButton)
     , period_(new QComboBox)
     , start_(new DayField(model.calendar()))
     , end_(new DayField(model.calendar()))
@@ -102,7 +104,6 @@ QWidget* SearchFilterBar::searchRow()
     actions_->setAccessibleName(appText("Azioni"));
     actions_->setIcon(icons::symbolIcon(QStringLiteral("ellipsis.circle")));
     actions_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    actions_->setPopupMode(QToolButton::InstantPopup);
     layout->addWidget(glass);
     layout->addWidget(search_, 1);
     layout->addWidget(actions_);

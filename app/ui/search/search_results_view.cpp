@@ -5,6 +5,7 @@
 #include "app/ui/search/search_results_model.h"
 #include "app/ui/theme/theme_manager.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 

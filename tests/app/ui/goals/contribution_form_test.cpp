@@ -56,8 +56,9 @@ public:
         card->contributeButton()->click();
         ui::ContributionForm* form = card->contributionForm();
         EXPECT_TRUE(form);
-        if (form)
+        if (form) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        }
         return form;
     }
 };

@@ -43,8 +43,9 @@ public:
         page->newGoalButton()->click();
         ui::GoalEditor* editor = page->editor();
         EXPECT_TRUE(editor);
-        if (editor)
+        if (editor) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+        }
         return editor;
     }
 };

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
 
 using namespace orvanta;
 
@@ -150,6 +151,7 @@ TEST_F(GoalsViewTest, TheHistoryShowsSignedAmountsAndLosesItsButtonWithTheLastCo
     EXPECT_EQ(card->historyButton()->text(), QStringLiteral("Mostra i versamenti"));
 
     card->historyButton()->click();
+    settle();
     ASSERT_TRUE(card->historyView()->isVisible());
     EXPECT_EQ(card->historyButton()->text(), QStringLiteral("Nascondi i versamenti"));
     ui::ContributionListModel* rows = card->historyRows();

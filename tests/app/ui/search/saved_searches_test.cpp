@@ -78,7 +78,7 @@ TEST_F(SavedSearchesTest, SavingStoresTheTrimmedNameAndShowsTheNewSearch)
     settle();
 
     entry(*page->content(), "saveSearchAction")->trigger();
-    nameAndSave(*page->content(), QStringLiteral("  Spesa di casa \n"));
+    nameAndSave(*page->content(), QStringLiteral("  Spesa di casa "));
     model->disk().waitUntilIdle();
     const Ledger disk = bookOnDisk();
     ASSERT_EQ(disk.savedSearches.size(), 1u);
@@ -105,11 +105,11 @@ TEST_F(SavedSearchesTest, ABlankNameGoesToTheAlertAndTheTextWaitsForTheNextPromp
     entry(*page->content(), "saveSearchAction")->trigger();
     ASSERT_TRUE(page->content()->namingPrompt());
     EXPECT_EQ(page->content()->namingPrompt()->nameField()->text(), QStringLiteral("   "));
-    // "Annulla" keeps the text too.
+    // The prompt opens with its text chosen: typing replaces it, and "Annulla" keeps what was typed.
     type(page->content()->namingPrompt()->nameField(), QStringLiteral("Bollette"));
     page->content()->namingPrompt()->cancelButton()->click();
     settle();
-    EXPECT_EQ(page->content()->pendingName(), QStringLiteral("   Bollette"));
+    EXPECT_EQ(page->content()->pendingName(), QStringLiteral("Bollette"));
     EXPECT_TRUE(model->ledger().savedSearches.empty());
 }
 

@@ -175,13 +175,15 @@ TEST_F(SearchFiltersTest, ASavedSearchSeedsItsBoundsWithoutReadingThemBack)
     writeBook(data);
     auto model = makeModel();
     QWidget window;
+    // Where the focus was before the saved search opened (the sidebar, in the main window).
+    QLineEdit elsewhere(&window);
     ui::SearchContent* content = show(*model, window, SidebarItem::savedSearch(search.id))->content();
     ui::SearchFilterBar* bar = content->filters();
     EXPECT_EQ(bar->minField()->text(), QStringLiteral("1500,5"));
     EXPECT_EQ(bar->maxField()->text(), QStringLiteral("12"));
     EXPECT_EQ(bar->kindPicker()->currentText(), QStringLiteral("Uscite"));
     EXPECT_EQ(content->filter(), filter);
-    EXPECT_FALSE(bar->searchField()->hasFocus());
+    EXPECT_TRUE(elsewhere.hasFocus());
     // A minimum above the maximum matches nothing.
     EXPECT_EQ(content->results()->rowCount(), 0);
     EXPECT_TRUE(bar->resetButton()->isVisible());

@@ -5,6 +5,7 @@
 #include "app/ui/search/result_totals.h"
 #include "app/ui/search/search_filter_bar.h"
 #include "app/ui/search/search_results_view.h"
+#include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/empty_state_view.h"
 #include "tests/app/ui/search/search_test_support.h"
 
@@ -94,7 +95,7 @@ TEST_F(SearchResultsTest, TheContextMenuEditsOneRowAndOffersNothingForTwo)
     EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Modifica…"));
     menu->actions().front()->trigger();
     ASSERT_TRUE(model->draft());
-    EXPECT_EQ(model->draft()->id, dinner);
+    EXPECT_EQ(model->draft()->id(), dinner);
     model->setDraft(std::nullopt);
     delete menu;
 
@@ -111,11 +112,11 @@ TEST_F(SearchResultsTest, ReturnOpensTheFirstSelectedRowShown)
     ui::SearchContent* content = show(*model, window)->content();
     ui::SearchResultsView* table = content->resultsView();
 
-    // Chosen gift first, then salary: the list shows salary first.
-    select(*content, {gift, salary});
+    // Salary chosen first, then gift, which becomes the current row: the list shows salary first.
+    select(*content, {salary, gift});
     QTest::keyClick(table, Qt::Key_Return);
     ASSERT_TRUE(model->draft());
-    EXPECT_EQ(model->draft()->id, salary);
+    EXPECT_EQ(model->draft()->id(), salary);
     model->setDraft(std::nullopt);
 
     // Dinner chosen, then filtered out while still chosen, and bread added: Return opens the chosen
@@ -129,7 +130,7 @@ TEST_F(SearchResultsTest, ReturnOpensTheFirstSelectedRowShown)
     ASSERT_EQ(content->selection(), (std::set<Uuid> {dinner, bread}));
     QTest::keyClick(table, Qt::Key_Return);
     ASSERT_TRUE(model->draft());
-    EXPECT_EQ(model->draft()->id, bread);
+    EXPECT_EQ(model->draft()->id(), bread);
     model->setDraft(std::nullopt);
 
     // A plain click chooses that row alone, also among rows no longer shown.
@@ -138,10 +139,12 @@ TEST_F(SearchResultsTest, ReturnOpensTheFirstSelectedRowShown)
     select(*content, {gift});
     EXPECT_EQ(content->selection(), std::set<Uuid> {gift});
 
+    // A double-click: the first click chooses the row, the second opens it.
     const QRect cell = table->visualRect(content->results()->index(0, 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_TRUE(model->draft());
-    EXPECT_EQ(model->draft()->id, shownIDs(*content).front());
+    EXPECT_EQ(model->draft()->id(), shownIDs(*content).front());
 }
 
 TEST_F(SearchResultsTest, TheSelectionComesBackWhenAFilterIsUndone)

@@ -17,9 +17,10 @@ namespace orvanta::test {
 
 class SearchTest : public ModelTest {
 public:
-    const Uuid bread = Uuid::random();
+    // Bread's id sorts after dinner's: a set of both yields dinner first.
+    const Uuid bread = *Uuid::parse("F0000000-0000-4000-8000-000000000001");
     const Uuid salary = Uuid::random();
-    const Uuid dinner = Uuid::random();
+    const Uuid dinner = *Uuid::parse("10000000-0000-4000-8000-000000000002");
     const Uuid gift = Uuid::random();
     const Uuid transfer = Uuid::random();
 
@@ -69,10 +70,11 @@ public:
     }
 
     // The page shown inside an active window, with the model's sidebar on `item`.
-    SearchView* show(LedgerViewModel& model, QWidget& window, SidebarItem item = SidebarItem(SidebarItem::Page::search))
+    ui::SearchView* show(
+        LedgerViewModel& model, QWidget& window, SidebarItem item = SidebarItem(SidebarItem::Page::search))
     {
         model.setSidebarSelection(item);
-        auto* page = new SearchView(model, &window);
+        auto* page = new ui::SearchView(model, &window);
         window.resize(1000, 800);
         page->resize(window.size());
         window.show();
@@ -83,7 +85,7 @@ public:
     }
 
     // The ids of the rows shown, in order.
-    static std::vector<Uuid> shownIDs(const SearchContent& content)
+    static std::vector<Uuid> shownIDs(const ui::SearchContent& content)
     {
         std::vector<Uuid> ids;
         for (int row = 0; row < content.results()->rowCount(); ++row)

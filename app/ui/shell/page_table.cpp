@@ -2,10 +2,12 @@
 
 #include "app/model/ledger_view_model.h"
 #include "app/ui/charts/charts_view.h"
+#include "app/ui/goals/goals_view.h"
 #include "app/ui/movements/transactions_page.h"
 #include "app/ui/organisation/budget_view.h"
 #include "app/ui/organisation/categories_view.h"
 #include "app/ui/people/shared_view.h"
+#include "app/ui/search/search_view.h"
 #include "app/ui/shell/placeholder_page.h"
 
 #include <array>
@@ -43,9 +45,9 @@ constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
     {Page::recurring, placeholder<Page::recurring>},
     {Page::rules, placeholder<Page::rules>},
     {Page::work, placeholder<Page::work>},
-    {Page::search, placeholder<Page::search>},
-    {Page::savedSearch, placeholder<Page::savedSearch>},
-    {Page::goals, placeholder<Page::goals>},
+    {Page::search, make<SearchView>},
+    {Page::savedSearch, make<SearchView>},
+    {Page::goals, make<GoalsView>},
     {Page::wealth, placeholder<Page::wealth>},
     {Page::subscriptions, placeholder<Page::subscriptions>},
     {Page::alerts, placeholder<Page::alerts>},

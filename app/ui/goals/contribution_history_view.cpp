@@ -1,0 +1,100 @@
+#include "app/ui/goals/contribution_history_view.h"
+
+#include "app/model/app_texts.h"
+#include "app/ui/goals/contribution_list_model.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyleOptionViewItem>
+#include <algorithm>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr int dateWidth = 100;
+constexpr int deleteWidth = 30;
+
+} // namespace
+
+ContributionHistoryView::ContributionHistoryView(ContributionListModel& rows, QWidget* parent)
+    : QTreeView(parent)
+    , rows_(rows)
+{
+    setObjectName(QStringLiteral("contributionHistory"));
+    setAccessibleName(appText("Versamenti"));
+    setModel(&rows_);
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+
+    QHeaderView* head = header();
+    head->setStretchLastSection(false);
+    head->setSectionResizeMode(ContributionListModel::dateColumn, QHeaderView::Fixed);
+    head->resizeSection(ContributionListModel::dateColumn, dateWidth);
+    head->setSectionResizeMode(ContributionListModel::noteColumn, QHeaderView::Stretch);
+    head->setSectionResizeMode(ContributionListModel::amountColumn, QHeaderView::ResizeToContents);
+    head->setSectionResizeMode(ContributionListModel::deleteColumn, QHeaderView::Fixed);
+    head->resizeSection(ContributionListModel::deleteColumn, deleteWidth);
+
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.column() == ContributionListModel::deleteColumn)
+            Q_EMIT deleteRequested(rows_.row(index.row()).id);
+    });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&rows_, signal, this, &ContributionHistoryView::fitRows);
+    connect(&rows_, &QAbstractItemModel::modelReset, this, &ContributionHistoryView::fitRows);
+    fitRows();
+}
+
+QSize ContributionHistoryView::sizeHint() const
+{
+    // Rows are of one height: the tallest cell of the first row, as the delegate sizes it (also while
+    // the view is hidden).
+    int rowHeight = 0;
+    if (rows_.rowCount() > 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        for (int column = 0; column < ContributionListModel::columnTotal; ++column)
+            rowHeight = std::max(rowHeight, itemDelegate()->sizeHint(option, rows_.index(0, column)).height());
+    }
+    return {300, rows_.rowCount() * rowHeight};
+}
+
+void ContributionHistoryView::fitRows()
+{
+    setFixedHeight(sizeHint().height());
+}
+
+void ContributionHistoryView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid())
+            Q_EMIT deleteRequested(rows_.row(current.row()).id);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void ContributionHistoryView::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        rows_.refreshColors();
+}
+
+} // namespace orvanta::ui

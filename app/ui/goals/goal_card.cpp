@@ -1,0 +1,169 @@
+#include "app/ui/goals/goal_card.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/goals/contribution_form.h"
+#include "app/ui/goals/contribution_history_view.h"
+#include "app/ui/goals/contribution_list_model.h"
+#include "app/ui/goals/goal_progress_bar.h"
+#include "app/ui/goals/goal_status.h"
+#include "app/ui/theme/text_styles.h"
+#include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/symbol_view.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr qreal cardRadius = 12;
+// Symbols as large as a glyph of the text they stand beside.
+constexpr qreal headlineSymbolSize = 17;
+constexpr qreal calloutSymbolSize = 15;
+
+QPushButton* borderless(const QString& text, const char* name)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(QLatin1String(name));
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* parent)
+    : CardFrame(cardRadius, parent)
+    , model_(model)
+    , goal_(goal)
+    , symbol_(new SymbolView(QString::fromStdString(goal.symbol), headlineSymbolSize))
+    , name_(new PlainLabel({}, TextStyle::headline))
+    , amounts_(new PlainLabel({}, TextStyle::title3))
+    , bar_(new GoalProgressBar)
+    , statusSymbol_(new SymbolView(QStringLiteral("clock"), calloutSymbolSize))
+    , status_(new SecondaryLabel({}, TextStyle::callout))
+    , contribute_(borderless(appText("Versa o ritira…"), "contributeButton"))
+    , history_(borderless(appText("Mostra i versamenti"), "historyButton"))
+    , edit_(borderless(appText("Modifica"), "editButton"))
+    , delete_(borderless(appText("Elimina"), "deleteButton"))
+    , rows_(new ContributionListModel(model.calendar(), this))
+    , historyView_(new ContributionHistoryView(*rows_))
+{
+    setObjectName(QStringLiteral("goalCard"));
+    name_->setObjectName(QStringLiteral("goalName"));
+    amounts_->setObjectName(QStringLiteral("goalAmounts"));
+    amounts_->setFont(withMonospacedDigits(withWeight(textStyleFont(TextStyle::title3), QFont::DemiBold)));
+    status_->setObjectName(QStringLiteral("goalStatus"));
+    status_->setWordWrap(true);
+    statusSymbol_->setObjectName(QStringLiteral("goalStatusSymbol"));
+    historyView_->hide();
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(symbol_, 0, Qt::AlignVCenter);
+    header->addWidget(name_, 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    header->addWidget(amounts_, 0, Qt::AlignVCenter);
+
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setSpacing(6);
+    statusRow->addWidget(statusSymbol_, 0, Qt::AlignTop);
+    statusRow->addWidget(status_, 1);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(4);
+    actions->addWidget(contribute_);
+    actions->addWidget(history_);
+    actions->addStretch(1);
+    actions->addWidget(edit_);
+    actions->addWidget(delete_);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+    column->addLayout(header);
+    column->addWidget(bar_);
+    column->addLayout(statusRow);
+    column->addLayout(actions);
+    column->addWidget(historyView_);
+
+    connect(contribute_, &QPushButton::clicked, this, &GoalCard::openContributionForm);
+    connect(history_, &QPushButton::clicked, this, [this] { setShowsHistory(!showsHistory_); });
+    connect(edit_, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(goal_); });
+    connect(delete_, &QPushButton::clicked, this, [this] { model_.deleteGoal(goal_.id); });
+    connect(historyView_, &ContributionHistoryView::deleteRequested, this,
+        [this](const Uuid& id) { model_.deleteContribution(id, goal_.id); });
+    refresh();
+}
+
+void GoalCard::setGoal(const SavingsGoal& goal)
+{
+    // The status depends on the day too: an unchanged goal is worked out again only on another day.
+    if (goal == goal_ && model_.calendar().isDateInSameDay(model_.now(), shownAt_))
+        return;
+    goal_ = goal;
+    refresh();
+}
+
+void GoalCard::refresh()
+{
+    const ThemePalette& palette = themePalette();
+    const Appearance appearance = currentAppearance();
+    const Instant now = model_.now();
+    shownAt_ = now;
+    const QString name = QString::fromStdString(goal_.name);
+    setAccessibleName(name);
+    name_->setText(name);
+    symbol_->setSymbol(QString::fromStdString(goal_.symbol));
+    amounts_->setText(appText("%@ su %@", {textArg(fmt::euro(goal_.savedAmount())), textArg(fmt::euro(goal_.target))}));
+    bar_->setProgress(goal_.progress(), goalBarColor(goal_, palette, appearance));
+    const GoalStatusLook look = goalStatusLook(goal_, now, model_.calendar(), palette, appearance);
+    statusSymbol_->setSymbol(look.symbol);
+    statusSymbol_->setTint(look.tint);
+    status_->setText(look.text);
+
+    const bool hasContributions = !goal_.contributions.empty();
+    history_->setVisible(hasContributions);
+    history_->setText(showsHistory_ ? appText("Nascondi i versamenti") : appText("Mostra i versamenti"));
+    rows_->setRows(goal_.contributions);
+    historyView_->setVisible(showsHistory_ && hasContributions);
+
+    // "Elimina" reads in red, as destructive actions do.
+    QPalette red = delete_->palette();
+    red.setColor(QPalette::ButtonText, namedColor(NamedColor::red, appearance));
+    delete_->setPalette(red);
+}
+
+void GoalCard::setShowsHistory(bool shown)
+{
+    showsHistory_ = shown;
+    refresh();
+}
+
+ContributionForm* GoalCard::contributionForm() const
+{
+    return form_;
+}
+
+void GoalCard::openContributionForm()
+{
+    if (form_)
+        return;
+    form_ = new ContributionForm(model_, goal_.id, this);
+    form_->popUp(contribute_);
+}
+
+void GoalCard::changeEvent(QEvent* event)
+{
+    CardFrame::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        refresh();
+}
+
+} // namespace orvanta::ui

@@ -1,0 +1,160 @@
+#include "app/ui/goals/goals_view.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/goals/goal_card.h"
+#include "app/ui/goals/goal_editor.h"
+#include "app/ui/icons/symbol_icons.h"
+#include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/empty_state_view.h"
+#include "app/ui/widgets/plain_text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+GoalsView::GoalsView(LedgerViewModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , new_(new QPushButton(icons::symbolIcon(QStringLiteral("target")), appText("Nuovo obiettivo")))
+    , empty_(new EmptyStateView(QStringLiteral("target"), appText("Nessun obiettivo"),
+          appText("Una vacanza, un'auto, un fondo per le emergenze: scegli quanto e per quando, Orvanta ti dice "
+                  "quanto mettere da parte ogni mese.")))
+    , emptyAction_(empty_->setAction(appText("Nuovo obiettivo"), QStringLiteral("emptyNewGoalButton")))
+    , scroll_(new QScrollArea)
+    , stack_(new QStackedLayout)
+    , cards_(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("goalsView"));
+    setAccessibleName(appText("Obiettivi"));
+    new_->setObjectName(QStringLiteral("newGoalButton"));
+    setPlainToolTip(new_, appText("Nuovo obiettivo"));
+    empty_->setObjectName(QStringLiteral("goalsEmptyState"));
+    const auto startNew = [this] { openEditor(GoalDraft::fresh(model_.now(), model_.calendar())); };
+    connect(new_, &QPushButton::clicked, this, startNew);
+    connect(emptyAction_, &QPushButton::clicked, this, startNew);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("goalsContent"));
+    content->setAutoFillBackground(false);
+    cards_->setContentsMargins(20, 20, 20, 20);
+    cards_->setSpacing(14);
+    cards_->addStretch(1);
+    content->setLayout(cards_);
+    scroll_->setObjectName(QStringLiteral("goalsScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setWidget(content);
+    scroll_->viewport()->setAutoFillBackground(false);
+
+    stack_->addWidget(empty_);
+    stack_->addWidget(scroll_);
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(20, 12, 20, 0);
+    top->addStretch(1);
+    top->addWidget(new_);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addLayout(top);
+    outer->addLayout(stack_, 1);
+
+    connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &GoalsView::scheduleRefresh);
+    refreshNow();
+}
+
+void GoalsView::scheduleRefresh()
+{
+    if (pending_)
+        return;
+    pending_ = true;
+    QMetaObject::invokeMethod(this, &GoalsView::refreshNow, Qt::QueuedConnection);
+}
+
+void GoalsView::refreshNow()
+{
+    pending_ = false;
+    const std::vector<SavingsGoal>& goals = model_.ledger().savingsGoals;
+    std::vector<Uuid> ids;
+    ids.reserve(goals.size());
+    std::map<Uuid, GoalCard*> kept;
+    for (const SavingsGoal& goal : goals) {
+        if (kept.count(goal.id))
+            continue; // one card per id
+        ids.push_back(goal.id);
+        GoalCard* card = nullptr;
+        if (const auto found = cardsByID_.find(goal.id); found != cardsByID_.end()) {
+            card = found->second;
+            cardsByID_.erase(found);
+            card->setGoal(goal);
+        } else {
+            card = new GoalCard(model_, goal);
+            connect(card, &GoalCard::editRequested, this,
+                [this](const SavingsGoal& g) { openEditor(GoalDraft::of(g, model_.now(), model_.calendar())); });
+        }
+        kept.emplace(goal.id, card);
+    }
+    // Cards of goals the book no longer holds.
+    for (auto& [id, card] : cardsByID_) {
+        card->hide();
+        card->deleteLater();
+    }
+    cardsByID_ = std::move(kept);
+    if (ids != order_) {
+        // Lay the cards out again in book order; cards already shown keep their widget (and state).
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            GoalCard* card = cardsByID_.at(ids[i]);
+            cards_->removeWidget(card);
+            cards_->insertWidget(static_cast<int>(i), card);
+            card->show();
+        }
+        order_ = std::move(ids);
+    }
+    stack_->setCurrentWidget(order_.empty() ? static_cast<QWidget*>(empty_) : scroll_);
+}
+
+GoalCard* GoalsView::card(const Uuid& goalID) const
+{
+    const auto found = cardsByID_.find(goalID);
+    return found == cardsByID_.end() ? nullptr : found->second;
+}
+
+GoalEditor* GoalsView::editor() const
+{
+    return editor_;
+}
+
+void GoalsView::openEditor(const GoalDraft& draft)
+{
+    if (editor_)
+        return;
+    editor_ = new GoalEditor(model_, draft, this);
+    editor_->setAttribute(Qt::WA_DeleteOnClose);
+    editor_->open();
+}
+
+void GoalsView::paintEvent(QPaintEvent*)
+{
+    const ThemePalette& palette = themePalette();
+    if (!palette.isCustom)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), palette.windowBackground.color());
+}
+
+void GoalsView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        update();
+}
+
+} // namespace orvanta::ui

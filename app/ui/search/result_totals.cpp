@@ -1,0 +1,104 @@
+#include "app/ui/search/result_totals.h"
+
+#include "app/model/app_texts.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/plain_text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr qreal cardRadius = 10;
+
+PlainLabel* amountLabel(const char* name)
+{
+    auto* label = new PlainLabel({}, TextStyle::callout);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(withMonospacedDigits(textStyleFont(TextStyle::callout)));
+    return label;
+}
+
+} // namespace
+
+ResultTotals::Sums ResultTotals::sum(const std::vector<Transaction>& results)
+{
+    Sums sums;
+    for (const Transaction& t : results)
+        (t.kind == TransactionKind::income ? sums.income : sums.expenses) += t.amount;
+    sums.balance = sums.income - sums.expenses;
+    sums.count = results.size();
+    return sums;
+}
+
+ResultTotals::ResultTotals(QWidget* parent)
+    : CardFrame(cardRadius, parent)
+    , count_(new PlainLabel({}, TextStyle::headline))
+    , income_(amountLabel("incomeTotal"))
+    , expenses_(amountLabel("expensesTotal"))
+    , balance_(amountLabel("balanceTotal"))
+{
+    setObjectName(QStringLiteral("resultTotals"));
+    count_->setObjectName(QStringLiteral("resultCount"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(20);
+    row->addWidget(count_);
+    const auto item = [row](const QString& word, QLabel* amount) {
+        auto* pair = new QHBoxLayout;
+        pair->setSpacing(6);
+        auto* label = new SecondaryLabel(word, TextStyle::callout);
+        label->setBuddy(amount);
+        pair->addWidget(label);
+        pair->addWidget(amount);
+        row->addLayout(pair);
+        amount->setAccessibleName(word);
+    };
+    item(appText("Entrate"), income_);
+    item(appText("Uscite"), expenses_);
+    item(appText("Saldo"), balance_);
+    row->addStretch(1);
+    display(sums_);
+    applyColors();
+}
+
+void ResultTotals::setResults(const std::vector<Transaction>& results)
+{
+    display(sum(results));
+}
+
+void ResultTotals::display(const Sums& sums)
+{
+    sums_ = sums;
+    const QString count = appText("%lld movimenti", {static_cast<long long>(sums.count)});
+    count_->setText(count);
+    income_->setText(fmt::euro(sums.income));
+    expenses_->setText(fmt::euro(sums.expenses));
+    balance_->setText(fmt::euro(sums.balance));
+    setAccessibleName(count);
+}
+
+void ResultTotals::applyColors()
+{
+    const ThemePalette& palette = themePalette();
+    const auto paint = [](QLabel* label, const QColor& color) {
+        QPalette colors = label->palette();
+        colors.setColor(QPalette::WindowText, color);
+        label->setPalette(colors);
+    };
+    paint(income_, palette.income.color());
+    paint(expenses_, palette.expense.color());
+    paint(balance_, palette.primaryText.color());
+}
+
+void ResultTotals::changeEvent(QEvent* event)
+{
+    CardFrame::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applyColors();
+}
+
+} // namespace orvanta::ui

@@ -1,0 +1,254 @@
+#include "app/ui/search/search_content.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/search/result_totals.h"
+#include "app/ui/search/search_filter_bar.h"
+#include "app/ui/search/search_name_dialog.h"
+#include "app/ui/search/search_results_model.h"
+#include "app/ui/search/search_results_view.h"
+#include "app/ui/widgets/empty_state_view.h"
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+namespace {
+
+// A name from the book as a menu item's text: "&" stays an ampersand instead of marking a shortcut.
+QString menuText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+SearchContent::SearchContent(LedgerViewModel& model, std::optional<SavedSearch> savedSearch, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , filters_(new SearchFilterBar(model))
+    , totals_(new ResultTotals)
+    , rows_(new SearchResultsModel(model, this))
+    , table_(new SearchResultsView(*rows_))
+    , noResults_(new EmptyStateView(QStringLiteral("magnifyingglass"), appText("Nessun risultato"), QString()))
+    , stack_(new QStackedLayout)
+    , actions_(new QMenu(this))
+{
+    setObjectName(QStringLiteral("searchContent"));
+    if (savedSearch) {
+        savedSearchID_ = savedSearch->id;
+        name_ = QString::fromStdString(savedSearch->name);
+        filters_->seed(savedSearch->filter);
+    }
+    seededSearch_ = std::move(savedSearch);
+    noResults_->setObjectName(QStringLiteral("noResults"));
+    actions_->setObjectName(QStringLiteral("searchActionsMenu"));
+    filters_->actionsButton()->setMenu(actions_);
+
+    stack_->addWidget(table_);
+    stack_->addWidget(noResults_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    column->addWidget(filters_);
+    column->addWidget(totals_);
+    column->addLayout(stack_, 1);
+
+    connect(filters_, &SearchFilterBar::filterChanged, this, &SearchContent::scheduleRefresh);
+    connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &SearchContent::scheduleRefresh);
+    connect(&model_, &LedgerViewModel::ledgerChanged, this, [this] {
+        filters_->refreshBook();
+        rebuildActions();
+    });
+    connect(table_, &SearchResultsView::openRequested, this, [this](const Uuid& id) { model_.editTransaction(id); });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchContent::trackSelection);
+    rebuildActions();
+    refreshNow();
+}
+
+std::optional<SavedSearch> SearchContent::savedSearch() const
+{
+    if (!savedSearchID_)
+        return std::nullopt;
+    for (const SavedSearch& search : model_.ledger().savedSearches)
+        if (search.id == *savedSearchID_)
+            return search;
+    return seededSearch_;
+}
+
+const TransactionFilter& SearchContent::filter() const
+{
+    return filters_->filter();
+}
+
+void SearchContent::scheduleRefresh()
+{
+    if (pending_)
+        return;
+    pending_ = true;
+    QMetaObject::invokeMethod(this, &SearchContent::refreshNow, Qt::QueuedConnection);
+}
+
+void SearchContent::refreshNow()
+{
+    pending_ = false;
+    std::shared_ptr<const std::vector<Transaction>> found = model_.searchSnapshot(filter());
+    if (found != shown_) {
+        applyingRows_ = true;
+        rows_->setRows(found);
+        applyingRows_ = false;
+        restoreSelection();
+        // The totals are summed once per list, not per repaint.
+        totals_->setResults(*found);
+        shown_ = std::move(found);
+    }
+    rows_->refreshCategories();
+    const QString text = QString::fromStdString(filter().text).trimmed();
+    noResults_->setTitle(
+        text.isEmpty() ? appText("Nessun risultato") : appText("Nessun risultato per «%@»", {textArg(text)}));
+    noResults_->setDescription(
+        appText("Nessun movimento corrisponde alla ricerca. Prova con altre parole o altri filtri."));
+    stack_->setCurrentWidget(shown_->empty() ? static_cast<QWidget*>(noResults_) : table_);
+}
+
+void SearchContent::trackSelection(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (applyingRows_)
+        return;
+    if (table_->lastChangeReplaced()) {
+        // A plain click or arrow key chooses the rows now selected, and only those.
+        selection_.clear();
+        for (const QItemSelectionRange& range : table_->selectionModel()->selection())
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                selection_.insert(rows_->row(row).id);
+        return;
+    }
+    for (const QItemSelectionRange& range : deselected)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            selection_.erase(rows_->row(row).id);
+    for (const QItemSelectionRange& range : selected)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            selection_.insert(rows_->row(row).id);
+}
+
+void SearchContent::restoreSelection()
+{
+    QItemSelectionModel* chosen = table_->selectionModel();
+    if (selection_.empty() && !chosen->hasSelection())
+        return;
+    QItemSelection rows;
+    const int count = rows_->rowCount();
+    const int last = SearchResultsModel::columnTotal - 1;
+    for (int row = 0; row < count;) {
+        if (!selection_.count(rows_->row(row).id)) {
+            ++row;
+            continue;
+        }
+        int end = row;
+        while (end + 1 < count && selection_.count(rows_->row(end + 1).id))
+            ++end;
+        rows.select(rows_->index(row, 0), rows_->index(end, last));
+        row = end + 1;
+    }
+    applyingRows_ = true;
+    chosen->select(rows, QItemSelectionModel::ClearAndSelect);
+    applyingRows_ = false;
+}
+
+void SearchContent::rebuildActions()
+{
+    actions_->clear();
+    const auto add = [this](const QString& text, const char* name, void (SearchContent::*action)()) {
+        QAction* item = actions_->addAction(text, this, action);
+        item->setObjectName(QLatin1String(name));
+        return item;
+    };
+    if (const std::optional<SavedSearch> shown = savedSearch()) {
+        add(menuText(appText("Aggiorna «%@»", {shown->name})), "updateSearchAction", &SearchContent::updateSavedSearch);
+        add(appText("Salva come nuova…"), "saveAsNewAction", &SearchContent::saveAsNew);
+        actions_->addSeparator();
+        add(appText("Elimina la ricerca"), "deleteSearchAction", &SearchContent::deleteSavedSearch);
+        actions_->addSeparator();
+    } else {
+        add(appText("Salva la ricerca…"), "saveSearchAction", &SearchContent::openNamingPrompt);
+        actions_->addSeparator();
+    }
+    add(appText("Esporta i risultati in CSV…"), "exportAction", &SearchContent::exportResults);
+}
+
+SearchNameDialog* SearchContent::namingPrompt() const
+{
+    return prompt_;
+}
+
+void SearchContent::openNamingPrompt()
+{
+    if (prompt_)
+        return;
+    prompt_ = new SearchNameDialog(name_, this);
+    prompt_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(prompt_, &QDialog::finished, this, [this](int result) {
+        name_ = prompt_->name();
+        if (result == QDialog::Accepted)
+            saveNew();
+    });
+    prompt_->open();
+}
+
+void SearchContent::saveAsNew()
+{
+    name_.clear();
+    openNamingPrompt();
+}
+
+void SearchContent::saveNew()
+{
+    const SavedSearch search {Uuid::random(), name_.toStdString(), filter()};
+    if (std::optional<QString> refusal = model_.saveSearch(search)) {
+        model_.setErrorMessage(std::move(refusal));
+        return;
+    }
+    model_.setSidebarSelection(SidebarItem::savedSearch(search.id));
+}
+
+void SearchContent::updateSavedSearch()
+{
+    const std::optional<SavedSearch> shown = savedSearch();
+    if (!shown)
+        return;
+    const SavedSearch search {shown->id, shown->name, filter()};
+    if (std::optional<QString> refusal = model_.saveSearch(search)) {
+        model_.setErrorMessage(std::move(refusal));
+        return;
+    }
+    model_.setSidebarSelection(SidebarItem::savedSearch(search.id));
+}
+
+void SearchContent::deleteSavedSearch()
+{
+    if (savedSearchID_)
+        model_.deleteSavedSearch(*savedSearchID_);
+}
+
+void SearchContent::exportResults()
+{
+    const std::optional<SavedSearch> shown = savedSearch();
+    const std::string title = shown ? shown->name : appText("ricerca").toStdString();
+    model_.exportSearchCSV(model_.search(filter()), title);
+}
+
+void SearchContent::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The plain page is for typing at once; a saved search opens without moving the focus.
+    if (!focused_ && !savedSearchID_)
+        filters_->searchField()->setFocus();
+    focused_ = true;
+}
+
+} // namespace orvanta::ui

@@ -1,0 +1,97 @@
+#pragma once
+// The search screen for one identity (the plain page, or one saved search): the criteria, the totals
+// line and the results, which are the model's memoised search for the working filter, brought up to
+// date once per turn after a change of the criteria or of the book. The selection is a set of movement
+// ids: rows that leave the results stay chosen and are selected again when they come back.
+//
+// The "Azioni" menu saves the criteria as a new saved search (through the naming prompt), updates or
+// deletes the saved search shown, and exports the results to CSV. A refused name goes to the main
+// window's alert.
+
+#include "core/saved_search.h"
+#include "core/transaction.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+class QItemSelection;
+class QMenu;
+class QStackedLayout;
+
+namespace orvanta {
+class LedgerViewModel;
+}
+
+namespace orvanta::ui {
+
+class EmptyStateView;
+class ResultTotals;
+class SearchFilterBar;
+class SearchNameDialog;
+class SearchResultsModel;
+class SearchResultsView;
+
+class SearchContent : public QWidget {
+    Q_OBJECT
+public:
+    SearchContent(LedgerViewModel& model, std::optional<SavedSearch> savedSearch, QWidget* parent = nullptr);
+
+    // The saved search shown, as the book holds it now (its name may have changed); none on the plain page.
+    std::optional<SavedSearch> savedSearch() const;
+    const std::optional<Uuid>& savedSearchID() const { return savedSearchID_; }
+    const TransactionFilter& filter() const;
+    const std::set<Uuid>& selection() const { return selection_; }
+    const QString& pendingName() const { return name_; }
+
+    // Brings the results up to date now instead of at the next turn (tests and benchmarks).
+    void refreshNow();
+
+    // The menu's entries.
+    void openNamingPrompt();
+    void saveAsNew();
+    void updateSavedSearch();
+    void deleteSavedSearch();
+    void exportResults();
+
+    SearchFilterBar* filters() const { return filters_; }
+    ResultTotals* totals() const { return totals_; }
+    SearchResultsModel* results() const { return rows_; }
+    SearchResultsView* resultsView() const { return table_; }
+    EmptyStateView* noResults() const { return noResults_; }
+    QMenu* actionsMenu() const { return actions_; }
+    SearchNameDialog* namingPrompt() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void scheduleRefresh();
+    void rebuildActions();
+    void saveNew();
+    void trackSelection(const QItemSelection& selected, const QItemSelection& deselected);
+    void restoreSelection();
+
+    LedgerViewModel& model_;
+    std::optional<Uuid> savedSearchID_;
+    std::optional<SavedSearch> seededSearch_;
+    QString name_;
+    std::set<Uuid> selection_;
+    std::shared_ptr<const std::vector<Transaction>> shown_;
+    SearchFilterBar* filters_;
+    ResultTotals* totals_;
+    SearchResultsModel* rows_;
+    SearchResultsView* table_;
+    EmptyStateView* noResults_;
+    QStackedLayout* stack_;
+    QMenu* actions_;
+    QPointer<SearchNameDialog> prompt_;
+    bool pending_ = false;
+    bool applyingRows_ = false;
+    bool focused_ = false;
+};
+
+} // namespace orvanta::ui

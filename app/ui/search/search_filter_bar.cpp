@@ -1,0 +1,290 @@
+#include "app/ui/search/search_filter_bar.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/icons/symbol_icons.h"
+#include "app/ui/search/actions_menu_button.h"
+#include "app/ui/search/category_filter_button.h"
+#include "app/ui/widgets/day_field.h"
+#include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/symbol_view.h"
+#include "core/amount_parser.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr int boundWidth = 80;
+
+QHBoxLayout* rowLayout(QWidget* row, int spacing)
+{
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+// A label standing before its control, which screen readers hear by the label's text.
+QLabel* labelFor(const QString& text, QWidget* control)
+{
+    auto* label = new PlainLabel(text);
+    label->setBuddy(control);
+    control->setAccessibleName(text);
+    return label;
+}
+
+QString boundText(const std::optional<Decimal>& bound)
+{
+    return bound ? fmt::plainAmountText(*bound) : QString();
+}
+
+} // namespace
+
+SearchFilterBar::SearchFilterBar(LedgerViewModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , search_(new QLineEdit)
+    , actions_(new ActionsMenuButton)
+    , period_(new QComboBox)
+    , start_(new DayField(model.calendar()))
+    , end_(new DayField(model.calendar()))
+    , kind_(new QComboBox)
+    , categories_(new CategoryFilterButton)
+    , min_(new QLineEdit)
+    , max_(new QLineEdit)
+    , attachments_(new QCheckBox(appText("Solo con allegati")))
+    , account_(new QComboBox)
+    , reset_(new QPushButton(appText("Azzera i filtri")))
+{
+    setObjectName(QStringLiteral("searchFilters"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(searchRow());
+    column->addWidget(periodRow());
+    column->addWidget(amountRow());
+    setTabOrder(search_, actions_);
+    setTabOrder(actions_, period_);
+    setTabOrder(period_, start_);
+    setTabOrder(start_, end_);
+    setTabOrder(end_, kind_);
+    setTabOrder(kind_, categories_);
+    setTabOrder(categories_, min_);
+    setTabOrder(min_, max_);
+    setTabOrder(max_, attachments_);
+    setTabOrder(attachments_, account_);
+    setTabOrder(account_, reset_);
+    refreshBook();
+    seed(TransactionFilter {});
+}
+
+QWidget* SearchFilterBar::searchRow()
+{
+    auto* row = new QWidget;
+    QHBoxLayout* layout = rowLayout(row, 10);
+    auto* glass = new SymbolView(QStringLiteral("magnifyingglass"), 14);
+    search_->setObjectName(QStringLiteral("searchField"));
+    search_->setPlaceholderText(appText("Cerca nella descrizione, nella categoria o un importo"));
+    search_->setAccessibleName(appText("Cerca"));
+    search_->setClearButtonEnabled(true);
+    connect(search_, &QLineEdit::textChanged, this,
+        [this](const QString& text) { edit([&](TransactionFilter& f) { f.text = text.toStdString(); }); });
+    actions_->setObjectName(QStringLiteral("actionsMenuButton"));
+    actions_->setText(appText("Azioni"));
+    actions_->setAccessibleName(appText("Azioni"));
+    actions_->setIcon(icons::symbolIcon(QStringLiteral("ellipsis.circle")));
+    actions_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    layout->addWidget(glass);
+    layout->addWidget(search_, 1);
+    layout->addWidget(actions_);
+    return row;
+}
+
+QWidget* SearchFilterBar::periodRow()
+{
+    auto* row = new QWidget;
+    QHBoxLayout* layout = rowLayout(row, 12);
+    period_->setObjectName(QStringLiteral("periodPicker"));
+    const std::pair<TransactionFilter::Period, const char*> periods[] = {{TransactionFilter::Period::all, "Sempre"},
+        {TransactionFilter::Period::thisMonth, "Questo mese"}, {TransactionFilter::Period::thisYear, "Quest'anno"},
+        {TransactionFilter::Period::last12Months, "Ultimi 12 mesi"}, {TransactionFilter::Period::custom, "Dal… al…"}};
+    for (const auto& [period, title] : periods)
+        period_->addItem(appText(title), static_cast<int>(period));
+    connect(period_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const auto period = static_cast<TransactionFilter::Period>(period_->itemData(index).toInt());
+        edit([&](TransactionFilter& f) { f.period = period; });
+    });
+    start_->setObjectName(QStringLiteral("customStartField"));
+    end_->setObjectName(QStringLiteral("customEndField"));
+    // Only a day the user picks is stored; until then the pickers only show today.
+    connect(start_, &DayField::dayChanged, this,
+        [this](Instant day) { edit([&](TransactionFilter& f) { f.customStart = day; }); });
+    connect(end_, &DayField::dayChanged, this,
+        [this](Instant day) { edit([&](TransactionFilter& f) { f.customEnd = day; }); });
+    kind_->setObjectName(QStringLiteral("kindPicker"));
+    kind_->addItem(appText("Entrate e uscite"), QString());
+    kind_->addItem(appText("Uscite"), QStringLiteral("expense"));
+    kind_->addItem(appText("Entrate"), QStringLiteral("income"));
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const QString kind = kind_->itemData(index).toString();
+        edit([&](TransactionFilter& f) {
+            f.kind = kind.isEmpty()
+                ? std::nullopt
+                : std::optional(kind == QLatin1String("income") ? TransactionKind::income : TransactionKind::expense);
+        });
+    });
+    connect(categories_, &CategoryFilterButton::chosenChanged, this,
+        [this](const std::set<std::string>& chosen) { edit([&](TransactionFilter& f) { f.categoryIDs = chosen; }); });
+
+    layout->addWidget(labelFor(appText("Periodo"), period_));
+    layout->addWidget(period_);
+    startLabel_ = labelFor(appText("Dal"), start_);
+    layout->addWidget(startLabel_);
+    layout->addWidget(start_);
+    endLabel_ = labelFor(appText("al"), end_);
+    layout->addWidget(endLabel_);
+    layout->addWidget(end_);
+    layout->addWidget(labelFor(appText("Tipo"), kind_));
+    layout->addWidget(kind_);
+    layout->addWidget(categories_);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* SearchFilterBar::amountRow()
+{
+    auto* row = new QWidget;
+    QHBoxLayout* layout = rowLayout(row, 12);
+    min_->setObjectName(QStringLiteral("minAmountField"));
+    min_->setPlaceholderText(appText("min"));
+    min_->setFixedWidth(boundWidth);
+    max_->setObjectName(QStringLiteral("maxAmountField"));
+    max_->setPlaceholderText(appText("max"));
+    max_->setFixedWidth(boundWidth);
+    connect(min_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        edit([&](TransactionFilter& f) { f.minAmount = AmountParser::parse(text.toStdString()); });
+    });
+    connect(max_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        edit([&](TransactionFilter& f) { f.maxAmount = AmountParser::parse(text.toStdString()); });
+    });
+    attachments_->setObjectName(QStringLiteral("attachmentsToggle"));
+    connect(attachments_, &QCheckBox::toggled, this,
+        [this](bool on) { edit([&](TransactionFilter& f) { f.onlyWithAttachments = on; }); });
+    account_->setObjectName(QStringLiteral("accountPicker"));
+    account_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(account_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const QString id = account_->itemData(index).toString();
+        edit(
+            [&](TransactionFilter& f) { f.accountID = id.isEmpty() ? std::nullopt : std::optional(id.toStdString()); });
+    });
+    reset_->setObjectName(QStringLiteral("resetFiltersButton"));
+    reset_->setAutoDefault(false);
+    connect(reset_, &QPushButton::clicked, this, [this] {
+        reset();
+        Q_EMIT filterChanged();
+    });
+
+    auto* from = labelFor(appText("Importo da"), min_);
+    layout->addWidget(from);
+    layout->addWidget(min_);
+    layout->addWidget(labelFor(appText("a"), max_));
+    max_->setAccessibleName(appText("Importo a"));
+    layout->addWidget(max_);
+    layout->addWidget(attachments_);
+    accountLabel_ = labelFor(appText("Conto"), account_);
+    layout->addWidget(accountLabel_);
+    layout->addWidget(account_);
+    layout->addStretch(1);
+    layout->addWidget(reset_);
+    return row;
+}
+
+void SearchFilterBar::edit(const std::function<void(TransactionFilter&)>& change)
+{
+    if (seeding_)
+        return;
+    TransactionFilter changed = filter_;
+    change(changed);
+    if (changed == filter_)
+        return;
+    filter_ = std::move(changed);
+    showFilterState();
+    Q_EMIT filterChanged();
+}
+
+void SearchFilterBar::seed(const TransactionFilter& filter)
+{
+    filter_ = filter;
+    seeding_ = true;
+    search_->setText(QString::fromStdString(filter.text));
+    period_->setCurrentIndex(period_->findData(static_cast<int>(filter.period)));
+    const QString kind = !filter.kind             ? QString()
+        : *filter.kind == TransactionKind::income ? QStringLiteral("income")
+                                                  : QStringLiteral("expense");
+    kind_->setCurrentIndex(kind_->findData(kind));
+    categories_->setCategories(model_.ledger(), filter.categoryIDs);
+    min_->setText(boundText(filter.minAmount));
+    max_->setText(boundText(filter.maxAmount));
+    attachments_->setChecked(filter.onlyWithAttachments);
+    fillAccounts();
+    seeding_ = false;
+    showFilterState();
+}
+
+void SearchFilterBar::reset()
+{
+    seed(TransactionFilter {});
+}
+
+void SearchFilterBar::refreshBook()
+{
+    const bool wasSeeding = seeding_;
+    seeding_ = true;
+    categories_->setCategories(model_.ledger(), filter_.categoryIDs);
+    fillAccounts();
+    seeding_ = wasSeeding;
+}
+
+void SearchFilterBar::fillAccounts()
+{
+    const bool wasSeeding = seeding_;
+    seeding_ = true;
+    const std::vector<Account>& accounts = model_.ledger().accounts;
+    account_->clear();
+    account_->addItem(appText("Tutti i conti"), QString());
+    for (const Account& account : accounts)
+        account_->addItem(QString::fromStdString(account.name), QString::fromStdString(account.id));
+    const int chosen = filter_.accountID ? account_->findData(QString::fromStdString(*filter_.accountID)) : 0;
+    account_->setCurrentIndex(std::max(chosen, 0));
+    const bool shown = accounts.size() >= 2;
+    accountLabel_->setVisible(shown);
+    account_->setVisible(shown);
+    seeding_ = wasSeeding;
+}
+
+void SearchFilterBar::showFilterState()
+{
+    const bool custom = filter_.period == TransactionFilter::Period::custom;
+    for (QWidget* part : {static_cast<QWidget*>(startLabel_), static_cast<QWidget*>(start_),
+             static_cast<QWidget*>(endLabel_), static_cast<QWidget*>(end_)})
+        part->setVisible(custom);
+    const bool wasSeeding = seeding_;
+    seeding_ = true;
+    const Instant today = model_.now();
+    start_->setDay(filter_.customStart.value_or(today));
+    end_->setDay(filter_.customEnd.value_or(today));
+    seeding_ = wasSeeding;
+    reset_->setVisible(!filter_.isEmpty());
+}
+
+} // namespace orvanta::ui

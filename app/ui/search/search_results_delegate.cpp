@@ -1,0 +1,98 @@
+#include "app/ui/search/search_results_delegate.h"
+
+#include "app/model/ledger_view_model.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/movements/amount_text.h"
+#include "app/ui/movements/category_label.h"
+#include "app/ui/search/search_results_model.h"
+#include "app/ui/theme/text_styles.h"
+#include "app/ui/theme/theme_manager.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr qreal cellPadding = 6;
+
+void paintLine(QPainter& painter, const QRectF& rect, QString text, const QFont& font, const QColor& color)
+{
+    if (text.isEmpty() || rect.width() <= 0)
+        return;
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+}
+
+} // namespace
+
+int SearchResultsDelegate::rowHeight(const QFont& font)
+{
+    return std::max(static_cast<int>(categoryBadgeSize) + 8, QFontMetrics(font).height() + 10);
+}
+
+QSize SearchResultsDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return {QStyledItemDelegate::sizeHint(option, index).width(), rowHeight(option.font)};
+}
+
+void SearchResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* rows = qobject_cast<const SearchResultsModel*>(index.model());
+    if (rows == nullptr) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The selection and hover background as the style draws it, without the item's own text.
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+    const QColor text = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor secondary = selected ? text : secondaryTextColor();
+    const bool prominent = selected && (widget == nullptr || widget->hasFocus());
+
+    LedgerViewModel& model = rows->ledgerModel();
+    const Transaction& t = rows->row(index.row());
+    const QRectF cell = QRectF(option.rect).adjusted(cellPadding, 0, -cellPadding, 0);
+    const ThemePalette& palette = themePalette();
+    const Appearance appearance = currentAppearance();
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    switch (index.column()) {
+    case SearchResultsModel::dateColumn:
+        paintLine(
+            *painter, cell, fmt::abbreviatedDate(t.date, model.calendar()), withMonospacedDigits(option.font), text);
+        break;
+    case SearchResultsModel::categoryColumn:
+        paintCategoryLabel(*painter, cell, categoryLook(model.category(t), palette, appearance), option.font, text);
+        break;
+    case SearchResultsModel::noteColumn:
+        paintLine(*painter, cell, QString::fromStdString(t.note), option.font, secondary);
+        break;
+    case SearchResultsModel::amountColumn: {
+        AmountLook look = amountLook(t, palette, appearance);
+        if (prominent || t.isTransfer())
+            look.color = text;
+        paintAmountText(*painter, cell, look, option.font, secondary, Qt::AlignRight);
+        break;
+    }
+    default:
+        break;
+    }
+    painter->restore();
+}
+
+} // namespace orvanta::ui

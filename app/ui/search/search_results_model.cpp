@@ -1,0 +1,73 @@
+#include "app/ui/search/search_results_model.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/format/screen_format.h"
+
+namespace orvanta::ui {
+
+SearchResultsModel::SearchResultsModel(LedgerViewModel& model, QObject* parent)
+    : KeyedRows<Transaction>(parent)
+    , model_(model)
+{ }
+
+int SearchResultsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : columnTotal;
+}
+
+QVariant SearchResultsModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == amountColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+        return {};
+    const Transaction& t = row(index.row());
+    switch (index.column()) {
+    case dateColumn:
+        return fmt::abbreviatedDate(t.date, model_.calendar());
+    case categoryColumn: {
+        const TransactionCategory* category = model_.category(t);
+        return category ? QString::fromStdString(category->name) : appText("Senza categoria");
+    }
+    case noteColumn:
+        return QString::fromStdString(t.note);
+    case amountColumn:
+        return t.isTransfer() ? fmt::euro(t.amount) : fmt::euro(t.signedAmount(), fmt::SignDisplay::always);
+    default:
+        return {};
+    }
+}
+
+QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return section == amountColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                       : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case dateColumn:
+        return appText("Data");
+    case categoryColumn:
+        return appText("Categoria");
+    case noteColumn:
+        return appText("Nota");
+    case amountColumn:
+        return appText("Importo");
+    default:
+        return {};
+    }
+}
+
+void SearchResultsModel::refreshCategories()
+{
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, categoryColumn), index(rowCount() - 1, categoryColumn));
+}
+
+} // namespace orvanta::ui

@@ -1,0 +1,51 @@
+#pragma once
+// The table of search results: "Data", "Categoria", "Nota", "Importo", several rows selectable, rows of
+// one height. Double-click or Return opens the first selected row shown; the context menu offers
+// "Modifica…" for one row and nothing for more. Alternating rows, or the palette's card colour under a
+// custom theme.
+
+#include <QTableView>
+
+#ifndef Q_MOC_RUN
+#include "core/uuid.h"
+#endif
+
+#include <optional>
+
+class QMenu;
+
+namespace orvanta::ui {
+
+class SearchResultsModel;
+
+class SearchResultsView : public QTableView {
+    Q_OBJECT
+public:
+    explicit SearchResultsView(SearchResultsModel& rows, QWidget* parent = nullptr);
+
+    // The selected row shown first in the list, if any.
+    std::optional<Uuid> firstSelectedID() const;
+    // The context menu for a click on `under`: a row outside the selection becomes the selection first.
+    // None when it would offer nothing (no row, or two rows or more).
+    QMenu* makeContextMenu(const QModelIndex& under);
+    void applyTheme();
+    // Whether the user's last change of the selection replaced it (a plain click or arrow key) rather
+    // than extended it (Ctrl, Shift).
+    bool lastChangeReplaced() const { return lastCommand_ & QItemSelectionModel::Clear; }
+
+Q_SIGNALS:
+    void openRequested(const Uuid& id);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
+
+private:
+    void openFirstSelected();
+
+    SearchResultsModel& rows_;
+    mutable QItemSelectionModel::SelectionFlags lastCommand_ = QItemSelectionModel::NoUpdate;
+};
+
+} // namespace orvanta::ui

@@ -1,0 +1,72 @@
+#include "app/ui/search/search_view.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/search/search_content.h"
+#include "app/ui/theme/theme_manager.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+SearchView::SearchView(LedgerViewModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , layout_(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("searchView"));
+    setAccessibleName(appText("Cerca"));
+    layout_->setContentsMargins(0, 0, 0, 0);
+    connect(&model_, &LedgerViewModel::sidebarSelectionChanged, this, &SearchView::follow);
+    follow();
+}
+
+void SearchView::follow()
+{
+    std::optional<SavedSearch> shown;
+    if (const std::optional<SidebarItem>& item = model_.sidebarSelection(); item && item->isSavedSearch())
+        for (const SavedSearch& search : model_.ledger().savedSearches)
+            if (search.id == item->savedSearchID()) {
+                shown = search;
+                break;
+            }
+    // Another page of the shell takes this one's place; nothing to seed meanwhile.
+    if (const std::optional<SidebarItem>& item = model_.sidebarSelection();
+        content_ && item && item->page() != SidebarItem::Page::search && !item->isSavedSearch())
+        return;
+    std::optional<Uuid> identity;
+    if (shown)
+        identity = shown->id;
+    if (content_ && identity == identity_)
+        return;
+    identity_ = identity;
+    if (content_) {
+        // The old screen may be running the action that moved the sidebar: it goes on the next turn.
+        content_->hide();
+        layout_->removeWidget(content_);
+        content_->deleteLater();
+    }
+    content_ = new SearchContent(model_, std::move(shown), this);
+    layout_->addWidget(content_);
+    content_->show();
+}
+
+void SearchView::paintEvent(QPaintEvent*)
+{
+    const ThemePalette& palette = themePalette();
+    if (!palette.isCustom)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), palette.windowBackground.color());
+}
+
+void SearchView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        update();
+}
+
+} // namespace orvanta::ui

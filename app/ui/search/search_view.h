@@ -1,0 +1,44 @@
+#pragma once
+// The search page of the main window, for the page "Cerca" and for every saved search (the shell keeps
+// one page while the sidebar moves between saved searches). Its screen belongs to one identity: the
+// plain page, or one saved search's id. Moving to another identity discards the screen and seeds a new
+// one from the saved search's criteria (or the default ones); while the identity stays, also after the
+// saved search is updated, the working criteria stay as the user left them.
+
+#include "core/uuid.h"
+
+#include <QWidget>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace orvanta {
+class LedgerViewModel;
+}
+
+namespace orvanta::ui {
+
+class SearchContent;
+
+class SearchView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SearchView(LedgerViewModel& model, QWidget* parent = nullptr);
+
+    SearchContent* content() const { return content_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Seeds a new screen when the sidebar's selection names another identity.
+    void follow();
+
+    LedgerViewModel& model_;
+    QVBoxLayout* layout_;
+    SearchContent* content_ = nullptr;
+    std::optional<Uuid> identity_;
+};
+
+} // namespace orvanta::ui

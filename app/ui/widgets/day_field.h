@@ -1,0 +1,36 @@
+#pragma once
+// A date picker that shows and stores a day only: the locale's short date with a four-digit year and a
+// calendar popup. Days go in and out as instants of a calendar (a day reads back at 12:00), so forms
+// never meet the time of day the platform's date types carry.
+
+#include "core/calendar.h"
+
+#include <QDateEdit>
+
+namespace orvanta::ui {
+
+class DayField : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DayField(const Calendar& calendar, QWidget* parent = nullptr);
+
+    // The day of `t` in the field's calendar.
+    void setDay(Instant t);
+    // 12:00 of the day shown.
+    Instant day() const;
+    // No day before the one of `t` can be chosen.
+    void setMinimumDay(Instant t);
+
+    // The calendar day of an instant, and 12:00 of a day.
+    static QDate dateOf(Instant t, const Calendar& calendar);
+    static Instant noonOf(QDate day, const Calendar& calendar);
+
+Q_SIGNALS:
+    // The user or the program moved the field to another day (12:00 of it).
+    void dayChanged(Instant day);
+
+private:
+    Calendar calendar_;
+};
+
+} // namespace orvanta::ui

@@ -1,0 +1,194 @@
+// The results of the search page: the totals line, the placeholder without results, the context menu,
+// opening a movement by Return or double-click, a category the book no longer has, and the selection
+// kept across changes of the criteria.
+
+#include "app/ui/search/result_totals.h"
+#include "app/ui/search/search_filter_bar.h"
+#include "app/ui/search/search_results_view.h"
+#include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/empty_state_view.h"
+#include "tests/app/ui/search/search_test_support.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+using namespace orvanta;
+
+namespace {
+
+class SearchResultsTest : public test::SearchTest {
+public:
+    // Selects the rows of these movements as a user would: a click, then Ctrl+clicks.
+    static void select(ui::SearchContent& content, const std::vector<Uuid>& ids)
+    {
+        ui::SearchResultsView* table = content.resultsView();
+        bool first = true;
+        for (const Uuid& id : ids) {
+            const std::vector<Uuid> shown = shownIDs(content);
+            const auto row = static_cast<int>(std::find(shown.begin(), shown.end(), id) - shown.begin());
+            ASSERT_LT(row, static_cast<int>(shown.size()));
+            const QRect cell = table->visualRect(content.results()->index(row, 0));
+            QTest::mouseClick(
+                table->viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier, cell.center());
+            first = false;
+        }
+    }
+};
+
+TEST_F(SearchResultsTest, TotalsCountTransfersAsExpenses)
+{
+    LedgerData data;
+    data.accounts = {{"principale", "Conto", "building.columns", Decimal(0), std::nullopt},
+        {"conto-carta", "Carta", "creditcard", Decimal(0), std::nullopt}};
+    data.transactions.push_back(movement(salary, TransactionKind::income, "100", day(2026, 3, 1), "stipendio", "Paga"));
+    Transaction moved = movement(transfer, TransactionKind::expense, "40", day(2026, 3, 2), "giroconto", "");
+    moved.transferToAccountID = "conto-carta";
+    data.transactions.push_back(moved);
+    writeBook(data);
+    auto model = makeModel();
+    QWidget window;
+    ui::SearchContent* content = show(*model, window)->content();
+    ui::ResultTotals* totals = content->totals();
+    EXPECT_EQ(totals->countLabel()->text(), QStringLiteral("2 movimenti"));
+    EXPECT_EQ(totals->incomeLabel()->text(), QStringLiteral("100,00\u00a0€"));
+    EXPECT_EQ(totals->expensesLabel()->text(), QStringLiteral("40,00\u00a0€"));
+    EXPECT_EQ(totals->balanceLabel()->text(), QStringLiteral("60,00\u00a0€"));
+    EXPECT_EQ(totals->incomeLabel()->palette().color(QPalette::WindowText), ui::themePalette().income.color());
+    EXPECT_EQ(totals->expensesLabel()->palette().color(QPalette::WindowText), ui::themePalette().expense.color());
+}
+
+TEST_F(SearchResultsTest, NothingFoundShowsZeroTotalsAndThePlaceholderNamingTheText)
+{
+    writeBook(book());
+    auto model = makeModel();
+    QWidget window;
+    ui::SearchContent* content = show(*model, window)->content();
+    type(content->filters()->searchField(), QStringLiteral("zucchero"));
+    settle();
+    EXPECT_EQ(content->totals()->countLabel()->text(), QStringLiteral("0 movimenti"));
+    for (QLabel* amount :
+        {content->totals()->incomeLabel(), content->totals()->expensesLabel(), content->totals()->balanceLabel()})
+        EXPECT_EQ(amount->text(), QStringLiteral("0,00\u00a0€"));
+    EXPECT_TRUE(content->noResults()->isVisible());
+    EXPECT_FALSE(content->resultsView()->isVisible());
+    EXPECT_EQ(content->noResults()->accessibleName(), QStringLiteral("Nessun risultato per «zucchero»"));
+
+    content->filters()->searchField()->clear();
+    settle();
+    EXPECT_TRUE(content->resultsView()->isVisible());
+    EXPECT_EQ(content->totals()->countLabel()->text(), QStringLiteral("5 movimenti"));
+}
+
+TEST_F(SearchResultsTest, TheContextMenuEditsOneRowAndOffersNothingForTwo)
+{
+    writeBook(book());
+    auto model = makeModel();
+    QWidget window;
+    ui::SearchContent* content = show(*model, window)->content();
+    ui::SearchResultsView* table = content->resultsView();
+
+    QMenu* menu = table->makeContextMenu(content->results()->index(3, 2));
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Modifica…"));
+    menu->actions().front()->trigger();
+    ASSERT_TRUE(model->draft());
+    EXPECT_EQ(model->draft()->id(), dinner);
+    model->setDraft(std::nullopt);
+    delete menu;
+
+    select(*content, {bread, salary});
+    EXPECT_EQ(table->makeContextMenu(content->results()->index(0, 0)), nullptr);
+    EXPECT_FALSE(model->draft());
+}
+
+TEST_F(SearchResultsTest, ReturnOpensTheFirstSelectedRowShown)
+{
+    writeBook(book());
+    auto model = makeModel();
+    QWidget window;
+    ui::SearchContent* content = show(*model, window)->content();
+    ui::SearchResultsView* table = content->resultsView();
+
+    // Salary chosen first, then gift, which becomes the current row: the list shows salary first.
+    select(*content, {salary, gift});
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_TRUE(model->draft());
+    EXPECT_EQ(model->draft()->id(), salary);
+    model->setDraft(std::nullopt);
+
+    // Dinner chosen, then filtered out while still chosen, and bread added: Return opens the chosen
+    // row still shown, never one the list no longer holds.
+    select(*content, {dinner});
+    type(content->filters()->searchField(), QStringLiteral("pane"));
+    settle();
+    ASSERT_EQ(shownIDs(*content), std::vector {bread});
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
+        table->visualRect(content->results()->index(0, 0)).center());
+    ASSERT_EQ(content->selection(), (std::set<Uuid> {dinner, bread}));
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_TRUE(model->draft());
+    EXPECT_EQ(model->draft()->id(), bread);
+    model->setDraft(std::nullopt);
+
+    // A plain click chooses that row alone, also among rows no longer shown.
+    content->filters()->searchField()->clear();
+    settle();
+    select(*content, {gift});
+    EXPECT_EQ(content->selection(), std::set<Uuid> {gift});
+
+    // A double-click: the first click chooses the row, the second opens it.
+    const QRect cell = table->visualRect(content->results()->index(0, 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(model->draft());
+    EXPECT_EQ(model->draft()->id(), shownIDs(*content).front());
+}
+
+TEST_F(SearchResultsTest, TheSelectionComesBackWhenAFilterIsUndone)
+{
+    writeBook(book());
+    auto model = makeModel();
+    QWidget window;
+    ui::SearchContent* content = show(*model, window)->content();
+    select(*content, {dinner, gift});
+    type(content->filters()->searchField(), QStringLiteral("pane"));
+    settle();
+    EXPECT_EQ(shownIDs(*content), std::vector {bread});
+    EXPECT_FALSE(content->resultsView()->selectionModel()->hasSelection());
+    EXPECT_EQ(content->selection(), (std::set<Uuid> {dinner, gift}));
+
+    content->filters()->searchField()->clear();
+    settle();
+    QStringList selected;
+    for (const QModelIndex& row : content->resultsView()->selectionModel()->selectedRows())
+        selected << content->results()->index(row.row(), 2).data().toString();
+    selected.sort();
+    EXPECT_EQ(selected, (QStringList {"Cena fuori", "Regalo"}));
+}
+
+TEST_F(SearchResultsTest, RowsShowTheirCellsAndACategoryTheBookLacks)
+{
+    LedgerData data = book();
+    Transaction orphan
+        = movement(Uuid::random(), TransactionKind::expense, "7", day(2026, 3, 12), "custom-gone", "Giornale");
+    data.transactions.push_back(orphan);
+    writeBook(data);
+    auto model = makeModel();
+    QWidget window;
+    ui::SearchContent* content = show(*model, window)->content();
+    QAbstractItemModelTester tester(content->results(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(shownIDs(*content).front(), orphan.id);
+    const auto cell = [&](int row, int column) { return content->results()->index(row, column).data().toString(); };
+    EXPECT_EQ(cell(0, 0), QStringLiteral("12 mar 2026"));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("Senza categoria"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("Giornale"));
+    EXPECT_EQ(cell(0, 3), QStringLiteral("-7,00\u00a0€"));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("Giroconto"));
+    EXPECT_EQ(cell(2, 3), QStringLiteral("40,00\u00a0€"));
+    EXPECT_EQ(cell(3, 3), QStringLiteral("+1.500,00\u00a0€"));
+}
+
+} // namespace

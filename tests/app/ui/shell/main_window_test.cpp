@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, TheWindowTitleIsThePageTitleOrTheSavedSearchesOwnName)
 TEST_F(MainWindowTest, PagesWithoutTheirScreenYetArePlaceholders)
 {
     // Each screen, once built, takes its page off this list.
-    const std::vector<Page> placeholders {Page::accounts, Page::recurring, Page::rules, Page::work, Page::search,
+    const std::vector<Page> placeholders {Page::work, Page::search,
         Page::savedSearch, Page::goals, Page::wealth, Page::subscriptions, Page::alerts, Page::shared,
         Page::scenarios};
     start();

@@ -117,6 +117,16 @@ QString dayFullMonthYearTime(Instant t, const Calendar& calendar)
     return q(format::dateWithSkeleton(t, calendar, "dMMMMyjmm"));
 }
 
+QString weekdayName(Instant t, const Calendar& calendar)
+{
+    return q(format::dateWithSkeleton(t, calendar, "EEEE"));
+}
+
+QString dayFullMonth(Instant t, const Calendar& calendar)
+{
+    return q(format::dateWithSkeleton(t, calendar, "dMMMM"));
+}
+
 QString abbreviatedMonth(Instant t, const Calendar& calendar)
 {
     return q(format::dateWithSkeleton(t, calendar, "MMM"));

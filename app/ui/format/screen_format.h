@@ -48,6 +48,10 @@ QString longDateShortTime(Instant t, const Calendar& calendar);
 // "14 marzo 2026, 10:30" / "March 14, 2026 at 10:30 AM" — day, full month, year, hour (with the
 // locale's day period where it uses one) and minute.
 QString dayFullMonthYearTime(Instant t, const Calendar& calendar);
+// "lunedì" — the full weekday name.
+QString weekdayName(Instant t, const Calendar& calendar);
+// "14 marzo" — day and full month.
+QString dayFullMonth(Instant t, const Calendar& calendar);
 // "mar" — the abbreviated month alone (chart axes).
 QString abbreviatedMonth(Instant t, const Calendar& calendar);
 // "mar 2026".

@@ -4,8 +4,11 @@
 #include "app/ui/charts/charts_view.h"
 #include "app/ui/goals/goals_view.h"
 #include "app/ui/movements/transactions_page.h"
+#include "app/ui/organisation/accounts_view.h"
 #include "app/ui/organisation/budget_view.h"
 #include "app/ui/organisation/categories_view.h"
+#include "app/ui/organisation/recurring_view.h"
+#include "app/ui/organisation/rules_view.h"
 #include "app/ui/people/shared_view.h"
 #include "app/ui/search/search_view.h"
 #include "app/ui/shell/placeholder_page.h"
@@ -41,9 +44,9 @@ constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
     {Page::charts, make<ChartsView>},
     {Page::budgets, make<BudgetView>},
     {Page::categories, make<CategoriesView>},
-    {Page::accounts, placeholder<Page::accounts>},
-    {Page::recurring, placeholder<Page::recurring>},
-    {Page::rules, placeholder<Page::rules>},
+    {Page::accounts, make<AccountsView>},
+    {Page::recurring, make<RecurringView>},
+    {Page::rules, make<RulesView>},
     {Page::work, placeholder<Page::work>},
     {Page::search, make<SearchView>},
     {Page::savedSearch, make<SearchView>},

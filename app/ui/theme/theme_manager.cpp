@@ -246,9 +246,13 @@ QPalette applicationPalette(const ThemePalette& palette, Appearance appearance)
     QPalette p = basePalette(appearance);
     const QColor text = palette.primaryText.resolve(appearance);
     const QColor accent = palette.accent.resolve(appearance);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::ButtonText, text);
+    // The theme's text colour is for enabled controls: a disabled one keeps the base palette's.
+    const QColor disabledText = p.color(QPalette::Disabled, QPalette::ButtonText);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Active, role, text);
+        p.setColor(QPalette::Inactive, role, text);
+        p.setColor(QPalette::Disabled, role, disabledText);
+    }
     p.setColor(QPalette::ToolTipText, text);
     p.setColor(QPalette::Highlight, accent);
     p.setColor(QPalette::Link, accent);

@@ -253,4 +253,20 @@ TEST(ScreenFormat, Dates)
     EXPECT_EQ(fmt::monthYear(t, rome), QStringLiteral("March 2026"));
 }
 
+TEST(ScreenFormat, WeekdayAndDayWithFullMonth)
+{
+    const Calendar rome = *Calendar::named("Europe/Rome");
+    // 16 March 2026 is a Monday; at 00:30 in Rome it is still Sunday 15 March in UTC.
+    const Instant t = rome.date(2026, 3, 16, 0, 30);
+    {
+        Language language("it_IT", "it");
+        EXPECT_EQ(fmt::weekdayName(t, rome), QString::fromUtf8("lunedì"));
+        EXPECT_EQ(fmt::dayFullMonth(t, rome), QStringLiteral("16 marzo"));
+        EXPECT_EQ(fmt::weekdayName(t, Calendar::utc()), QStringLiteral("domenica"));
+    }
+    Language language("en_US", "en");
+    EXPECT_EQ(fmt::weekdayName(t, rome), QStringLiteral("Monday"));
+    EXPECT_EQ(fmt::dayFullMonth(t, rome), QStringLiteral("March 16"));
+}
+
 } // namespace

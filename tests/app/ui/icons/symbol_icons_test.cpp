@@ -88,6 +88,8 @@ const char* const screenSymbols[] = {
     "clock.badge.exclamationmark",
     "chevron.right",
     "chevron.left",
+    "chevron.up",
+    "chevron.down",
     "checkmark.circle",
     "chart.bar.fill",
     "bell.slash",

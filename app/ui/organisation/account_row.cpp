@@ -1,0 +1,91 @@
+#include "app/ui/organisation/account_row.h"
+
+#include "app/model/app_texts.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/icons/symbol_icons.h"
+#include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/symbol_view.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr int balanceWidth = 100;
+constexpr qreal symbolPointSize = 15;
+
+QPushButton* rowButton(const QString& text, const char* symbol, const char* name)
+{
+    auto* button = new QPushButton(icons::symbolIcon(QString::fromLatin1(symbol)), text);
+    button->setObjectName(QLatin1String(name));
+    button->setFlat(true);
+    setPlainToolTip(button, text);
+    return button;
+}
+
+} // namespace
+
+AccountRow::AccountRow(const Account& account, QWidget* parent)
+    : QWidget(parent)
+    , symbol_(new SymbolView(QString::fromStdString(account.symbol), symbolPointSize))
+    , name_(new PlainLabel)
+    , badge_(new SecondaryLabel(appText("Principale"), TextStyle::caption))
+    , count_(new SecondaryLabel({}, TextStyle::callout))
+    , balance_(new PlainLabel)
+    , edit_(rowButton(appText("Modifica"), "pencil", "editButton"))
+    , delete_(rowButton(appText("Elimina"), "trash", "deleteButton"))
+{
+    setObjectName(QStringLiteral("accountRow"));
+    name_->setObjectName(QStringLiteral("accountName"));
+    badge_->setObjectName(QStringLiteral("mainBadge"));
+    count_->setObjectName(QStringLiteral("movementCount"));
+    balance_->setObjectName(QStringLiteral("balance"));
+    balance_->setFont(withMonospacedDigits(balance_->font()));
+    balance_->setMinimumWidth(balanceWidth);
+    balance_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(edit_, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(account_); });
+    connect(delete_, &QPushButton::clicked, this, [this] { Q_EMIT deleteRequested(account_); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 8, 6);
+    row->setSpacing(8);
+    row->addWidget(symbol_);
+    row->addWidget(name_);
+    row->addWidget(badge_);
+    row->addStretch(1);
+    row->addWidget(count_);
+    row->addSpacing(8);
+    row->addWidget(balance_);
+    row->addSpacing(4);
+    row->addWidget(edit_);
+    row->addWidget(delete_);
+    setAccount(account);
+}
+
+void AccountRow::setAccount(const Account& account)
+{
+    account_ = account;
+    const QString name = QString::fromStdString(account.name);
+    symbol_->setSymbol(QString::fromStdString(account.symbol));
+    name_->setText(name);
+    badge_->setVisible(account.isMain());
+    delete_->setEnabled(!account.isMain());
+    setAccessibleName(name);
+    edit_->setAccessibleDescription(name);
+    delete_->setAccessibleDescription(name);
+}
+
+void AccountRow::setFigures(std::size_t count, const Decimal& balance)
+{
+    count_->setText(appText("%lld movimenti", {static_cast<long long>(count)}));
+    balance_->setText(fmt::euro(balance));
+}
+
+QLabel* AccountRow::nameLabel() const
+{
+    return name_;
+}
+
+} // namespace orvanta::ui

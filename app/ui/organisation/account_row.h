@@ -1,0 +1,52 @@
+#pragma once
+// One account on the accounts page: its symbol and name, "Principale" on the main account, how many
+// movements use it, its balance (never tinted: a negative one shows only its minus sign) and the
+// buttons to edit it ("editButton") and delete it ("deleteButton", disabled on the main account).
+// The buttons are named for screen readers by their action and described by the account's name.
+
+#include "core/account.h"
+#include "core/decimal.h"
+
+#include <QWidget>
+#include <cstddef>
+
+class QLabel;
+class QPushButton;
+
+namespace orvanta::ui {
+
+class PlainLabel;
+class SymbolView;
+
+class AccountRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AccountRow(const Account& account, QWidget* parent = nullptr);
+
+    const Account& account() const { return account_; }
+    void setAccount(const Account& account);
+    void setFigures(std::size_t count, const Decimal& balance);
+
+    QLabel* nameLabel() const;
+    QLabel* countLabel() const { return count_; }
+    QLabel* balanceLabel() const { return balance_; }
+    QLabel* mainBadge() const { return badge_; }
+    QPushButton* editButton() const { return edit_; }
+    QPushButton* deleteButton() const { return delete_; }
+
+Q_SIGNALS:
+    void editRequested(const Account& account);
+    void deleteRequested(const Account& account);
+
+private:
+    Account account_;
+    SymbolView* symbol_;
+    PlainLabel* name_;
+    QLabel* badge_;
+    QLabel* count_;
+    QLabel* balance_;
+    QPushButton* edit_;
+    QPushButton* delete_;
+};
+
+} // namespace orvanta::ui

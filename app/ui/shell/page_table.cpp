@@ -5,6 +5,7 @@
 #include "app/ui/movements/transactions_page.h"
 #include "app/ui/organisation/budget_view.h"
 #include "app/ui/organisation/categories_view.h"
+#include "app/ui/scenarios/scenarios_view.h"
 #include "app/ui/shell/placeholder_page.h"
 
 #include <array>
@@ -49,7 +50,7 @@ constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
     {Page::subscriptions, placeholder<Page::subscriptions>},
     {Page::alerts, placeholder<Page::alerts>},
     {Page::shared, placeholder<Page::shared>},
-    {Page::scenarios, placeholder<Page::scenarios>},
+    {Page::scenarios, make<ScenariosView>},
 }};
 
 constexpr bool inPageOrder()

@@ -70,8 +70,7 @@ TEST_F(MainWindowTest, PagesWithoutTheirScreenYetArePlaceholders)
 {
     // Each screen, once built, takes its page off this list.
     const std::vector<Page> placeholders {Page::accounts, Page::recurring, Page::rules, Page::work, Page::search,
-        Page::savedSearch, Page::goals, Page::wealth, Page::subscriptions, Page::alerts, Page::shared,
-        Page::scenarios};
+        Page::savedSearch, Page::goals, Page::wealth, Page::subscriptions, Page::alerts, Page::shared};
     start();
     for (int i = 0; i < SidebarItem::pageCount; ++i) {
         const auto page = static_cast<Page>(i);

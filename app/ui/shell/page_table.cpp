@@ -10,6 +10,7 @@
 #include "app/ui/organisation/recurring_view.h"
 #include "app/ui/organisation/rules_view.h"
 #include "app/ui/people/shared_view.h"
+#include "app/ui/scenarios/scenarios_view.h"
 #include "app/ui/search/search_view.h"
 #include "app/ui/shell/placeholder_page.h"
 
@@ -55,7 +56,7 @@ constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
     {Page::subscriptions, placeholder<Page::subscriptions>},
     {Page::alerts, placeholder<Page::alerts>},
     {Page::shared, make<SharedView>},
-    {Page::scenarios, placeholder<Page::scenarios>},
+    {Page::scenarios, make<ScenariosView>},
 }};
 
 constexpr bool inPageOrder()

@@ -20,8 +20,6 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <ranges>
 #include <vector>
 
 namespace orvanta::ui {
@@ -189,13 +187,13 @@ void QuickAddView::fillCategories()
     const QString chosen = categoryID();
     const std::vector<TransactionCategory> categories = model_->ledger().categories(kind_);
     // Most changes of the book leave the categories alone: the list is then kept as it is.
-    const bool same = category_->count() == static_cast<int>(categories.size())
-        && std::ranges::all_of(std::views::iota(0, category_->count()), [&](int i) {
-               const TransactionCategory& category = categories[static_cast<std::size_t>(i)];
-               return category_->itemData(i).toString() == QString::fromStdString(category.id)
-                   && category_->itemText(i) == QString::fromStdString(category.name)
-                   && category_->itemData(i, symbolRole).toString() == QString::fromStdString(category.symbol);
-           });
+    bool same = category_->count() == static_cast<int>(categories.size());
+    for (int i = 0; same && i < category_->count(); ++i) {
+        const TransactionCategory& category = categories[static_cast<std::size_t>(i)];
+        same = category_->itemData(i).toString() == QString::fromStdString(category.id)
+            && category_->itemText(i) == QString::fromStdString(category.name)
+            && category_->itemData(i, symbolRole).toString() == QString::fromStdString(category.symbol);
+    }
     if (same)
         return;
     const QSignalBlocker quiet(category_);

@@ -1,5 +1,7 @@
 #include "core/budget_status.h"
 
+#include "core/transaction_blocks.h"
+
 #include <algorithm>
 #include <span>
 #include <string_view>
@@ -51,7 +53,7 @@ std::vector<BudgetStatus> budgetStatuses(const Ledger& ledger, const DateInterva
         }
     }
     std::size_t last = 0;
-    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+    forEachBlockMeeting(ledger.transactions, interval, [&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
             if (!interval.contains(t.date) || t.kind != TransactionKind::expense || t.isTransfer()) {
                 continue;

@@ -1,6 +1,7 @@
 #include "core/month_forecast.h"
 
 #include "core/recurring_rule.h"
+#include "core/transaction_blocks.h"
 
 #include <algorithm>
 #include <span>
@@ -67,7 +68,8 @@ MonthForecast monthForecast(const Ledger& ledger, Instant now, const Calendar& c
     }
 
     Decimal variableSoFar;
-    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+    const DateInterval scanned {std::min(basisStart, soFar.start), std::max(basisEnd, soFar.end)};
+    forEachBlockMeeting(ledger.transactions, scanned, [&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
             if (soFar.contains(t.date)) {
                 if (t.isTransfer()) {

@@ -2,6 +2,7 @@
 
 #include "core/core_texts.h"
 #include "core/text.h"
+#include "core/transaction_blocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,23 +40,21 @@ std::vector<Transaction> transactions(const Ledger& ledger, const DateInterval& 
     // Sort positions, not movements, and copy each kept movement once.
     struct Hit {
         Instant date;
-        std::size_t chunk;
-        std::size_t offset;
+        const Transaction* transaction;
     };
     std::vector<Hit> hits;
-    for (std::size_t c = 0; c < ledger.transactions.chunkCount(); ++c) {
-        const auto chunk = ledger.transactions.chunk(c);
-        for (std::size_t i = 0; i < chunk.size(); ++i) {
-            if (interval.contains(chunk[i].date)) {
-                hits.push_back({chunk[i].date, c, i});
+    forEachBlockMeeting(ledger.transactions, interval, [&](std::span<const Transaction> block) {
+        for (const Transaction& t : block) {
+            if (interval.contains(t.date)) {
+                hits.push_back({t.date, &t});
             }
         }
-    }
+    });
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.date > b.date; });
     std::vector<Transaction> result;
     result.reserve(hits.size());
     for (const Hit& hit : hits) {
-        result.push_back(ledger.transactions.chunk(hit.chunk)[hit.offset]);
+        result.push_back(*hit.transaction);
     }
     return result;
 }
@@ -63,7 +62,7 @@ std::vector<Transaction> transactions(const Ledger& ledger, const DateInterval& 
 PeriodTotals periodTotals(const Ledger& ledger, const DateInterval& interval)
 {
     PeriodTotals totals;
-    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+    forEachBlockMeeting(ledger.transactions, interval, [&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
             if (!interval.contains(t.date) || t.isTransfer()) {
                 continue;
@@ -84,7 +83,7 @@ std::vector<CategoryTotal> categoryTotals(const Ledger& ledger, const DateInterv
     // ledger, which outlives this call) is faster than a map and allocates only per new category.
     std::vector<std::pair<std::string_view, Decimal>> sums;
     std::size_t last = 0;
-    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+    forEachBlockMeeting(ledger.transactions, interval, [&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
             if (!interval.contains(t.date) || t.kind != TransactionKind::expense || t.isTransfer()) {
                 continue;

@@ -8,6 +8,7 @@
 #include "core/month_forecast.h"
 #include "core/subscriptions.h"
 #include "core/text.h"
+#include "core/transaction_blocks.h"
 
 #include <algorithm>
 #include <array>
@@ -92,7 +93,7 @@ void addUnusualSpending(
         first = std::min(first, m.interval.start);
         end = std::max(end, m.interval.end);
     }
-    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+    forEachBlockMeeting(ledger.transactions, DateInterval {first, end}, [&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
             if (t.date < first || t.date >= end) {
                 continue;
@@ -183,7 +184,8 @@ void addPossibleDuplicates(const Ledger& ledger, Instant now, const Calendar& ca
         std::string key;
     };
     std::vector<Candidate> candidates;
-    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+    const DateInterval window {now - duplicateLookBack, now + duplicateLookAhead + Instant::duration(1)};
+    forEachBlockMeeting(ledger.transactions, window, [&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
             // The date first: it rules out nearly every movement without reading past its first fields.
             if (now - t.date <= duplicateLookBack && t.date - now <= duplicateLookAhead

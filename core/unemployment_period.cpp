@@ -5,6 +5,7 @@
 #include "core/json_support.h"
 #include "core/ledger.h"
 #include "core/text.h"
+#include "core/transaction_blocks.h"
 
 #include <algorithm>
 #include <span>
@@ -133,11 +134,11 @@ bool hasSalary(const Ledger& ledger, Instant inMonthOf, const Calendar& calendar
 {
     const DateInterval month = calendar.monthInterval(inMonthOf);
     bool found = false;
-    for (std::size_t c = 0; c < ledger.transactions.chunkCount() && !found; ++c) {
-        const auto chunk = ledger.transactions.chunk(c);
-        found = std::any_of(
-            chunk.begin(), chunk.end(), [&](const Transaction& t) { return month.contains(t.date) && isSalary(t); });
-    }
+    forEachBlockMeeting(ledger.transactions, month, [&](std::span<const Transaction> chunk) {
+        found = found || std::any_of(chunk.begin(), chunk.end(), [&](const Transaction& t) {
+            return month.contains(t.date) && isSalary(t);
+        });
+    });
     return found;
 }
 

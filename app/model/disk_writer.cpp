@@ -6,9 +6,21 @@
 #include <future>
 #include <memory>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace orvanta {
 
 std::atomic<int> DiskWriter::processOutstanding_ {0};
+
+namespace {
+
+// Niceness of the writer thread: a tenth of the window's weight when both want the core.
+[[maybe_unused]] constexpr int backgroundNice = 10;
+
+} // namespace
 
 DiskWriter::DiskWriter()
     : thread_([this] { run(); })
@@ -60,6 +72,11 @@ void DiskWriter::waitUntilIdle()
 
 void DiskWriter::run()
 {
+#ifdef __linux__
+    // Writing a large book takes tens of milliseconds; on a busy or single core the window's thread
+    // comes first, and the writer still gets its share, so no save waits for an idle machine.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), backgroundNice);
+#endif
     for (;;) {
         Entry entry;
         {

@@ -298,14 +298,16 @@ void LedgerViewModel::deleteTransactions(const std::set<Uuid>& ids)
 {
     assertMainThread();
     // One pass over the book for the whole set: looking each id up and closing its gap one at a time
-    // took seconds for a month of 100,000 movements. The revision still rises once per id.
+    // took seconds for a month of 100,000 movements. The revision still rises once per id, but its
+    // watchers are told once: they would only read the final book each time.
     if (!ids.empty())
         ledger_.transactions.eraseIf([&ids](const Transaction& t) { return ids.contains(t.id); });
     for (std::size_t i = 0; i < ids.size(); ++i) {
         ++ledgerRevision_;
         Q_EMIT ledgerChanged();
-        Q_EMIT ledgerRevisionChanged();
     }
+    if (!ids.empty())
+        Q_EMIT ledgerRevisionChanged();
     save();
 }
 

@@ -505,8 +505,8 @@ protected:
     }
 
     // The memo road: the stored snapshot when the key is equal, otherwise computed and stored.
-    template <typename Key, typename Value, typename Compute>
-    const Snapshot<Value>& memoised(MemoSlot<Key, Value>& slot, const Key& key, Compute&& compute)
+    template <typename Key, typename Value, std::size_t Capacity, typename Compute>
+    const Snapshot<Value>& memoised(MemoSlot<Key, Value, Capacity>& slot, const Key& key, Compute&& compute)
     {
         assertMainThread();
         if (const Snapshot<Value>* value = slot.find(key))
@@ -587,8 +587,10 @@ private:
     // ---------------------------------------------------------------------------------------------
     // Memo cache
     std::uint64_t memoComputations_ = 0;
+    // The account filters whose month figures stay memoised side by side (no filter and a few accounts).
+    static constexpr std::size_t accountMemoEntries = 4;
     MemoSlot<memo::AccountKey, Ledger> visibleLedgerMemo_;
-    MemoSlot<memo::MonthKey, std::vector<Transaction>> monthTransactionsMemo_;
+    MemoSlot<memo::MonthKey, std::vector<Transaction>, accountMemoEntries> monthTransactionsMemo_;
     MemoSlot<memo::RevisionKey, std::unordered_map<std::string, TransactionCategory>> categoriesByIDMemo_;
     // The categories the book knows beyond its own (the transfer pseudo-category), as category() found them.
     MemoTable<memo::RevisionKey, std::unordered_map<std::string, std::optional<TransactionCategory>>>
@@ -620,12 +622,12 @@ private:
     MemoSlot<MinuteKey, std::vector<DetectedSubscription>> subscriptionsMemo_;
     MemoSlot<std::tuple<memo::Revision, memo::Minute, AlertSettings>, std::vector<SmartAlert>> alertsMemo_;
     AlertSettings alertSettings_;
-    MemoSlot<memo::MonthKey, std::vector<BudgetStatus>> monthBudgetsMemo_;
-    MemoSlot<memo::MonthKey, PeriodTotals> monthTotalsMemo_;
-    MemoSlot<memo::MonthKey, std::vector<CategoryTotal>> monthExpensesByCategoryMemo_;
-    MemoSlot<memo::MonthKey, std::vector<MonthTotals>> trendMemo_;
-    MemoSlot<memo::MonthKey, std::optional<PeriodTotals>> previousMonthTotalsMemo_;
-    MemoSlot<AccountMinuteKey, MonthForecast> forecastMemo_;
+    MemoSlot<memo::MonthKey, std::vector<BudgetStatus>, accountMemoEntries> monthBudgetsMemo_;
+    MemoSlot<memo::MonthKey, PeriodTotals, accountMemoEntries> monthTotalsMemo_;
+    MemoSlot<memo::MonthKey, std::vector<CategoryTotal>, accountMemoEntries> monthExpensesByCategoryMemo_;
+    MemoSlot<memo::MonthKey, std::vector<MonthTotals>, accountMemoEntries> trendMemo_;
+    MemoSlot<memo::MonthKey, std::optional<PeriodTotals>, accountMemoEntries> previousMonthTotalsMemo_;
+    MemoSlot<AccountMinuteKey, MonthForecast, accountMemoEntries> forecastMemo_;
     MemoSlot<SearchKey, std::vector<Transaction>> searchMemo_;
 
     bool isChoosingImportFile_ = false;

@@ -8,9 +8,12 @@
 #include "core/scenarios.h"
 #include "core/search.h"
 #include "core/smart_alerts.h"
+#include "core/transaction_blocks.h"
 #include "core/unemployment_period.h"
 
 #include <QString>
+#include <algorithm>
+#include <span>
 
 namespace orvanta {
 
@@ -136,12 +139,11 @@ const std::optional<PeriodTotals>& LedgerViewModel::previousMonthTotals()
         const DateInterval previous = calendar_.monthInterval(calendar_.addingMonths(selectedMonth_, -1));
         const Ledger& visible = visibleLedger();
         bool anyMovement = false;
-        for (const Transaction& transaction : visible.transactions) {
-            if (previous.contains(transaction.date)) {
-                anyMovement = true;
-                break;
-            }
-        }
+        forEachBlockMeeting(visible.transactions, previous, [&](std::span<const Transaction> block) {
+            anyMovement = anyMovement || std::any_of(block.begin(), block.end(), [&](const Transaction& t) {
+                return previous.contains(t.date);
+            });
+        });
         if (!anyMovement)
             return std::nullopt;
         return periodTotals(visible, previous);

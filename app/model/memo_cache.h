@@ -10,35 +10,66 @@
 #include "core/calendar.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace orvanta {
 
 template <typename T> using Snapshot = std::shared_ptr<const T>;
 
-template <typename Key, typename Value> class MemoSlot {
+// With Capacity above 1 the slot also keeps, up to that many, the entries that differ from the newest
+// only in the account filter (the key's second element): switching the filter back and forth reads
+// them again, while a new revision, month or minute still drops everything else.
+template <typename Key, typename Value, std::size_t Capacity = 1> class MemoSlot {
+    static_assert(Capacity >= 1);
+
 public:
     using KeyType = Key;
     using ValueType = Value;
 
     // The stored snapshot when it was computed for an equal key.
-    const Snapshot<Value>* find(const Key& key) const { return key_ && *key_ == key ? &value_ : nullptr; }
-    // Replaces the entry; whoever holds the previous snapshot keeps it unchanged.
+    const Snapshot<Value>* find(const Key& key) const
+    {
+        for (const Entry& entry : entries_)
+            if (entry.key == key)
+                return &entry.value;
+        return nullptr;
+    }
+    // Stores the entry first; whoever holds a dropped snapshot keeps it unchanged.
     const Snapshot<Value>& store(Key key, Value value)
     {
-        key_ = std::move(key);
-        value_ = std::make_shared<const Value>(std::move(value));
-        return value_;
+        if constexpr (Capacity == 1) {
+            entries_.clear();
+        } else {
+            std::erase_if(entries_, [&](const Entry& entry) {
+                return !sameButAccount(entry.key, key, std::make_index_sequence<std::tuple_size_v<Key>>());
+            });
+            if (entries_.size() >= Capacity)
+                entries_.pop_back();
+        }
+        entries_.insert(entries_.begin(), Entry {std::move(key), std::make_shared<const Value>(std::move(value))});
+        return entries_.front().value;
     }
 
 private:
-    std::optional<Key> key_;
-    Snapshot<Value> value_;
+    struct Entry {
+        Key key;
+        Snapshot<Value> value;
+    };
+
+    template <std::size_t... I> static bool sameButAccount(const Key& a, const Key& b, std::index_sequence<I...>)
+    {
+        return ((I == 1 || std::get<I>(a) == std::get<I>(b)) && ...);
+    }
+
+    // Newest first.
+    std::vector<Entry> entries_;
 };
 
 // A table filled as it is read (lookups asked one at a time), emptied when the key changes. Never

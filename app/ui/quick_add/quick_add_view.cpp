@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace orvanta::ui {
 
@@ -29,6 +30,8 @@ const QString expenseKey = QStringLiteral("expense");
 const QString incomeKey = QStringLiteral("income");
 // Symbols beside caption text, as large as its glyphs.
 constexpr qreal captionSymbolSize = 10;
+// Where each category entry keeps its symbol's name, to tell whether the list is still the book's.
+constexpr int symbolRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -182,11 +185,24 @@ void QuickAddView::fillCategories()
 {
     // The chosen category stays while the book still has it for this kind.
     const QString chosen = categoryID();
+    const std::vector<TransactionCategory> categories = model_->ledger().categories(kind_);
+    // Most changes of the book leave the categories alone: the list is then kept as it is.
+    bool same = category_->count() == static_cast<int>(categories.size());
+    for (int i = 0; same && i < category_->count(); ++i) {
+        const TransactionCategory& category = categories[static_cast<std::size_t>(i)];
+        same = category_->itemData(i).toString() == QString::fromStdString(category.id)
+            && category_->itemText(i) == QString::fromStdString(category.name)
+            && category_->itemData(i, symbolRole).toString() == QString::fromStdString(category.symbol);
+    }
+    if (same)
+        return;
     const QSignalBlocker quiet(category_);
     category_->clear();
-    for (const TransactionCategory& category : model_->ledger().categories(kind_))
+    for (const TransactionCategory& category : categories) {
         category_->addItem(icons::symbolIcon(QString::fromStdString(category.symbol)),
             QString::fromStdString(category.name), QString::fromStdString(category.id));
+        category_->setItemData(category_->count() - 1, QString::fromStdString(category.symbol), symbolRole);
+    }
     const int index = category_->findData(chosen);
     category_->setCurrentIndex(index >= 0 ? index : 0);
 }

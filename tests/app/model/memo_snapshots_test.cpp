@@ -22,6 +22,8 @@ struct SnapshotCase {
     const char* name;
     std::function<Movements(LedgerViewModel&)> read;
     std::function<Movements(LedgerViewModel&)> readWithAnotherKey;
+    // The other key differs only in the account filter: both entries stay in the slot.
+    bool keptSideBySide = false;
 };
 
 void PrintTo(const SnapshotCase& c, std::ostream* out)
@@ -62,9 +64,11 @@ TEST_P(MemoSnapshots, AHeldSnapshotKeepsItsRows)
     const Movements other = c.readWithAnotherKey(*model);
     EXPECT_NE(*other, rows);
     EXPECT_EQ(*held, rows);
-    // The slot keeps only the newest key: back to the first, the rows are computed again, equal.
+    // Otherwise the slot keeps only the newest key: back to the first, the rows are computed again, equal.
+    const auto beforeReturn = model->memoComputations();
     const Movements again = c.read(*model);
-    EXPECT_NE(again, held);
+    EXPECT_EQ(again == held, c.keptSideBySide);
+    EXPECT_EQ(model->memoComputations() == beforeReturn, c.keptSideBySide);
     EXPECT_EQ(*again, rows);
 
     model->deleteTransactions({rows.front().id});
@@ -92,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Figures, MemoSnapshots,
             [](LedgerViewModel& m) {
                 m.setSelectedAccountID("carta");
                 return m.monthTransactionsSnapshot();
-            }},
+            },
+            true},
         SnapshotCase {"SearchResults", [](LedgerViewModel& m) { return m.searchSnapshot(atLeast("15")); },
             [](LedgerViewModel& m) { return m.searchSnapshot(atLeast("35")); }}),
     [](const ::testing::TestParamInfo<SnapshotCase>& info) { return info.param.name; });

@@ -2,6 +2,9 @@
 // again when the revision, the month, the account filter, the minute or their own input changes; and
 // the values and readers built on them.
 
+#include "core/accounts.h"
+#include "core/budget_status.h"
+#include "core/month_forecast.h"
 #include "core/period_reports.h"
 #include "tests/app/model/model_test_support.h"
 
@@ -128,6 +131,76 @@ TEST_F(ModelFiguresTest, MonthFiguresFollowTheAccountFilterAndTheMonth)
     const std::vector<BudgetStatus> over = model->overBudgetStatuses();
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(over[0].id(), "ristoranti");
+}
+
+// The month figures of each account filter stay memoised side by side; after every change below they
+// must still equal the figures computed afresh from the book seen through the filter.
+TEST_F(ModelFiguresTest, MonthFiguresKeptPerAccountFilterMatchAFreshComputation)
+{
+    writeBook(twoAccountBook());
+    auto model = makeModel();
+    const auto readAll = [](LedgerViewModel& m) {
+        m.monthTotals();
+        m.previousMonthTotals();
+        m.monthTransactions();
+        m.monthBudgets();
+        m.monthExpensesByCategory();
+        m.trend();
+        m.forecast();
+    };
+    readAll(*model);
+
+    struct Step {
+        const char* what;
+        std::function<void(LedgerViewModel&)> apply;
+        bool memoised; // every figure read back without computing
+    };
+    const Step steps[] {
+        {"the card", [](LedgerViewModel& m) { m.setSelectedAccountID("conto-carta"); }, false},
+        {"no filter again", [](LedgerViewModel& m) { m.setSelectedAccountID(std::nullopt); }, true},
+        {"the card again", [](LedgerViewModel& m) { m.setSelectedAccountID("conto-carta"); }, true},
+        {"a movement added on the card",
+            [this](LedgerViewModel& m) {
+                ASSERT_EQ(m.attemptChange([this](Ledger& book) {
+                    book.addTransaction(expense("7", at(calendar, 2026, 3, 10), "svago", "conto-carta"));
+                }),
+                    std::nullopt);
+            },
+            false},
+        {"no filter after the change", [](LedgerViewModel& m) { m.setSelectedAccountID(std::nullopt); }, false},
+        {"the month before", [](LedgerViewModel& m) { m.stepMonth(-1); }, false},
+        {"the card that month", [](LedgerViewModel& m) { m.setSelectedAccountID("conto-carta"); }, false},
+        {"back to March", [](LedgerViewModel& m) { m.stepMonth(1); }, false},
+        {"a movement of the card deleted",
+            [](LedgerViewModel& m) { m.deleteTransactions({m.monthTransactions().front().id}); }, false},
+        {"an account the book lacks", [](LedgerViewModel& m) { m.setSelectedAccountID("conto-perso"); }, false},
+        {"the card after the deletion", [](LedgerViewModel& m) { m.setSelectedAccountID("conto-carta"); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.apply(*model);
+        const std::uint64_t before = model->memoComputations();
+        readAll(*model);
+        EXPECT_EQ(model->memoComputations() == before, step.memoised);
+
+        const std::optional<std::string> filter = model->effectiveAccountFilter();
+        const Ledger fresh
+            = filtered(model->ledger(), filter ? std::optional<std::string_view>(*filter) : std::nullopt);
+        const DateInterval month = calendar.monthInterval(model->selectedMonth());
+        EXPECT_EQ(model->monthTotals(), periodTotals(fresh, month));
+        EXPECT_EQ(model->monthTransactions(), transactions(fresh, month));
+        EXPECT_EQ(model->monthBudgets(), budgetStatuses(fresh, month));
+        EXPECT_EQ(model->monthExpensesByCategory(), categoryTotals(fresh, month));
+        EXPECT_EQ(model->trend(), monthlyTotals(fresh, 12, model->selectedMonth(), calendar));
+        const DateInterval previous = calendar.monthInterval(calendar.addingMonths(model->selectedMonth(), -1));
+        EXPECT_EQ(model->previousMonthTotals(),
+            transactions(fresh, previous).empty() ? std::nullopt : std::optional(periodTotals(fresh, previous)));
+        if (month.contains(clock)) {
+            EXPECT_EQ(model->forecast(), monthForecast(fresh, clock, calendar, 3));
+        } else {
+            EXPECT_EQ(model->forecast(), std::nullopt);
+        }
+    }
 }
 
 TEST_F(ModelFiguresTest, PreviousMonthTotalsAreNoneWithoutMovementsThatMonth)

@@ -149,7 +149,7 @@ bool TransactionFilter::matches(
         || query.noteContains(t.note);
 }
 
-std::vector<Transaction> search(
+FoundTransactions findTransactions(
     const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar)
 {
     const std::optional<DateInterval> interval = filter.dateInterval(now, calendar);
@@ -165,12 +165,13 @@ std::vector<Transaction> search(
     });
     std::stable_sort(
         found.begin(), found.end(), [](const Transaction* a, const Transaction* b) { return a->date > b->date; });
-    std::vector<Transaction> result;
-    result.reserve(found.size());
-    for (const Transaction* t : found) {
-        result.push_back(*t);
-    }
-    return result;
+    return FoundTransactions(ledger.transactions, std::move(found));
+}
+
+std::vector<Transaction> search(
+    const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar)
+{
+    return findTransactions(ledger, filter, now, calendar).copies();
 }
 
 void saveSearch(Ledger& ledger, SavedSearch search)

@@ -3,6 +3,7 @@
 #include "tests/core/insights_support.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace orvanta;
@@ -108,6 +109,26 @@ TEST(Search, TextMatchesAmountCategoryNameOrNote)
     EXPECT_FALSE(blank.isEmpty());
     EXPECT_TRUE(TransactionFilter {}.isEmpty());
     EXPECT_EQ(notes(search(ledger, blank, now(), rome())), all);
+}
+
+// What a search finds is the book's own movements, not copies; they stay as found while the book
+// they came from changes and after it is gone.
+TEST(Search, FoundMovementsOutliveChangesToTheirBook)
+{
+    auto ledger = std::make_unique<Ledger>();
+    ledger->transactions
+        = {expense("1", day(2026, 3, 1), "a"), expense("2", day(2026, 3, 2), "b"), expense("3", day(2026, 3, 3), "c")};
+    const FoundTransactions found = findTransactions(*ledger, TransactionFilter {}, now(), rome());
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(&found[2], &*ledger->transactions.begin());
+    EXPECT_EQ(found.copies(), search(*ledger, TransactionFilter {}, now(), rome()));
+
+    ledger->transactions.modify(0, [](Transaction& t) { t.note = "changed"; });
+    ledger->transactions.erase(1);
+    EXPECT_NE(&found[2], &*ledger->transactions.begin());
+    ledger.reset();
+    EXPECT_EQ(notes(found.copies()), (std::vector<std::string> {"c", "b", "a"}));
+    EXPECT_EQ(found[0].amount, dec("3"));
 }
 
 TEST(Search, EveryCriterion)

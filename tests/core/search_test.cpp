@@ -253,6 +253,38 @@ TEST(Search, DateTestAndStableOrder)
         (std::vector<std::string> {"late on the last day", "same day A", "same day B"}));
 }
 
+TEST(Search, NewestFirstWithMovementsOfOneDateInBookOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<Transaction> book;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"book in date order",
+            {expense("1", day(2026, 2, 1), "a"), expense("1", day(2026, 2, 2), "b1"),
+                expense("1", day(2026, 2, 2), "b2"), expense("1", day(2026, 2, 2), "b3"),
+                expense("1", day(2026, 2, 3), "c")},
+            {"c", "b1", "b2", "b3", "a"}},
+        {"book out of order",
+            {expense("1", day(2026, 2, 2), "b1"), expense("1", day(2026, 2, 3), "c"),
+                expense("1", day(2026, 2, 1), "a"), expense("1", day(2026, 2, 2), "b2")},
+            {"c", "b1", "b2", "a"}},
+        {"book newest first",
+            {expense("1", day(2026, 2, 3), "c"), expense("1", day(2026, 2, 2), "b1"),
+                expense("1", day(2026, 2, 2), "b2")},
+            {"c", "b1", "b2"}},
+        {"one date", {expense("1", day(2026, 2, 2), "x"), expense("1", day(2026, 2, 2), "y")}, {"x", "y"}},
+        {"empty book", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ledger ledger;
+        ledger.transactions = TransactionList(c.book);
+        EXPECT_EQ(notes(search(ledger, TransactionFilter {}, now(), rome())), c.expected);
+    }
+}
+
 TEST(Search, SavedSearchesByName)
 {
     Ledger ledger;

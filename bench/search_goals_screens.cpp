@@ -1,7 +1,8 @@
 // The search page and the goals page offscreen. Search: a generated book (100,000 movements unless
 // --movements says otherwise) with every movement found, the page opened and first painted, a keystroke,
 // a period and a category changed through the repaint (the search included), a scroll step, and the
-// page's own heap beyond the model's memo. Goals: 50 goals of 500 contributions each, the page opened
+// page's own heap beyond the model's memo (the page opens in a window already shown, and paints into a
+// canvas of the bench's, as it does in the main window). Goals: 50 goals of 500 contributions each, the page opened
 // and first painted, and a contribution made in the card's form through the repaint.
 #include "app/model/ledger_view_model.h"
 #include "app/ui/goals/contribution_form.h"
@@ -46,12 +47,25 @@ void paint(QWidget& page, QImage& frame)
     page.render(&frame);
 }
 
+// The window a page opens in, shown and painted before any page: its backing store belongs to the
+// window, as the main window's does in the application, not to the page.
+QWidget& window()
+{
+    static QWidget* made = [] {
+        auto* host = new QWidget;
+        host->resize(pageSize);
+        host->show();
+        QCoreApplication::processEvents();
+        return host;
+    }();
+    return *made;
+}
+
 struct SearchPage {
     std::unique_ptr<ui::SearchView> page;
-    QImage frame {pageSize, QImage::Format_ARGB32_Premultiplied};
 
-    explicit SearchPage(LedgerViewModel& model)
-        : page(std::make_unique<ui::SearchView>(model))
+    SearchPage(LedgerViewModel& model, QImage& frame)
+        : page(std::make_unique<ui::SearchView>(model, &window()))
     {
         page->resize(pageSize);
         page->show();
@@ -60,18 +74,26 @@ struct SearchPage {
     ui::SearchContent& content() const { return *page->content(); }
 };
 
+QImage searchFrame()
+{
+    return QImage(pageSize, QImage::Format_ARGB32_Premultiplied);
+}
+
 void BM_SearchPageOpenAndFirstPaint(benchmark::State& state)
 {
     LedgerViewModel& book = model();
+    // The bench's own canvas, outside the page's heap.
+    QImage frame = searchFrame();
     {
         // Warms the memo: the figure measured is the page's own work over the memoised list.
-        const SearchPage warm(book);
+        const SearchPage warm(book, frame);
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     double heap = 0;
     std::size_t rows = 0;
     for (auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;
-        auto page = std::make_unique<SearchPage>(book);
+        auto page = std::make_unique<SearchPage>(book, frame);
         heap = static_cast<double>(mallinfo2().uordblks - before) / 1e6;
         rows = static_cast<std::size_t>(page->content().results()->rowCount());
         state.PauseTiming();
@@ -86,12 +108,13 @@ void BM_SearchPageOpenAndFirstPaint(benchmark::State& state)
 // A change of the criteria through the repaint; each one is a filter the memo does not hold.
 template <typename Change> void criteriaChange(benchmark::State& state, Change change)
 {
-    SearchPage page(model());
+    QImage frame = searchFrame();
+    SearchPage page(model(), frame);
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
         change(page.content(), flip);
-        paint(*page.page, page.frame);
+        paint(*page.page, frame);
     }
     state.counters["rows"] = static_cast<double>(page.content().results()->rowCount());
 }
@@ -118,14 +141,15 @@ void BM_SearchCategoryChange(benchmark::State& state)
 
 void BM_SearchScrollStep(benchmark::State& state)
 {
-    SearchPage page(model());
+    QImage frame = searchFrame();
+    SearchPage page(model(), frame);
     QScrollBar* bar = page.content().resultsView()->verticalScrollBar();
     int step = bar->pageStep();
     for (auto _ : state) {
         if (bar->value() + step > bar->maximum() || bar->value() + step < 0)
             step = -step;
         bar->setValue(bar->value() + step);
-        paint(*page.page, page.frame);
+        paint(*page.page, frame);
     }
 }
 

@@ -55,6 +55,25 @@ bool asciiContains(std::string_view note, std::string_view needle)
     return false;
 }
 
+// Newest first, movements of one date in book order. A book kept in date order, the usual case, turns
+// in one pass: the whole list reversed, then each run of one date reversed back.
+void newestFirst(std::vector<const Transaction*>& found)
+{
+    const auto older = [](const Transaction* a, const Transaction* b) { return a->date < b->date; };
+    if (!std::is_sorted(found.begin(), found.end(), older)) {
+        std::stable_sort(
+            found.begin(), found.end(), [&](const Transaction* a, const Transaction* b) { return older(b, a); });
+        return;
+    }
+    std::reverse(found.begin(), found.end());
+    for (auto run = found.begin(); run != found.end();) {
+        const Instant date = (*run)->date;
+        const auto end = std::find_if(run, found.end(), [&](const Transaction* t) { return t->date != date; });
+        std::reverse(run, end);
+        run = end;
+    }
+}
+
 } // namespace
 
 TransactionFilter::Query::Query(std::string_view typed, std::span<const TransactionCategory> categories)
@@ -149,7 +168,7 @@ bool TransactionFilter::matches(
         || query.noteContains(t.note);
 }
 
-std::vector<Transaction> search(
+FoundTransactions findTransactions(
     const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar)
 {
     const std::optional<DateInterval> interval = filter.dateInterval(now, calendar);
@@ -163,14 +182,14 @@ std::vector<Transaction> search(
             }
         }
     });
-    std::stable_sort(
-        found.begin(), found.end(), [](const Transaction* a, const Transaction* b) { return a->date > b->date; });
-    std::vector<Transaction> result;
-    result.reserve(found.size());
-    for (const Transaction* t : found) {
-        result.push_back(*t);
-    }
-    return result;
+    newestFirst(found);
+    return FoundTransactions(ledger.transactions, std::move(found));
+}
+
+std::vector<Transaction> search(
+    const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar)
+{
+    return findTransactions(ledger, filter, now, calendar).copies();
 }
 
 void saveSearch(Ledger& ledger, SavedSearch search)

@@ -10,6 +10,9 @@
 #include "core/transaction.h"
 #include "core/transaction_category.h"
 
+#include <compare>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <span>
@@ -45,7 +48,87 @@ public:
     bool operator==(const SearchError& other) const { return code() == other.code(); }
 };
 
+// Movements found in a book, read like a vector of movements without copying them: the addresses of
+// the book's own movements, with the book's movement list held alongside. That list shares its blocks
+// and a changed book clones the blocks it touches, so the addresses stay valid and the movements
+// unchanged for as long as this value lives.
+class FoundTransactions {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = Transaction;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Transaction*;
+        using reference = const Transaction&;
+
+        Iterator() = default;
+        explicit Iterator(const Transaction* const* at)
+            : at_(at)
+        { }
+        reference operator*() const { return **at_; }
+        pointer operator->() const { return *at_; }
+        reference operator[](difference_type n) const { return *at_[n]; }
+        Iterator& operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) { return Iterator(at_++); }
+        Iterator& operator--()
+        {
+            --at_;
+            return *this;
+        }
+        Iterator operator--(int) { return Iterator(at_--); }
+        Iterator& operator+=(difference_type n)
+        {
+            at_ += n;
+            return *this;
+        }
+        Iterator& operator-=(difference_type n)
+        {
+            at_ -= n;
+            return *this;
+        }
+        friend Iterator operator+(Iterator i, difference_type n) { return i += n; }
+        friend Iterator operator+(difference_type n, Iterator i) { return i += n; }
+        friend Iterator operator-(Iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(Iterator a, Iterator b) { return a.at_ - b.at_; }
+        friend bool operator==(Iterator a, Iterator b) { return a.at_ == b.at_; }
+        friend auto operator<=>(Iterator a, Iterator b) { return a.at_ <=> b.at_; }
+
+    private:
+        const Transaction* const* at_ = nullptr;
+    };
+    using value_type = Transaction;
+    using size_type = std::size_t;
+    using const_iterator = Iterator;
+
+    FoundTransactions() = default;
+    FoundTransactions(TransactionList source, std::vector<const Transaction*> found)
+        : source_(std::move(source))
+        , found_(std::move(found))
+    { }
+
+    std::size_t size() const { return found_.size(); }
+    bool empty() const { return found_.empty(); }
+    const Transaction& operator[](std::size_t index) const { return *found_[index]; }
+    const Transaction& front() const { return *found_.front(); }
+    Iterator begin() const { return Iterator(found_.data()); }
+    Iterator end() const { return Iterator(found_.data() + found_.size()); }
+
+    std::vector<Transaction> copies() const { return {begin(), end()}; }
+
+private:
+    TransactionList source_;
+    std::vector<const Transaction*> found_;
+};
+
 // The movements matching the filter, newest first (equal dates keep their book order).
+FoundTransactions findTransactions(
+    const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar);
+// The same movements, copied.
 std::vector<Transaction> search(
     const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar);
 

@@ -38,6 +38,7 @@
 #include "core/saved_search.h"
 #include "core/savings_goal.h"
 #include "core/scenarios.h"
+#include "core/search.h"
 #include "core/smart_alerts.h"
 #include "core/statement_merge.h"
 #include "core/subscriptions.h"
@@ -384,8 +385,8 @@ public:
 
     // The movements of the whole book that the filter matches now, newest first; memoised per
     // revision, filter and minute.
-    const std::vector<Transaction>& search(const TransactionFilter& filter) { return *searchSnapshot(filter); }
-    Snapshot<std::vector<Transaction>> searchSnapshot(const TransactionFilter& filter);
+    const FoundTransactions& search(const TransactionFilter& filter) { return *searchSnapshot(filter); }
+    Snapshot<FoundTransactions> searchSnapshot(const TransactionFilter& filter);
     // The shown month's budgets whose spending is above the budget, in their order.
     std::vector<BudgetStatus> overBudgetStatuses();
     // "Conto → Carta": the names of a transfer's two accounts; a missing account reads empty.
@@ -439,7 +440,7 @@ public:
     // The shown month's movements (through the account filter) or the whole book.
     void exportCSV(bool monthOnly);
     // The given movements, under "Orvanta " and the title.
-    void exportSearchCSV(const std::vector<Transaction>& movements, const std::string& title);
+    void exportSearchCSV(const FoundTransactions& movements, const std::string& title);
 
     // ---------------------------------------------------------------------------------------------
     // Exchange-rate lookups
@@ -628,7 +629,7 @@ private:
     MemoSlot<memo::MonthKey, std::vector<MonthTotals>, accountMemoEntries> trendMemo_;
     MemoSlot<memo::MonthKey, std::optional<PeriodTotals>, accountMemoEntries> previousMonthTotalsMemo_;
     MemoSlot<AccountMinuteKey, MonthForecast, accountMemoEntries> forecastMemo_;
-    MemoSlot<SearchKey, std::vector<Transaction>> searchMemo_;
+    MemoSlot<SearchKey, FoundTransactions> searchMemo_;
 
     bool isChoosingImportFile_ = false;
     std::optional<ImportSession> importSession_;

@@ -201,12 +201,12 @@ QString LedgerViewModel::previousMonthTitle() const
 // ---------------------------------------------------------------------------------------------------
 // Search and the movements page
 
-Snapshot<std::vector<Transaction>> LedgerViewModel::searchSnapshot(const TransactionFilter& filter)
+Snapshot<FoundTransactions> LedgerViewModel::searchSnapshot(const TransactionFilter& filter)
 {
     const Instant at = now_();
     // The whole book: the filter carries its own account criterion.
     return memoised(searchMemo_, SearchKey {ledgerRevision_, filter, memo::minuteOf(at)},
-        [&] { return orvanta::search(ledger_, filter, at, calendar_); });
+        [&] { return findTransactions(ledger_, filter, at, calendar_); });
 }
 
 std::vector<BudgetStatus> LedgerViewModel::overBudgetStatuses()

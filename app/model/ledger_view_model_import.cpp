@@ -191,7 +191,7 @@ void LedgerViewModel::exportCSV(bool monthOnly)
     presentExport(ExportRequest {CSVDocument {std::move(text)}, std::move(fileName)});
 }
 
-void LedgerViewModel::exportSearchCSV(const std::vector<Transaction>& movements, const std::string& title)
+void LedgerViewModel::exportSearchCSV(const FoundTransactions& movements, const std::string& title)
 {
     assertMainThread();
     std::string text = CSVExport::exportText(movements, ledger_.allCategories(), {}, calendar_);

@@ -3,6 +3,7 @@
 #include "tests/core/insights_support.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace orvanta;
@@ -108,6 +109,26 @@ TEST(Search, TextMatchesAmountCategoryNameOrNote)
     EXPECT_FALSE(blank.isEmpty());
     EXPECT_TRUE(TransactionFilter {}.isEmpty());
     EXPECT_EQ(notes(search(ledger, blank, now(), rome())), all);
+}
+
+// What a search finds is the book's own movements, not copies; they stay as found while the book
+// they came from changes and after it is gone.
+TEST(Search, FoundMovementsOutliveChangesToTheirBook)
+{
+    auto ledger = std::make_unique<Ledger>();
+    ledger->transactions
+        = {expense("1", day(2026, 3, 1), "a"), expense("2", day(2026, 3, 2), "b"), expense("3", day(2026, 3, 3), "c")};
+    const FoundTransactions found = findTransactions(*ledger, TransactionFilter {}, now(), rome());
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(&found[2], &*ledger->transactions.begin());
+    EXPECT_EQ(found.copies(), search(*ledger, TransactionFilter {}, now(), rome()));
+
+    ledger->transactions.modify(0, [](Transaction& t) { t.note = "changed"; });
+    ledger->transactions.erase(1);
+    EXPECT_NE(&found[2], &*ledger->transactions.begin());
+    ledger.reset();
+    EXPECT_EQ(notes(found.copies()), (std::vector<std::string> {"c", "b", "a"}));
+    EXPECT_EQ(found[0].amount, dec("3"));
 }
 
 TEST(Search, EveryCriterion)
@@ -230,6 +251,38 @@ TEST(Search, DateTestAndStableOrder)
     filter.customEnd = day(2026, 2, 3, 1);
     EXPECT_EQ(notes(search(ledger, filter, now(), rome())),
         (std::vector<std::string> {"late on the last day", "same day A", "same day B"}));
+}
+
+TEST(Search, NewestFirstWithMovementsOfOneDateInBookOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<Transaction> book;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"book in date order",
+            {expense("1", day(2026, 2, 1), "a"), expense("1", day(2026, 2, 2), "b1"),
+                expense("1", day(2026, 2, 2), "b2"), expense("1", day(2026, 2, 2), "b3"),
+                expense("1", day(2026, 2, 3), "c")},
+            {"c", "b1", "b2", "b3", "a"}},
+        {"book out of order",
+            {expense("1", day(2026, 2, 2), "b1"), expense("1", day(2026, 2, 3), "c"),
+                expense("1", day(2026, 2, 1), "a"), expense("1", day(2026, 2, 2), "b2")},
+            {"c", "b1", "b2", "a"}},
+        {"book newest first",
+            {expense("1", day(2026, 2, 3), "c"), expense("1", day(2026, 2, 2), "b1"),
+                expense("1", day(2026, 2, 2), "b2")},
+            {"c", "b1", "b2"}},
+        {"one date", {expense("1", day(2026, 2, 2), "x"), expense("1", day(2026, 2, 2), "y")}, {"x", "y"}},
+        {"empty book", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ledger ledger;
+        ledger.transactions = TransactionList(c.book);
+        EXPECT_EQ(notes(search(ledger, TransactionFilter {}, now(), rome())), c.expected);
+    }
 }
 
 TEST(Search, SavedSearchesByName)

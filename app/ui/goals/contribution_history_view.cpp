@@ -45,7 +45,8 @@ ContributionHistoryView::ContributionHistoryView(ContributionListModel& rows, QW
     head->setSectionResizeMode(ContributionListModel::dateColumn, QHeaderView::Fixed);
     head->resizeSection(ContributionListModel::dateColumn, dateWidth);
     head->setSectionResizeMode(ContributionListModel::noteColumn, QHeaderView::Stretch);
-    head->setSectionResizeMode(ContributionListModel::amountColumn, QHeaderView::ResizeToContents);
+    // Sized by fitRows(): measuring every row at each change would cost a goal with a long history a frame.
+    head->setSectionResizeMode(ContributionListModel::amountColumn, QHeaderView::Fixed);
     head->setSectionResizeMode(ContributionListModel::deleteColumn, QHeaderView::Fixed);
     head->resizeSection(ContributionListModel::deleteColumn, deleteWidth);
 
@@ -56,6 +57,7 @@ ContributionHistoryView::ContributionHistoryView(ContributionListModel& rows, QW
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(&rows_, signal, this, &ContributionHistoryView::fitRows);
     connect(&rows_, &QAbstractItemModel::modelReset, this, &ContributionHistoryView::fitRows);
+    connect(&rows_, &QAbstractItemModel::dataChanged, this, &ContributionHistoryView::fitRows);
     fitRows();
 }
 
@@ -76,6 +78,28 @@ QSize ContributionHistoryView::sizeHint() const
 void ContributionHistoryView::fitRows()
 {
     setFixedHeight(sizeHint().height());
+
+    // The amounts' column fits its widest text. Digits are of one width, so that is the text of the
+    // largest deposit or of the largest withdrawal: two cells are measured, not every row.
+    int deposit = -1;
+    int withdrawal = -1;
+    for (int row = 0; row < rows_.rowCount(); ++row) {
+        const Decimal& amount = rows_.row(row).amount;
+        if (amount.isNegative()) {
+            if (withdrawal < 0 || amount < rows_.row(withdrawal).amount)
+                withdrawal = row;
+        } else if (deposit < 0 || amount > rows_.row(deposit).amount) {
+            deposit = row;
+        }
+    }
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int width = 0;
+    for (const int row : {deposit, withdrawal})
+        if (row >= 0)
+            width = std::max(
+                width, itemDelegate()->sizeHint(option, rows_.index(row, ContributionListModel::amountColumn)).width());
+    header()->resizeSection(ContributionListModel::amountColumn, width);
 }
 
 void ContributionHistoryView::keyPressEvent(QKeyEvent* event)
@@ -95,6 +119,8 @@ void ContributionHistoryView::changeEvent(QEvent* event)
     QTreeView::changeEvent(event);
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
         rows_.refreshColors();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitRows();
 }
 
 } // namespace orvanta::ui

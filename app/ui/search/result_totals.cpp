@@ -24,7 +24,7 @@ PlainLabel* amountLabel(const char* name)
 
 } // namespace
 
-ResultTotals::Sums ResultTotals::sum(const std::vector<Transaction>& results)
+ResultTotals::Sums ResultTotals::sum(const FoundTransactions& results)
 {
     Sums sums;
     for (const Transaction& t : results)
@@ -65,7 +65,7 @@ ResultTotals::ResultTotals(QWidget* parent)
     applyColors();
 }
 
-void ResultTotals::setResults(const std::vector<Transaction>& results)
+void ResultTotals::setResults(const FoundTransactions& results)
 {
     display(sum(results));
 }
@@ -73,7 +73,9 @@ void ResultTotals::setResults(const std::vector<Transaction>& results)
 void ResultTotals::display(const Sums& sums)
 {
     sums_ = sums;
-    const QString count = appText("%lld movimenti", {static_cast<long long>(sums.count)});
+    const auto found = static_cast<long long>(sums.count);
+    // One movement reads in the singular, in either language.
+    const QString count = found == 1 ? appText("%lld movimento", {found}) : appText("%lld movimenti", {found});
     count_->setText(count);
     income_->setText(fmt::euro(sums.income));
     expenses_->setText(fmt::euro(sums.expenses));

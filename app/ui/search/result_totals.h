@@ -5,6 +5,7 @@
 #include "app/ui/widgets/card_frame.h"
 #include "app/ui/widgets/plain_text.h"
 #include "core/decimal.h"
+#include "core/search.h"
 #include "core/transaction.h"
 
 #include <vector>
@@ -21,11 +22,11 @@ public:
         std::size_t count = 0;
         bool operator==(const Sums&) const = default;
     };
-    static Sums sum(const std::vector<Transaction>& results);
+    static Sums sum(const FoundTransactions& results);
 
     explicit ResultTotals(QWidget* parent = nullptr);
 
-    void setResults(const std::vector<Transaction>& results);
+    void setResults(const FoundTransactions& results);
     const Sums& sums() const { return sums_; }
 
     QLabel* countLabel() const { return count_; }

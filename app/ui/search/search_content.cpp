@@ -97,10 +97,16 @@ void SearchContent::scheduleRefresh()
 void SearchContent::refreshNow()
 {
     pending_ = false;
-    std::shared_ptr<const std::vector<Transaction>> found = model_.searchSnapshot(filter());
+    std::shared_ptr<const FoundTransactions> found = model_.searchSnapshot(filter());
     if (found != shown_) {
         applyingRows_ = true;
-        rows_->setRows(found);
+        // Other criteria make another list: matching it row by row against the old one would cost more
+        // than it keeps. A change of the book under the same criteria keeps the rows still found in place.
+        if (filter() == shownFilter_)
+            rows_->setRows(found);
+        else
+            rows_->resetRows(found);
+        shownFilter_ = filter();
         applyingRows_ = false;
         restoreSelection();
         // The totals are summed once per list, not per repaint.

@@ -9,6 +9,7 @@
 // window's alert.
 
 #include "core/saved_search.h"
+#include "core/search.h"
 #include "core/transaction.h"
 
 #include <QPointer>
@@ -80,7 +81,8 @@ private:
     std::optional<SavedSearch> seededSearch_;
     QString name_;
     std::set<Uuid> selection_;
-    std::shared_ptr<const std::vector<Transaction>> shown_;
+    std::shared_ptr<const FoundTransactions> shown_;
+    TransactionFilter shownFilter_;
     SearchFilterBar* filters_;
     ResultTotals* totals_;
     SearchResultsModel* rows_;

@@ -7,7 +7,7 @@
 namespace orvanta::ui {
 
 SearchResultsModel::SearchResultsModel(LedgerViewModel& model, QObject* parent)
-    : KeyedRows<Transaction>(parent)
+    : KeyedRows(parent)
     , model_(model)
 { }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The rows of the search results: the movements the model's memoised search answered, shared without a
-// copy (a book of 100,000 movements stays one list), kept by id so that rows still found keep their
-// place. Cells are formatted when asked: date, category, note, amount.
+// copy (and the memo holds addresses into the book, not copies), kept by id so that rows still found
+// keep their place when the book changes. Cells are formatted when asked: date, category, note, amount.
 
 #include "app/ui/widgets/keyed_rows.h"
+#include "core/search.h"
 #include "core/transaction.h"
 
 namespace orvanta {
@@ -12,7 +13,12 @@ class LedgerViewModel;
 
 namespace orvanta::ui {
 
-class SearchResultsModel : public KeyedRows<Transaction> {
+// Rows found in one book share its movements: the same address is the same movement, unchanged.
+struct SameFoundMovement {
+    bool operator()(const Transaction& a, const Transaction& b) const { return &a == &b || a == b; }
+};
+
+class SearchResultsModel : public KeyedRows<Transaction, &Transaction::id, SameFoundMovement, FoundTransactions> {
     Q_OBJECT
 public:
     enum Column { dateColumn, categoryColumn, noteColumn, amountColumn, columnTotal };

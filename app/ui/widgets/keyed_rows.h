@@ -9,8 +9,9 @@
 // save. When more than half the rows changed (counted over the longer list), the model is reset instead.
 //
 // The rows are held as a shared snapshot, so a memoised list is shown without a copy and cannot change
-// under the view. Ids are unique within a list; a repeated id only costs a removal and an insertion.
-// Between the signals of one setRows, row() and rowCount() answer the state the signals describe.
+// under the view. The list is a std::vector of rows unless `List` names another type read like one
+// (size() and operator[] giving a row). Ids are unique within a list; a repeated id only costs a removal and an
+// insertion. Between the signals of one setRows, row() and rowCount() answer the state the signals describe.
 //
 // A screen's model derives from it, gives its columns and reads row() in data():
 //
@@ -69,10 +70,10 @@ inline std::vector<std::size_t> longestIncreasing(const std::vector<std::size_t>
 
 } // namespace keyed_rows
 
-template <typename Row, auto IdOf = &Row::id, typename Same = std::equal_to<Row>>
+template <typename Row, auto IdOf = &Row::id, typename Same = std::equal_to<Row>, typename List = std::vector<Row>>
 class KeyedRows : public QAbstractTableModel {
 public:
-    using Rows = std::vector<Row>;
+    using Rows = List;
     using Snapshot = std::shared_ptr<const Rows>;
 
     explicit KeyedRows(QObject* parent = nullptr)
@@ -113,6 +114,19 @@ public:
         shownOldFrom_ = 0;
     }
     void setRows(Rows rows) { setRows(std::make_shared<const Rows>(std::move(rows))); }
+
+    // A list asked for anew rather than edited (a search with other criteria): one reset, without
+    // matching rows by id; the caller restores what the views should keep.
+    void resetRows(Snapshot rows)
+    {
+        if (!rows)
+            rows = std::make_shared<const Rows>();
+        if (rows == shown_)
+            return;
+        beginResetModel();
+        shown_ = std::move(rows);
+        endResetModel();
+    }
 
 private:
     struct Plan {

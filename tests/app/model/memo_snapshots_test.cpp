@@ -8,7 +8,18 @@ using namespace orvanta::testing_support;
 
 namespace {
 
-using Movements = Snapshot<std::vector<Transaction>>;
+// A list figure's snapshot as a view holds it: the shared value, told apart by its address, and the
+// movements it shows, read from it when asked.
+struct Movements {
+    std::shared_ptr<const void> snapshot;
+    std::function<std::vector<Transaction>()> rows;
+
+    template <typename List>
+    Movements(std::shared_ptr<const List> list)
+        : snapshot(list)
+        , rows([list] { return std::vector<Transaction>(list->begin(), list->end()); })
+    { }
+};
 
 TransactionFilter atLeast(std::string_view amount)
 {
@@ -55,27 +66,27 @@ TEST_P(MemoSnapshots, AHeldSnapshotKeepsItsRows)
     auto model = makeModel();
 
     const Movements held = c.read(*model);
-    ASSERT_GE(held->size(), 2u);
-    const std::vector<Transaction> rows = *held;
+    ASSERT_GE(held.rows().size(), 2u);
+    const std::vector<Transaction> rows = held.rows();
     const auto computations = model->memoComputations();
-    EXPECT_EQ(c.read(*model), held);
+    EXPECT_EQ(c.read(*model).snapshot, held.snapshot);
     EXPECT_EQ(model->memoComputations(), computations);
 
     const Movements other = c.readWithAnotherKey(*model);
-    EXPECT_NE(*other, rows);
-    EXPECT_EQ(*held, rows);
+    EXPECT_NE(other.rows(), rows);
+    EXPECT_EQ(held.rows(), rows);
     // Otherwise the slot keeps only the newest key: back to the first, the rows are computed again, equal.
     const auto beforeReturn = model->memoComputations();
     const Movements again = c.read(*model);
-    EXPECT_EQ(again == held, c.keptSideBySide);
+    EXPECT_EQ(again.snapshot == held.snapshot, c.keptSideBySide);
     EXPECT_EQ(model->memoComputations() == beforeReturn, c.keptSideBySide);
-    EXPECT_EQ(*again, rows);
+    EXPECT_EQ(again.rows(), rows);
 
     model->deleteTransactions({rows.front().id});
     const Movements afterChange = c.read(*model);
-    EXPECT_EQ(afterChange->size(), rows.size() - 1);
-    EXPECT_EQ(*held, rows);
-    EXPECT_EQ(*again, rows);
+    EXPECT_EQ(afterChange.rows().size(), rows.size() - 1);
+    EXPECT_EQ(held.rows(), rows);
+    EXPECT_EQ(again.rows(), rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, MemoSnapshots,

@@ -13,10 +13,13 @@
 #include "app/ui/widgets/empty_state_view.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
+#include "core/savings_goals.h"
 #include "tests/app/ui/goals/goals_test_support.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,6 +187,45 @@ TEST_F(GoalsViewTest, TheHistoryShowsSignedAmountsAndLosesItsButtonWithTheLastCo
     EXPECT_TRUE(bookOnDisk().savingsGoals.front().contributions.empty());
     EXPECT_FALSE(card->historyButton()->isVisible());
     EXPECT_EQ(rows->rowCount(), 0);
+}
+
+// The amounts' column holds its widest text whichever row that is, also after a contribution makes a
+// wider one.
+TEST_F(GoalsViewTest, TheHistoryAmountsFitTheirColumn)
+{
+    const SavingsGoal g = goal("Casa", "90000", std::nullopt,
+        {contribution(day(2026, 1, 3), "5"), contribution(day(2026, 1, 9), "1500"),
+            contribution(day(2026, 1, 20), "-1234.56"), contribution(day(2026, 2, 1), "99.9")});
+    writeGoals({g});
+    auto model = makeModel();
+    QWidget window;
+    ui::GoalCard* card = show(*model, window)->card(g.id);
+    ASSERT_TRUE(card);
+    card->historyButton()->click();
+    settle();
+    ui::ContributionHistoryView* view = card->historyView();
+    ui::ContributionListModel* rows = card->historyRows();
+    using Column = ui::ContributionListModel::Column;
+    const auto widestText = [&] {
+        int widest = 0;
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            const QModelIndex cell = rows->index(row, Column::amountColumn);
+            widest = std::max(
+                widest, QFontMetrics(cell.data(Qt::FontRole).value<QFont>()).horizontalAdvance(cell.data().toString()));
+        }
+        return widest;
+    };
+    const int before = widestText();
+    EXPECT_GE(view->header()->sectionSize(Column::amountColumn), before);
+    EXPECT_LE(view->header()->sectionSize(Column::amountColumn), before + 24);
+
+    Ledger book = model->ledger();
+    addContribution(book, Decimal(25000), g.id, day(2026, 2, 10), "");
+    model->setLedger(std::move(book));
+    settle();
+    ASSERT_EQ(rows->rowCount(), 5);
+    EXPECT_GT(widestText(), before);
+    EXPECT_GE(view->header()->sectionSize(Column::amountColumn), widestText());
 }
 
 TEST_F(GoalsViewTest, EliminaDeletesTheGoalAtOnceAndTheLastOneBringsBackTheEmptyState)

@@ -7,6 +7,7 @@
 #include "app/ui/search/search_results_view.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/empty_state_view.h"
+#include "core/core_texts.h"
 #include "tests/app/ui/search/search_test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -57,6 +58,34 @@ TEST_F(SearchResultsTest, TotalsCountTransfersAsExpenses)
     EXPECT_EQ(totals->balanceLabel()->text(), QStringLiteral("60,00\u00a0€"));
     EXPECT_EQ(totals->incomeLabel()->palette().color(QPalette::WindowText), ui::themePalette().income.color());
     EXPECT_EQ(totals->expensesLabel()->palette().color(QPalette::WindowText), ui::themePalette().expense.color());
+}
+
+TEST_F(SearchResultsTest, TheCountReadsInTheSingularForOneMovementInEitherLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* text;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"it", "pane", "1 movimento"},
+        {"it", "", "5 movimenti"},
+        {"en", "pane", "1 movement"},
+        {"en", "", "5 movements"},
+    };
+    writeBook(book());
+    auto model = makeModel();
+    const std::string language = textLanguage();
+    for (const Case& c : cases) {
+        setTextLanguage(c.language);
+        QWidget window;
+        ui::SearchContent* content = show(*model, window)->content();
+        type(content->filters()->searchField(), QString::fromUtf8(c.text));
+        settle();
+        EXPECT_EQ(content->totals()->countLabel()->text(), QString::fromUtf8(c.count))
+            << c.language << " «" << c.text << "»";
+    }
+    setTextLanguage(language);
 }
 
 TEST_F(SearchResultsTest, NothingFoundShowsZeroTotalsAndThePlaceholderNamingTheText)

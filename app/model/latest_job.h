@@ -5,6 +5,8 @@
 // flight through its token and drops its answer, so the newest work always wins; the destructor waits
 // until no worker runs. Whatever `work` and `answer` capture must be safe to destroy on either thread.
 
+#include "app/model/thread_handoff.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
@@ -38,7 +40,7 @@ public:
         cancel();
         const std::uint64_t generation = generation_;
         running_ = true;
-        pool_.start(
+        pool_.start(handOver(
             [this, generation, stop = stop_.get_token(), work = std::move(work), answer = std::move(answer)]() mutable {
                 if (stop.stop_requested())
                     return;
@@ -48,14 +50,14 @@ public:
                 // `this` outlives the worker (its destructor waits), and only the main thread reads it.
                 QMetaObject::invokeMethod(
                     this,
-                    [this, generation, result = std::move(result), answer = std::move(answer)]() mutable {
+                    handOver([this, generation, result = std::move(result), answer = std::move(answer)]() mutable {
                         if (generation != generation_)
                             return;
                         running_ = false;
                         answer(std::move(result));
-                    },
+                    }),
                     Qt::QueuedConnection);
-            });
+            }));
     }
 
     // Stops the work in flight; its answer never comes.

@@ -4,7 +4,6 @@
 // what those locks guarantee: whatever the sending thread did before the hand-off happens before the work
 // runs. Without the sanitizer it is the work itself.
 
-#include <memory>
 #include <utility>
 
 #if defined(__SANITIZE_THREAD__)
@@ -16,40 +15,40 @@ namespace orvanta {
 
 #if defined(__SANITIZE_THREAD__)
 
+// The hand-off is marked on the address of the copy Qt keeps (each constructor releases on its own
+// address, the call acquires on it): reading a field first, say a token's pointer, would itself race
+// with the sending thread's write of it.
 template <typename F> class HandedOver {
 public:
     explicit HandedOver(F work)
-        : token_(std::make_shared<char>())
-        , work_(std::move(work))
+        : work_(std::move(work))
     {
-        __tsan_release(token_.get());
+        __tsan_release(this);
     }
-    // Qt moves or copies the work into its own storage inside the posting call: releasing again after
-    // each keeps those writes before the hand-off too.
+    // Qt moves or copies the work into its own storage inside the posting call: the copy it keeps
+    // releases on its own address once its fields are written.
     HandedOver(HandedOver&& other) noexcept
-        : token_(std::move(other.token_))
-        , work_(std::move(other.work_))
+        : work_(std::move(other.work_))
     {
-        __tsan_release(token_.get());
+        __tsan_release(this);
     }
     HandedOver(const HandedOver& other)
-        : token_(other.token_)
-        , work_(other.work_)
+        : work_(other.work_)
     {
-        __tsan_release(token_.get());
+        __tsan_release(this);
     }
     HandedOver& operator=(const HandedOver&) = delete;
     HandedOver& operator=(HandedOver&&) = delete;
-    ~HandedOver() = default;
+    // Work dropped unrun (its receiver went first) is destroyed on the receiving thread all the same.
+    ~HandedOver() { __tsan_acquire(this); }
 
     decltype(auto) operator()()
     {
-        __tsan_acquire(token_.get());
+        __tsan_acquire(this);
         return work_();
     }
 
 private:
-    std::shared_ptr<char> token_;
     F work_;
 };
 

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,12 +60,11 @@ LoanRow::LoanRow(LedgerViewModel& model, const Loan& loan, QWidget* parent)
     toggle_->setText(appText("Piano di ammortamento"));
     toggle_->setAccessibleName(toggle_->text());
     toggle_->setFont(textStyleFont(TextStyle::callout));
-    toggle_->setCheckable(true);
     toggle_->setAutoRaise(true);
     toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toggle_->setArrowType(Qt::RightArrow);
     toggle_->setFocusPolicy(Qt::StrongFocus);
-    connect(toggle_, &QToolButton::toggled, this, &LoanRow::setShowsSchedule);
+    connect(toggle_, &QToolButton::clicked, this, [this] { setShowsSchedule(!showsSchedule_); });
     connect(edit_, &QToolButton::clicked, this, [this] { Q_EMIT editRequested(loan_); });
     connect(delete_, &QToolButton::clicked, this, [this] { model_.deleteLoan(loan_.id); });
 
@@ -131,10 +131,6 @@ void LoanRow::setShowsSchedule(bool shows)
     if (shows == showsSchedule_)
         return;
     showsSchedule_ = shows;
-    {
-        const QSignalBlocker blocker(toggle_);
-        toggle_->setChecked(shows);
-    }
     toggle_->setArrowType(shows ? Qt::DownArrow : Qt::RightArrow);
     if (shows && !table_)
         buildPlanView();
@@ -161,7 +157,7 @@ void LoanRow::buildPlanView()
     table_->setWordWrap(false);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->viewport()->setAutoFillBackground(false);
     table_->setAutoFillBackground(false);
@@ -186,10 +182,11 @@ void LoanRow::buildPlanView()
     header->resizeSection(LoanPlanModel::date, dateWidth + cellPadding + columnGap);
     for (int column = LoanPlanModel::amount; column < LoanPlanModel::columnCount_; ++column)
         header->resizeSection(column, std::max(amountWidth, titleWidth(column)) + cellPadding + columnGap);
-    header->setStretchLastSection(true);
 
     const int rows = std::min<int>(visiblePlanRows, static_cast<int>(plan_->size()));
     table_->setFixedHeight(header->sizeHint().height() + rows * rowHeight + 2);
+    // As wide as its columns, the scroll bar beside the last one.
+    table_->setMaximumWidth(header->length() + table_->verticalScrollBar()->sizeHint().width() + 2);
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->addWidget(table_);
 }

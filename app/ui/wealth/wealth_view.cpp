@@ -4,6 +4,7 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/organisation/row_divider.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/adaptive_grid_layout.h"
 #include "app/ui/wealth/asset_editor.h"
 #include "app/ui/wealth/asset_row.h"
 #include "app/ui/wealth/loan_editor.h"
@@ -27,6 +28,8 @@
 namespace orvanta::ui {
 
 namespace {
+
+constexpr qreal tileMinimumWidth = 200;
 
 CardFrame* card(const char* name, int spacing)
 {
@@ -93,14 +96,15 @@ WealthView::WealthView(LedgerViewModel& model, QWidget* parent)
 
 QWidget* WealthView::makeTiles()
 {
+    // One row of four on a wide page; two rows of two when the amounts would not fit side by side.
     auto* row = new QWidget;
-    auto* across = new QHBoxLayout(row);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->setSpacing(12);
+    auto* grid = new AdaptiveGridLayout(tileMinimumWidth, 12, 12, row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setStretchesToRowHeight(true);
     const std::array<const char*, 4> labels {"Conti", "Beni", "Debiti", "Patrimonio netto"};
     for (std::size_t i = 0; i < labels.size(); ++i) {
         tiles_[i] = new WealthTile(appText(labels[i]), i == netWorth);
-        across->addWidget(tiles_[i], 1, Qt::AlignVCenter);
+        grid->addWidget(tiles_[i]);
     }
     return row;
 }

@@ -29,7 +29,7 @@ namespace orvanta::ui {
 
 namespace {
 
-constexpr qreal tileMinimumWidth = 200;
+constexpr qreal tileMinimumWidth = 180;
 
 CardFrame* card(const char* name, int spacing)
 {

@@ -3,6 +3,7 @@
 #include "core/core_texts.h"
 #include "core/json_support.h"
 
+#include <cstring>
 #include <string>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -41,12 +42,12 @@ std::optional<Decimal> AmountParser::parse(std::string_view text)
     return parseDecimal(text);
 }
 
-std::optional<Decimal> AmountParser::parseDecimal(std::string_view text)
+namespace {
+
+// Clean: white space (Unicode White_Space) and "€" go wherever they stand; what stays must be ASCII
+// digits and separators. The cleaned length, or nothing for any other character.
+std::optional<std::size_t> cleanInto(std::string_view text, char* cleaned)
 {
-    // Clean: white space (Unicode White_Space) and "€" go wherever they stand; what stays must be ASCII
-    // digits and separators.
-    Scratch cleanedBuffer(text.size());
-    char* cleaned = cleanedBuffer.data();
     std::size_t length = 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const int64_t size = static_cast<int64_t>(text.size());
@@ -66,8 +67,46 @@ std::optional<Decimal> AmountParser::parseDecimal(std::string_view text)
             continue;
         return std::nullopt; // any other character, including malformed UTF-8
     }
-    if (length == 0)
+    return length;
+}
+
+} // namespace
+
+std::optional<Decimal> AmountParser::parseRate(std::string_view text)
+{
+    Scratch cleanedBuffer(text.size() + 2);
+    char* cleaned = cleanedBuffer.data();
+    const std::optional<std::size_t> cleanedLength = cleanInto(text, cleaned);
+    if (!cleanedLength)
         return std::nullopt;
+    std::size_t length = *cleanedLength;
+    if (length == 0)
+        return Decimal(0);
+    // The last separator is the decimal point whatever follows it; an earlier one would be grouping.
+    std::size_t separators = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        if (isSeparator(cleaned[i])) {
+            ++separators;
+            cleaned[i] = '.';
+        }
+    if (separators > 1 || cleaned[length - 1] == '.')
+        return std::nullopt;
+    if (cleaned[0] == '.') {
+        std::memmove(cleaned + 1, cleaned, length);
+        cleaned[0] = '0';
+        ++length;
+    }
+    return Decimal::parse(std::string_view(cleaned, length));
+}
+
+std::optional<Decimal> AmountParser::parseDecimal(std::string_view text)
+{
+    Scratch cleanedBuffer(text.size());
+    char* cleaned = cleanedBuffer.data();
+    const std::optional<std::size_t> cleanedLength = cleanInto(text, cleaned);
+    if (!cleanedLength || *cleanedLength == 0)
+        return std::nullopt;
+    const std::size_t length = *cleanedLength;
 
     // The last separator decides: one or two characters after it make it the decimal point, exactly
     // three a thousands separator, anything else no amount.

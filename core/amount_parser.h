@@ -14,6 +14,9 @@ namespace AmountParser {
 // Italian or English notation, with or without "€"; no sign. Never throws, never uses a locale.
 std::optional<Decimal> parse(std::string_view text);
 std::optional<Decimal> parseDecimal(std::string_view text);
+// An interest rate in percent: white space and "€" dropped as above, then digits with at most one ","
+// or ".", always the decimal point ("3,125" is 3.125); an empty text is 0. No grouping, sign or "%".
+std::optional<Decimal> parseRate(std::string_view text);
 } // namespace AmountParser
 
 // Plain decimal held by records; only its JSON form is a string ("1234.5").

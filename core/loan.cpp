@@ -174,6 +174,29 @@ std::string describeWealthError(WealthErrorCode code, const std::string&)
     return {};
 }
 
+namespace {
+
+// A rule made anew for a loan (the toggle turned on again, or its rule deleted elsewhere) must not post
+// the instalments the book already holds: it starts after the latest of them, an expense on an
+// instalment's day carrying the rule's note.
+std::optional<Instant> latestRecordedInstalment(const Ledger& ledger, const RecurringRule& rule, const Calendar& calendar)
+{
+    std::vector<Instant> days;
+    for (const Transaction& movement : ledger.transactions)
+        if (movement.kind == TransactionKind::expense && movement.note == rule.note)
+            days.push_back(calendar.startOfDay(movement.date));
+    if (days.empty() || !rule.endDate)
+        return std::nullopt;
+    std::sort(days.begin(), days.end());
+    const std::vector<Instant> instalments = rule.occurrences(std::nullopt, *rule.endDate, calendar);
+    for (auto it = instalments.rbegin(); it != instalments.rend(); ++it)
+        if (std::binary_search(days.begin(), days.end(), calendar.startOfDay(*it)))
+            return *it;
+    return std::nullopt;
+}
+
+} // namespace
+
 void saveLoan(Ledger& ledger, Loan loan, bool createRule, const Calendar& calendar)
 {
     loan.name = text::trimmed(loan.name);
@@ -206,6 +229,8 @@ void saveLoan(Ledger& ledger, Loan loan, bool createRule, const Calendar& calend
         rule.startDate = loan.firstPayment;
         rule.endDate = loan.lastPaymentDate(calendar);
         rule.lastGenerated.reset();
+        if (!recurringRule(ledger, rule.id))
+            rule.lastGenerated = latestRecordedInstalment(ledger, rule, calendar);
         saveRecurringRule(ledger, rule);
         loan.recurringRuleID = rule.id;
     }

@@ -100,7 +100,8 @@ class Ledger;
 // Trims the name, checks it (emptyName), then principal, months and rate (invalidLoan, tooManyMonths),
 // moves the first payment to noon, and stores the loan in place of the one with its id or at the end.
 // With `createRule` the instalments become a monthly recurring expense (the loan's rule id is kept
-// across saves, so instalments already posted are not posted again; the rule's errors pass through);
+// across saves, so instalments already posted are not posted again; a rule made anew starts after the
+// latest instalment the book already holds; the rule's errors pass through);
 // without it a rule the loan had is deleted.
 void saveLoan(Ledger& ledger, Loan loan, bool createRule, const Calendar& calendar);
 // Removes the loan and its recurring rule; the movements the rule posted stay. Never fails.

@@ -86,6 +86,49 @@ TEST(AmountParser, TableOfTypedTexts)
     }
 }
 
+TEST(AmountParser, RatesTakeTheLastSeparatorAsTheDecimalPoint)
+{
+    struct Case {
+        std::string text;
+        std::optional<const char*> result;
+    };
+    const std::vector<Case> cases = {
+        {"3,5", "3.5"},
+        {"3.5", "3.5"},
+        {"3,125", "3.125"},
+        {"3.125", "3.125"},
+        {"3,1255", "3.1255"},
+        {"12,50", "12.5"},
+        {"4", "4"},
+        {" 0,75 ", "0.75"},
+        {",5", "0.5"},
+        {"", "0"},
+        {"   ", "0"},
+        {"0", "0"},
+        {"3,", std::nullopt},
+        {",", std::nullopt},
+        {"1.000,5", std::nullopt}, // no grouping
+        {"1,000.5", std::nullopt},
+        {"3,5%", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"tre", std::nullopt},
+        {std::string(39, '9'), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = AmountParser::parseRate(c.text);
+        if (c.result) {
+            ASSERT_TRUE(parsed.has_value()) << "'" << c.text << "'";
+            EXPECT_EQ(*parsed, D(*c.result)) << "'" << c.text << "' gave " << parsed->toString();
+        } else {
+            EXPECT_FALSE(parsed.has_value()) << "'" << c.text << "' gave " << parsed->toString();
+        }
+    }
+    // With one or two decimals a rate reads as an amount does.
+    for (const char* text : {"3,5", "3.25", "0,1", "7", "12,05"})
+        EXPECT_EQ(AmountParser::parseRate(text), AmountParser::parse(text)) << text;
+}
+
 TEST(DecimalText, WritesPlainStringAndReadsPosixNumber)
 {
     EXPECT_EQ(DecimalText::encode(D("1234.5")), Json("1234.5"));

@@ -5,6 +5,7 @@
 #include "engine_test_support.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -288,6 +289,50 @@ TEST_P(Loans, TheRecurringRuleFollowsTheLoan)
     EXPECT_TRUE(ledger.recurringRules.empty());
     EXPECT_FALSE(ledger.loans[0].recurringRuleID);
     EXPECT_EQ(ledger.transactions.size(), 3u);
+}
+
+TEST_P(Loans, ARuleMadeAnewStartsAfterTheInstalmentsAlreadyRecorded)
+{
+    saveLoan(ledger, loan("1200", "0", 12), true, calendar);
+    EXPECT_EQ(applyDueRecurringRules(ledger, on(2026, 3, 20), calendar), 3u);
+    const auto instalmentDays = [&] {
+        std::vector<Instant> days;
+        for (const Transaction& t : ledger.transactions)
+            days.push_back(t.date);
+        std::sort(days.begin(), days.end());
+        return days;
+    };
+    const std::vector<Instant> firstThree {on(2026, 1, 10), on(2026, 2, 10), on(2026, 3, 10)};
+
+    // Off, then on again: the new rule goes on from March, so April is the only one posted later.
+    saveLoan(ledger, ledger.loans[0], false, calendar);
+    saveLoan(ledger, ledger.loans[0], true, calendar);
+    ASSERT_EQ(ledger.recurringRules.size(), 1u);
+    EXPECT_EQ(ledger.recurringRules[0].lastGenerated, on(2026, 3, 10));
+    EXPECT_EQ(applyDueRecurringRules(ledger, on(2026, 3, 20), calendar), 0u);
+    EXPECT_EQ(instalmentDays(), firstThree);
+
+    // The rule deleted elsewhere while the loan still names it: made anew, same start.
+    deleteRecurringRule(ledger, *ledger.loans[0].recurringRuleID);
+    saveLoan(ledger, ledger.loans[0], true, calendar);
+    EXPECT_EQ(ledger.recurringRules[0].lastGenerated, on(2026, 3, 10));
+
+    // Instalments not yet recorded are still posted at once: March's movement is no instalment any more,
+    // so the rule goes on from February and posts March, April and May.
+    saveLoan(ledger, ledger.loans[0], false, calendar);
+    ledger.transactions.updateWhere(
+        [&](const Transaction& t) { return t.date == on(2026, 3, 10); }, [](Transaction& t) { t.note = "spesa"; });
+    saveLoan(ledger, ledger.loans[0], true, calendar);
+    EXPECT_EQ(ledger.recurringRules[0].lastGenerated, on(2026, 2, 10));
+    EXPECT_EQ(applyDueRecurringRules(ledger, on(2026, 5, 15), calendar), 3u);
+
+    // With nothing recorded under the rule's note every due instalment is posted.
+    Ledger fresh;
+    Loan other = loan("600", "0", 6);
+    other.name = "Auto";
+    saveLoan(fresh, other, true, calendar);
+    EXPECT_FALSE(fresh.recurringRules[0].lastGenerated);
+    EXPECT_EQ(applyDueRecurringRules(fresh, on(2026, 3, 20), calendar), 3u);
 }
 
 TEST_P(Loans, TheRulesRefusalStoresNothing)

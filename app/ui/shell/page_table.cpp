@@ -13,6 +13,7 @@
 #include "app/ui/scenarios/scenarios_view.h"
 #include "app/ui/search/search_view.h"
 #include "app/ui/shell/placeholder_page.h"
+#include "app/ui/wealth/wealth_view.h"
 
 #include <array>
 
@@ -52,7 +53,7 @@ constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
     {Page::search, make<SearchView>},
     {Page::savedSearch, make<SearchView>},
     {Page::goals, make<GoalsView>},
-    {Page::wealth, placeholder<Page::wealth>},
+    {Page::wealth, make<WealthView>},
     {Page::subscriptions, placeholder<Page::subscriptions>},
     {Page::alerts, placeholder<Page::alerts>},
     {Page::shared, make<SharedView>},

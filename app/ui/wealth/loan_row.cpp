@@ -1,0 +1,201 @@
+#include "app/ui/wealth/loan_row.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/theme/text_styles.h"
+#include "app/ui/wealth/plan_header.h"
+#include "app/ui/wealth/row_icon_button.h"
+#include "app/ui/widgets/plain_text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr int columnGap = 18;
+constexpr int cellPadding = 8; // the delegate's margins on both sides
+
+int textWidth(const QFont& font, const QString& text)
+{
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+} // namespace
+
+LoanRow::LoanRow(LedgerViewModel& model, const Loan& loan, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , name_(new PlainLabel)
+    , instalment_(new PlainLabel)
+    , edit_(rowIconButton(appText("Modifica"), QStringLiteral("pencil"), appText("Modifica"), "editLoan"))
+    , delete_(rowIconButton(appText("Elimina"), QStringLiteral("trash"),
+          appText("Elimina il prestito; le rate già registrate restano"), "deleteLoan"))
+    , bar_(new QProgressBar)
+    , summary_(new SecondaryLabel({}, TextStyle::caption))
+    , toggle_(new QToolButton)
+{
+    setObjectName(QStringLiteral("loanRow"));
+    name_->setObjectName(QStringLiteral("loanName"));
+    name_->setFont(withWeight(name_->font(), QFont::Medium));
+    instalment_->setObjectName(QStringLiteral("loanInstalment"));
+    instalment_->setFont(withMonospacedDigits(instalment_->font()));
+    summary_->setObjectName(QStringLiteral("loanSummary"));
+    summary_->setWordWrap(true);
+    bar_->setObjectName(QStringLiteral("repaidBar"));
+    bar_->setAccessibleName(appText("Capitale restituito"));
+    bar_->setRange(0, barSteps);
+    bar_->setTextVisible(false);
+    bar_->setFixedHeight(6);
+    toggle_->setObjectName(QStringLiteral("planToggle"));
+    toggle_->setText(appText("Piano di ammortamento"));
+    toggle_->setAccessibleName(toggle_->text());
+    toggle_->setFont(textStyleFont(TextStyle::callout));
+    toggle_->setAutoRaise(true);
+    toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle_->setArrowType(Qt::RightArrow);
+    toggle_->setFocusPolicy(Qt::StrongFocus);
+    connect(toggle_, &QToolButton::clicked, this, [this] { setShowsSchedule(!showsSchedule_); });
+    connect(edit_, &QToolButton::clicked, this, [this] { Q_EMIT editRequested(loan_); });
+    connect(delete_, &QToolButton::clicked, this, [this] { model_.deleteLoan(loan_.id); });
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(name_);
+    header->addStretch(1);
+    header->addWidget(instalment_);
+    header->addWidget(edit_);
+    header->addWidget(delete_);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addLayout(header);
+    column->addWidget(bar_);
+    column->addWidget(summary_);
+    column->addWidget(toggle_, 0, Qt::AlignLeft);
+    setLoan(loan);
+}
+
+void LoanRow::setLoan(const Loan& loan)
+{
+    if (plan_ && loan == loan_) {
+        refresh();
+        return;
+    }
+    loan_ = loan;
+    const Calendar& calendar = model_.calendar();
+    plan_ = std::make_shared<const std::vector<Loan::Payment>>(loan_.schedule(calendar));
+    totalInterest_ = Decimal(0);
+    for (const Loan::Payment& payment : *plan_)
+        totalInterest_ = totalInterest_ + payment.interest;
+    const QString name = QString::fromStdString(loan_.name);
+    name_->setText(name);
+    setAccessibleName(name);
+    edit_->setAccessibleDescription(name);
+    delete_->setAccessibleDescription(name);
+    instalment_->setText(appText("Rata %@", {textArg(fmt::euro(loan_.instalment()))}));
+    if (planModel_)
+        planModel_->setPlan(plan_, model_.now(), calendar);
+    refresh();
+}
+
+void LoanRow::refresh()
+{
+    const Instant now = model_.now();
+    const Calendar& calendar = model_.calendar();
+    const Decimal remaining = loan_.remainingBalance(now, *plan_);
+    const Decimal repaid = loan_.principal - remaining;
+    const Decimal paidInterest = Loan::interestPaid(now, *plan_);
+    const double whole = std::max(loan_.principal.doubleValue(), 0.01);
+    const double share = std::clamp(repaid.doubleValue() / whole, 0.0, 1.0);
+    bar_->setValue(static_cast<int>(std::lround(share * barSteps)));
+    summary_->setText(appText("Restano %@ su %@ · interessi pagati %@ su %@ · ultima rata %@",
+        {textArg(fmt::euro(remaining)), textArg(fmt::euro(loan_.principal)), textArg(fmt::euro(paidInterest)),
+            textArg(fmt::euro(totalInterest_)), textArg(fmt::monthYear(loan_.lastPaymentDate(calendar), calendar))}));
+    if (planModel_)
+        planModel_->setNow(now);
+}
+
+void LoanRow::setShowsSchedule(bool shows)
+{
+    if (shows == showsSchedule_)
+        return;
+    showsSchedule_ = shows;
+    toggle_->setArrowType(shows ? Qt::DownArrow : Qt::RightArrow);
+    if (shows && !table_)
+        buildPlanView();
+    if (table_)
+        table_->setVisible(shows);
+}
+
+void LoanRow::buildPlanView()
+{
+    planModel_ = new LoanPlanModel(this);
+    planModel_->setPlan(plan_, model_.now(), model_.calendar());
+
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("planTable"));
+    table_->setAccessibleName(appText("Piano di ammortamento"));
+    auto* header = new PlanHeader(table_);
+    header->setFont(withWeight(textStyleFont(TextStyle::caption), QFont::DemiBold));
+    table_->setHorizontalHeader(header);
+    table_->setModel(planModel_);
+    const QFont cells = withMonospacedDigits(textStyleFont(TextStyle::caption));
+    table_->setFont(cells);
+    table_->setFrameShape(QFrame::NoFrame);
+    table_->setShowGrid(false);
+    table_->setWordWrap(false);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->viewport()->setAutoFillBackground(false);
+    table_->setAutoFillBackground(false);
+    table_->verticalHeader()->hide();
+    // Fixed rows and columns: nothing is measured row by row, whatever the plan's length.
+    const int rowHeight = QFontMetrics(cells).height() + 4;
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(rowHeight);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+
+    const Calendar& calendar = model_.calendar();
+    const QFont& titles = header->font();
+    const auto titleWidth = [&](int column) {
+        return textWidth(titles, planModel_->headerData(column, Qt::Horizontal).toString());
+    };
+    int numberWidth = std::max(titleWidth(LoanPlanModel::number), textWidth(cells, QStringLiteral("0000")));
+    int dateWidth = titleWidth(LoanPlanModel::date);
+    for (std::size_t i = 0; i < std::min<std::size_t>(12, plan_->size()); ++i)
+        dateWidth = std::max(dateWidth, textWidth(cells, fmt::abbreviatedMonthYear((*plan_)[i].date, calendar)));
+    const int amountWidth = textWidth(cells, fmt::euro(std::max(loan_.principal, loan_.instalment())));
+    header->resizeSection(LoanPlanModel::number, numberWidth + cellPadding + columnGap);
+    header->resizeSection(LoanPlanModel::date, dateWidth + cellPadding + columnGap);
+    for (int column = LoanPlanModel::amount; column < LoanPlanModel::columnCount_; ++column)
+        header->resizeSection(column, std::max(amountWidth, titleWidth(column)) + cellPadding + columnGap);
+
+    const int rows = std::min<int>(visiblePlanRows, static_cast<int>(plan_->size()));
+    table_->setFixedHeight(header->sizeHint().height() + rows * rowHeight + 2);
+    // As wide as its columns, the scroll bar beside the last one.
+    table_->setMaximumWidth(header->length() + table_->verticalScrollBar()->sizeHint().width() + 2);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->addWidget(table_);
+}
+
+void LoanRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange && planModel_)
+        planModel_->themeChanged();
+}
+
+} // namespace orvanta::ui

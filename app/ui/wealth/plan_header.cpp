@@ -1,0 +1,47 @@
+#include "app/ui/wealth/plan_header.h"
+
+#include "app/ui/theme/theme_manager.h"
+
+#include <QPainter>
+
+namespace orvanta::ui {
+
+PlanHeader::PlanHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+}
+
+QSize PlanHeader::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(fontMetrics().height() + 6);
+    return size;
+}
+
+void PlanHeader::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.setFont(font());
+    painter.setPen(secondaryTextColor());
+    for (int visual = 0; visual < count(); ++visual) {
+        const int logical = logicalIndex(visual);
+        if (isSectionHidden(logical))
+            continue;
+        const QRect cell(sectionViewportPosition(logical), 0, sectionSize(logical), viewport()->height() - 1);
+        const auto alignment = model() ? model()->headerData(logical, orientation(), Qt::TextAlignmentRole).value<Qt::Alignment>()
+                                       : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const QString title = model() ? model()->headerData(logical, orientation()).toString() : QString();
+        painter.drawText(cell.adjusted(4, 0, -4, 0), int(alignment | Qt::AlignVCenter), title);
+    }
+    QPen line(themePalette().separator.color());
+    line.setWidth(0);
+    painter.setPen(line);
+    painter.drawLine(0, viewport()->height() - 1, viewport()->width(), viewport()->height() - 1);
+}
+
+} // namespace orvanta::ui

@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, TheWindowTitleIsThePageTitleOrTheSavedSearchesOwnName)
 TEST_F(MainWindowTest, PagesWithoutTheirScreenYetArePlaceholders)
 {
     // Each screen, once built, takes its page off this list.
-    const std::vector<Page> placeholders {Page::work, Page::wealth, Page::subscriptions, Page::alerts};
+    const std::vector<Page> placeholders {Page::wealth};
     start();
     for (int i = 0; i < SidebarItem::pageCount; ++i) {
         const auto page = static_cast<Page>(i);

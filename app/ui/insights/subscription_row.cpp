@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -106,6 +107,10 @@ SubscriptionRow::SubscriptionRow(
         already->setObjectName(QStringLiteral("alreadyRecurringLabel"));
         already->label()->setFont(textStyleFont(TextStyle::caption));
         already->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        // As wide as the button it stands for, so the amounts line up from row to row.
+        QPushButton sample(appText("Rendi ricorrente"));
+        sample.setFlat(true);
+        already->setFixedWidth(std::max(already->sizeHint().width(), sample.sizeHint().width()));
         row->addWidget(already, 0, Qt::AlignVCenter);
     } else {
         make_ = new QPushButton(appText("Rendi ricorrente"));

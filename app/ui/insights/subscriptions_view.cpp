@@ -140,6 +140,11 @@ QPushButton* SubscriptionsView::restoreButton() const
     return shown_.empty() || restore_->isHidden() ? nullptr : restore_;
 }
 
+QMessageBox* SubscriptionsView::messageBox() const
+{
+    return message_;
+}
+
 void SubscriptionsView::showMessage(const QString& text)
 {
     if (message_) {

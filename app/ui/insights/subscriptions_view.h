@@ -47,7 +47,7 @@ public:
     // None while no key is ignored.
     QPushButton* restoreButton() const;
     // The open message, if any.
-    QMessageBox* messageBox() const { return message_; }
+    QMessageBox* messageBox() const;
     // Shows the text in the page's message box.
     void showMessage(const QString& text);
 

@@ -112,7 +112,16 @@ void UnemploymentEditor::fitHeight()
 {
     // The height the content needs at the sheet's fixed width (a wrapped message takes more lines than
     // the size hint's own width would give it).
+    // Rows shown or hidden just now have only asked for a new layout: the inner layouts settle first,
+    // so the sheet's own layout reads their new hints.
+    const QList<QWidget*> inner = findChildren<QWidget*>();
+    for (auto widget = inner.crbegin(); widget != inner.crend(); ++widget)
+        if (QLayout* rows = (*widget)->layout()) {
+            rows->invalidate();
+            rows->activate();
+        }
     QLayout* column = layout();
+    column->invalidate();
     column->activate();
     // Without a wrapped text shown the layout has no height for a width (it answers -1): the hint holds.
     setFixedHeight(column->hasHeightForWidth() ? column->totalHeightForWidth(sheetWidth)

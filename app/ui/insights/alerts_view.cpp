@@ -41,7 +41,10 @@ AlertsView::AlertsView(LedgerViewModel& model, QWidget* parent)
             QStringLiteral("kindToggle_") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
         kinds->addRow(toggle);
         kindToggles_.emplace(kind, toggle);
-        connect(toggle, &QCheckBox::clicked, this, [this, kind](bool on) {
+        // Toggled, not clicked: assistive tools switch a check box without a click.
+        connect(toggle, &QCheckBox::toggled, this, [this, kind](bool on) {
+            if (syncing_)
+                return;
             AlertSettings settings = model_.alertSettings();
             if (on)
                 settings.enabled.insert(kind);
@@ -53,7 +56,9 @@ AlertsView::AlertsView(LedgerViewModel& model, QWidget* parent)
     notifications_ = new QCheckBox(appText("Avvisami anche con una notifica del desktop"));
     notifications_->setObjectName(QStringLiteral("notificationToggle"));
     kinds->addRow(notifications_);
-    connect(notifications_, &QCheckBox::clicked, this, [this](bool on) {
+    connect(notifications_, &QCheckBox::toggled, this, [this](bool on) {
+        if (syncing_)
+            return;
         model_.setAlertNotifications(on);
         // Asked at each switch on; a refusal changes nothing here.
         if (on)
@@ -88,9 +93,11 @@ QString AlertsView::alertKindTitle(SmartAlert::Kind kind)
 
 void AlertsView::showSettings()
 {
+    syncing_ = true;
     for (const auto& [kind, toggle] : kindToggles_)
         toggle->setChecked(model_.alertSettings().isEnabled(kind));
     notifications_->setChecked(model_.alertNotifications());
+    syncing_ = false;
 }
 
 void AlertsView::scheduleRefresh()

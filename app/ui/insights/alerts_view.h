@@ -53,6 +53,7 @@ private:
     QCheckBox* notifications_ = nullptr;
     std::vector<SmartAlert> shown_;
     bool filled_ = false;
+    bool syncing_ = false;
     bool pending_ = false;
 };
 

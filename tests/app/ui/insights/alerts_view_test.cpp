@@ -135,6 +135,13 @@ TEST_F(AlertsViewTest, SwitchesComeBackAfterARestart)
     EXPECT_EQ(count(shownKinds(*page), Kind::possibleDuplicate), 0);
     EXPECT_EQ(count(shownKinds(*page), Kind::lowBalance), 2);
 
+    // Assistive tools switch a check box without a click.
+    page->kindToggle(Kind::negativeForecast)->toggle();
+    EXPECT_FALSE(model->alertSettings().isEnabled(Kind::negativeForecast));
+    page->notificationToggle()->toggle();
+    EXPECT_FALSE(model->alertNotifications());
+    page->notificationToggle()->toggle();
+
     // Off is stored too.
     clickBox(page->notificationToggle());
     EXPECT_FALSE(fromDisk([](SettingsStore& store) { return modelsettings::alertNotifications(store); }));

@@ -2,6 +2,7 @@
 
 #include "core/amount_parser.h"
 #include "core/hash_combine.h"
+#include "core/subscription_rule.h"
 #include "core/text.h"
 
 #include <algorithm>
@@ -393,8 +394,20 @@ void restoreIgnoredSubscriptions(Ledger& ledger)
     ledger.ignoredSubscriptions.clear();
 }
 
+bool hasRecurringRule(const Ledger& ledger, const DetectedSubscription& subscription)
+{
+    return std::any_of(ledger.recurringRules.begin(), ledger.recurringRules.end(), [&](const RecurringRule& rule) {
+        return rule.kind == TransactionKind::expense && !rule.transferToAccountID && rule.note == subscription.name
+            && rule.accountID == subscription.accountID && rule.categoryID == subscription.categoryID
+            && rule.frequency == subscription.frequency;
+    });
+}
+
 void createRecurringRule(Ledger& ledger, const DetectedSubscription& subscription)
 {
+    // A second rule would post every charge twice.
+    if (hasRecurringRule(ledger, subscription))
+        return;
     RecurringRule rule;
     rule.id = Uuid::random();
     rule.kind = TransactionKind::expense;

@@ -80,7 +80,7 @@ void SalaryNotifier::arm()
 
 void SalaryNotifier::requestAuthorization(std::function<void(bool granted)> answer)
 {
-    QTimer::singleShot(0, this, [answer = std::move(answer)] { answer(true); });
+    QTimer::singleShot(0, this, [this, answer = std::move(answer)] { answer(!notificationsDenied()); });
 }
 
 void SalaryNotifier::checkSalaryReminder()

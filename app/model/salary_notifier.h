@@ -52,10 +52,11 @@ public:
     // empty list).
     void postAlertNotification(std::span<const std::string> titles, std::span<const std::string> messages);
 
-    // Desktop notification servers have no per-application refusal that we could read: never denied.
-    bool notificationsDenied() const { return false; }
-    // Nor do they ask for permission, so the answer is always "granted". It still comes on a later
-    // turn of the event loop, as a request's answer would, and not at all once the notifier is gone.
+    // Desktop notification servers ask no permission and keep no per-application refusal we could read:
+    // notifications are refused only when nothing (no server, no tray) could show one now.
+    bool notificationsDenied() const { return !sink_.isAvailable(); }
+    // Granted exactly when notificationsDenied() is false at the moment of the answer, which comes on a
+    // later turn of the event loop, as a request's answer would, and not at all once the notifier is gone.
     void requestAuthorization(std::function<void(bool granted)> answer);
 
     // Posts the reminder when its minute has come, else waits again. The timer calls it; the shell

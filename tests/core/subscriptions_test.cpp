@@ -1,8 +1,10 @@
 #include "core/subscriptions.h"
 
 #include "bench/support/book_generator.h"
+#include "core/subscription_rule.h"
 #include "tests/core/insights_support.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -280,4 +282,53 @@ TEST(Subscriptions, IgnoreRestoreAndMakeRecurring)
     const Ledger before = ledger;
     EXPECT_THROW(createRecurringRule(ledger, orphan), LedgerError);
     EXPECT_EQ(ledger, before);
+}
+
+TEST(Subscriptions, ASecondRuleIsNeverMadeForTheSameSubscription)
+{
+    Ledger ledger = chargesOn(everyNDays(day(2025, 1, 5), {31, 28, 31}));
+    const DetectedSubscription s = detectedSubscriptions(ledger, later(), rome()).at(0);
+    ASSERT_FALSE(s.isRecurring);
+
+    // The rule made for it counts until its first charge is posted; a rule that differs in any of the
+    // compared fields is another expense.
+    RecurringRule made;
+    made.id = Uuid::random();
+    made.amount = dec("99");
+    made.categoryID = s.categoryID;
+    made.accountID = s.accountID;
+    made.note = s.name;
+    made.frequency = s.frequency;
+    made.startDate = day(2024, 1, 1);
+    struct Case {
+        const char* name;
+        std::function<void(RecurringRule&)> change;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"same note, account, category and frequency", [](RecurringRule&) {}, true},
+        {"other note", [](RecurringRule& r) { r.note = "Streaming famiglia"; }, false},
+        {"note in other letter case", [](RecurringRule& r) { r.note = "streaming"; }, false},
+        {"other account", [](RecurringRule& r) { r.accountID = "carta"; }, false},
+        {"other category", [](RecurringRule& r) { r.categoryID = "svago"; }, false},
+        {"other frequency", [](RecurringRule& r) { r.frequency = Frequency::yearly; }, false},
+        {"an income", [](RecurringRule& r) { r.kind = TransactionKind::income; }, false},
+        {"a transfer", [](RecurringRule& r) { r.transferToAccountID = "carta"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ledger book = ledger;
+        RecurringRule rule = made;
+        c.change(rule);
+        book.recurringRules.push_back(rule);
+        EXPECT_EQ(hasRecurringRule(book, s), c.counts);
+        createRecurringRule(book, s);
+        EXPECT_EQ(book.recurringRules.size(), c.counts ? 1u : 2u);
+    }
+
+    // Two presses before the rule has posted anything make one rule.
+    createRecurringRule(ledger, s);
+    createRecurringRule(ledger, s);
+    EXPECT_EQ(ledger.recurringRules.size(), 1u);
+    EXPECT_TRUE(hasRecurringRule(ledger, s));
 }

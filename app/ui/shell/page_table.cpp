@@ -3,6 +3,8 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/charts/charts_view.h"
 #include "app/ui/goals/goals_view.h"
+#include "app/ui/insights/alerts_view.h"
+#include "app/ui/insights/subscriptions_view.h"
 #include "app/ui/movements/transactions_page.h"
 #include "app/ui/organisation/accounts_view.h"
 #include "app/ui/organisation/budget_view.h"
@@ -12,8 +14,8 @@
 #include "app/ui/people/shared_view.h"
 #include "app/ui/scenarios/scenarios_view.h"
 #include "app/ui/search/search_view.h"
-#include "app/ui/shell/placeholder_page.h"
 #include "app/ui/wealth/wealth_view.h"
+#include "app/ui/work/work_view.h"
 
 #include <array>
 
@@ -27,12 +29,6 @@ using Page = SidebarItem::Page;
 template <typename Screen> QWidget* make(LedgerViewModel& model, QWidget* parent)
 {
     return new Screen(model, parent);
-}
-
-// A page whose screen has not been built yet.
-template <Page page> QWidget* placeholder(LedgerViewModel&, QWidget* parent)
-{
-    return new PlaceholderPage(SidebarItem(page), parent);
 }
 
 struct PageEntry {
@@ -49,13 +45,13 @@ constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
     {Page::accounts, make<AccountsView>},
     {Page::recurring, make<RecurringView>},
     {Page::rules, make<RulesView>},
-    {Page::work, placeholder<Page::work>},
+    {Page::work, make<WorkView>},
     {Page::search, make<SearchView>},
     {Page::savedSearch, make<SearchView>},
     {Page::goals, make<GoalsView>},
     {Page::wealth, make<WealthView>},
-    {Page::subscriptions, placeholder<Page::subscriptions>},
-    {Page::alerts, placeholder<Page::alerts>},
+    {Page::subscriptions, make<SubscriptionsView>},
+    {Page::alerts, make<AlertsView>},
     {Page::shared, make<SharedView>},
     {Page::scenarios, make<ScenariosView>},
 }};

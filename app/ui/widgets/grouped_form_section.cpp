@@ -59,6 +59,17 @@ GroupedFormRow* GroupedFormSection::addRow(QWidget* content)
     return append(new GroupedFormRow(content, card_));
 }
 
+void GroupedFormSection::clearRows()
+{
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+}
+
 GroupedFormRow* GroupedFormSection::append(GroupedFormRow* row)
 {
     rows_->addWidget(row);

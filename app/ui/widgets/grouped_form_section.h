@@ -28,6 +28,8 @@ public:
     // Rows are appended in reading order; the section owns them. See GroupedFormRow.
     GroupedFormRow* addRow(const QString& label, QWidget* field);
     GroupedFormRow* addRow(QWidget* content);
+    // Removes every row (a list section filled again); the rows are deleted.
+    void clearRows();
 
 private:
     GroupedFormRow* append(GroupedFormRow* row);

@@ -143,6 +143,34 @@ TEST_F(SalaryNotifierTest, AuthorisationIsGrantedOnALaterTurnAndNeverAfterTheNot
     EXPECT_FALSE(answered);
 }
 
+TEST_F(SalaryNotifierTest, NotificationsAreRefusedWhileNothingCanShowThem)
+{
+    // No server and no tray: the answer is read when the request answers, not when it is made.
+    struct Case {
+        const char* name;
+        bool availableWhenAsked;
+        bool availableWhenAnswered;
+        bool granted;
+    };
+    const Case cases[] = {
+        {"a sink that can show", true, true, true},
+        {"nothing that can show", false, false, false},
+        {"the server gone meanwhile", true, false, false},
+        {"the server started meanwhile", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.available = c.availableWhenAsked;
+        EXPECT_EQ(notifier.notificationsDenied(), !c.availableWhenAsked);
+        std::optional<bool> granted;
+        notifier.requestAuthorization([&](bool g) { granted = g; });
+        sink.available = c.availableWhenAnswered;
+        ASSERT_TRUE(processEventsUntil([&] { return granted.has_value(); }));
+        EXPECT_EQ(*granted, c.granted);
+        EXPECT_EQ(notifier.notificationsDenied(), !c.granted);
+    }
+}
+
 TEST_F(SalaryNotifierTest, AlertNotificationsTellOneAlertVerbatimAndCountSeveral)
 {
     notifier.postAlertNotification(std::vector<std::string> {}, std::vector<std::string> {});

@@ -66,10 +66,8 @@ TEST_F(MainWindowTest, TheWindowTitleIsThePageTitleOrTheSavedSearchesOwnName)
     EXPECT_EQ(shownTitle(), QStringLiteral("Ricerca salvata"));
 }
 
-TEST_F(MainWindowTest, PagesWithoutTheirScreenYetArePlaceholders)
+TEST_F(MainWindowTest, EveryPageIsMadeAsItsOwnScreenUnderTheGivenParent)
 {
-    // Each screen, once built, takes its page off this list.
-    const std::vector<Page> placeholders {Page::work, Page::subscriptions, Page::alerts};
     start();
     for (int i = 0; i < SidebarItem::pageCount; ++i) {
         const auto page = static_cast<Page>(i);
@@ -77,8 +75,7 @@ TEST_F(MainWindowTest, PagesWithoutTheirScreenYetArePlaceholders)
         QWidget* made = makePage(page, model(), &parent);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->parent(), &parent);
-        const bool listed = std::find(placeholders.begin(), placeholders.end(), page) != placeholders.end();
-        EXPECT_EQ(qobject_cast<PlaceholderPage*>(made) != nullptr, listed) << i;
+        EXPECT_EQ(qobject_cast<PlaceholderPage*>(made), nullptr) << i;
     }
 }
 

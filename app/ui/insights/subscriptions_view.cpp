@@ -1,0 +1,177 @@
+#include "app/ui/insights/subscriptions_view.h"
+
+#include "app/model/app_texts.h"
+#include "app/model/ledger_view_model.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/insights/subscription_row.h"
+#include "app/ui/widgets/empty_state_view.h"
+#include "app/ui/widgets/grouped_form.h"
+#include "app/ui/widgets/grouped_form_section.h"
+#include "core/subscription_rule.h"
+
+#include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace orvanta::ui {
+
+SubscriptionsView::SubscriptionsView(LedgerViewModel& model, QWidget* parent)
+    : QWidget(parent)
+    , model_(model)
+    , empty_(new EmptyStateView(QStringLiteral("repeat.circle"), appText("Nessun abbonamento trovato"),
+          appText("Orvanta cerca le spese con la stessa descrizione e un importo simile che tornano ogni settimana, "
+                  "mese o anno. Servono almeno tre addebiti (due per quelli annuali).")))
+    , scroll_(new QScrollArea)
+    , stack_(new QStackedLayout)
+{
+    setObjectName(QStringLiteral("subscriptionsView"));
+    setAccessibleName(appText("Abbonamenti"));
+    empty_->setObjectName(QStringLiteral("subscriptionsEmptyState"));
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("formContent"));
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(GroupedForm::margin, GroupedForm::margin, GroupedForm::margin, GroupedForm::margin);
+    column->setSpacing(6);
+    section_ = new GroupedFormSection;
+    section_->setObjectName(QStringLiteral("subscriptionsSection"));
+    column->addWidget(section_);
+    restore_ = new QPushButton;
+    restore_->setObjectName(QStringLiteral("restoreIgnoredButton"));
+    restore_->setFlat(true);
+    restore_->setAutoDefault(false);
+    restore_->setCursor(Qt::PointingHandCursor);
+    applyLinkColour();
+    connect(restore_, &QPushButton::clicked, this, [this] { model_.restoreIgnoredSubscriptions(); });
+    column->addWidget(restore_, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    // Behind the list lies the window colour: a custom theme's windowBackground, else the system's.
+    scroll_->setObjectName(QStringLiteral("subscriptionsScroll"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setBackgroundRole(QPalette::Window);
+    scroll_->viewport()->setAutoFillBackground(true);
+    scroll_->setWidget(content);
+
+    stack_->addWidget(empty_);
+    stack_->addWidget(scroll_);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(stack_);
+
+    connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &SubscriptionsView::scheduleRefresh);
+    refreshNow();
+}
+
+SubscriptionsView::Totals SubscriptionsView::totals(const std::vector<DetectedSubscription>& subscriptions)
+{
+    Totals sum;
+    for (const DetectedSubscription& subscription : subscriptions) {
+        sum.monthly = sum.monthly + subscription.monthlyAmount();
+        sum.yearly = sum.yearly + SubscriptionRow::yearlyCost(subscription);
+    }
+    return sum;
+}
+
+void SubscriptionsView::scheduleRefresh()
+{
+    if (pending_)
+        return;
+    pending_ = true;
+    QMetaObject::invokeMethod(this, &SubscriptionsView::refreshNow, Qt::QueuedConnection);
+}
+
+void SubscriptionsView::refreshNow()
+{
+    pending_ = false;
+    const std::vector<DetectedSubscription>& found = model_.subscriptions();
+    const Ledger& book = model_.ledger();
+    std::vector<bool> recurring;
+    recurring.reserve(found.size());
+    for (const DetectedSubscription& subscription : found)
+        recurring.push_back(subscription.isRecurring || hasRecurringRule(book, subscription));
+    // The late badges follow the clock's minute.
+    const long long minute = static_cast<long long>(model_.currentMinute());
+    const std::size_t ignored = book.ignoredSubscriptions.size();
+    if (filled_ && found == shown_ && recurring == shownRecurring_ && minute == shownMinute_ && ignored == shownIgnored_)
+        return;
+    filled_ = true;
+    shown_ = found;
+    shownRecurring_ = std::move(recurring);
+    shownMinute_ = minute;
+    shownIgnored_ = ignored;
+
+    section_->clearRows();
+    rows_.clear();
+    if (shown_.empty()) {
+        header_.clear();
+        stack_->setCurrentWidget(empty_);
+        return;
+    }
+    const Totals sum = totals(shown_);
+    header_ = appText("Abbonamenti: %lld · %@ al mese · %@ all'anno",
+        {static_cast<long long>(shown_.size()), fmt::euro(sum.monthly).toStdString(),
+            fmt::euro(sum.yearly).toStdString()});
+    section_->setHeader(header_);
+    const Instant now = model_.now();
+    for (const DetectedSubscription& subscription : shown_) {
+        auto* row = new SubscriptionRow(model_, subscription, now, [this](const QString& text) { showMessage(text); });
+        rows_.push_back(row);
+        section_->addRow(row);
+    }
+    restore_->setText(appText("Mostra di nuovo quelli ignorati (%lld)", {static_cast<long long>(ignored)}));
+    restore_->setAccessibleName(restore_->text());
+    restore_->setVisible(ignored > 0);
+    stack_->setCurrentWidget(scroll_);
+}
+
+bool SubscriptionsView::showsEmptyState() const
+{
+    return stack_->currentWidget() == empty_;
+}
+
+QPushButton* SubscriptionsView::restoreButton() const
+{
+    return shown_.empty() || restore_->isHidden() ? nullptr : restore_;
+}
+
+QMessageBox* SubscriptionsView::messageBox() const
+{
+    return message_;
+}
+
+void SubscriptionsView::showMessage(const QString& text)
+{
+    if (message_) {
+        message_->setText(text);
+        return;
+    }
+    message_ = new QMessageBox(QMessageBox::NoIcon, appText("Abbonamenti"), text, QMessageBox::Ok, window());
+    message_->setObjectName(QStringLiteral("subscriptionsMessage"));
+    message_->setTextFormat(Qt::PlainText);
+    message_->setWindowModality(Qt::WindowModal);
+    message_->setAttribute(Qt::WA_DeleteOnClose);
+    message_->button(QMessageBox::Ok)->setText(appText("OK"));
+    message_->open();
+}
+
+void SubscriptionsView::applyLinkColour()
+{
+    QPalette link = restore_->palette();
+    link.setColor(QPalette::ButtonText, palette().color(QPalette::Link));
+    restore_->setPalette(link);
+}
+
+void SubscriptionsView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        applyLinkColour();
+}
+
+} // namespace orvanta::ui

@@ -51,7 +51,7 @@ int report(const std::string& file, std::optional<std::string_view> zone)
         std::cerr << "book_report: unknown time zone " << *zone << '\n';
         return 2;
     }
-    const Ledger ledger(ledgerfile::decodePadded(fileio::readFile(file, ledgerfile::readPadding)));
+    const Ledger ledger(ledgerfile::load(file));
     std::ios::sync_with_stdio(false);
     writeMonthReports(std::cout, monthReports(ledger, *calendar), *calendar);
     std::cout.flush();

@@ -572,6 +572,53 @@ std::string readFile(const std::filesystem::path& file, std::size_t spareCapacit
     return content;
 }
 
+FileReader::FileReader(const std::filesystem::path& file)
+{
+    struct stat info { };
+    fd_ = openRegularFile(AT_FDCWD, file.c_str(), Links::refuse, info);
+    if (fd_ < 0)
+        fail(FileError::Operation::read, file, errno);
+    size_ = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+}
+
+FileReader::~FileReader()
+{
+    ::close(fd_);
+}
+
+bool FileReader::read(std::size_t offset, std::size_t count, std::string& out) const
+{
+    if (offset > size_ || count > size_ - offset)
+        return false;
+    const std::size_t start = out.size();
+    out.resize(start + count);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd_, out.data() + start + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            out.resize(start);
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool FileReader::unchanged() const
+{
+    struct stat info { };
+    if (::fstat(fd_, &info) != 0 || info.st_size < 0 || static_cast<std::size_t>(info.st_size) != size_)
+        return false;
+    char probe;
+    ssize_t got;
+    do
+        got = ::pread(fd_, &probe, 1, static_cast<off_t>(size_));
+    while (got < 0 && errno == EINTR);
+    return got == 0;
+}
+
 std::string readChosenFile(const std::filesystem::path& file, std::uintmax_t maxBytes)
 {
     struct stat info { };

@@ -58,6 +58,27 @@ std::string readChosenFile(const std::filesystem::path& file, std::uintmax_t max
 // thousands of them. A hint only: nothing changes for the buffer's content.
 void adviseHugePages(const void* block, std::size_t bytes);
 
+// A book's regular file held open to be read piece by piece, so that a large file is never held
+// whole (the same refusals and errors as readFile). Its size is the one it had when opened.
+class FileReader {
+public:
+    explicit FileReader(const std::filesystem::path& file);
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    ~FileReader();
+
+    std::size_t size() const { return size_; }
+    // Appends the `count` bytes at `offset` to `out`. False when the file no longer holds them as it
+    // did when opened (it shrank) or a read fails: the caller then reads the file whole.
+    bool read(std::size_t offset, std::size_t count, std::string& out) const;
+    // Whether the file still has the size it had when opened (nothing was added past its end).
+    bool unchanged() const;
+
+private:
+    int fd_;
+    std::size_t size_ = 0;
+};
+
 // Receives the bytes of a file being written, piece by piece.
 using Sink = std::function<void(std::string_view)>;
 // Writes a file's content into the sink it is given.

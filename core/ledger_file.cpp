@@ -784,29 +784,102 @@ std::optional<int> depthAtEnd(std::string_view text)
     return depth;
 }
 
-} // namespace
+// The text the sliced reading takes piece by piece: one in memory, or a file read as it goes.
+class Pieces {
+public:
+    virtual ~Pieces() = default;
+    virtual std::size_t size() const = 0;
+    // Appends the `count` bytes at `offset` to `out`; false when they cannot be read.
+    virtual bool append(std::size_t offset, std::size_t count, std::string& out) = 0;
+};
 
-std::optional<LedgerData> decodeInSlices(std::string_view bytes, std::size_t sliceBytes)
+class TextPieces : public Pieces {
+public:
+    explicit TextPieces(std::string_view text)
+        : text_(text)
+    { }
+    std::size_t size() const override { return text_.size(); }
+    bool append(std::size_t offset, std::size_t count, std::string& out) override
+    {
+        out.append(text_.substr(offset, count));
+        return true;
+    }
+
+private:
+    std::string_view text_;
+};
+
+class FilePieces : public Pieces {
+public:
+    explicit FilePieces(const fileio::FileReader& reader)
+        : reader_(reader)
+    { }
+    std::size_t size() const override { return reader_.size(); }
+    bool append(std::size_t offset, std::size_t count, std::string& out) override
+    {
+        return reader_.read(offset, count, out);
+    }
+
+private:
+    const fileio::FileReader& reader_;
+};
+
+// Reads are at least this long, so that a file costs few calls.
+constexpr std::size_t readStep = 64 << 10;
+
+// `head`: the text read from the start, which is the whole text when the layout's key was not found
+// (nullopt is then given), so that the caller need not read it again.
+std::optional<LedgerData> decodeInSlices(Pieces& text, std::size_t sliceBytes, std::string& head)
 {
-    if (bytes.size() < movementsOpening.size())
-        return std::nullopt; // also keeps an empty text's null pointer away from memmem
-    const void* found = ::memmem(bytes.data(), bytes.size(), movementsOpening.data(), movementsOpening.size());
-    if (found == nullptr)
+    const std::size_t size = text.size();
+    if (size < movementsOpening.size())
         return std::nullopt;
-    const auto opening = static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+
+    // The first occurrence of the movements' key, read up to.
+    std::size_t opening = std::string_view::npos;
+    while (opening == std::string_view::npos) {
+        if (head.size() == size)
+            return std::nullopt;
+        const std::size_t searchFrom
+            = head.size() < movementsOpening.size() ? 0 : head.size() - movementsOpening.size() + 1;
+        const std::size_t count = std::min(size - head.size(), std::max(readStep, head.size()));
+        head.reserve(head.size() + count + readPadding);
+        if (!text.append(head.size(), count, head))
+            return std::nullopt;
+        opening = head.find(movementsOpening, searchFrom);
+    }
     const std::size_t open = opening + movementsOpening.size() - 1; // its '['
-    if (depthAtEnd(bytes.substr(0, opening + 1)) != 1)
+    if (depthAtEnd(std::string_view(head).substr(0, opening + 1)) != 1)
         return std::nullopt;
-    const std::size_t after = lastOf(bytes, afterMovements, 3);
+
+    // The last occurrence of the text after the array, read from the end back until found or until
+    // the array's opening is reached (one found before it is refused anyway).
+    std::string tail;
+    std::size_t tailStart = size;
+    std::size_t after = std::string_view::npos;
+    while (after == std::string_view::npos && tailStart > open) {
+        const std::size_t count = std::min(tailStart, std::max(readStep, size - tailStart));
+        std::string piece;
+        piece.reserve(count + tail.size());
+        if (!text.append(tailStart - count, count, piece))
+            return std::nullopt;
+        piece += tail;
+        tail = std::move(piece);
+        tailStart -= count;
+        if (const std::size_t found = lastOf(tail, afterMovements, 3); found != std::string_view::npos)
+            after = tailStart + found;
+    }
     if (after == std::string_view::npos || after < open)
         return std::nullopt;
     const std::size_t close = after + 3; // its ']'
 
     std::string rest;
-    rest.reserve(bytes.size() - (close - open) + 1 + simdjson::SIMDJSON_PADDING);
-    rest.append(bytes.substr(0, open));
+    rest.reserve(open + (size - close) + 1 + simdjson::SIMDJSON_PADDING);
+    rest.append(std::string_view(head).substr(0, open));
     rest += "[]";
-    rest.append(bytes.substr(close + 1));
+    rest.append(std::string_view(tail).substr(close + 1 - tailStart));
+    head = std::string();
+    tail = std::string();
     simdjson::dom::parser parser;
     element root;
     if (parser.allocate(rest.size(), storedjson::maxDepth) != simdjson::SUCCESS
@@ -823,21 +896,50 @@ std::optional<LedgerData> decodeInSlices(std::string_view bytes, std::size_t sli
         simdjson::dom::parser sliceParser;
         if (sliceParser.allocate(sliceBytes + (16 << 10), storedjson::maxDepth - 1) != simdjson::SUCCESS)
             return std::nullopt;
-        const std::string_view movements = bytes.substr(0, close);
-        std::string slice;
-        slice.reserve(sliceBytes + (16 << 10)); // room for the parser's padding: no copy per slice
-        for (std::size_t from = open + 1;;) {
+        // '[' and the text from `from` on, read up to `readEnd`: a slice is parsed where it was read.
+        std::string buffer;
+        buffer.reserve(sliceBytes + 2 * readStep + simdjson::SIMDJSON_PADDING);
+        buffer += '[';
+        std::size_t from = open + 1;
+        std::size_t readEnd = from;
+        const auto readUpTo = [&](std::size_t end) {
+            if (!text.append(readEnd, end - readEnd, buffer))
+                return false;
+            readEnd = end;
+            return true;
+        };
+        for (;;) {
             std::size_t to = close;
             if (close - from > sliceBytes) {
-                const std::size_t cut = movements.find(betweenMovements, from + sliceBytes);
-                if (cut != std::string_view::npos)
-                    to = cut + commaInBetween;
+                // The first cut at or after from + sliceBytes that lies wholly before the array's end.
+                std::size_t searched = from + sliceBytes;
+                for (;;) {
+                    if (readEnd >= searched + betweenMovements.size()) {
+                        const std::size_t found = buffer.find(betweenMovements, searched - from + 1);
+                        if (found != std::string::npos) {
+                            to = from + found - 1 + commaInBetween;
+                            break;
+                        }
+                        searched = readEnd - betweenMovements.size() + 1;
+                    }
+                    if (readEnd == close)
+                        break;
+                    if (!readUpTo(std::min(close, std::max(readEnd + readStep, searched + betweenMovements.size()))))
+                        return std::nullopt;
+                }
             }
-            slice.assign(1, '[');
-            slice.append(bytes.substr(from, to - from));
-            slice += ']';
+            if (readEnd < to && !readUpTo(to))
+                return std::nullopt;
+            const std::size_t length = to - from + 1; // with the '['
+            if (buffer.size() == length)
+                buffer += ']';
+            else
+                buffer[length] = ']'; // over the comma between two movements
             element sliceRoot;
-            if (sliceParser.parse(slice).get(sliceRoot) != simdjson::SUCCESS)
+            if (sliceParser
+                    .parse(buffer.data(), length + 1, buffer.capacity() < length + 1 + simdjson::SIMDJSON_PADDING)
+                    .get(sliceRoot)
+                != simdjson::SUCCESS)
                 return std::nullopt;
             const simdjson::dom::array elements = arrayOf(sliceRoot);
             // An empty slice between two cuts would make ",," of the commas.
@@ -847,11 +949,29 @@ std::optional<LedgerData> decodeInSlices(std::string_view bytes, std::size_t sli
                 data.transactions.push_back(transactionOf(t));
             if (to == close)
                 break;
+            buffer.erase(1, length);
             from = to + 1;
         }
         readOtherSections(document, data);
         return data;
     });
+}
+
+// Every reading but the sliced one, for a whole text; `padded` as for decodeFast.
+LedgerData decodeWhole(std::string_view bytes, bool padded)
+{
+    if (auto data = decodeFast(bytes, padded))
+        return std::move(*data);
+    return decodeWithDom(bytes);
+}
+
+} // namespace
+
+std::optional<LedgerData> decodeInSlices(std::string_view bytes, std::size_t sliceBytes)
+{
+    TextPieces text(bytes);
+    std::string head;
+    return decodeInSlices(text, sliceBytes, head);
 }
 
 namespace {
@@ -906,9 +1026,7 @@ LedgerData decode(std::string_view bytes)
 {
     if (auto data = decodeInSlices(bytes))
         return std::move(*data);
-    if (auto data = decodeFast(bytes, false))
-        return std::move(*data);
-    return decodeWithDom(bytes);
+    return decodeWhole(bytes, false);
 }
 
 static_assert(readPadding >= simdjson::SIMDJSON_PADDING);
@@ -917,10 +1035,25 @@ LedgerData decodePadded(const std::string& bytes)
 {
     if (auto data = decodeInSlices(bytes))
         return std::move(*data);
-    const bool padded = bytes.capacity() - bytes.size() >= readPadding;
-    if (auto data = decodeFast(bytes, padded))
-        return std::move(*data);
-    return decodeWithDom(bytes);
+    return decodeWhole(bytes, bytes.capacity() - bytes.size() >= readPadding);
+}
+
+LedgerData load(const std::filesystem::path& file)
+{
+    std::string head;
+    {
+        const fileio::FileReader reader(file);
+        FilePieces pieces(reader);
+        auto data = decodeInSlices(pieces, defaultSliceBytes, head);
+        // A file changed while it was read is read again whole, as readFile does.
+        if (data && reader.unchanged())
+            return std::move(*data);
+        if (!data && head.size() == reader.size() && reader.unchanged()) {
+            const bool padded = head.capacity() - head.size() >= readPadding;
+            return decodeWhole(head, padded);
+        }
+    }
+    return decodePadded(fileio::readFile(file, readPadding));
 }
 
 LedgerData decodeWithDom(std::string_view bytes)

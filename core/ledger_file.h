@@ -9,6 +9,7 @@
 #include "core/ledger.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +48,13 @@ inline constexpr std::size_t readPadding = 64;
 // The reading that decode() tries first, for a text in the layout encode() writes: the movements are
 // parsed in slices of about `sliceBytes`, so that no parse of the whole text is ever held. nullopt
 // for any other text, and for anything the complete decoder has to word (an error, a newer version).
-std::optional<LedgerData> decodeInSlices(std::string_view bytes, std::size_t sliceBytes = 256 << 10);
+inline constexpr std::size_t defaultSliceBytes = 256 << 10;
+std::optional<LedgerData> decodeInSlices(std::string_view bytes, std::size_t sliceBytes = defaultSliceBytes);
+
+// The book in the file at `file`, with decode()'s results and errors, and FileError for a file that
+// cannot be read. A file in the layout encode() writes is read piece by piece as it is decoded, so
+// that its whole text is never held.
+LedgerData load(const std::filesystem::path& file);
 
 // The complete decoder that decode() falls back to for anything but the common shape of a
 // movement: the same results and errors, only slower. Tests compare the two.

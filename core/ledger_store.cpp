@@ -13,7 +13,7 @@ LedgerData LedgerStore::load() const
 {
     if (!fileio::fileExists(fileURL_))
         return {};
-    return ledgerfile::decodePadded(fileio::readFile(fileURL_, ledgerfile::readPadding));
+    return ledgerfile::load(fileURL_);
 }
 
 void LedgerStore::save(const LedgerData& data) const

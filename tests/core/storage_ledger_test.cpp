@@ -139,7 +139,7 @@ TEST(StorageLedger, MovementsAreWrittenByDateThenIdTextWithoutReorderingTheBook)
 }
 
 // The outcome of reading a text: the book, or the error's kind and message.
-std::variant<LedgerData, std::string> outcome(LedgerData (*decode)(std::string_view), std::string_view text)
+template <typename Decode> std::variant<LedgerData, std::string> outcome(Decode&& decode, std::string_view text)
 {
     try {
         return decode(text);
@@ -285,6 +285,42 @@ TEST(StorageLedger, SlicedReadingMatchesTheCompleteDecoder)
             }
         }
     }
+}
+
+// A file is read piece by piece as it is decoded when it is in our layout, and whole otherwise; the
+// outcome is always that of decoding its whole text.
+TEST(StorageLedger, ReadingTheFileMatchesDecodingItsText)
+{
+    const std::string text = ledgerfile::encode(smallBook(5, 3000)); // many slices and reads
+    const std::string opening = "\n  \"transactions\": [";
+    const std::size_t open = text.find(opening) + opening.size() - 1;
+    const std::size_t cut = text.find("\n    },\n    {", open + (300 << 10));
+    ASSERT_NE(cut, std::string::npos);
+    const auto replaced = [&](std::size_t at, std::size_t count, const std::string& with) {
+        std::string changed = text;
+        return changed.replace(at, count, with);
+    };
+    const std::string cases[] = {
+        text,
+        storedjson::parse(text).dump(), // another layout
+        replaced(cut + 6, 1, ""), // a comma missing at a cut
+        replaced(cut + 6, 0, "\n    {},"), // an empty movement at a cut
+        replaced(text.size() - 20, 20, ""), // cut short
+        replaced(text.rfind("\"version\": 7"), 12, "\"version\": 9"),
+        readText(std::filesystem::path(ORVANTA_SOURCE_DIR) / "fuzz/corpus/ledger_file/book.json"),
+        R"({"version": 7, "transactions": []})",
+        "",
+    };
+    Fixture f;
+    for (const std::string& c : cases) {
+        writeText(f.file, c);
+        const auto fromFile = outcome([&](std::string_view) { return ledgerfile::load(f.file); }, c);
+        const auto fromText = outcome(&ledgerfile::decode, c);
+        EXPECT_TRUE(fromFile == fromText) << c.substr(0, 200) << "\n"
+                                          << (fromFile.index() == 1 ? std::get<1>(fromFile) : "book") << "\n"
+                                          << (fromText.index() == 1 ? std::get<1>(fromText) : "book");
+    }
+    EXPECT_EQ(std::get<0>(outcome(&ledgerfile::decode, text)), inFileOrder(smallBook(5, 3000)));
 }
 
 TEST(StorageLedger, SmallestReadableFileAndOldVersions)

@@ -178,7 +178,7 @@ concept ServesTheScreens = requires(Model& m, const Model& c, const Transaction&
         m.commitImport(list, true)
         } -> std::same_as<ImportResult>;
     m.exportCSV(true);
-    m.exportSearchCSV(list, std::string());
+    m.exportSearchCSV(m.search(TransactionFilter()), std::string());
     c.exportRequest()->document;
     c.exportRequest()->fileName;
     m.setExportRequest(std::optional<typename Model::ExportRequest>());

@@ -105,7 +105,7 @@ def scenario(session):
     check(session.run_again() == 0, "a second launch brings the window forward")
     visible(app, None, "3 movimenti")
     type_into(visible(app, pyatspi.ROLE_TEXT, "Cerca"), "pane")
-    visible(app, None, "1 movimenti")
+    visible(app, None, "1 movimento")
 
     # Saved under a name through the actions menu (its entries are the "Azioni" button's children) and
     # the prompt.

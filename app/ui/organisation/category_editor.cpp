@@ -8,6 +8,7 @@
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/segmented_control.h"
+#include "app/ui/widgets/sheet_buttons.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -82,15 +83,10 @@ CategoryEditor::CategoryEditor(LedgerViewModel& model, const CategoryDraft& draf
     across->addStretch(1);
     symbols->addRow(centred);
 
-    auto* buttons = new QDialogButtonBox;
-    cancel_ = buttons->addButton(appText("Annulla"), QDialogButtonBox::RejectRole);
-    cancel_->setObjectName(QStringLiteral("cancelButton"));
-    // Return always means the confirmation, wherever the focus is.
-    cancel_->setAutoDefault(false);
-    confirm_ = buttons->addButton(isNew ? appText("Crea") : appText("Salva"), QDialogButtonBox::AcceptRole);
-    confirm_->setObjectName(QStringLiteral("confirmButton"));
-    confirm_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const SheetButtons sheetButtons = makeSheetButtons(this, isNew ? appText("Crea") : appText("Salva"));
+    QDialogButtonBox* buttons = sheetButtons.box;
+    cancel_ = sheetButtons.cancel;
+    confirm_ = sheetButtons.confirm;
     // The sheet closes only once the model has stored the category.
     connect(confirm_, &QPushButton::clicked, this, &CategoryEditor::save);
 

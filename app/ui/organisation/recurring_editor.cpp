@@ -9,6 +9,7 @@
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/segmented_control.h"
+#include "app/ui/widgets/sheet_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,14 +76,10 @@ RecurringEditor::RecurringEditor(LedgerViewModel& model, const RecurringDraft& d
     setWindowModality(Qt::WindowModal);
     setFixedWidth(sheetWidth);
 
-    auto* buttons = new QDialogButtonBox;
-    cancel_ = buttons->addButton(appText("Annulla"), QDialogButtonBox::RejectRole);
-    cancel_->setObjectName(QStringLiteral("cancelButton"));
-    cancel_->setAutoDefault(false);
-    confirm_ = buttons->addButton(draft_.isNew ? appText("Crea") : appText("Salva"), QDialogButtonBox::AcceptRole);
-    confirm_->setObjectName(QStringLiteral("confirmButton"));
-    confirm_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const SheetButtons sheetButtons = makeSheetButtons(this, draft_.isNew ? appText("Crea") : appText("Salva"));
+    QDialogButtonBox* buttons = sheetButtons.box;
+    cancel_ = sheetButtons.cancel;
+    confirm_ = sheetButtons.confirm;
     connect(confirm_, &QPushButton::clicked, this, &RecurringEditor::save);
 
     auto* column = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/sheet_buttons.h"
 #include "core/amount_parser.h"
 
 #include <QDialogButtonBox>
@@ -77,14 +78,10 @@ AssetEditor::AssetEditor(LedgerViewModel& model, const AssetDraft& draft, QWidge
     across->addStretch(1);
     symbols->addRow(centred);
 
-    auto* buttons = new QDialogButtonBox;
-    cancel_ = buttons->addButton(appText("Annulla"), QDialogButtonBox::RejectRole);
-    cancel_->setObjectName(QStringLiteral("cancelButton"));
-    cancel_->setAutoDefault(false);
-    confirm_ = buttons->addButton(draft_.isNew ? appText("Crea") : appText("Salva"), QDialogButtonBox::AcceptRole);
-    confirm_->setObjectName(QStringLiteral("confirmButton"));
-    confirm_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const SheetButtons sheetButtons = makeSheetButtons(this, draft_.isNew ? appText("Crea") : appText("Salva"));
+    QDialogButtonBox* buttons = sheetButtons.box;
+    cancel_ = sheetButtons.cancel;
+    confirm_ = sheetButtons.confirm;
     connect(confirm_, &QPushButton::clicked, this, &AssetEditor::save);
 
     auto* column = new QVBoxLayout(this);

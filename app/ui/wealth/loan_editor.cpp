@@ -10,6 +10,7 @@
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/sheet_buttons.h"
 #include "core/formatting.h"
 
 #include <QCheckBox>
@@ -73,14 +74,10 @@ LoanEditor::LoanEditor(LedgerViewModel& model, const LoanDraft& draft, QWidget* 
     setWindowModality(Qt::WindowModal);
     setFixedWidth(sheetWidth);
 
-    auto* buttons = new QDialogButtonBox;
-    cancel_ = buttons->addButton(appText("Annulla"), QDialogButtonBox::RejectRole);
-    cancel_->setObjectName(QStringLiteral("cancelButton"));
-    cancel_->setAutoDefault(false);
-    confirm_ = buttons->addButton(draft_.isNew ? appText("Crea") : appText("Salva"), QDialogButtonBox::AcceptRole);
-    confirm_->setObjectName(QStringLiteral("confirmButton"));
-    confirm_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const SheetButtons sheetButtons = makeSheetButtons(this, draft_.isNew ? appText("Crea") : appText("Salva"));
+    QDialogButtonBox* buttons = sheetButtons.box;
+    cancel_ = sheetButtons.cancel;
+    confirm_ = sheetButtons.confirm;
     connect(confirm_, &QPushButton::clicked, this, &LoanEditor::save);
 
     auto* column = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/sheet_buttons.h"
 #include "core/formatting.h"
 
 #include <QDialogButtonBox>
@@ -47,14 +48,10 @@ ValuationEditor::ValuationEditor(LedgerViewModel& model, const Asset& asset, QWi
     errorRow_->setObjectName(QStringLiteral("errorRow"));
     errorRow_->hide();
 
-    auto* buttons = new QDialogButtonBox;
-    cancel_ = buttons->addButton(appText("Annulla"), QDialogButtonBox::RejectRole);
-    cancel_->setObjectName(QStringLiteral("cancelButton"));
-    cancel_->setAutoDefault(false);
-    confirm_ = buttons->addButton(appText("Salva"), QDialogButtonBox::AcceptRole);
-    confirm_->setObjectName(QStringLiteral("confirmButton"));
-    confirm_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const SheetButtons sheetButtons = makeSheetButtons(this, appText("Salva"));
+    QDialogButtonBox* buttons = sheetButtons.box;
+    cancel_ = sheetButtons.cancel;
+    confirm_ = sheetButtons.confirm;
     connect(confirm_, &QPushButton::clicked, this, &ValuationEditor::save);
 
     auto* column = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/sheet_buttons.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -59,14 +60,10 @@ UnemploymentEditor::UnemploymentEditor(LedgerViewModel& model, const Unemploymen
     errorRow_->setObjectName(QStringLiteral("errorRow"));
     errorRow_->hide();
 
-    auto* buttons = new QDialogButtonBox;
-    cancel_ = buttons->addButton(appText("Annulla"), QDialogButtonBox::RejectRole);
-    cancel_->setObjectName(QStringLiteral("cancelButton"));
-    cancel_->setAutoDefault(false);
-    confirm_ = buttons->addButton(appText("Salva"), QDialogButtonBox::AcceptRole);
-    confirm_->setObjectName(QStringLiteral("confirmButton"));
-    confirm_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const SheetButtons sheetButtons = makeSheetButtons(this, appText("Salva"));
+    QDialogButtonBox* buttons = sheetButtons.box;
+    cancel_ = sheetButtons.cancel;
+    confirm_ = sheetButtons.confirm;
     connect(confirm_, &QPushButton::clicked, this, &UnemploymentEditor::save);
 
     auto* column = new QVBoxLayout(this);

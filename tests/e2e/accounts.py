@@ -9,7 +9,9 @@ import uuid
 
 import pyatspi
 
-from e2e_support import application, check, descendants, find, find_button, main, press, showing, wait_for
+from e2e_support import (
+    application, check, descendants, find, find_button, focus, main, press, showing, shown,
+    type_into, wait_for)
 
 
 def book(now):
@@ -25,24 +27,6 @@ def book(now):
         "date": day.strftime("%Y-%m-%dT%H:%M:%SZ"),
     }
     return {"version": 7, "transactions": [movement]}
-
-
-def shown(nodes):
-    return [n for n in nodes if showing(n)]
-
-
-def focus(control):
-    """Moves the keyboard focus to the control, asking again until its window has taken it."""
-    def ask():
-        control.queryComponent().grabFocus()
-        time.sleep(0.1)
-        return control.getState().contains(pyatspi.STATE_FOCUSED)
-    wait_for(ask, timeout=20, what="the focus on %r" % control.name)
-
-
-def type_into(field, text):
-    focus(field)
-    field.queryEditableText().setTextContents(text)
 
 
 def saved_when(session, predicate, what):

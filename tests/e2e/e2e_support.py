@@ -146,6 +146,24 @@ def showing(node):
         return False
 
 
+def shown(nodes):
+    return [n for n in nodes if showing(n)]
+
+
+def focus(control):
+    """Moves the keyboard focus to the control, asking again until its window has taken it."""
+    def ask():
+        control.queryComponent().grabFocus()
+        time.sleep(0.1)
+        return control.getState().contains(pyatspi.STATE_FOCUSED)
+    wait_for(ask, timeout=20, what="the focus on %r" % control.name)
+
+
+def type_into(field, text):
+    focus(field)
+    field.queryEditableText().setTextContents(text)
+
+
 def press(control):
     action = control.queryAction()
     for i in range(action.nActions):

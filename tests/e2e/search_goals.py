@@ -9,7 +9,9 @@ import uuid
 import pyatspi
 from gi.repository import GLib
 
-from e2e_support import application, check, descendants, find, find_button, main, press, showing, wait_for
+from e2e_support import (
+    application, check, descendants, find, find_button, focus, main, press, showing, shown,
+    type_into, wait_for)
 
 
 def book(now):
@@ -30,24 +32,6 @@ def book(now):
         movement("expense", "45", "ristoranti", "Pizzeria", 5),
         movement("income", "1500", "stipendio", "Stipendio", 10),
     ]}
-
-
-def shown(nodes):
-    return [n for n in nodes if showing(n)]
-
-
-def focus(control):
-    """Moves the keyboard focus to the control, asking again until its window has taken it."""
-    def ask():
-        control.queryComponent().grabFocus()
-        time.sleep(0.1)
-        return control.getState().contains(pyatspi.STATE_FOCUSED)
-    wait_for(ask, timeout=20, what="the focus on %r" % control.name)
-
-
-def type_into(field, text):
-    focus(field)
-    field.queryEditableText().setTextContents(text)
 
 
 def saved_when(session, predicate, what):

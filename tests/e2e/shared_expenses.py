@@ -8,7 +8,9 @@ import uuid
 
 import pyatspi
 
-from e2e_support import application, check, descendants, find, find_button, main, press, showing, wait_for
+from e2e_support import (
+    application, check, descendants, find, find_button, focus, main, press, showing, shown,
+    type_into, wait_for)
 
 
 def book(now):
@@ -26,24 +28,6 @@ def book(now):
         "shares": [{"personID": anna, "amount": "30"}],
     }
     return anna, {"version": 7, "transactions": [dinner], "people": [{"id": anna, "name": "Anna"}]}
-
-
-def shown(nodes):
-    return [n for n in nodes if showing(n)]
-
-
-def focus(control):
-    """Moves the keyboard focus to the control, asking again until its window has taken it."""
-    def ask():
-        control.queryComponent().grabFocus()
-        time.sleep(0.1)
-        return control.getState().contains(pyatspi.STATE_FOCUSED)
-    wait_for(ask, timeout=20, what="the focus on %r" % control.name)
-
-
-def type_into(field, text):
-    focus(field)
-    field.queryEditableText().setTextContents(text)
 
 
 def saved_when(session, predicate, what):

@@ -11,7 +11,8 @@ import uuid
 
 import pyatspi
 
-from e2e_support import application, check, descendants, find, find_button, main, press, showing, wait_for
+from e2e_support import (
+    application, check, descendants, find, find_button, main, press, showing, shown, wait_for)
 
 
 def book(now):
@@ -60,10 +61,6 @@ def saved_when(session, predicate, what):
         saved = session.read_book()
         return saved if predicate(saved) else None
     return wait_for(look, what=what)
-
-
-def shown(nodes):
-    return [n for n in nodes if showing(n)]
 
 
 def editor_sheet(app):

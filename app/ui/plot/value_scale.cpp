@@ -94,6 +94,34 @@ AutomaticDomain automaticDomain(double lower, double largest, const MarkOptions&
     return {lower, upper, marksWithStep(lower, upper, step)};
 }
 
+AutomaticDomain zeroBasedDomain(double lowest, double highest)
+{
+    const double lower = std::min(0.0, lowest);
+    const double upper = std::max(0.0, highest);
+    if (!(upper > lower))
+        return {lower, lower, {lower}};
+    double step = automaticStep(upper - lower);
+    double from = lower;
+    double to = upper;
+    for (int round = 0; round < 2 && step > 0; ++round) {
+        from = std::floor(lower / step + 1e-9) * step;
+        to = std::ceil(upper / step - 1e-9) * step;
+        if ((to - from) / step < 5.5)
+            break;
+        step = automaticStep(to - from);
+    }
+    if (!(step > 0))
+        return {lower, upper, {lower, upper}};
+    from = std::floor(lower / step + 1e-9) * step;
+    to = std::ceil(upper / step - 1e-9) * step;
+    std::vector<double> marks;
+    const long long first = std::llround(from / step);
+    const long long last = std::llround(to / step);
+    for (long long i = first; i <= last; ++i)
+        marks.push_back(i == 0 ? 0.0 : static_cast<double>(i) * step);
+    return {from, to, std::move(marks)};
+}
+
 ValueScale::ValueScale(double lower, double upper, double start, double end)
     : lower_(lower)
     , upper_(upper)

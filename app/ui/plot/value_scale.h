@@ -31,6 +31,10 @@ struct AutomaticDomain {
 };
 AutomaticDomain automaticDomain(double lower, double largest, const MarkOptions& options = {});
 
+// An axis over data that may go below zero: zero always in it, both ends taken out to whole marks. A
+// step that leaves too many marks once both ends are rounded is chosen again over the rounded span.
+AutomaticDomain zeroBasedDomain(double lowest, double highest);
+
 class ValueScale {
 public:
     ValueScale() = default;

@@ -23,35 +23,6 @@ QFont annotationFont()
     return withWeight(textStyleFont(TextStyle::caption), QFont::DemiBold);
 }
 
-// The value axis from the data, zero always in it, both ends taken out to whole marks.
-plot::AutomaticDomain valueDomain(double lowest, double highest)
-{
-    const double lower = std::min(0.0, lowest);
-    const double upper = std::max(0.0, highest);
-    if (!(upper > lower))
-        return {lower, lower, {lower}};
-    double step = plot::automaticStep(upper - lower);
-    double from = lower;
-    double to = upper;
-    for (int round = 0; round < 2 && step > 0; ++round) {
-        from = std::floor(lower / step + 1e-9) * step;
-        to = std::ceil(upper / step - 1e-9) * step;
-        if ((to - from) / step < 5.5)
-            break;
-        step = plot::automaticStep(to - from);
-    }
-    if (!(step > 0))
-        return {lower, upper, {lower, upper}};
-    from = std::floor(lower / step + 1e-9) * step;
-    to = std::ceil(upper / step - 1e-9) * step;
-    std::vector<double> marks;
-    const long long first = std::llround(from / step);
-    const long long last = std::llround(to / step);
-    for (long long i = first; i <= last; ++i)
-        marks.push_back(i == 0 ? 0.0 : static_cast<double>(i) * step);
-    return {from, to, std::move(marks)};
-}
-
 } // namespace
 
 NetWorthChart::NetWorthChart(QWidget* parent)
@@ -114,7 +85,7 @@ void NetWorthChart::relayout()
             lowest = std::min(lowest, value);
             highest = std::max(highest, value);
         }
-    const plot::AutomaticDomain domain = valueDomain(lowest, highest);
+    const plot::AutomaticDomain domain = plot::zeroBasedDomain(lowest, highest);
     marks_ = plot::labelledMarks(domain.marks, [](double v) { return fmt::compactEuroAxisLabel(v); });
     // Room above the plot for the last point's value.
     const double top = QFontMetricsF(annotationFont()).height() + annotationGap + pointRadius;

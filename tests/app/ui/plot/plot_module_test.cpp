@@ -9,6 +9,7 @@
 #include "tests/core/engine_test_support.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -214,3 +215,28 @@ INSTANTIATE_TEST_SUITE_P(Plot, AnnotationTest,
         PlacementCase {"at the top: pushed down", {300, 30}, {250, 0, 100, 60}}));
 
 } // namespace
+
+// Axes over data that may go below zero (net worth, savings): zero is a mark, both ends are marks that
+// hold the data, the marks are evenly spaced and few enough to label.
+TEST(ZeroBasedDomain, HoldsZeroAndTheDataBetweenWholeMarks)
+{
+    const std::vector<std::pair<double, double>> spans {
+        {-1250, 98'400}, {-90'000, -15}, {3, 7}, {-0.4, 0.3}, {0, 1'000'000}, {-52'000, 51'000}};
+    for (const auto& [lowest, highest] : spans) {
+        const plot::AutomaticDomain domain = plot::zeroBasedDomain(lowest, highest);
+        SCOPED_TRACE(QStringLiteral("%1 … %2").arg(lowest).arg(highest).toStdString());
+        ASSERT_GE(domain.marks.size(), 2u);
+        EXPECT_LE(domain.marks.size(), 7u);
+        EXPECT_DOUBLE_EQ(domain.marks.front(), domain.lower);
+        EXPECT_DOUBLE_EQ(domain.marks.back(), domain.upper);
+        EXPECT_LE(domain.lower, std::min(0.0, lowest));
+        EXPECT_GE(domain.upper, std::max(0.0, highest));
+        EXPECT_NE(std::find(domain.marks.begin(), domain.marks.end(), 0.0), domain.marks.end());
+        const double step = domain.marks[1] - domain.marks[0];
+        for (std::size_t i = 1; i < domain.marks.size(); ++i)
+            EXPECT_NEAR(domain.marks[i] - domain.marks[i - 1], step, 1e-9 * step);
+    }
+    // No span: the one mark at zero.
+    const plot::AutomaticDomain flat = plot::zeroBasedDomain(0, 0);
+    EXPECT_EQ(flat.marks, std::vector<double> {0.0});
+}

@@ -1,5 +1,6 @@
 #include "app/model/settings_store.h"
 
+#include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,7 +10,61 @@ namespace orvanta {
 SettingsStore::SettingsStore(QSettings& settings, QObject* parent)
     : QObject(parent)
     , settings_(settings)
-{ }
+{
+    // The write QSettings would schedule on this thread is done by the store's writer instead.
+    settings_.installEventFilter(this);
+}
+
+SettingsStore::~SettingsStore()
+{
+    {
+        std::lock_guard lock(writeLock_);
+        stopping_ = true;
+    }
+    writeWanted_.notify_all();
+    if (writer_.joinable())
+        writer_.join();
+    settings_.removeEventFilter(this);
+}
+
+bool SettingsStore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &settings_ && event->type() == QEvent::UpdateRequest) {
+        writeInBackground();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SettingsStore::writeInBackground()
+{
+    {
+        std::lock_guard lock(writeLock_);
+        dirty_ = true;
+        if (!writer_.joinable())
+            writer_ = std::thread([this] { writeLoop(); });
+    }
+    writeWanted_.notify_one();
+}
+
+void SettingsStore::writeLoop()
+{
+    // Opened on this thread, which it belongs to; the same file shares the pending changes.
+    QSettings file(settings_.fileName(), settings_.format());
+    std::unique_lock lock(writeLock_);
+    for (;;) {
+        writeWanted_.wait(lock, [this] { return dirty_ || stopping_; });
+        if (!dirty_)
+            return;
+        dirty_ = false;
+        writing_ = true;
+        lock.unlock();
+        file.sync();
+        lock.lock();
+        writing_ = false;
+        writeDone_.notify_all();
+    }
+}
 
 bool SettingsStore::contains(const QString& key) const
 {
@@ -26,6 +81,7 @@ void SettingsStore::setValue(const QString& key, const QVariant& value)
     if (settings_.contains(key) && settings_.value(key) == value)
         return;
     settings_.setValue(key, value);
+    writeInBackground();
     Q_EMIT valueChanged(key);
 }
 
@@ -34,6 +90,7 @@ void SettingsStore::remove(const QString& key)
     if (!settings_.contains(key))
         return;
     settings_.remove(key);
+    writeInBackground();
     Q_EMIT valueChanged(key);
 }
 
@@ -91,6 +148,10 @@ void SettingsStore::setJsonValue(const QString& key, const QJsonValue& value)
 
 void SettingsStore::sync()
 {
+    {
+        std::unique_lock lock(writeLock_);
+        writeDone_.wait(lock, [this] { return !dirty_ && !writing_; });
+    }
     settings_.sync();
 }
 

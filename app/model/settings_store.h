@@ -8,6 +8,11 @@
 #include <QSettings>
 #include <QString>
 #include <QVariant>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <optional>
 
 namespace orvanta {
@@ -18,6 +23,8 @@ public:
     // The store does not own `settings`; it must outlive the store. Tests pass a QSettings over a
     // temporary ini file.
     explicit SettingsStore(QSettings& settings, QObject* parent = nullptr);
+    // Waits for the write in flight; whatever is still pending is written by the QSettings itself.
+    ~SettingsStore() override;
 
     bool contains(const QString& key) const;
     QVariant value(const QString& key, const QVariant& fallback = {}) const;
@@ -33,17 +40,32 @@ public:
     std::optional<QJsonValue> jsonValue(const QString& key) const;
     void setJsonValue(const QString& key, const QJsonValue& value);
 
-    // Pending writes reach the disk (before a relaunch, at quit).
+    // Pending writes reach the disk (before a relaunch, at quit): waits for the background write.
     void sync();
 
     QSettings& settings() { return settings_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     // Emitted after every change of a key through this store.
     void valueChanged(const QString& key);
 
 private:
+    // QSettings writes its file on the thread that changed it, file synced to disk included: tens of
+    // milliseconds on a slow disk for one switch. Changes go to disk from a thread of the store's own,
+    // through a second QSettings on the same file, which shares the first one's pending changes.
+    void writeInBackground();
+    void writeLoop();
+
     QSettings& settings_;
+    std::mutex writeLock_;
+    std::condition_variable writeWanted_;
+    std::condition_variable writeDone_;
+    bool dirty_ = false;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::thread writer_;
 };
 
 } // namespace orvanta

@@ -1,9 +1,12 @@
 #include "app/model/settings_store.h"
 #include "tests/app/support/app_test_support.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -23,6 +26,42 @@ TEST(SettingsStore, AnnouncesEachChangeOnce)
     store.remove(QStringLiteral("showsMenuBarExtra"));
     ASSERT_EQ(spy.count(), 3);
     EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("showsMenuBarExtra"));
+}
+
+// The file as another process would read it: an in-process QSettings on the same file would see the
+// pending changes whether or not they were written.
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+TEST(SettingsStore, ABurstOfChangesEndsOnDiskAsItsLastValues)
+{
+    test::TemporarySettings settings;
+    SettingsStore& store = settings.store();
+    store.setValue(QStringLiteral("gone"), QStringLiteral("soon"));
+    for (int i = 0; i <= 300; ++i)
+        store.setValue(QStringLiteral("count"), i);
+    store.remove(QStringLiteral("gone"));
+    store.sync();
+    const QString text = fileText(settings.filePath());
+    EXPECT_TRUE(text.contains(QStringLiteral("count=300"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("gone"))) << text.toStdString();
+}
+
+TEST(SettingsStore, AChangeIsWrittenWhenTheStoreCloses)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("settings.ini"));
+    QSettings file(path, QSettings::IniFormat);
+    {
+        SettingsStore store(file);
+        store.setValue(QStringLiteral("settingsTab"), QStringLiteral("backup"));
+    }
+    EXPECT_TRUE(fileText(path).contains(QStringLiteral("settingsTab=backup")));
 }
 
 TEST(SettingsStore, ValuesSurviveANewLaunch)

@@ -5,6 +5,10 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace orvanta {
 
@@ -136,36 +140,130 @@ std::optional<DateInterval> TransactionFilter::dateInterval(Instant now, const C
     return std::nullopt;
 }
 
-bool TransactionFilter::matches(
-    const Transaction& t, const Query& query, const std::optional<DateInterval>& interval) const
+namespace {
+
+// What the filter makes of a movement's category: admitted by the chosen categories, and named by the
+// text (a category whose name contains it).
+struct CategoryVerdict {
+    bool admitted = true;
+    bool named = false;
+};
+
+template <typename VerdictOf>
+bool matchesWith(const TransactionFilter& filter, const Transaction& t, const TransactionFilter::Query& query,
+    const std::optional<DateInterval>& interval, const VerdictOf& verdictOf)
 {
     if (interval && !interval->contains(t.date)) {
         return false;
     }
-    if (kind && t.kind != *kind) {
+    if (filter.kind && t.kind != *filter.kind) {
         return false;
     }
-    if (!categoryIDs.empty() && !categoryIDs.contains(t.categoryID)) {
+    const CategoryVerdict category = verdictOf(t.categoryID);
+    if (!category.admitted) {
         return false;
     }
-    if (minAmount && t.amount < *minAmount) {
+    if (filter.minAmount && t.amount < *filter.minAmount) {
         return false;
     }
-    if (maxAmount && t.amount > *maxAmount) {
+    if (filter.maxAmount && t.amount > *filter.maxAmount) {
         return false;
     }
-    if (onlyWithAttachments && t.attachments.empty()) {
+    if (filter.onlyWithAttachments && t.attachments.empty()) {
         return false;
     }
     // The destination of a transfer is not looked at: a transfer into the account is not found.
-    if (accountID && t.accountID != *accountID) {
+    if (filter.accountID && t.accountID != *filter.accountID) {
         return false;
     }
     if (query.text.empty()) {
         return true;
     }
-    return (query.amount && *query.amount == t.amount) || query.categoryIDs.contains(t.categoryID)
-        || query.noteContains(t.note);
+    return (query.amount && *query.amount == t.amount) || category.named || query.noteContains(t.note);
+}
+
+// The verdicts of every category the filter or the text names, looked up once per movement by hash:
+// two ordered sets of texts cost a dozen string comparisons per movement over a whole book.
+class CategoryVerdicts {
+public:
+    CategoryVerdicts(const TransactionFilter& filter, const TransactionFilter::Query& query)
+        : absent_ {filter.categoryIDs.empty(), false}
+    {
+        std::size_t capacity = 16;
+        while (capacity < 2 * (filter.categoryIDs.size() + query.categoryIDs.size()))
+            capacity *= 2;
+        slots_.resize(capacity);
+        for (const std::string& id : filter.categoryIDs)
+            slot(id).verdict.admitted = true;
+        for (const std::string& id : query.categoryIDs) {
+            Slot& named = slot(id);
+            named.verdict.admitted = absent_.admitted || filter.categoryIDs.contains(id);
+            named.verdict.named = true;
+        }
+    }
+
+    CategoryVerdict operator()(std::string_view id) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hashOf(id) & mask;; at = (at + 1) & mask) {
+            const Slot& candidate = slots_[at];
+            if (!candidate.used)
+                return absent_;
+            if (candidate.id.size() == id.size() && std::memcmp(candidate.id.data(), id.data(), id.size()) == 0)
+                return candidate.verdict;
+        }
+    }
+
+private:
+    struct Slot {
+        std::string_view id;
+        CategoryVerdict verdict {false, false};
+        bool used = false;
+    };
+
+    // Category ids are short words: their first and last eight bytes and their length tell them apart,
+    // at a fraction of a general string hash's cost.
+    static std::size_t hashOf(std::string_view id)
+    {
+        std::uint64_t head = 0;
+        std::uint64_t tail = 0;
+        if (id.size() >= sizeof head) {
+            std::memcpy(&head, id.data(), sizeof head);
+            std::memcpy(&tail, id.data() + id.size() - sizeof tail, sizeof tail);
+        } else {
+            std::memcpy(&head, id.data(), id.size());
+        }
+        std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ id.size()) * 0xBF58476D1CE4E5B9ULL;
+        return static_cast<std::size_t>(h ^ (h >> 31));
+    }
+
+    Slot& slot(std::string_view id)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hashOf(id) & mask;; at = (at + 1) & mask) {
+            Slot& candidate = slots_[at];
+            if (!candidate.used) {
+                candidate.id = id;
+                candidate.used = true;
+                return candidate;
+            }
+            if (candidate.id == id)
+                return candidate;
+        }
+    }
+
+    CategoryVerdict absent_;
+    std::vector<Slot> slots_;
+};
+
+} // namespace
+
+bool TransactionFilter::matches(
+    const Transaction& t, const Query& query, const std::optional<DateInterval>& interval) const
+{
+    return matchesWith(*this, t, query, interval, [&](const std::string& id) {
+        return CategoryVerdict {categoryIDs.empty() || categoryIDs.contains(id), query.categoryIDs.contains(id)};
+    });
 }
 
 FoundTransactions findTransactions(
@@ -174,16 +272,19 @@ FoundTransactions findTransactions(
     const std::optional<DateInterval> interval = filter.dateInterval(now, calendar);
     // The transfer pseudo-category is not among these, so a text never selects transfers by a name.
     const TransactionFilter::Query query(filter.text, ledger.allCategories());
+    const CategoryVerdicts verdicts(filter, query);
     std::vector<const Transaction*> found;
+    FoundTransactions::Totals totals;
     ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
-            if (filter.matches(t, query, interval)) {
+            if (matchesWith(filter, t, query, interval, verdicts)) {
                 found.push_back(&t);
+                (t.kind == TransactionKind::income ? totals.income : totals.expenses) += t.amount;
             }
         }
     });
     newestFirst(found);
-    return FoundTransactions(ledger.transactions, std::move(found));
+    return FoundTransactions(ledger.transactions, std::move(found), totals);
 }
 
 std::vector<Transaction> search(

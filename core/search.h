@@ -105,10 +105,18 @@ public:
     using size_type = std::size_t;
     using const_iterator = Iterator;
 
+    // What the found movements add up to, summed during the search while each movement is at hand:
+    // incomes, and everything else (expenses and transfers) as expenses.
+    struct Totals {
+        Decimal income;
+        Decimal expenses;
+    };
+
     FoundTransactions() = default;
-    FoundTransactions(TransactionList source, std::vector<const Transaction*> found)
+    FoundTransactions(TransactionList source, std::vector<const Transaction*> found, Totals totals)
         : source_(std::move(source))
         , found_(std::move(found))
+        , totals_(totals)
     { }
 
     std::size_t size() const { return found_.size(); }
@@ -119,10 +127,12 @@ public:
     Iterator end() const { return Iterator(found_.data() + found_.size()); }
 
     std::vector<Transaction> copies() const { return {begin(), end()}; }
+    const Totals& totals() const { return totals_; }
 
 private:
     TransactionList source_;
     std::vector<const Transaction*> found_;
+    Totals totals_;
 };
 
 // The movements matching the filter, newest first (equal dates keep their book order).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 using namespace orvanta;
@@ -183,6 +185,62 @@ TEST(Search, EveryCriterion)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(notes(search(ledger, c.filter, now(), rome())), c.expected);
+    }
+}
+
+// The whole-book search takes its category answers from a table built once and sums what it finds on
+// the way; it must answer as the per-movement test does, for categories the filter picks, the text
+// names, both, or the book lacks.
+TEST(Search, WholeBookSearchAgreesWithTheMovementTest)
+{
+    Ledger ledger;
+    const std::vector<std::string> categories = {"casa", "spesa", "trasporti", "salute", "stipendio", "sconosciuta", ""};
+    std::vector<Transaction> movements;
+    for (std::size_t i = 0; i < 70; ++i) {
+        const std::string& category = categories[i % categories.size()];
+        const std::string note = i % 3 == 0 ? "spesa grande" : "nota " + std::to_string(i);
+        const std::string amount = std::to_string(i + 1);
+        const Instant date = day(2026, 3, 1 + static_cast<int>(i % 28));
+        movements.push_back(i % 5 == 0 ? income(amount.c_str(), date, note, category)
+                                       : expense(amount.c_str(), date, note, category));
+    }
+    ledger.transactions = TransactionList(movements);
+    auto with = [](std::string text, std::set<std::string> ids) {
+        TransactionFilter f;
+        f.text = std::move(text);
+        f.categoryIDs = std::move(ids);
+        return f;
+    };
+    const std::vector<TransactionFilter> filters = {
+        with("s", {}),
+        with("a", {"casa", "spesa", "sconosciuta"}),
+        with("", {"sconosciuta"}),
+        with("", {""}),
+        with("casa", {"spesa"}),
+        with("trasp", {"trasporti", "salute"}),
+        with("12", {}),
+        with("nessuna", {"casa"}),
+    };
+    for (const TransactionFilter& filter : filters) {
+        SCOPED_TRACE(filter.text);
+        const TransactionFilter::Query query(filter.text, ledger.allCategories());
+        const auto interval = filter.dateInterval(now(), rome());
+        std::multiset<std::string> expected;
+        Decimal income;
+        Decimal expenses;
+        for (const Transaction& t : movements) {
+            if (filter.matches(t, query, interval)) {
+                expected.insert(t.note + "|" + t.amount.toString());
+                (t.kind == TransactionKind::income ? income : expenses) += t.amount;
+            }
+        }
+        const FoundTransactions results = findTransactions(ledger, filter, now(), rome());
+        std::multiset<std::string> found;
+        for (const Transaction& t : results)
+            found.insert(t.note + "|" + t.amount.toString());
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(results.totals().income, income);
+        EXPECT_EQ(results.totals().expenses, expenses);
     }
 }
 

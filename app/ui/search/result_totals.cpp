@@ -27,8 +27,8 @@ PlainLabel* amountLabel(const char* name)
 ResultTotals::Sums ResultTotals::sum(const FoundTransactions& results)
 {
     Sums sums;
-    for (const Transaction& t : results)
-        (t.kind == TransactionKind::income ? sums.income : sums.expenses) += t.amount;
+    sums.income = results.totals().income;
+    sums.expenses = results.totals().expenses;
     sums.balance = sums.income - sums.expenses;
     sums.count = results.size();
     return sums;

@@ -3,7 +3,13 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/color_mix.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orvanta::ui {
 
@@ -18,16 +24,40 @@ void CategoryBadge::paintEvent(QPaintEvent*)
     paintBadge(painter, badgeRect(), symbol_, tint_);
 }
 
-void CategoryBadge::paintBadge(QPainter& painter, const QRectF& square, const QString& symbol, const QColor& tint)
+namespace {
+
+void drawBadge(QPainter& painter, const QRectF& square, const QString& symbol, const QColor& tint)
 {
-    painter.save();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(tint, backgroundOpacity));
+    painter.setBrush(withOpacity(tint, CategoryBadge::backgroundOpacity));
     painter.drawEllipse(square);
-    const qreal side = icons::symbolBox(symbolSize(square.width()));
+    const qreal side = icons::symbolBox(CategoryBadge::symbolSize(square.width()));
     icons::paintSymbol(
         painter, QRectF(square.center().x() - side / 2, square.center().y() - side / 2, side, side), symbol, tint);
-    painter.restore();
+}
+
+} // namespace
+
+void CategoryBadge::paintBadge(QPainter& painter, const QRectF& square, const QString& symbol, const QColor& tint)
+{
+    // Lists paint one per row on every repaint: the disc and its symbol are drawn once per look and
+    // size, then copied.
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = std::max(1, static_cast<int>(std::lround(square.width() * dpr)));
+    const QString key = QStringLiteral("orvanta-badge|%1|%2|%3|%4").arg(symbol).arg(tint.rgba(), 8, 16).arg(pixels).arg(dpr);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
+        QPainter onImage(&image);
+        onImage.setRenderHint(QPainter::Antialiasing);
+        drawBadge(onImage, QRectF(0, 0, pixels / dpr, pixels / dpr), symbol, tint);
+        onImage.end();
+        pixmap = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter.drawPixmap(square.topLeft(), pixmap);
 }
 
 } // namespace orvanta::ui

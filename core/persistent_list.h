@@ -456,12 +456,39 @@ public:
     template <typename Pred> size_type eraseIf(Pred&& pred)
     {
         size_type removed = 0;
+        std::vector<size_type> survivors;
         for (size_type c = 0; c < chunks_.size(); ++c) {
             const auto& reading = chunks_[c]->items;
-            if (std::none_of(reading.begin(), reading.end(), [&](const T& t) { return pred(t); })) {
+            const auto first = std::find_if(reading.begin(), reading.end(), [&](const T& t) { return pred(t); });
+            if (first == reading.end()) {
                 continue;
             }
-            Chunk& chunk = writable(c);
+            if (!chunks_[c].soleOwner()) {
+                // A shared block is rebuilt from its survivors alone: cloning it whole, then erasing, copied
+                // every element of a block about to be emptied.
+                const Chunk& shared = *chunks_[c];
+                const auto firstErased = static_cast<size_type>(first - reading.begin());
+                survivors.clear();
+                for (size_type i = 0; i < shared.items.size(); ++i) {
+                    if (i < firstErased || (i > firstErased && !pred(shared.items[i]))) {
+                        survivors.push_back(i);
+                    }
+                }
+                auto rebuilt = ChunkPtr::make();
+                rebuilt->reserve(survivors.empty() ? 0 : survivors.size() + 1);
+                for (const size_type i : survivors) {
+                    rebuilt->items.push_back(shared.items[i]);
+                    if constexpr (hasKeys) {
+                        rebuilt->keys.push_back(shared.keys[i]);
+                    }
+                }
+                rebuilt->rebuildFilter();
+                rebuilt->rebuildSummary();
+                removed += shared.items.size() - survivors.size();
+                chunks_[c] = std::move(rebuilt);
+                continue;
+            }
+            Chunk& chunk = *chunks_[c];
             size_type kept = 0;
             for (size_type i = 0; i < chunk.items.size(); ++i) {
                 if (pred(std::as_const(chunk.items[i]))) {

@@ -15,6 +15,9 @@
 #include <chrono>
 #include <cstdio>
 #include <span>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace orvanta {
 
@@ -200,23 +203,49 @@ void addPossibleDuplicates(const Ledger& ledger, Instant now, const Calendar& ca
     for (Candidate& c : candidates) {
         c.key = subscriptionKey(c.transaction->note);
     }
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        const Transaction& a = *candidates[i].transaction;
-        for (std::size_t j = i + 1; j < candidates.size(); ++j) {
-            const Transaction& b = *candidates[j].transaction;
-            if (b.date - a.date > duplicateWindow) {
-                break; // sorted by date: no later candidate is closer
-            }
-            if (b.amount != a.amount || candidates[j].key != candidates[i].key) {
-                continue;
-            }
-            out.add(SmartAlert {"doppio-" + a.id.toString() + "-" + b.id.toString(),
-                SmartAlert::Kind::possibleDuplicate, coreText("Possibile addebito doppio"),
-                coreText("«%@» da %@ compare due volte, il %@ e il %@.",
-                    {a.note, format::euro(a.amount), format::dateAbbreviated(a.date, calendar),
-                        format::dateAbbreviated(b.date, calendar)}),
-                {a.id, b.id}});
+    // Only movements of one amount and one note can pair: each is compared with the later ones of its
+    // bucket, not with every movement of its days (a month of many movements would be quadratic).
+    struct BucketKey {
+        std::size_t amountHash;
+        std::string_view note;
+        bool operator==(const BucketKey&) const = default;
+    };
+    struct BucketHash {
+        std::size_t operator()(const BucketKey& k) const noexcept
+        {
+            return k.amountHash ^ (std::hash<std::string_view> {}(k.note) * 0x9E3779B97F4A7C15ULL);
         }
+    };
+    std::unordered_map<BucketKey, std::vector<std::size_t>, BucketHash> buckets;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        buckets[{candidates[i].transaction->amount.hash(), candidates[i].key}].push_back(i);
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> pairs;
+    for (const auto& [key, members] : buckets) {
+        for (std::size_t p = 0; p < members.size(); ++p) {
+            const Transaction& a = *candidates[members[p]].transaction;
+            for (std::size_t q = p + 1; q < members.size(); ++q) {
+                const Transaction& b = *candidates[members[q]].transaction;
+                if (b.date - a.date > duplicateWindow) {
+                    break; // in date order: no later member is closer
+                }
+                if (b.amount == a.amount) {
+                    pairs.emplace_back(members[p], members[q]);
+                }
+            }
+        }
+    }
+    // In the order of the earlier movement's date, then of the later one's.
+    std::sort(pairs.begin(), pairs.end());
+    for (const auto& [i, j] : pairs) {
+        const Transaction& a = *candidates[i].transaction;
+        const Transaction& b = *candidates[j].transaction;
+        out.add(SmartAlert {"doppio-" + a.id.toString() + "-" + b.id.toString(), SmartAlert::Kind::possibleDuplicate,
+            coreText("Possibile addebito doppio"),
+            coreText("«%@» da %@ compare due volte, il %@ e il %@.",
+                {a.note, format::euro(a.amount), format::dateAbbreviated(a.date, calendar),
+                    format::dateAbbreviated(b.date, calendar)}),
+            {a.id, b.id}});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <span>
@@ -104,6 +105,42 @@ TEST(PersistentList, MatchesAVectorUnderRandomChangesWhileCopiesStayIntact)
     EXPECT_EQ(contents(list), model);
     for (const auto& [copy, expected] : snapshots) {
         EXPECT_EQ(contents(copy), expected);
+    }
+}
+
+// Erasing from blocks another list shares rebuilds them from their survivors: keys, summaries and the
+// other list must come out as from an unshared erase.
+TEST(PersistentList, EraseIfOnSharedBlocks)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> erased;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](const std::string&) { return false; }},
+        {"everything", [](const std::string&) { return true; }},
+        {"every other", [](const std::string& s) { return std::stoi(s) % 2 == 0; }},
+        {"the first of each block", [](const std::string& s) { return std::stoi(s) % 4 == 0; }},
+        {"all but the last", [](const std::string& s) { return s != "41"; }},
+        {"one block whole", [](const std::string& s) { return std::stoi(s) >= 8 && std::stoi(s) < 12; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallList list;
+        std::vector<std::string> model;
+        for (int i = 0; i < 42; ++i) {
+            list.push_back(std::to_string(i));
+            model.push_back(std::to_string(i));
+        }
+        const SmallList shared = list;
+        const std::vector<std::string> before = model;
+        EXPECT_EQ(list.eraseIf(c.erased), std::erase_if(model, c.erased));
+        EXPECT_EQ(contents(list), model);
+        EXPECT_EQ(contents(shared), before);
+        // The rebuilt blocks take further changes as any other.
+        list.push_back("new");
+        model.push_back("new");
+        EXPECT_EQ(contents(list), model);
     }
 }
 

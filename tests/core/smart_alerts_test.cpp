@@ -265,6 +265,26 @@ TEST_F(SmartAlerts, ThreeEqualChargesGiveThreePairsAndDismissingOneLeavesTwo)
         (std::vector<std::string> {pairID(first, second), pairID(second, third)}));
 }
 
+// Pairs of several notes and amounts interleaved in time come in the order of their earlier movement.
+TEST_F(SmartAlerts, DuplicatePairsOfSeveralNotesComeInDateOrder)
+{
+    const Instant now = day(2026, 3, 12, 18);
+    const Transaction gymA = expense("30", day(2026, 3, 8), "Palestra");
+    const Transaction filmA = expense("9.90", day(2026, 3, 9), "Streaming");
+    const Transaction filmOther = expense("12", day(2026, 3, 9), "Streaming");
+    const Transaction filmB = expense("9.9", day(2026, 3, 10), "streaming");
+    const Transaction gymB = expense("30", day(2026, 3, 11), "PALESTRA");
+    Ledger ledger;
+    for (const Transaction& t : {gymB, filmB, filmOther, gymA, filmA}) {
+        ledger.transactions.push_back(t);
+    }
+    const auto pairID = [](const Transaction& a, const Transaction& b) {
+        return "doppio-" + a.id.toString() + "-" + b.id.toString();
+    };
+    EXPECT_EQ(ids(smartAlerts(ledger, now, rome(), only(Kind::possibleDuplicate))),
+        (std::vector<std::string> {pairID(gymA, gymB), pairID(filmA, filmB)}));
+}
+
 TEST_F(SmartAlerts, LowBalance)
 {
     struct Case {

@@ -40,6 +40,9 @@ ShellToolbar::ShellToolbar(ProfilesController& profiles, QWidget* parent)
 {
     setObjectName(QStringLiteral("toolbar"));
     setAccessibleName(appText("Barra degli strumenti"));
+    refreshAfterBookChange_.setSingleShot(true);
+    refreshAfterBookChange_.setInterval(0);
+    connect(&refreshAfterBookChange_, &QTimer::timeout, this, &ShellToolbar::refresh);
     setMovable(false);
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -123,6 +126,17 @@ void ShellToolbar::buildAccountMenu()
 
 void ShellToolbar::rebuildAccountMenu()
 {
+    AccountMenuSource source;
+    source.model = model_;
+    if (model_) {
+        source.allTitle = appText("Tutti i conti");
+        source.selected = model_->selectedAccountID();
+        for (const Account& account : model_->ledger().accounts)
+            source.accounts.push_back({account.id, account.name, account.symbol});
+    }
+    if (accountMenuSource_ == source)
+        return;
+    accountMenuSource_ = std::move(source);
     accountMenu_->clear();
     for (QActionGroup* group : accountMenu_->findChildren<QActionGroup*>())
         delete group;
@@ -216,9 +230,11 @@ void ShellToolbar::setModel(LedgerViewModel* model)
     connections_.clear();
     model_ = model;
     if (model) {
-        for (auto signal : {&LedgerViewModel::sidebarSelectionChanged, &LedgerViewModel::ledgerChanged,
-                 &LedgerViewModel::selectedMonthChanged, &LedgerViewModel::selectedAccountIDChanged})
+        for (auto signal : {&LedgerViewModel::sidebarSelectionChanged, &LedgerViewModel::selectedMonthChanged,
+                 &LedgerViewModel::selectedAccountIDChanged})
             connections_.push_back(connect(model, signal, this, &ShellToolbar::refresh));
+        connections_.push_back(connect(
+            model, &LedgerViewModel::ledgerChanged, &refreshAfterBookChange_, qOverload<>(&QTimer::start)));
     }
     refresh();
 }

@@ -5,7 +5,10 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -56,6 +59,8 @@ private:
     ProfilesController& profiles_;
     QPointer<LedgerViewModel> model_;
     std::vector<QMetaObject::Connection> connections_;
+    // The book announces each step of a change (one per deleted movement): the toolbar follows once per turn.
+    QTimer refreshAfterBookChange_;
     ProfileSwitcher* switcher_;
     std::vector<QAction*> monthActions_;
     QAction* todayAction_ = nullptr;
@@ -63,6 +68,22 @@ private:
     QAction* accountAction_ = nullptr;
     QToolButton* accountButton_ = nullptr;
     QMenu* accountMenu_ = nullptr;
+    // What the account menu was last built from: the book announces every step of a change (one per
+    // deleted movement), and rebuilding an unchanged menu each time froze the window on large deletions.
+    struct AccountMenuEntry {
+        std::string id;
+        std::string name;
+        std::string symbol;
+        bool operator==(const AccountMenuEntry&) const = default;
+    };
+    struct AccountMenuSource {
+        const void* model = nullptr;
+        QString allTitle;
+        std::optional<std::string> selected;
+        std::vector<AccountMenuEntry> accounts;
+        bool operator==(const AccountMenuSource&) const = default;
+    };
+    std::optional<AccountMenuSource> accountMenuSource_;
     QMenu* newMenu_ = nullptr;
     QAction* transferAction_ = nullptr;
     QMenu* importExportMenu_ = nullptr;

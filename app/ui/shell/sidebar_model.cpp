@@ -38,6 +38,9 @@ SidebarModel::SidebarModel(QObject* parent)
     recount_.setSingleShot(true);
     recount_.setInterval(0);
     connect(&recount_, &QTimer::timeout, this, &SidebarModel::recountAlerts);
+    rebuild_.setSingleShot(true);
+    rebuild_.setInterval(0);
+    connect(&rebuild_, &QTimer::timeout, this, &SidebarModel::rebuildRows);
 }
 
 QString SidebarModel::savedSearchSymbol()
@@ -51,6 +54,7 @@ void SidebarModel::setModel(LedgerViewModel* model)
         disconnect(connection);
     connections_.clear();
     recount_.stop();
+    rebuild_.stop();
     beginResetModel();
     model_ = model;
     rows_ = makeRows();
@@ -58,7 +62,7 @@ void SidebarModel::setModel(LedgerViewModel* model)
     endResetModel();
     if (!model)
         return;
-    connections_.push_back(connect(model, &LedgerViewModel::ledgerChanged, this, &SidebarModel::rebuildRows));
+    connections_.push_back(connect(model, &LedgerViewModel::ledgerChanged, &rebuild_, qOverload<>(&QTimer::start)));
     for (auto signal : {&LedgerViewModel::ledgerRevisionChanged, &LedgerViewModel::alertSettingsChanged,
              &LedgerViewModel::isDemoChanged})
         connections_.push_back(connect(model, signal, &recount_, qOverload<>(&QTimer::start)));

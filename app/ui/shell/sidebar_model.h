@@ -67,6 +67,8 @@ private:
     int alertCount_ = 0;
     // Coalesces the recounts of one turn of the event loop.
     QTimer recount_;
+    // The book announces each step of a change (one per deleted movement): the rows follow once per turn.
+    QTimer rebuild_;
 };
 
 } // namespace orvanta::ui

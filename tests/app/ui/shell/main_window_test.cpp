@@ -150,6 +150,7 @@ TEST_F(MainWindowTest, TheToolbarShowsMonthAndAccountItemsByPageAndAccounts)
                 std::nullopt);
         while (model().ledger().accounts.size() > static_cast<std::size_t>(c.accounts))
             ASSERT_EQ(model().deleteAccount(model().ledger().accounts.back().id), std::nullopt);
+        QCoreApplication::processEvents(); // the toolbar follows the book once per turn
         model().setSidebarSelection(c.page ? std::optional(SidebarItem(*c.page)) : std::nullopt);
         EXPECT_EQ(toolbar->showsMonthNavigation(), c.month);
         EXPECT_EQ(toolbar->showsAccountMenu(), c.picker);
@@ -180,6 +181,7 @@ TEST_F(MainWindowTest, TheAccountMenuSetsAndClearsTheFilter)
     ASSERT_EQ(model().attemptChange([](Ledger& book) { addAccount(book, "Carta & co", "creditcard", Decimal(0)); }),
         std::nullopt);
     const std::string card = model().ledger().accounts.back().id;
+    QCoreApplication::processEvents(); // the toolbar follows the book once per turn
     QMenu* menu = window().toolbar()->accountMenu();
     menu->findChild<QAction*>(QStringLiteral("account.") + QString::fromStdString(card))->trigger();
     EXPECT_EQ(model().selectedAccountID(), card);

@@ -92,6 +92,7 @@ TEST_F(SidebarTest, TwinNamedSearchesAreTwoRowsAndDeletingOneLeavesTheOther)
     std::unique_ptr<QMenu> menu(window().sidebar()->makeContextMenu(rows().index(firstRow)));
     ASSERT_TRUE(menu);
     menu->findChild<QAction*>(QStringLiteral("deleteSavedSearch"))->trigger();
+    QCoreApplication::processEvents(); // the rows follow the book once per turn
     EXPECT_FALSE(rows().row(SidebarItem::savedSearch(first.id)));
     EXPECT_TRUE(rows().row(SidebarItem::savedSearch(twin.id)));
     ASSERT_EQ(model().ledger().savedSearches.size(), 1u);

@@ -55,9 +55,32 @@ std::size_t roundUp(std::size_t n, std::size_t to)
     return (n + to - 1) / to * to;
 }
 
+// The last region released whole, kept for the next book to load: its pages are already faulted in,
+// so loading again (another book, the same one reopened) does not pay for them twice.
+std::atomic<Region*> spare {nullptr};
+
+void showToLeakChecker([[maybe_unused]] Region* region, [[maybe_unused]] bool shown)
+{
+#ifdef ORVANTA_LEAK_CHECKED
+    // The leak checker does not look inside mappings of its own accord, and blocks here hold the
+    // only pointers to heap memory (the texts of movements).
+    if (shown)
+        __lsan_register_root_region(region, region->bytes);
+    else
+        __lsan_unregister_root_region(region, region->bytes);
+#endif
+}
+
 // A region aligned to whole huge pages, or null when the system gives none.
 Region* newRegion(std::size_t atLeast)
 {
+    if (atLeast <= regionBytes) {
+        if (Region* kept = spare.exchange(nullptr, std::memory_order_acquire)) {
+            kept->owners.store(1, std::memory_order_relaxed);
+            showToLeakChecker(kept, true);
+            return kept;
+        }
+    }
     const std::size_t bytes = std::max(regionBytes, roundUp(atLeast, hugePage));
     void* mapped
         = ::mmap(nullptr, bytes + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -72,22 +95,21 @@ Region* newRegion(std::size_t atLeast)
     ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
     auto* region = new (reinterpret_cast<void*>(aligned)) Region;
     region->bytes = bytes;
-#ifdef ORVANTA_LEAK_CHECKED
-    // The leak checker does not look inside mappings of its own accord, and blocks here hold the
-    // only pointers to heap memory (the texts of movements).
-    __lsan_register_root_region(region, bytes);
-#endif
+    showToLeakChecker(region, true);
     return region;
 }
 
 void release(Region* region) noexcept
 {
     if (region->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        showToLeakChecker(region, false);
+        if (region->bytes == regionBytes) {
+            region = spare.exchange(region, std::memory_order_acq_rel);
+            if (region == nullptr)
+                return;
+        }
         const std::size_t bytes = region->bytes;
         region->~Region();
-#ifdef ORVANTA_LEAK_CHECKED
-        __lsan_unregister_root_region(region, bytes);
-#endif
         ::munmap(region, bytes);
     }
 }

@@ -1,11 +1,12 @@
 // Loading and saving the generated book (100,000 movements unless --movements says otherwise): the
 // ledger file is read whole when a book opens and written whole after every change. Saves skip fsync
 // here so the figures measure our own work, not the disk ("SaveSynced" shows a durable save).
-// Counters: "heapMB", the heap the loaded book holds; "faults", the page faults of one run (fresh
-// memory from the kernel, slow on some virtual machines). The "Warm" runs keep freed memory in the
-// allocator, which takes the kernel's share out.
+// Counters: "heapMB", the memory the loaded book holds (the heap and the blocks carved for it);
+// "faults", the page faults of one run (fresh memory from the kernel, slow on some virtual machines).
+// The "Warm" runs keep freed memory in the allocator, which takes the kernel's share out.
 #include "bench/main/bench_book.h"
 #include "bench/support/book_generator.h"
+#include "core/bulk_memory.h"
 #include "core/ledger_file.h"
 #include "core/ledger_store.h"
 
@@ -85,9 +86,9 @@ void BM_Load(benchmark::State& state)
     store.save(data);
     double heap = 0;
     measure(state, [&] {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = mallinfo2().uordblks + bulkmemory::carvedBytes();
         LedgerData loaded = store.load();
-        heap = static_cast<double>(mallinfo2().uordblks - before) / 1e6;
+        heap = static_cast<double>(mallinfo2().uordblks + bulkmemory::carvedBytes() - before) / 1e6;
         benchmark::DoNotOptimize(loaded);
     });
     state.counters["heapMB"] = heap;

@@ -1,6 +1,7 @@
 #include "core/ledger_file.h"
 
 #include "core/amount_parser.h"
+#include "core/bulk_memory.h"
 #include "core/core_texts.h"
 #include "core/file_io.h"
 #include "core/stored_json.h"
@@ -716,6 +717,7 @@ std::optional<LedgerData> decodeFast(std::string_view bytes, bool padded)
         element transactions;
         if (document.at_key("transactions").get(transactions) != simdjson::SUCCESS)
             return std::nullopt;
+        const bulkmemory::Scope bulk;
         for (element t : arrayOf(transactions))
             data.transactions.push_back(transactionOf(t));
         readOtherSections(document, data);
@@ -892,6 +894,7 @@ std::optional<LedgerData> decodeInSlices(Pieces& text, std::size_t sliceBytes, s
         if (version >= firstNewerVersion)
             return std::nullopt; // the complete decoder refuses it, once it has checked the rest
         LedgerData data;
+        const bulkmemory::Scope bulk;
         // A slice sits one level deeper in the file than in its brackets.
         simdjson::dom::parser sliceParser;
         if (sliceParser.allocate(sliceBytes + (16 << 10), storedjson::maxDepth - 1) != simdjson::SUCCESS)
@@ -1067,6 +1070,7 @@ LedgerData decodeWithDom(std::string_view bytes)
         throw LedgerFormatError(version);
 
     LedgerData data;
+    const bulkmemory::Scope bulk;
     guarded("transactions", json::required(document, "transactions"), [&](const Json& section) {
         json::expectArray(section, "transactions");
         for (const Json& element : section)

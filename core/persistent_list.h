@@ -18,6 +18,8 @@
 // an element is inserted, rebuild(span) after any other change to the block, a plain copy when a
 // shared block is cloned. Blocks are shared between threads, so a summary never changes lazily.
 
+#include "core/bulk_memory.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -63,9 +65,11 @@ private:
     static constexpr std::size_t filterWords = 64;
     using Filter = std::array<std::uint64_t, filterWords>;
 
+    // Blocks built while a whole book is loaded come from huge pages (bulk_memory.h).
+    template <typename E> using Column = std::vector<E, bulkmemory::Allocator<E>>;
     struct Chunk {
-        std::vector<T> items;
-        std::conditional_t<hasKeys, std::vector<Key>, NoColumn> keys;
+        Column<T> items;
+        std::conditional_t<hasKeys, Column<Key>, NoColumn> keys;
         // May hold bits of keys no longer present (never misses a present one); rebuilt on clones.
         std::conditional_t<hasKeys, Filter, NoColumn> filter {};
         [[no_unique_address]] Summary summary {};
@@ -121,7 +125,7 @@ private:
                 note(keys[i]);
             }
         }
-        void insertAt(std::size_t i, T value)
+        void insertAt(std::size_t i, T&& value)
         {
             if constexpr (hasKeys) {
                 const auto key = keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(i), KeyOf {}(value));

@@ -5,6 +5,10 @@
 
 namespace orvanta {
 
+// A loaded book holds one per movement, and every byte of it is fresh memory the system must clear:
+// a member moved to where it leaves a hole of padding costs megabytes on a large book.
+static_assert(sizeof(Transaction) <= 352);
+
 std::string_view toText(TransactionKind kind)
 {
     return kind == TransactionKind::income ? "income" : "expense";
@@ -27,15 +31,15 @@ Transaction::Transaction(Uuid id, TransactionKind kind, Decimal amount, Instant 
     std::optional<std::string> currency, std::optional<Decimal> originalAmount)
     : amount(amount)
     , date(date)
-    , kind(kind)
-    , categoryID(std::move(categoryID))
     , transferToAccountID(std::move(transferToAccountID))
-    , accountID(std::move(accountID))
+    , categoryID(std::move(categoryID))
+    , kind(kind)
+    , recurringRuleID(recurringRuleID)
     , id(id)
+    , accountID(std::move(accountID))
     , note(std::move(note))
     , attachments(std::move(attachments))
     , shares(std::move(shares))
-    , recurringRuleID(recurringRuleID)
     , currency(std::move(currency))
     , originalAmount(originalAmount)
 { }

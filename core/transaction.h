@@ -27,19 +27,20 @@ std::optional<TransactionKind> parseTransactionKind(std::string_view text);
 
 struct Transaction {
     // The members engines read in their scans come first, so that a scan touches few cache lines
-    // (amount, date, kind, category and the transfer flag share the first two); the constructor
-    // takes the values in the record's own order.
+    // (amount, date, the transfer flag, category and kind share the first two); the byte-sized
+    // members sit together so that no padding is wasted (a book holds one of these per movement).
+    // The constructor takes the values in the record's own order.
     Decimal amount; // euro, positive in a valid movement; the direction comes from kind
     Instant date {};
-    TransactionKind kind = TransactionKind::expense;
-    std::string categoryID;
     std::optional<std::string> transferToAccountID; // present exactly on transfers
-    std::string accountID = "principale"; // the main account
+    std::string categoryID;
+    TransactionKind kind = TransactionKind::expense;
+    std::optional<Uuid> recurringRuleID;
     Uuid id;
+    std::string accountID = "principale"; // the main account
     std::string note;
     std::vector<Attachment> attachments;
     std::vector<PersonShare> shares;
-    std::optional<Uuid> recurringRuleID;
     std::optional<std::string> currency; // ISO 4217 code of a foreign currency
     std::optional<Decimal> originalAmount; // the amount in that currency
 

@@ -40,7 +40,7 @@ public:
         cancel();
         const std::uint64_t generation = generation_;
         running_ = true;
-        pool_.start(handOver(
+        startOn(pool_,
             [this, generation, stop = stop_.get_token(), work = std::move(work), answer = std::move(answer)]() mutable {
                 if (stop.stop_requested())
                     return;
@@ -48,16 +48,13 @@ public:
                 if (stop.stop_requested())
                     return;
                 // `this` outlives the worker (its destructor waits), and only the main thread reads it.
-                QMetaObject::invokeMethod(
-                    this,
-                    handOver([this, generation, result = std::move(result), answer = std::move(answer)]() mutable {
-                        if (generation != generation_)
-                            return;
-                        running_ = false;
-                        answer(std::move(result));
-                    }),
-                    Qt::QueuedConnection);
-            }));
+                postTo(this, [this, generation, result = std::move(result), answer = std::move(answer)]() mutable {
+                    if (generation != generation_)
+                        return;
+                    running_ = false;
+                    answer(std::move(result));
+                });
+            });
     }
 
     // Stops the work in flight; its answer never comes.

@@ -159,9 +159,7 @@ DiskWriter::Report LedgerViewModel::writerReport()
 {
     // The model outlives every job of its writer (its destructor drains the queue first), and an event
     // still posted when the model goes is dropped with it.
-    return [this](const QString& message) {
-        QMetaObject::invokeMethod(this, handOver([this, message] { setErrorMessage(message); }), Qt::QueuedConnection);
-    };
+    return [this](const QString& message) { postTo(this, [this, message] { setErrorMessage(message); }); };
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -209,12 +209,11 @@ void LedgerViewModel::backUp(bool onlyIfDue)
                               : std::optional<QString>();
         }
         std::vector<BackupInfo> list = backups.backups(ownerID);
-        QMetaObject::invokeMethod(this, handOver([this, list = std::move(list), outcome]() mutable {
+        postTo(this, [this, list = std::move(list), outcome]() mutable {
             setBackups(std::move(list));
             if (outcome)
                 setBackupError(*outcome);
-        }),
-            Qt::QueuedConnection);
+        });
     });
 }
 

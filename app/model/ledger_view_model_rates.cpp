@@ -58,9 +58,9 @@ void LedgerViewModel::referenceRate(
     // and the main thread looks the model up through its life token there.
     std::weak_ptr<LedgerViewModel*> alive = lifeToken_;
     QCoreApplication* application = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start(
-        handOver([fetch = rateFetch_, stop = transfers_.get_token(), alive, application, currency, date,
-                     deliver = std::move(deliver)]() mutable {
+    startOn(*QThreadPool::globalInstance(),
+        [fetch = rateFetch_, stop = transfers_.get_token(), alive, application, currency, date,
+            deliver = std::move(deliver)]() mutable {
             std::optional<ExchangeRates> downloaded;
             try {
                 downloaded = fetch(stop);
@@ -69,9 +69,8 @@ void LedgerViewModel::referenceRate(
             }
             if (stop.stop_requested())
                 return; // quitting, or the model is gone: nobody waits for the answer
-            QMetaObject::invokeMethod(application,
-                handOver([alive, currency, date, downloaded = std::move(downloaded),
-                             deliver = std::move(deliver)]() mutable {
+            postTo(application,
+                [alive, currency, date, downloaded = std::move(downloaded), deliver = std::move(deliver)]() mutable {
                     const std::shared_ptr<LedgerViewModel*> model = alive.lock();
                     if (!model)
                         return; // the model was replaced while the feed was on its way
@@ -83,9 +82,8 @@ void LedgerViewModel::referenceRate(
                     const std::optional<Decimal> rate = downloaded->rate(currency, date, self.calendar_);
                     self.setExchangeRates(std::move(downloaded));
                     deliver(rate);
-                }),
-                Qt::QueuedConnection);
-        }));
+                });
+        });
 }
 
 } // namespace orvanta

@@ -1,9 +1,9 @@
 #include "app/model/instance_lock.h"
+#include "tests/app/support/child_process.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,10 +44,10 @@ TEST(InstanceLock, ALockLeftByAProcessThatEndedIsTakenOver)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     // A process id that no longer runs.
-    QProcess finished;
-    finished.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(finished.waitForFinished(10000));
-    const qint64 pid = finished.processId() != 0 ? finished.processId() : 999999;
+    test::ChildProcess finished(QStringLiteral("true"), {});
+    ASSERT_TRUE(finished.started());
+    ASSERT_TRUE(finished.wait());
+    const qint64 pid = finished.pid();
 
     InstanceLock lock(folder.path());
     QFile file(lock.filePath());

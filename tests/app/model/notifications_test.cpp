@@ -1,8 +1,10 @@
 #include "app/model/notification_service.h"
 #include "app/model/salary_notifier.h"
+#include "app/model/thread_handoff.h"
 #include "core/core_texts.h"
 #include "core/uuid.h"
 #include "tests/app/support/app_test_support.h"
+#include "tests/app/support/child_process.h"
 #include "tests/app/support/fake_notifications.h"
 #include "tests/support/language_scope.h"
 
@@ -11,11 +13,11 @@
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace orvanta;
 using namespace std::chrono_literals;
@@ -249,29 +251,25 @@ public:
                        .arg(folder_.path())
                        .toUtf8());
         file.close();
-        daemon_.start(program,
-            {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                QStringLiteral("--print-address=1")});
-        if (!daemon_.waitForStarted(10000))
-            return;
-        while (!daemon_.canReadLine() && daemon_.waitForReadyRead(10000)) { }
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        daemon_ = std::make_unique<test::ChildProcess>(program,
+            QStringList {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+        if (daemon_->started())
+            address_ = daemon_->readLine().trimmed();
     }
     ~PrivateBus()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("orvanta-test-client"));
         QDBusConnection::disconnectFromBus(QStringLiteral("orvanta-test-server"));
-        if (daemon_.state() != QProcess::NotRunning) {
-            daemon_.terminate();
-            daemon_.waitForFinished(10000);
-        }
+        // The daemon goes after both connections to it.
+        daemon_.reset();
     }
     bool isValid() const { return !address_.isEmpty(); }
     QDBusConnection connect(const QString& name) { return QDBusConnection::connectToBus(address_, name); }
 
 private:
     QTemporaryDir folder_;
-    QProcess daemon_;
+    std::unique_ptr<test::ChildProcess> daemon_;
     QString address_;
 };
 
@@ -292,6 +290,8 @@ TEST(DesktopNotifications, ReachTheServerOnTheBusWithTheBodyEscapedWhenItReadsMa
         QDBusConnection serverConnection = bus.connect(QStringLiteral("orvanta-test-server"));
         ASSERT_TRUE(client.isConnected());
         ASSERT_TRUE(serverConnection.isConnected());
+        // Qt's D-Bus thread, which the two connections share, runs only Qt's code.
+        leaveThreadOutOfView(client.interface());
 
         DesktopNotifications notifications(client);
         EXPECT_FALSE(notifications.isAvailable());

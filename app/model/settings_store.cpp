@@ -1,5 +1,7 @@
 #include "app/model/settings_store.h"
 
+#include "app/model/thread_handoff.h"
+
 #include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,28 +44,39 @@ void SettingsStore::writeInBackground()
         std::lock_guard lock(writeLock_);
         dirty_ = true;
         if (!writer_.joinable())
-            writer_ = std::thread([this] { writeLoop(); });
+            writer_ = std::thread(
+                [this, path = settings_.fileName(), format = settings_.format()] { writeLoop(path, format); });
     }
     writeWanted_.notify_one();
 }
 
-void SettingsStore::writeLoop()
+void SettingsStore::writeLoop(const QString& path, QSettings::Format format)
 {
     // Opened on this thread, which it belongs to; the same file shares the pending changes.
-    QSettings file(settings_.fileName(), settings_.format());
+    std::optional<QSettings> file;
+    {
+        const InsideQtOnly sharedWithTheWindowThread;
+        file.emplace(path, format);
+    }
     std::unique_lock lock(writeLock_);
     for (;;) {
         writeWanted_.wait(lock, [this] { return dirty_ || stopping_; });
         if (!dirty_)
-            return;
+            break;
         dirty_ = false;
         writing_ = true;
         lock.unlock();
-        file.sync();
+        {
+            const InsideQtOnly sharedWithTheWindowThread;
+            file->sync();
+        }
         lock.lock();
         writing_ = false;
         writeDone_.notify_all();
     }
+    lock.unlock();
+    const InsideQtOnly sharedWithTheWindowThread;
+    file.reset();
 }
 
 bool SettingsStore::contains(const QString& key) const

@@ -56,7 +56,7 @@ private:
     // milliseconds on a slow disk for one switch. Changes go to disk from a thread of the store's own,
     // through a second QSettings on the same file, which shares the first one's pending changes.
     void writeInBackground();
-    void writeLoop();
+    void writeLoop(const QString& path, QSettings::Format format);
 
     QSettings& settings_;
     std::mutex writeLock_;

@@ -176,4 +176,15 @@ inline void leaveThreadOutOfView(QObject*) { }
 
 #endif
 
+// Work wholly inside Qt on state Qt itself shares between threads under its own mutexes (the pending
+// changes of a settings file, shared by every QSettings on it): left out of the sanitizer's view while
+// it runs. Without the sanitizer it does nothing.
+#if defined(ORVANTA_THREAD_SANITIZER)
+using InsideQtOnly = detail::QtBookkeeping;
+#else
+struct InsideQtOnly {
+    InsideQtOnly() { }
+};
+#endif
+
 } // namespace orvanta

@@ -544,7 +544,7 @@ Transaction transactionOf(element value)
         } else if (key == "recurring") {
             t.recurringRuleID = null ? std::nullopt : std::optional<Uuid>(uuidOf(member));
         } else if (key == "transferTo") {
-            t.transferToAccountID = null ? std::nullopt : std::optional<std::string>(textOf(member));
+            t.transferToAccountID = null ? std::nullopt : std::optional<InternedText>(textOf(member));
         } else if (key == "shares") {
             t.shares.clear();
             if (!null) {

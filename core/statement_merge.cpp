@@ -195,7 +195,7 @@ namespace {
     bool sameKey(const Transaction& held, const KeyFields* before, const Transaction& row, const Calendar& calendar)
     {
         const TransactionKind kind = before ? before->kind : held.kind;
-        const std::string& accountID = before ? before->accountID : held.accountID;
+        const std::string& accountID = before ? before->accountID : held.accountID.str();
         return kind == row.kind && held.amount == row.amount && accountID == row.accountID
             && calendar.isDateInSameDay(held.date, row.date)
             && lowercasedWithoutLocale(held.note) == lowercasedWithoutLocale(row.note);

@@ -5,6 +5,7 @@
 #include "core/attachment.h"
 #include "core/calendar.h"
 #include "core/decimal.h"
+#include "core/interned_text.h"
 #include "core/json_support.h"
 #include "core/shared_expense.h"
 #include "core/uuid.h"
@@ -32,12 +33,12 @@ struct Transaction {
     // The constructor takes the values in the record's own order.
     Decimal amount; // euro, positive in a valid movement; the direction comes from kind
     Instant date {};
-    std::optional<std::string> transferToAccountID; // present exactly on transfers
-    std::string categoryID;
+    std::optional<InternedText> transferToAccountID; // present exactly on transfers
+    InternedText categoryID;
     TransactionKind kind = TransactionKind::expense;
     std::optional<Uuid> recurringRuleID;
     Uuid id;
-    std::string accountID = "principale"; // the main account
+    InternedText accountID = mainAccount(); // the main account
     std::string note;
     std::vector<Attachment> attachments;
     std::vector<PersonShare> shares;
@@ -60,6 +61,14 @@ struct Transaction {
     // Reading checks types only; no rule of the book runs here.
     Json encode() const;
     static Transaction decode(const Json& json);
+
+private:
+    // Interned once, not once per movement made.
+    static InternedText mainAccount()
+    {
+        static const InternedText id("principale");
+        return id;
+    }
 };
 
 } // namespace orvanta

@@ -248,7 +248,7 @@ protected:
         if (roll < 3) {
             t.kind = TransactionKind::expense;
             t.categoryID = "giroconto";
-            t.transferToAccountID = roll == 0 ? t.accountID : anyID(); // self-transfers too
+            t.transferToAccountID = roll == 0 ? t.accountID.str() : anyID(); // self-transfers too
         }
         // Mostly in order, some far back, a few in the future (most blocks stay wholly in the past).
         const auto spread = pick(400);

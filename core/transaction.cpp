@@ -7,7 +7,7 @@ namespace orvanta {
 
 // A loaded book holds one per movement, and every byte of it is fresh memory the system must clear:
 // a member moved to where it leaves a hole of padding costs megabytes on a large book.
-static_assert(sizeof(Transaction) <= 352);
+static_assert(sizeof(Transaction) <= 336);
 
 std::string_view toText(TransactionKind kind)
 {

@@ -7,6 +7,7 @@
 #include "core/decimal.h"
 #include "core/json_support.h"
 #include "core/shared_expense.h"
+#include "core/shared_text.h"
 #include "core/uuid.h"
 
 #include <array>
@@ -38,7 +39,7 @@ struct Transaction {
     std::optional<Uuid> recurringRuleID;
     Uuid id;
     std::string accountID = "principale"; // the main account
-    std::string note;
+    SharedText note;
     std::vector<Attachment> attachments;
     std::vector<PersonShare> shares;
     std::optional<std::string> currency; // ISO 4217 code of a foreign currency

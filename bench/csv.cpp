@@ -41,7 +41,7 @@ std::string statementText()
         for (const auto& c : categories)
             if (c.id == t.categoryID)
                 category = c.name;
-        text += std::string(date) + ";" + date + ";" + CSV::line({t.note}, U';') + ";" + amount + ";" + category
+        text += std::string(date) + ";" + date + ";" + CSV::line({t.note.str()}, U';') + ";" + amount + ";" + category
             + "\r\n";
     }
     return text;

@@ -106,7 +106,7 @@ std::vector<Transaction> statementRows()
         case 0:
             break;
         case 1:
-            t.note += " RIF " + std::to_string(i);
+            t.note = t.note.str() + " RIF " + std::to_string(i);
             break;
         default:
             t.accountID = t.accountID == otherAccount ? std::string(Account::mainID) : otherAccount;

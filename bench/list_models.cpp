@@ -20,7 +20,8 @@ public:
     {
         if (!index.isValid() || role != Qt::DisplayRole)
             return {};
-        return QString::fromStdString(row(index.row()).note);
+        const SharedText& note = row(index.row()).note;
+        return QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
     }
 };
 
@@ -44,7 +45,7 @@ void BM_KeyedRowsOneChanged(benchmark::State& state)
     const auto& book = bench::generatedBook().transactions;
     const auto before = std::make_shared<const std::vector<Transaction>>(book.begin(), book.end());
     std::vector<Transaction> changed = *before;
-    changed[changed.size() / 2].note += " (modificata)";
+    changed[changed.size() / 2].note = changed[changed.size() / 2].note.str() + " (modificata)";
     const auto after = std::make_shared<const std::vector<Transaction>>(std::move(changed));
     MovementsModel rows;
     rows.setRows(before);

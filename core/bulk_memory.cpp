@@ -1,8 +1,12 @@
 #include "core/bulk_memory.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -47,6 +51,7 @@ struct Carving {
     int scopes = 0;
     Region* region = nullptr;
     std::size_t used = 0;
+    std::array<void (*)() noexcept, 4> finishers {};
 };
 thread_local Carving carving;
 
@@ -123,10 +128,37 @@ Scope::Scope()
 
 Scope::~Scope()
 {
+    if (carving.scopes == 1) {
+        for (auto& finish : carving.finishers) {
+            if (finish != nullptr)
+                std::exchange(finish, nullptr)();
+        }
+    }
     if (--carving.scopes == 0 && carving.region != nullptr) {
         release(carving.region);
         carving.region = nullptr;
     }
+}
+
+bool inScope() noexcept
+{
+    return carving.scopes > 0;
+}
+
+void atScopeEnd(void (*finish)() noexcept)
+{
+    if (carving.scopes == 0)
+        std::abort();
+    for (auto& slot : carving.finishers) {
+        if (slot == finish)
+            return;
+        if (slot == nullptr) {
+            slot = finish;
+            return;
+        }
+    }
+    // A handful of users at most; more is a mistake in the program.
+    std::abort();
 }
 
 void* allocate(std::size_t bytes)
@@ -158,6 +190,11 @@ void deallocate(void* block) noexcept
     auto* header = reinterpret_cast<Header*>(static_cast<char*>(block) - headerBytes);
     if (Region* region = header->region) {
         carved.fetch_sub(header->bytes, std::memory_order_relaxed);
+#ifdef ORVANTA_LEAK_CHECKED
+        // The region stays a root of the leak checker while other blocks live in it (and once reused):
+        // pointers left behind in a released block would keep whatever they reached from being reported.
+        std::memset(header, 0, header->bytes);
+#endif
         release(region);
     } else {
         ::operator delete(header);

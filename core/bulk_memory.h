@@ -23,6 +23,13 @@ public:
     Scope& operator=(const Scope&) = delete;
 };
 
+// Whether a scope is open on this thread.
+bool inScope() noexcept;
+// While a scope is open: has `finish` run on this thread when the outermost scope ends (once, however
+// often it is asked for during the scope), for those who keep a block of their own filling while the
+// scope lasts.
+void atScopeEnd(void (*finish)() noexcept);
+
 // Aligned for any type of alignment 16 or less.
 void* allocate(std::size_t bytes);
 void deallocate(void* block) noexcept;

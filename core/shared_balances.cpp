@@ -75,7 +75,7 @@ std::vector<SharedHistoryItem> sharedHistory(const Ledger& ledger, const Uuid& p
             const PersonShare* share = firstShareOf(t, personID);
             if (!share)
                 continue;
-            std::string description = t.note;
+            std::string description = t.note.str();
             if (description.empty()) {
                 if (const auto category = ledger.category(t.categoryID))
                     description = category->name;

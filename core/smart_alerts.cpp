@@ -243,7 +243,7 @@ void addPossibleDuplicates(const Ledger& ledger, Instant now, const Calendar& ca
         out.add(SmartAlert {"doppio-" + a.id.toString() + "-" + b.id.toString(), SmartAlert::Kind::possibleDuplicate,
             coreText("Possibile addebito doppio"),
             coreText("«%@» da %@ compare due volte, il %@ e il %@.",
-                {a.note, format::euro(a.amount), format::dateAbbreviated(a.date, calendar),
+                {a.note.str(), format::euro(a.amount), format::dateAbbreviated(a.date, calendar),
                     format::dateAbbreviated(b.date, calendar)}),
             {a.id, b.id}});
     }

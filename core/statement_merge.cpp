@@ -142,7 +142,7 @@ namespace {
         }
 
     private:
-        std::string_view lowered(const std::string& note)
+        std::string_view lowered(std::string_view note)
         {
             if (!text::isAscii(note)) {
                 buffer_ = lowercasedWithoutLocale(note);

@@ -8,6 +8,7 @@
 #include "core/interned_text.h"
 #include "core/json_support.h"
 #include "core/shared_expense.h"
+#include "core/shared_text.h"
 #include "core/uuid.h"
 
 #include <array>
@@ -39,7 +40,7 @@ struct Transaction {
     std::optional<Uuid> recurringRuleID;
     Uuid id;
     InternedText accountID = mainAccount(); // the main account
-    std::string note;
+    SharedText note;
     std::vector<Attachment> attachments;
     std::vector<PersonShare> shares;
     std::optional<std::string> currency; // ISO 4217 code of a foreign currency

@@ -17,7 +17,7 @@ std::vector<std::string> notes(const std::vector<Transaction>& found)
 {
     std::vector<std::string> out;
     for (const auto& t : found) {
-        out.push_back(t.note);
+        out.push_back(t.note.str());
     }
     return out;
 }
@@ -230,14 +230,14 @@ TEST(Search, WholeBookSearchAgreesWithTheMovementTest)
         Decimal expenses;
         for (const Transaction& t : movements) {
             if (filter.matches(t, query, interval)) {
-                expected.insert(t.note + "|" + t.amount.toString());
+                expected.insert(t.note.str() + "|" + t.amount.toString());
                 (t.kind == TransactionKind::income ? income : expenses) += t.amount;
             }
         }
         const FoundTransactions results = findTransactions(ledger, filter, now(), rome());
         std::multiset<std::string> found;
         for (const Transaction& t : results)
-            found.insert(t.note + "|" + t.amount.toString());
+            found.insert(t.note.str() + "|" + t.amount.toString());
         EXPECT_EQ(found, expected);
         EXPECT_EQ(results.totals().income, income);
         EXPECT_EQ(results.totals().expenses, expenses);

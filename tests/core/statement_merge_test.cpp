@@ -53,7 +53,7 @@ TEST(StatementMerge, DuplicateKeyIsDayKindAmountLowerCasedNoteAndAccount)
              t.categoryID = "altre-entrate";
          }),
             false},
-        {"trailing space", variant([](Transaction& t) { t.note += " "; }), false},
+        {"trailing space", variant([](Transaction& t) { t.note = t.note.str() + " "; }), false},
         {"accents are not folded", variant([](Transaction& t) { t.note = "pagamento pos caffe citta"; }), false},
     };
     for (const auto& c : cases) {

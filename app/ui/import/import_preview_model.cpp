@@ -28,8 +28,8 @@ QString ImportPreviewModel::dateText(int row) const
 
 QString ImportPreviewModel::noteText(int row) const
 {
-    const std::string& note = movementAt(row).note;
-    return note.empty() ? QStringLiteral("—") : QString::fromStdString(note);
+    const SharedText& note = movementAt(row).note;
+    return note.empty() ? QStringLiteral("—") : QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
 }
 
 int ImportPreviewModel::rowCount(const QModelIndex& parent) const

@@ -112,7 +112,7 @@ std::vector<Transaction> statementRows()
             t.accountID = t.accountID == otherAccount ? std::string(Account::mainID) : otherAccount;
             t.kind = t.kind == TransactionKind::expense ? TransactionKind::income : TransactionKind::expense;
             t.categoryID = std::string(TransactionCategory::otherID(t.kind));
-            t.shares.clear();
+            t.setShares({});
             t.date = rome().addingDays(t.date, 1);
             break;
         }

@@ -64,7 +64,9 @@ struct Fixture {
             picture.fill(QColor(i * 10, 100, 200 - i * 5));
             const std::string stored = "foto" + std::to_string(i) + ".jpg";
             picture.save(QString::fromStdString((root / "Allegati" / stored).string()), "JPEG");
-            movement.attachments.push_back({Uuid::random(), stored, stored, 50'000, engineBookNow()});
+            movement.editExtras([&](TransactionExtras& e) {
+                e.attachments.push_back({Uuid::random(), stored, stored, 50'000, engineBookNow()});
+            });
         }
         book.transactions.push_back(movement);
         LedgerStore(root / "movimenti.json", fileio::Durability::unsynced).save(book);

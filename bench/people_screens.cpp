@@ -62,10 +62,12 @@ struct Fixture {
                 const std::size_t turn = expenses++;
                 const std::size_t first = turn % 2;
                 if (given[first] < sharesEach) {
-                    t.shares.push_back({people[first].id, roundedToCents(t.amount / Decimal(3))});
+                    const PersonShare share {people[first].id, roundedToCents(t.amount / Decimal(3))};
+                    t.editExtras([&](TransactionExtras& e) { e.shares.push_back(share); });
                     ++given[first];
                 } else if (turn % 997 == 0) {
-                    t.shares.push_back({people[2 + turn % 18].id, roundedToCents(t.amount / Decimal(3))});
+                    const PersonShare share {people[2 + turn % 18].id, roundedToCents(t.amount / Decimal(3))};
+                    t.editExtras([&](TransactionExtras& e) { e.shares.push_back(share); });
                 }
             });
         }

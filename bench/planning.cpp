@@ -31,12 +31,12 @@ const Ledger& book()
             [&](Transaction& t) {
                 ++n;
                 const auto person = [&](std::size_t k) { return l.people[(n + k) % l.people.size()].id; };
-                if (!t.shares.empty()) {
-                    t.shares[0].personID = person(0);
+                if (!t.shares().empty()) {
+                    t.editExtras([&](TransactionExtras& e) { e.shares[0].personID = person(0); });
                 } else if (t.kind == TransactionKind::expense && !t.isTransfer() && n % 50 == 0) {
                     const Decimal third = (t.amount / Decimal(3)).rounded(2, Decimal::RoundingMode::down);
                     if (third > Decimal(0)) {
-                        t.shares = {{person(1), third}, {person(2), third}};
+                        t.setShares({{person(1), third}, {person(2), third}});
                     }
                 }
             });
@@ -57,7 +57,7 @@ void BM_SharedBalancesOfTwentyPeople(benchmark::State& state)
     }
     std::size_t shared = 0;
     for (const auto& t : l.transactions) {
-        shared += t.shares.empty() ? 0 : 1;
+        shared += t.shares().empty() ? 0 : 1;
     }
     state.counters["people"] = static_cast<double>(l.people.size());
     state.counters["shared"] = static_cast<double>(shared);

@@ -148,12 +148,12 @@ void Ledger::validate(const Transaction& t) const
         if (t.categoryID == TransactionCategory::transferID) {
             throw KestrinError(KestrinError::Code::transferWithoutDestination);
         }
-        if (!t.shares.empty()) {
+        if (!t.shares().empty()) {
             if (t.kind != TransactionKind::expense) {
                 throw SharedError(SharedError::Code::sharesOnlyOnExpenses);
             }
             Decimal sum;
-            for (const auto& share : t.shares) {
+            for (const auto& share : t.shares()) {
                 if (share.amount <= Decimal(0)) {
                     throw SharedError(SharedError::Code::sharesTooLarge);
                 }
@@ -162,7 +162,7 @@ void Ledger::validate(const Transaction& t) const
             if (sum > t.amount) {
                 throw SharedError(SharedError::Code::sharesTooLarge);
             }
-            for (const auto& share : t.shares) {
+            for (const auto& share : t.shares()) {
                 const bool known = std::any_of(
                     people.begin(), people.end(), [&](const Person& p) { return p.id == share.personID; });
                 if (!known) {

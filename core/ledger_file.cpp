@@ -364,16 +364,16 @@ void writeTransaction(const Transaction* t, std::string& out, Serializer& serial
     writeText(out, t->amount.toString(), serializer);
     object.key("attachments");
     Block attachments(out, object.inner(), '[', ']');
-    for (const Attachment& a : t->attachments) {
+    for (const Attachment& a : t->attachments()) {
         attachments.element();
         writeAttachment(out, a, attachments.inner(), serializer);
     }
     attachments.end();
     object.key("category");
     writeText(out, t->categoryID, serializer);
-    if (t->currency) {
+    if (t->currency()) {
         object.key("currency");
-        writeText(out, *t->currency, serializer);
+        writeText(out, *t->currency(), serializer);
     }
     object.key("date");
     writeDate(out, t->date);
@@ -383,18 +383,18 @@ void writeTransaction(const Transaction* t, std::string& out, Serializer& serial
     writeText(out, toText(t->kind), serializer);
     object.key("note");
     writeText(out, t->note, serializer);
-    if (t->originalAmount) {
+    if (t->originalAmount()) {
         object.key("originalAmount");
-        writeText(out, t->originalAmount->toString(), serializer);
+        writeText(out, t->originalAmount()->toString(), serializer);
     }
     if (t->recurringRuleID) {
         object.key("recurring");
         writeUuid(out, *t->recurringRuleID);
     }
-    if (!t->shares.empty()) {
+    if (!t->shares().empty()) {
         object.key("shares");
         Block shares(out, object.inner(), '[', ']');
-        for (const PersonShare& share : t->shares) {
+        for (const PersonShare& share : t->shares()) {
             shares.element();
             writeShare(out, share, shares.inner(), serializer);
         }
@@ -510,6 +510,7 @@ PersonShare shareOf(element value)
 Transaction transactionOf(element value)
 {
     Transaction t;
+    TransactionExtras extras; // built whole at the end, and only when there is something to hold
     unsigned seen = 0;
     for (auto [key, member] : objectOf(value)) {
         const bool null = member.is_null();
@@ -534,10 +535,10 @@ Transaction transactionOf(element value)
         } else if (key == "note") {
             t.note = null ? std::string_view() : textOf(member);
         } else if (key == "attachments") {
-            t.attachments.clear();
+            extras.attachments.clear();
             if (!null) {
                 for (element a : arrayOf(member))
-                    t.attachments.push_back(attachmentOf(a));
+                    extras.attachments.push_back(attachmentOf(a));
             }
         } else if (key == "account") {
             t.accountID = null ? std::string_view("principale") : textOf(member);
@@ -546,19 +547,20 @@ Transaction transactionOf(element value)
         } else if (key == "transferTo") {
             t.transferToAccountID = null ? std::nullopt : std::optional<InternedText>(textOf(member));
         } else if (key == "shares") {
-            t.shares.clear();
+            extras.shares.clear();
             if (!null) {
                 for (element share : arrayOf(member))
-                    t.shares.push_back(shareOf(share));
+                    extras.shares.push_back(shareOf(share));
             }
         } else if (key == "currency") {
-            t.currency = null ? std::nullopt : std::optional<std::string>(textOf(member));
+            extras.currency = null ? std::nullopt : std::optional<std::string>(textOf(member));
         } else if (key == "originalAmount") {
-            t.originalAmount = null ? std::nullopt : std::optional<Decimal>(decimalOf(member));
+            extras.originalAmount = null ? std::nullopt : std::optional<Decimal>(decimalOf(member));
         }
     }
     if (seen != 31)
         throw LeftToFullDecoder {};
+    t.extras = ExtrasPointer(std::move(extras));
     return t;
 }
 

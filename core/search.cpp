@@ -169,7 +169,7 @@ bool matchesWith(const TransactionFilter& filter, const Transaction& t, const Tr
     if (filter.maxAmount && t.amount > *filter.maxAmount) {
         return false;
     }
-    if (filter.onlyWithAttachments && t.attachments.empty()) {
+    if (filter.onlyWithAttachments && t.attachments().empty()) {
         return false;
     }
     // The destination of a transfer is not looked at: a transfer into the account is not found.

@@ -13,7 +13,7 @@ namespace {
 // The first share of the movement that names the person; a later one for the same person is ignored.
 const PersonShare* firstShareOf(const Transaction& t, const Uuid& personID)
 {
-    for (const PersonShare& share : t.shares) {
+    for (const PersonShare& share : t.shares()) {
         if (share.personID == personID)
             return &share;
     }
@@ -70,7 +70,7 @@ std::vector<SharedHistoryItem> sharedHistory(const Ledger& ledger, const Uuid& p
     std::vector<SharedHistoryItem> lines;
     ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
-            if (t.shares.empty())
+            if (t.shares().empty())
                 continue;
             const PersonShare* share = firstShareOf(t, personID);
             if (!share)
@@ -97,7 +97,7 @@ Decimal sharedBalance(const Ledger& ledger, const Uuid& personID)
     Decimal balance;
     ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
-            if (t.shares.empty())
+            if (t.shares().empty())
                 continue;
             if (const PersonShare* share = firstShareOf(t, personID))
                 balance += share->amount;
@@ -121,7 +121,7 @@ std::vector<Decimal> sharedBalances(const Ledger& ledger)
         position.emplace(people[i].id, i);
     ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
-            const auto& shares = t.shares;
+            const auto& shares = t.shares();
             for (std::size_t s = 0; s < shares.size(); ++s) {
                 const auto found = position.find(shares[s].personID);
                 if (found == position.end())
@@ -176,8 +176,8 @@ void deletePerson(Ledger& ledger, const Uuid& id)
     std::erase_if(ledger.sharedEntries, [&](const SharedEntry& e) { return e.personID == id; });
     const auto names = [&](const PersonShare& share) { return share.personID == id; };
     ledger.transactions.updateWhere(
-        [&](const Transaction& t) { return std::any_of(t.shares.begin(), t.shares.end(), names); },
-        [&](Transaction& t) { std::erase_if(t.shares, names); });
+        [&](const Transaction& t) { return std::any_of(t.shares().begin(), t.shares().end(), names); },
+        [&](Transaction& t) { t.editExtras([&](TransactionExtras& e) { std::erase_if(e.shares, names); }); });
 }
 
 void addSharedEntry(Ledger& ledger, SharedEntry entry)

@@ -7,7 +7,45 @@ namespace orvanta {
 
 // A loaded book holds one per movement, and every byte of it is fresh memory the system must clear:
 // a member moved to where it leaves a hole of padding costs megabytes on a large book.
-static_assert(sizeof(Transaction) <= 288);
+static_assert(sizeof(Transaction) <= 224);
+static_assert(sizeof(ExtrasPointer) == sizeof(void*));
+
+constinit const TransactionExtras TransactionExtras::none {};
+
+ExtrasPointer::ExtrasPointer(TransactionExtras&& extras)
+{
+    if (!extras.empty()) {
+        node_ = new Node {.value = std::move(extras)};
+    }
+}
+
+TransactionExtras& ExtrasPointer::writable()
+{
+    if (!node_) {
+        node_ = new Node;
+    } else if (node_->owners.load(std::memory_order_acquire) != 1) {
+        // Shared: copy first, so that the other owners keep what they saw.
+        Node* own = new Node {.value = node_->value};
+        release();
+        node_ = own;
+    }
+    return node_->value;
+}
+
+void ExtrasPointer::dropIfEmpty()
+{
+    if (node_ && node_->value.empty()) {
+        release();
+    }
+}
+
+void ExtrasPointer::release() noexcept
+{
+    if (node_ && node_->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete node_;
+    }
+    node_ = nullptr;
+}
 
 std::string_view toText(TransactionKind kind)
 {
@@ -38,19 +76,47 @@ Transaction::Transaction(Uuid id, TransactionKind kind, Decimal amount, Instant 
     , id(id)
     , accountID(std::move(accountID))
     , note(std::move(note))
-    , attachments(std::move(attachments))
-    , shares(std::move(shares))
-    , currency(std::move(currency))
-    , originalAmount(originalAmount)
+    , extras(TransactionExtras {std::move(attachments), std::move(shares), std::move(currency), originalAmount})
 { }
+
+void Transaction::setAttachments(std::vector<Attachment> attachments)
+{
+    if (extras.isNull() && attachments.empty()) {
+        return;
+    }
+    extras.edit([&](TransactionExtras& e) { e.attachments = std::move(attachments); });
+}
+
+void Transaction::setShares(std::vector<PersonShare> shares)
+{
+    if (extras.isNull() && shares.empty()) {
+        return;
+    }
+    extras.edit([&](TransactionExtras& e) { e.shares = std::move(shares); });
+}
+
+void Transaction::setCurrency(std::optional<std::string> currency)
+{
+    if (extras.isNull() && !currency) {
+        return;
+    }
+    extras.edit([&](TransactionExtras& e) { e.currency = std::move(currency); });
+}
+
+void Transaction::setOriginalAmount(std::optional<Decimal> originalAmount)
+{
+    if (extras.isNull() && !originalAmount) {
+        return;
+    }
+    extras.edit([&](TransactionExtras& e) { e.originalAmount = originalAmount; });
+}
 
 bool Transaction::operator==(const Transaction& o) const
 {
     // Cheap, most discriminating fields first.
     return id == o.id && kind == o.kind && amount == o.amount && date == o.date && categoryID == o.categoryID
-        && note == o.note && attachments == o.attachments && accountID == o.accountID
-        && recurringRuleID == o.recurringRuleID && transferToAccountID == o.transferToAccountID && shares == o.shares
-        && currency == o.currency && originalAmount == o.originalAmount;
+        && note == o.note && accountID == o.accountID && recurringRuleID == o.recurringRuleID
+        && transferToAccountID == o.transferToAccountID && extras == o.extras;
 }
 
 namespace {
@@ -72,26 +138,26 @@ std::size_t Transaction::hash() const
     hashFeed(seed, date.time_since_epoch().count());
     hashFeed(seed, categoryID);
     hashFeed(seed, note);
-    hashFeed(seed, attachments.size());
-    for (const auto& a : attachments) {
+    hashFeed(seed, attachments().size());
+    for (const auto& a : attachments()) {
         hashFeed(seed, a);
     }
     hashFeed(seed, accountID);
     feedOptional(seed, recurringRuleID);
     feedOptional(seed, transferToAccountID);
-    hashFeed(seed, shares.size());
-    for (const auto& s : shares) {
+    hashFeed(seed, shares().size());
+    for (const auto& s : shares()) {
         hashFeed(seed, s);
     }
-    feedOptional(seed, currency);
-    feedOptional(seed, originalAmount);
+    feedOptional(seed, currency());
+    feedOptional(seed, originalAmount());
     return seed;
 }
 
 Json Transaction::encode() const
 {
     Json attachmentList = Json::array();
-    for (const auto& a : attachments) {
+    for (const auto& a : attachments()) {
         attachmentList.push_back(a.encode());
     }
     Json json {
@@ -110,18 +176,18 @@ Json Transaction::encode() const
     if (transferToAccountID) {
         json["transferTo"] = *transferToAccountID;
     }
-    if (!shares.empty()) {
+    if (!shares().empty()) {
         Json shareList = Json::array();
-        for (const auto& s : shares) {
+        for (const auto& s : shares()) {
             shareList.push_back(s.encode());
         }
         json["shares"] = std::move(shareList);
     }
-    if (currency) {
-        json["currency"] = *currency;
+    if (currency()) {
+        json["currency"] = *currency();
     }
-    if (originalAmount) {
-        json["originalAmount"] = DecimalText::encode(*originalAmount);
+    if (originalAmount()) {
+        json["originalAmount"] = DecimalText::encode(*originalAmount());
     }
     return json;
 }
@@ -142,11 +208,12 @@ Transaction Transaction::decode(const Json& json)
     t.date = json::requiredDate(json, "date");
     t.categoryID = json::requiredString(json, "category");
     t.note = json::optionalString(json, "note").value_or(std::string());
+    TransactionExtras extras;
     if (const Json* list = json::optional(json, "attachments")) {
         json::expectArray(*list, "attachments");
-        t.attachments.reserve(list->size());
+        extras.attachments.reserve(list->size());
         for (const auto& element : *list) {
-            t.attachments.push_back(Attachment::decode(element));
+            extras.attachments.push_back(Attachment::decode(element));
         }
     }
     if (auto account = json::optionalString(json, "account")) {
@@ -156,13 +223,14 @@ Transaction Transaction::decode(const Json& json)
     t.transferToAccountID = json::optionalString(json, "transferTo");
     if (const Json* list = json::optional(json, "shares")) {
         json::expectArray(*list, "shares");
-        t.shares.reserve(list->size());
+        extras.shares.reserve(list->size());
         for (const auto& element : *list) {
-            t.shares.push_back(PersonShare::decode(element));
+            extras.shares.push_back(PersonShare::decode(element));
         }
     }
-    t.currency = json::optionalString(json, "currency");
-    t.originalAmount = json::optionalDecimal(json, "originalAmount");
+    extras.currency = json::optionalString(json, "currency");
+    extras.originalAmount = json::optionalDecimal(json, "originalAmount");
+    t.extras = ExtrasPointer(std::move(extras));
     return t;
 }
 

@@ -12,9 +12,11 @@
 #include "core/uuid.h"
 
 #include <array>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvanta {
@@ -26,6 +28,85 @@ inline constexpr std::array<TransactionKind, 2> allTransactionKinds {Transaction
 std::string_view toText(TransactionKind kind);
 // Exact text form only; anything else gives no kind.
 std::optional<TransactionKind> parseTransactionKind(std::string_view text);
+
+// The members few movements have, kept apart so that a movement without any of them carries one null
+// pointer instead of their 136 bytes.
+struct TransactionExtras {
+    std::vector<Attachment> attachments;
+    std::vector<PersonShare> shares;
+    std::optional<std::string> currency; // ISO 4217 code of a foreign currency
+    std::optional<Decimal> originalAmount; // the amount in that currency
+
+    bool empty() const { return attachments.empty() && shares.empty() && !currency && !originalAmount; }
+    bool operator==(const TransactionExtras&) const = default;
+
+    // What a movement without extras reads.
+    static const TransactionExtras none;
+};
+
+// A copy-on-write pointer to a movement's extras. Copies share one node under an atomic count (a book's
+// movements are copied and dropped on the window's thread and the writer's alike); a write first takes a
+// node of its own when the node is shared. Null stands for "all empty", and a write that leaves them all
+// empty drops the node, so that equal movements look alike whatever their history.
+class ExtrasPointer {
+public:
+    ExtrasPointer() = default;
+    // Null when the extras are empty.
+    explicit ExtrasPointer(TransactionExtras&& extras);
+    ExtrasPointer(const ExtrasPointer& other) noexcept
+        : node_(other.node_)
+    {
+        if (node_) {
+            node_->owners.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+    ExtrasPointer(ExtrasPointer&& other) noexcept
+        : node_(std::exchange(other.node_, nullptr))
+    { }
+    ExtrasPointer& operator=(const ExtrasPointer& other) noexcept
+    {
+        ExtrasPointer copy(other);
+        std::swap(node_, copy.node_);
+        return *this;
+    }
+    ExtrasPointer& operator=(ExtrasPointer&& other) noexcept
+    {
+        ExtrasPointer taken(std::move(other));
+        std::swap(node_, taken.node_);
+        return *this;
+    }
+    ~ExtrasPointer() { release(); }
+
+    bool isNull() const { return node_ == nullptr; }
+    const TransactionExtras& get() const { return node_ ? node_->value : TransactionExtras::none; }
+
+    // Runs change on extras of this pointer's own, then drops them if they are left empty.
+    template <typename Change> void edit(Change&& change)
+    {
+        TransactionExtras& value = writable();
+        try {
+            std::forward<Change>(change)(value);
+        } catch (...) {
+            dropIfEmpty();
+            throw;
+        }
+        dropIfEmpty();
+    }
+
+    bool operator==(const ExtrasPointer& other) const { return node_ == other.node_ || get() == other.get(); }
+
+private:
+    struct Node {
+        std::atomic<std::size_t> owners {1};
+        TransactionExtras value;
+    };
+
+    TransactionExtras& writable();
+    void dropIfEmpty();
+    void release() noexcept;
+
+    Node* node_ = nullptr;
+};
 
 struct Transaction {
     // The members engines read in their scans come first, so that a scan touches few cache lines
@@ -41,16 +122,25 @@ struct Transaction {
     Uuid id;
     InternedText accountID = mainAccount(); // the main account
     SharedText note;
-    std::vector<Attachment> attachments;
-    std::vector<PersonShare> shares;
-    std::optional<std::string> currency; // ISO 4217 code of a foreign currency
-    std::optional<Decimal> originalAmount; // the amount in that currency
+    // attachments, shares, currency and originalAmount: behind the readers and writers below.
+    ExtrasPointer extras;
 
     Transaction() = default;
     Transaction(Uuid id, TransactionKind kind, Decimal amount, Instant date, std::string categoryID, std::string note,
         std::vector<Attachment> attachments, std::string accountID, std::optional<Uuid> recurringRuleID,
         std::optional<std::string> transferToAccountID, std::vector<PersonShare> shares,
         std::optional<std::string> currency, std::optional<Decimal> originalAmount);
+
+    const std::vector<Attachment>& attachments() const { return extras.get().attachments; }
+    const std::vector<PersonShare>& shares() const { return extras.get().shares; }
+    const std::optional<std::string>& currency() const { return extras.get().currency; } // ISO 4217 code
+    const std::optional<Decimal>& originalAmount() const { return extras.get().originalAmount; } // in that currency
+    void setAttachments(std::vector<Attachment> attachments);
+    void setShares(std::vector<PersonShare> shares);
+    void setCurrency(std::optional<std::string> currency);
+    void setOriginalAmount(std::optional<Decimal> originalAmount);
+    // Changes the extras in place (appending an attachment, say).
+    template <typename Change> void editExtras(Change&& change) { extras.edit(std::forward<Change>(change)); }
 
     bool isTransfer() const { return transferToAccountID.has_value(); }
     bool countsAsIncomeOrExpense() const { return !transferToAccountID.has_value(); }

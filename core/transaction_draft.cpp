@@ -51,19 +51,19 @@ TransactionDraft::TransactionDraft(const Transaction& t, std::string_view locale
     , date(t.date)
     , categoryID(t.categoryID)
     , note(t.note)
-    , attachments(t.attachments)
+    , attachments(t.attachments())
     , accountID(t.accountID)
     , transferToAccountID(t.transferToAccountID)
-    , shares(t.shares)
-    , currency(t.currency)
+    , shares(t.shares())
+    , currency(t.currency())
     , id_(t.id)
     , isNew_(false)
     , recurringRuleID_(t.recurringRuleID)
 {
     const std::string separator = decimalSeparatorOf(locale);
     amountText = draftAmountText(t.amount, separator);
-    if (t.originalAmount) {
-        originalAmountText = draftAmountText(*t.originalAmount, separator);
+    if (t.originalAmount()) {
+        originalAmountText = draftAmountText(*t.originalAmount(), separator);
     }
 }
 
@@ -93,18 +93,18 @@ std::optional<Transaction> TransactionDraft::makeTransaction(const Calendar& cal
         t.kind = kind;
         t.categoryID = categoryID;
         if (kind == TransactionKind::expense) {
-            t.shares = shares;
+            t.setShares(shares);
         }
     }
     t.date = noonOfDay(date, calendar);
     t.note = text::trimmed(note);
-    t.attachments = attachments;
+    t.setAttachments(attachments);
     t.accountID = accountID;
     t.recurringRuleID = recurringRuleID_;
     t.transferToAccountID = transferToAccountID;
     if (foreign) {
-        t.currency = currency;
-        t.originalAmount = AmountParser::parseDecimal(originalAmountText);
+        t.setCurrency(currency);
+        t.setOriginalAmount(AmountParser::parseDecimal(originalAmountText));
     }
     return t;
 }

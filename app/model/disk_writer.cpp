@@ -121,7 +121,7 @@ void DiskWriter::flush(const Report& report)
         return;
     std::vector<Attachment> keeping;
     for (const Transaction& transaction : save->data.transactions)
-        keeping.insert(keeping.end(), transaction.attachments.begin(), transaction.attachments.end());
+        keeping.insert(keeping.end(), transaction.attachments().begin(), transaction.attachments().end());
     keeping.insert(keeping.end(), save->unsavedAttachments.begin(), save->unsavedAttachments.end());
     try {
         removeUnreferenced(*save->attachmentStore, std::move(keeping), save->date);

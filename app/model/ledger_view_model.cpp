@@ -136,7 +136,7 @@ void LedgerViewModel::cleanUpAttachmentsAfterLoad()
         return;
     std::vector<Attachment> keeping;
     for (const Transaction& transaction : ledger_.transactions)
-        keeping.insert(keeping.end(), transaction.attachments.begin(), transaction.attachments.end());
+        keeping.insert(keeping.end(), transaction.attachments().begin(), transaction.attachments().end());
     keeping.insert(keeping.end(), unsavedAttachments_.begin(), unsavedAttachments_.end());
     const Instant cutoff = now_();
     disk_->schedule([disk = disk_.get(), store = std::move(*attachments), keeping = std::move(keeping), cutoff] {

@@ -259,15 +259,15 @@ LedgerData generateBook(const BookShape& shape)
             t.accountID = account < 6 ? mainID : (account < 9 ? card.id : cash.id);
             if (t.categoryID == "ristoranti" && random.chance(0.15)) {
                 const Person& who = book.people[static_cast<std::size_t>(random.below(book.people.size()))];
-                t.shares.push_back(PersonShare {who.id, cents(std::max<std::int64_t>(1, amountCents / 2))});
+                t.setShares({PersonShare {who.id, cents(std::max<std::int64_t>(1, amountCents / 2))}});
             }
             if (random.chance(0.01)) {
-                t.attachments.push_back(Attachment {random.uuid(), "scontrino.pdf", random.uuid().toString() + ".pdf",
-                    random.between(20'000, 900'000), day.noon});
+                t.setAttachments({Attachment {random.uuid(), "scontrino.pdf", random.uuid().toString() + ".pdf",
+                    random.between(20'000, 900'000), day.noon}});
             }
             if (random.chance(0.005)) {
-                t.currency = "USD";
-                t.originalAmount = cents(random.between(1000, 20000));
+                t.setCurrency("USD");
+                t.setOriginalAmount(cents(random.between(1000, 20000)));
                 t.note = "PAGAMENTO CARTA AMAZON.COM USD";
             }
         }

@@ -31,7 +31,7 @@ TEST(BookGenerator, DeterministicValidAndVaried)
         accounts.insert(t.accountID);
         ids.insert(t.id);
         transfers += t.isTransfer() ? 1 : 0;
-        shared += t.shares.empty() ? 0 : 1;
+        shared += t.shares().empty() ? 0 : 1;
         incomes += t.kind == TransactionKind::income ? 1 : 0;
     }
     EXPECT_EQ(ids.size(), 3000u);

@@ -181,9 +181,9 @@ TEST(CSVRows, MovementFields)
     const Transaction& t = *a.transaction;
     EXPECT_EQ(t.date, rome().date(2024, 1, 15, 12));
     EXPECT_EQ(t.accountID, "principale");
-    EXPECT_TRUE(t.attachments.empty());
-    EXPECT_TRUE(t.shares.empty());
-    EXPECT_FALSE(t.recurringRuleID || t.transferToAccountID || t.currency || t.originalAmount);
+    EXPECT_TRUE(t.attachments().empty());
+    EXPECT_TRUE(t.shares().empty());
+    EXPECT_FALSE(t.recurringRuleID || t.transferToAccountID || t.currency() || t.originalAmount());
     EXPECT_EQ(t.categoryID, "altre-uscite");
     EXPECT_NE(t.id, b.transaction->id); // a new id for every movement
 }

@@ -130,7 +130,7 @@ TEST(Ledger, ValidationRunsInOrderAndReportsTheFirstFailure)
             [] {
                 Transaction t = expense("10", "giroconto");
                 t.kind = TransactionKind::income;
-                t.shares = {PersonShare {Uuid::random(), dec("50")}};
+                t.setShares({PersonShare {Uuid::random(), dec("50")}});
                 return t;
             },
             "KestrinError: Scegli il conto di destinazione del giroconto."},
@@ -138,35 +138,35 @@ TEST(Ledger, ValidationRunsInOrderAndReportsTheFirstFailure)
             [] {
                 Transaction t = expense("30", "stipendio");
                 t.kind = TransactionKind::income;
-                t.shares = {PersonShare {kGiulia, dec("10")}};
+                t.setShares({PersonShare {kGiulia, dec("10")}});
                 return t;
             },
             "SharedError: Si possono dividere solo le uscite."},
         {"shares adding up to the amount",
             [] {
                 Transaction t = expense("30");
-                t.shares = {PersonShare {kGiulia, dec("10")}, PersonShare {kGiulia, dec("20")}};
+                t.setShares({PersonShare {kGiulia, dec("10")}, PersonShare {kGiulia, dec("20")}});
                 return t;
             },
             "ok"},
         {"shares above the amount",
             [] {
                 Transaction t = expense("30");
-                t.shares = {PersonShare {kGiulia, dec("10")}, PersonShare {kGiulia, dec("20.01")}};
+                t.setShares({PersonShare {kGiulia, dec("10")}, PersonShare {kGiulia, dec("20.01")}});
                 return t;
             },
             tooLarge},
         {"zero share",
             [] {
                 Transaction t = expense("30");
-                t.shares = {PersonShare {kGiulia, dec("0")}};
+                t.setShares({PersonShare {kGiulia, dec("0")}});
                 return t;
             },
             tooLarge},
         {"unknown person before an unknown category",
             [] {
                 Transaction t = expense("30", "nowhere");
-                t.shares = {PersonShare {kGiulia, dec("1")}, PersonShare {Uuid::random(), dec("1")}};
+                t.setShares({PersonShare {kGiulia, dec("1")}, PersonShare {Uuid::random(), dec("1")}});
                 return t;
             },
             "SharedError: La persona non esiste più."},
@@ -184,7 +184,7 @@ TEST(Ledger, ValidationRunsInOrderAndReportsTheFirstFailure)
         {"transfer with shares (not examined)",
             [] {
                 Transaction t = transfer("principale", "conto-carta");
-                t.shares = {PersonShare {Uuid::random(), dec("500")}};
+                t.setShares({PersonShare {Uuid::random(), dec("500")}});
                 return t;
             },
             "ok"},

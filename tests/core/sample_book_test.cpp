@@ -109,8 +109,8 @@ TEST_P(SampleBook, OldestMonthOfTheSeed2026)
         EXPECT_EQ(t.date, on(2026, 1, e.day));
         EXPECT_EQ(t.amount, dec(e.amount));
         EXPECT_EQ(t.accountID, "principale");
-        EXPECT_TRUE(t.shares.empty() && t.attachments.empty());
-        EXPECT_FALSE(t.recurringRuleID || t.transferToAccountID || t.currency || t.originalAmount);
+        EXPECT_TRUE(t.shares().empty() && t.attachments().empty());
+        EXPECT_FALSE(t.recurringRuleID || t.transferToAccountID || t.currency() || t.originalAmount());
     }
     EXPECT_EQ(calendar.components(list[january.size()].date).month, 2); // no Farmacia, no Rimborso in January
 

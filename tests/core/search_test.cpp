@@ -138,7 +138,7 @@ TEST(Search, EveryCriterion)
     Ledger ledger;
     ledger.accounts.push_back(account("conto-B", "Carta"));
     Transaction withFile = expense("20", day(2026, 3, 3), "with file", "casa");
-    withFile.attachments.push_back(Attachment {Uuid::random(), "a.pdf", "x.pdf", 10, day(2026, 3, 3)});
+    withFile.setAttachments({Attachment {Uuid::random(), "a.pdf", "x.pdf", 10, day(2026, 3, 3)}});
     ledger.transactions = {
         expense("10", day(2026, 3, 1), "ten"),
         income("10.00", day(2026, 3, 2), "income ten"),

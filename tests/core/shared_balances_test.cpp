@@ -26,7 +26,7 @@ protected:
     {
         Transaction t = expense(amount, date, std::move(category));
         t.note = std::move(note);
-        t.shares = std::move(shares);
+        t.setShares(std::move(shares));
         ledger.addTransaction(t);
         return t;
     }
@@ -118,7 +118,7 @@ TEST_P(Shared, HistoryOrderAndDescriptions)
 TEST_P(Shared, UnknownCategoryGivesEmptyText)
 {
     Transaction t = expense("10", on(2026, 3, 1), "custom-gone");
-    t.shares = {{anna.id, dec("5")}};
+    t.setShares({{anna.id, dec("5")}});
     ledger.transactions.push_back(t); // as read from a file whose category was removed by hand
     ASSERT_EQ(sharedHistory(ledger, anna.id).size(), 1u);
     EXPECT_EQ(sharedHistory(ledger, anna.id)[0].description, "");
@@ -213,14 +213,14 @@ TEST_P(Shared, DeletingAPersonKeepsTheMovements)
     EXPECT_EQ(ledger.people[0], bruno);
     EXPECT_EQ(ledger.sharedEntries, std::vector<SharedEntry> {brunos});
     ASSERT_EQ(ledger.transactions.size(), 2u);
-    EXPECT_EQ(ledger.transactions[0].shares, (std::vector<PersonShare> {{bruno.id, dec("15")}}));
+    EXPECT_EQ(ledger.transactions[0].shares(), (std::vector<PersonShare> {{bruno.id, dec("15")}}));
     EXPECT_EQ(ledger.transactions[0].amount, both.amount);
-    EXPECT_TRUE(ledger.transactions[1].shares.empty());
+    EXPECT_TRUE(ledger.transactions[1].shares().empty());
     EXPECT_EQ(ledger.transactions[1].id, onlyAnna.id);
     EXPECT_TRUE(sharedHistory(ledger, anna.id).empty());
     expectBalance(bruno, "20");
     // The copy taken before still has everything.
-    EXPECT_EQ(before.transactions[1].shares.size(), 1u);
+    EXPECT_EQ(before.transactions[1].shares().size(), 1u);
 }
 
 // On a generated book with many shared expenses and settlements, the one-pass balances equal the

@@ -160,11 +160,11 @@ TEST(StorageLedger, FastMovementWritingMatchesTheRecordsOwnEncoding)
     full.categoryID = "giroconto";
     full.transferToAccountID = "risparmi";
     full.recurringRuleID = Uuid::random();
-    full.currency = "USD";
-    full.originalAmount = *Decimal::parse("-0.000123");
-    full.shares = {PersonShare {Uuid::random(), *Decimal::parse("2.5")}};
-    full.attachments = {Attachment {Uuid::random(), "Scontrino «1».pdf", "X.pdf", 1234, at(-86'400LL * 365 * 3000)},
-        Attachment {Uuid::random(), "", "", -1, at(253'402'300'800LL)}};
+    full.setCurrency("USD");
+    full.setOriginalAmount(*Decimal::parse("-0.000123"));
+    full.setShares({PersonShare {Uuid::random(), *Decimal::parse("2.5")}});
+    full.setAttachments({Attachment {Uuid::random(), "Scontrino «1».pdf", "X.pdf", 1234, at(-86'400LL * 365 * 3000)},
+        Attachment {Uuid::random(), "", "", -1, at(253'402'300'800LL)}});
     book.transactions.push_back(full);
     book.transactions.push_back(movement("0B000000-0000-4000-8000-000000000000", at(0)));
 
@@ -416,7 +416,7 @@ TEST(StorageLedger, SampleFileWithManySections)
     EXPECT_EQ(data.sharedEntries.size(), 1u);
     ASSERT_EQ(data.transactions.size(), 2u);
     EXPECT_EQ(data.transactions[0].accountID, "principale");
-    EXPECT_EQ(data.transactions[0].attachments.size(), 1u);
+    EXPECT_EQ(data.transactions[0].attachments().size(), 1u);
     EXPECT_EQ(data.transactions[1].transferToAccountID, "carta");
     f.store.save(data);
     EXPECT_EQ(f.store.load(), inFileOrder(data));

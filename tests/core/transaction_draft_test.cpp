@@ -67,21 +67,21 @@ TEST(TransactionDraft, MakesTheMovementItDescribes)
     EXPECT_EQ(expense.id, draft.id());
     EXPECT_EQ(expense.date, rome().date(2026, 3, 14, 12, 0));
     EXPECT_EQ(expense.note, "Cena con Giulia");
-    EXPECT_EQ(expense.shares, draft.shares);
+    EXPECT_EQ(expense.shares(), draft.shares);
     EXPECT_EQ(expense.categoryID, "ristoranti");
 
     draft.date = rome().date(2026, 3, 29, 0, 10); // the day the clocks change
     EXPECT_EQ(draft.makeTransaction(rome())->date, rome().date(2026, 3, 29, 12, 0));
 
     draft.kind = TransactionKind::income;
-    EXPECT_TRUE(draft.makeTransaction(rome())->shares.empty());
+    EXPECT_TRUE(draft.makeTransaction(rome())->shares().empty());
 
     draft.kind = TransactionKind::expense;
     draft.transferToAccountID = "conto-carta";
     const Transaction transfer = *draft.makeTransaction(rome());
     EXPECT_EQ(transfer.kind, TransactionKind::expense);
     EXPECT_EQ(transfer.categoryID, "giroconto");
-    EXPECT_TRUE(transfer.shares.empty());
+    EXPECT_TRUE(transfer.shares().empty());
     EXPECT_EQ(transfer.transferToAccountID, "conto-carta");
 }
 
@@ -92,21 +92,21 @@ TEST(TransactionDraft, Currencies)
     draft.currency = "EUR";
     draft.originalAmountText = "11";
     Transaction t = *draft.makeTransaction(rome());
-    EXPECT_FALSE(t.currency);
-    EXPECT_FALSE(t.originalAmount);
+    EXPECT_FALSE(t.currency());
+    EXPECT_FALSE(t.originalAmount());
 
     draft.currency = "USD";
     t = *draft.makeTransaction(rome());
-    EXPECT_EQ(t.currency, "USD");
-    EXPECT_EQ(t.originalAmount, dec("11"));
+    EXPECT_EQ(t.currency(), "USD");
+    EXPECT_EQ(t.originalAmount(), dec("11"));
 
     draft.originalAmountText = "";
     t = *draft.makeTransaction(rome());
-    EXPECT_EQ(t.currency, "USD");
-    EXPECT_FALSE(t.originalAmount);
+    EXPECT_EQ(t.currency(), "USD");
+    EXPECT_FALSE(t.originalAmount());
 
     draft.originalAmountText = "0";
-    EXPECT_EQ(draft.makeTransaction(rome())->originalAmount, Decimal(0)); // not required above zero
+    EXPECT_EQ(draft.makeTransaction(rome())->originalAmount(), Decimal(0)); // not required above zero
 }
 
 TEST(TransactionDraft, RoundTripOfAStoredMovement)
@@ -120,8 +120,8 @@ TEST(TransactionDraft, RoundTripOfAStoredMovement)
     stored.note = "IKEA";
     stored.accountID = "conto-carta";
     stored.recurringRuleID = Uuid::random();
-    stored.currency = "CHF";
-    stored.originalAmount = dec("1190.125");
+    stored.setCurrency("CHF");
+    stored.setOriginalAmount(dec("1190.125"));
 
     const TransactionDraft italian(stored, "it_IT");
     EXPECT_FALSE(italian.isNew());
@@ -131,7 +131,7 @@ TEST(TransactionDraft, RoundTripOfAStoredMovement)
     EXPECT_EQ(TransactionDraft(stored, "en_US").amountText, "1234.50");
     EXPECT_EQ(italian, TransactionDraft(stored, "it_IT"));
 
-    stored.originalAmount = dec("1190.12");
+    stored.setOriginalAmount(dec("1190.12"));
     const TransactionDraft again(stored, "it_IT");
     EXPECT_EQ(again.makeTransaction(rome()), stored);
 

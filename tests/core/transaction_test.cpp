@@ -48,13 +48,13 @@ TEST(TransactionJson, MinimalObjectReadsDefaultsAndWritesTheAlwaysKeys)
     const Transaction t = Transaction::decode(minimalJson());
     EXPECT_EQ(t.amount, dec("12.5"));
     EXPECT_EQ(t.note, "");
-    EXPECT_TRUE(t.attachments.empty());
+    EXPECT_TRUE(t.attachments().empty());
     EXPECT_EQ(t.accountID, "principale");
     EXPECT_FALSE(t.recurringRuleID);
     EXPECT_FALSE(t.transferToAccountID);
-    EXPECT_TRUE(t.shares.empty());
-    EXPECT_FALSE(t.currency);
-    EXPECT_FALSE(t.originalAmount);
+    EXPECT_TRUE(t.shares().empty());
+    EXPECT_FALSE(t.currency());
+    EXPECT_FALSE(t.originalAmount());
 
     const Json written = t.encode();
     std::vector<std::string> keys;
@@ -98,7 +98,7 @@ TEST(TransactionJson, NullAndEmptyOptionalKeysReadAsAbsent)
     const Transaction t = Transaction::decode(json);
     EXPECT_EQ(t.note, "");
     EXPECT_EQ(t.accountID, "principale");
-    EXPECT_TRUE(t.shares.empty());
+    EXPECT_TRUE(t.shares().empty());
     EXPECT_FALSE(t.encode().contains("shares"));
     EXPECT_FALSE(t.transferToAccountID);
 }
@@ -187,7 +187,7 @@ TEST(TransactionJson, InvalidUtf8InTextsNeverThrowsWhileEncoding)
 TEST(Transaction, DerivedValues)
 {
     Transaction transfer = fullTransaction();
-    transfer.shares.clear();
+    transfer.setShares({});
     transfer.categoryID = "giroconto";
     transfer.amount = dec("100");
     EXPECT_TRUE(transfer.isTransfer());
@@ -209,15 +209,15 @@ TEST(Transaction, EqualityAndHashFollowEveryField)
     EXPECT_EQ(a.hash(), b.hash());
 
     Transaction c = a;
-    c.attachments[0].addedAt += std::chrono::seconds(1);
+    c.editExtras([](TransactionExtras& x) { x.attachments[0].addedAt += std::chrono::seconds(1); });
     EXPECT_NE(a, c);
 
     Transaction d = a;
-    d.originalAmount.reset();
+    d.setOriginalAmount(std::nullopt);
     EXPECT_NE(a, d);
     EXPECT_NE(a.hash(), d.hash());
 
     Transaction e = a;
-    e.shares[0].amount = dec("10.01");
+    e.editExtras([](TransactionExtras& x) { x.shares[0].amount = dec("10.01"); });
     EXPECT_NE(a, e);
 }

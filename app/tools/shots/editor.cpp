@@ -60,8 +60,8 @@ public:
         dinner.date = calendar.date(2026, 3, 10, 12);
         dinner.categoryID = "ristoranti";
         dinner.note = "Cena a New York";
-        dinner.currency = "USD";
-        dinner.originalAmount = Decimal(100);
+        dinner.setCurrency("USD");
+        dinner.setOriginalAmount(Decimal(100));
         book.transactions.push_back(dinner);
         Transaction bill;
         bill.id = ids.receipts;
@@ -70,11 +70,11 @@ public:
         bill.date = calendar.date(2026, 3, 12, 12);
         bill.categoryID = "altre-entrate";
         bill.note = "Rimborso luce e gas";
-        bill.attachments = {{Uuid::random(), "Bolletta marzo.pdf", "bolletta.pdf", 48'213, now},
+        bill.setAttachments({{Uuid::random(), "Bolletta marzo.pdf", "bolletta.pdf", 48'213, now},
             {Uuid::random(), "Foto del contatore.png", "contatore.png", 1'284'112, now},
             {Uuid::random(), "Ricevuta di pagamento con un nome molto lungo del fornitore di energia.txt",
                 "ricevuta.txt", 812, now},
-            {Uuid::random(), "../fuori.pdf", "../fuori.pdf", 0, now}};
+            {Uuid::random(), "../fuori.pdf", "../fuori.pdf", 0, now}});
         book.transactions.push_back(bill);
         LedgerStore(root / "movimenti.json").save(book);
         model = LedgerViewModel::makeDefault(std::nullopt, root, settings(), calendar, [now] { return now; });

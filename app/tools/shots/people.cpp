@@ -38,7 +38,7 @@ void addPeople(LedgerViewModel& model)
         for (std::size_t i = 0; i < shared.size(); i += 2) {
             Transaction t = shared[i];
             const Person& person = people[(i / 2) % 2];
-            t.shares = {{person.id, roundedToCents(t.amount / Decimal(2))}};
+            t.setShares({{person.id, roundedToCents(t.amount / Decimal(2))}});
             book.updateTransaction(std::move(t));
         }
         const auto entry = [&](const Person& person, SharedEntry::Kind kind, int amount, int month, int day,

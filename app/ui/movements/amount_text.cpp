@@ -14,8 +14,8 @@ namespace orvanta::ui {
 AmountLook amountLook(const Transaction& transaction, const ThemePalette& palette, Appearance appearance)
 {
     AmountLook look;
-    if (transaction.currency && transaction.originalAmount)
-        look.original = fmt::currency(*transaction.originalAmount, QString::fromStdString(*transaction.currency));
+    if (transaction.currency() && transaction.originalAmount())
+        look.original = fmt::currency(*transaction.originalAmount(), QString::fromStdString(*transaction.currency()));
     if (transaction.isTransfer()) {
         look.euro = fmt::euro(transaction.amount);
         look.color = palette.primaryText.resolve(appearance);

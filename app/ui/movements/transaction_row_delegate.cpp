@@ -124,7 +124,7 @@ void TransactionRowDelegate::paint(
                 QString::fromStdString(account->name), option.font, colors.secondary, 6);
         break;
     case TransactionListModel::attachmentsColumn:
-        if (!t.attachments.empty())
+        if (!t.attachments().empty())
             paintSymbolAndText(*painter, cell, QStringLiteral("paperclip"), colors.secondary,
                 index.data(Qt::DisplayRole).toString(), textStyleFont(TextStyle::caption, option.font),
                 colors.secondary, 3);

@@ -106,7 +106,9 @@ TEST_F(DiskWriterTest, AfterAWriteOnlyUnnamedFilesOlderThanTheRequestGo)
     const Instant now = LedgerViewModel::systemNow();
     LedgerData book = firstMovements(3, 1);
     Transaction named = book.transactions[0];
-    named.attachments.push_back({Uuid::random(), "a.pdf", "named.pdf", 1, now});
+    named.editExtras([&](TransactionExtras& e) {
+        e.attachments.push_back({Uuid::random(), "a.pdf", "named.pdf", 1, now});
+    });
     book.transactions.replace(0, named);
     for (const char* name : {"named.pdf", "draft.pdf", "orphan.pdf"})
         writeText(attachments() / name, "x");

@@ -145,7 +145,7 @@ TEST_F(LedgerViewModelTest, ASuccessfulLoadRemovesOnlyOldUnreferencedAttachments
 {
     clock = LedgerViewModel::systemNow() + std::chrono::seconds(10);
     Transaction withFile = expense("9", clock);
-    withFile.attachments.push_back({Uuid::random(), "scontrino.pdf", "kept.pdf", 1, clock});
+    withFile.setAttachments({{Uuid::random(), "scontrino.pdf", "kept.pdf", 1, clock}});
     LedgerData book;
     book.transactions.push_back(withFile);
     writeBook(book);

@@ -228,7 +228,7 @@ LedgerData everyRecord()
     b.people = {marco, anna};
     b.sharedEntries = {entry(marco, "20"), entry(anna, "5")};
     Transaction dinner = expense("90", at(rome, 2026, 3, 2), "ristoranti");
-    dinner.shares = {PersonShare {marco.id, dec("30")}, PersonShare {anna.id, dec("30")}};
+    dinner.setShares({PersonShare {marco.id, dec("30")}, PersonShare {anna.id, dec("30")}});
     b.transactions.push_back(dinner);
 
     Loan mortgage = loan("Mutuo", at(rome, 2026, 3, 10));
@@ -284,7 +284,7 @@ std::vector<DeleteCase> deleteCases()
                 EXPECT_EQ(l.sharedEntries, std::vector<SharedEntry> {b.sharedEntries[1]});
                 const Transaction& dinner = l.transactions.at(0);
                 EXPECT_EQ(dinner.amount, dec("90")); // the movement stays, without the person's share
-                EXPECT_EQ(dinner.shares, std::vector<PersonShare> {b.transactions[0].shares[1]});
+                EXPECT_EQ(dinner.shares(), std::vector<PersonShare> {b.transactions[0].shares()[1]});
             }},
         {"DeleteSharedEntry",
             [](LedgerViewModel& m, const LedgerData& b) { m.deleteSharedEntry(b.sharedEntries[0].id); }, true,

@@ -132,7 +132,7 @@ TEST_F(EditorAttachmentsTest, ChosenFilesAreCopiedInOrderAndTheRefusedOnesListed
     QTest::mouseClick(child<QPushButton>(*editor, "confirmButton"), Qt::LeftButton);
     writesSinceLastLook(*model);
     ASSERT_EQ(bookOnDisk().transactions.size(), 1u);
-    EXPECT_EQ(bookOnDisk().transactions.begin()->attachments.size(), 3u);
+    EXPECT_EQ(bookOnDisk().transactions.begin()->attachments().size(), 3u);
 }
 
 TEST_F(EditorAttachmentsTest, CopiesOfACancelledDraftGoWithTheNextSave)
@@ -161,7 +161,7 @@ TEST_F(EditorAttachmentsTest, AStoredNameReachingOutsideTheFolderShowsDocAndOpen
     Transaction bill = expense("30", march(4));
     const std::filesystem::path secret = root() / "x";
     std::ofstream(secret) << "fuori";
-    bill.attachments.push_back({Uuid::random(), "bolletta.pdf", "../x", 5, march(4)});
+    bill.setAttachments({{Uuid::random(), "bolletta.pdf", "../x", 5, march(4)}});
     book.transactions.push_back(bill);
     writeBook(book);
     auto model = makeModel();

@@ -153,16 +153,16 @@ TEST_F(EditorCurrencyTest, WithoutARateTheNoteSaysSoAndATypedRateStillWorks)
     const Ledger saved = bookOnDisk();
     ASSERT_EQ(saved.transactions.size(), 1u);
     EXPECT_EQ(saved.transactions.begin()->amount, dec("30.80"));
-    EXPECT_EQ(saved.transactions.begin()->currency, "JPY");
-    EXPECT_EQ(saved.transactions.begin()->originalAmount, dec("5000"));
+    EXPECT_EQ(saved.transactions.begin()->currency(), "JPY");
+    EXPECT_EQ(saved.transactions.begin()->originalAmount(), dec("5000"));
 }
 
 TEST_F(EditorCurrencyTest, AStoredMovementOpensWithTheRateItsAmountsImply)
 {
     LedgerData book;
     Transaction dinner = expense("91.95", march(10));
-    dinner.currency = "USD";
-    dinner.originalAmount = dec("100");
+    dinner.setCurrency("USD");
+    dinner.setOriginalAmount(dec("100"));
     book.transactions.push_back(dinner);
     writeBook(book);
     auto model = makeFedModel();

@@ -108,7 +108,7 @@ TEST_F(EditorSharesTest, AnIncomeHidesTheSplitAndIsSavedWithoutShares)
     const Ledger saved = bookOnDisk();
     ASSERT_EQ(saved.transactions.size(), 1u);
     EXPECT_EQ(saved.transactions.begin()->kind, TransactionKind::income);
-    EXPECT_TRUE(saved.transactions.begin()->shares.empty());
+    EXPECT_TRUE(saved.transactions.begin()->shares().empty());
 }
 
 TEST_F(EditorSharesTest, ABookWithoutPeopleHasNoSplit)

@@ -59,15 +59,15 @@ const std::vector<CellCase> cellCases {
     {"foreign amount first",
         [](Instant d) {
             Transaction t = expense("46.3", d, "spesa");
-            t.currency = "USD";
-            t.originalAmount = dec("50");
+            t.setCurrency("USD");
+            t.setOriginalAmount(dec("50"));
             return t;
         },
         "Spesa alimentare", "", "-46,30\u00A0€", "50,00\u00A0USD", Tone::expense, "", "", ""},
     {"currency without its amount",
         [](Instant d) {
             Transaction t = expense("7", d, "spesa");
-            t.currency = "GBP";
+            t.setCurrency("GBP");
             return t;
         },
         "Spesa alimentare", "", "-7,00\u00A0€", "", Tone::expense, "", "", ""},
@@ -84,7 +84,7 @@ const std::vector<CellCase> cellCases {
     {"two attachments",
         [](Instant d) {
             Transaction t = expense("4", d, "spesa");
-            t.attachments = {attachment("a"), attachment("b")};
+            t.setAttachments({attachment("a"), attachment("b")});
             return t;
         },
         "Spesa alimentare", "", "-4,00\u00A0€", "", Tone::expense, "", "2", "2 allegati"},

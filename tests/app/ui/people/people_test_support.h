@@ -26,7 +26,7 @@ public:
     {
         Transaction t = testing_support::expense(amount, date, "ristoranti");
         t.note = note;
-        t.shares.push_back({person.id, testing_support::dec(share)});
+        t.setShares({{person.id, testing_support::dec(share)}});
         return t;
     }
 

@@ -187,7 +187,7 @@ TEST_F(SharedViewTest, DeletionAsksFirstAndClearsOnlyItsOwnSelection)
         // The movements stay; the shares and entries of the person go with them.
         EXPECT_EQ(onDisk.transactions.size(), 1u);
         if (gone && c.deleteSelected) {
-            EXPECT_TRUE(onDisk.transactions.front().shares.empty());
+            EXPECT_TRUE(onDisk.transactions.front().shares().empty());
         }
         if (gone && !c.deleteSelected) {
             EXPECT_TRUE(onDisk.sharedEntries.empty());

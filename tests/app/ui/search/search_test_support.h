@@ -49,7 +49,7 @@ public:
         if (twoAccounts)
             data.accounts.push_back({"conto-carta", "Carta", "creditcard", Decimal(0), std::nullopt});
         Transaction dinnerOut = movement(dinner, expense, "60", day(2026, 2, 14), "ristoranti", "Cena fuori");
-        dinnerOut.attachments.push_back({Uuid::random(), "scontrino.pdf", "scontrino.pdf", 10, day(2026, 2, 14)});
+        dinnerOut.setAttachments({{Uuid::random(), "scontrino.pdf", "scontrino.pdf", 10, day(2026, 2, 14)}});
         Transaction moved = movement(transfer, expense, "40", day(2026, 3, 5), "giroconto", "Ricarica");
         moved.transferToAccountID = twoAccounts ? "conto-carta" : "principale";
         for (Transaction t :

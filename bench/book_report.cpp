@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -46,12 +47,15 @@ int generate(std::string_view count, const std::string& file)
 
 int report(const std::string& file, std::optional<std::string_view> zone)
 {
-    std::optional<Calendar> calendar = zone ? Calendar::named(*zone) : Calendar::current();
+    // Finding the zone reads the system's whole list of zones: it runs while the book loads.
+    auto zoneFound = std::async(std::launch::async,
+        [zone]() -> std::optional<Calendar> { return zone ? Calendar::named(*zone) : Calendar::current(); });
+    const Ledger ledger(ledgerfile::load(file));
+    const std::optional<Calendar> calendar = zoneFound.get();
     if (!calendar) {
         std::cerr << "book_report: unknown time zone " << *zone << '\n';
         return 2;
     }
-    const Ledger ledger(ledgerfile::load(file));
     std::ios::sync_with_stdio(false);
     writeMonthReports(std::cout, monthReports(ledger, *calendar), *calendar);
     std::cout.flush();

@@ -8,8 +8,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <functional>
+#include <mutex>
+#include <sched.h>
+#include <system_error>
+#include <thread>
 #include <simdjson.h>
 
 namespace orvanta {
@@ -831,9 +838,225 @@ private:
 // Reads are at least this long, so that a file costs few calls.
 constexpr std::size_t readStep = 64 << 10;
 
+// The cores this process may run on (a process pinned to one core decodes on that one alone).
+unsigned usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) != 0)
+        return 1;
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+}
+
+// Decodes the slices of the movements array on several threads, each slice into a list of its own;
+// the lists are joined in slice order, so the book is the one a single thread reads, and so is the
+// outcome: the first slice (in order) that fails decides it. The caller hands in slices as it cuts
+// them and decodes one itself whenever enough are waiting, so with no helper threads it decodes
+// every slice in turn.
+class SliceDecoding {
+public:
+    SliceDecoding(std::size_t sliceBytes, unsigned helpers)
+        : sliceBytes_(sliceBytes)
+        , waitingLimit_(helpers)
+        , inParts_(helpers > 0)
+    {
+        threads_.reserve(helpers);
+        try {
+            for (unsigned i = 0; i < helpers; ++i)
+                threads_.emplace_back([this] { help(); });
+        } catch (const std::system_error&) {
+            // Fewer helpers; the caller decodes what they would have.
+        }
+    }
+    ~SliceDecoding() { stop(true); }
+    SliceDecoding(const SliceDecoding&) = delete;
+    SliceDecoding& operator=(const SliceDecoding&) = delete;
+
+    // An empty buffer for the next slice, with the room a slice usually needs.
+    std::string buffer()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                std::string reused = std::move(spare_.back());
+                spare_.pop_back();
+                return reused;
+            }
+        }
+        std::string fresh;
+        fresh.reserve(sliceBytes_ + 2 * readStep + simdjson::SIMDJSON_PADDING);
+        return fresh;
+    }
+
+    // `slice`: '[', movements, ']'. `whole`: it is the whole array, which may then be empty. False
+    // once a slice has failed: reading further is of no use.
+    bool add(std::string slice, bool whole)
+    {
+        std::unique_lock lock(mutex_);
+        outcomes_.emplace_back();
+        queue_.push_back(Job {std::move(slice), whole, &outcomes_.back()});
+        if (queue_.size() > waitingLimit_ || threads_.empty())
+            runOne(lock, callerParser_);
+        else
+            work_.notify_one();
+        return !failed_;
+    }
+
+    // The movements of every slice in order; nullopt when a slice is not an array of movements;
+    // rethrows what decoding a slice threw.
+    std::optional<TransactionList> finish()
+    {
+        stop(false);
+        TransactionList movements = std::move(inOrder_);
+        for (Outcome& outcome : outcomes_) {
+            if (outcome.error)
+                std::rethrow_exception(outcome.error);
+            if (!outcome.readable)
+                return std::nullopt;
+            movements.append(std::move(outcome.movements));
+        }
+        return movements;
+    }
+
+private:
+    struct Outcome {
+        TransactionList movements;
+        std::exception_ptr error;
+        bool readable = false;
+    };
+    struct Job {
+        std::string text;
+        bool whole;
+        Outcome* outcome;
+    };
+    struct Parser {
+        simdjson::dom::parser parser;
+        bool allocated = false;
+    };
+
+    void help()
+    {
+        const bulkmemory::Scope bulk; // this thread's blocks come from regions of its own
+        Parser parser;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
+            runOne(lock, parser);
+        }
+    }
+
+    // Decodes the oldest waiting slice with the lock released.
+    void runOne(std::unique_lock<std::mutex>& lock, Parser& parser)
+    {
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        const bool skip = failed_;
+        lock.unlock();
+        if (!skip)
+            decode(job, parser);
+        lock.lock();
+        if (job.outcome->error || (!skip && !job.outcome->readable))
+            failed_ = true;
+        job.text.clear();
+        spare_.push_back(std::move(job.text));
+    }
+
+    void decode(Job& job, Parser& parser)
+    {
+        Outcome& outcome = *job.outcome;
+        try {
+            // A slice sits one level deeper in the file than in its brackets.
+            if (!parser.allocated
+                && parser.parser.allocate(sliceBytes_ + (16 << 10), storedjson::maxDepth - 1) != simdjson::SUCCESS)
+                return;
+            parser.allocated = true;
+            std::string& text = job.text;
+            element root;
+            if (parser.parser.parse(text.data(), text.size(), text.capacity() - text.size() < simdjson::SIMDJSON_PADDING)
+                    .get(root)
+                != simdjson::SUCCESS)
+                return;
+            const simdjson::dom::array elements = arrayOf(root);
+            // An empty slice between two cuts would make ",," of the commas.
+            if (elements.size() == 0 && !job.whole)
+                return;
+            // On one thread every slice goes straight into one list; on several, each into its own,
+            // whose last block gets only the room it needs.
+            TransactionList& into = inParts_ ? outcome.movements : inOrder_;
+            if (inParts_)
+                into.reserveAppends(elements.size());
+            for (element t : elements)
+                into.push_back(transactionOf(t));
+            outcome.readable = true;
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+    }
+
+    // Lets the helpers finish what waits (or drop it, `abandon`) and joins them; the caller decodes
+    // what is left.
+    void stop(bool abandon)
+    {
+        {
+            std::unique_lock lock(mutex_);
+            closing_ = true;
+            if (abandon)
+                failed_ = true;
+            work_.notify_all();
+            while (!queue_.empty())
+                runOne(lock, callerParser_);
+        }
+        for (std::thread& thread : threads_)
+            thread.join();
+        threads_.clear();
+    }
+
+    const std::size_t sliceBytes_;
+    const std::size_t waitingLimit_;
+    const bool inParts_;
+    TransactionList inOrder_; // the movements decoded when there are no helpers
+    Parser callerParser_;
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::deque<Job> queue_;
+    std::deque<Outcome> outcomes_; // a deque: helpers fill their outcomes while more are added
+    std::vector<std::string> spare_;
+    bool closing_ = false;
+    bool failed_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// The outcome when the text cannot be cut further: that of the slices before, had one failed (a
+// reading on one thread meets it first), else nothing.
+std::optional<LedgerData> unreadable(SliceDecoding& decoding)
+{
+    decoding.finish();
+    return std::nullopt;
+}
+
+// How a movements array of `bytes` is cut and shared: slices of `sliceBytes` (defaultSliceBytes when
+// not given), on as many threads as there are cores, up to maxHelpers helpers, when there are slices
+// enough for each to take a few.
+struct Sharing {
+    std::size_t sliceBytes;
+    unsigned helpers;
+};
+constexpr unsigned maxHelpers = 3;
+Sharing sharingFor(std::size_t bytes, std::optional<std::size_t> sliceBytes, unsigned threads)
+{
+    const unsigned cores = threads != 0 ? threads : std::min(usableCores(), maxHelpers + 1);
+    const std::size_t slice = sliceBytes.value_or(defaultSliceBytes);
+    const std::size_t slices = bytes / std::max<std::size_t>(slice, 1);
+    return {slice, static_cast<unsigned>(std::min<std::size_t>(cores - 1, slices / 2))};
+}
+
 // `head`: the text read from the start, which is the whole text when the layout's key was not found
-// (nullopt is then given), so that the caller need not read it again.
-std::optional<LedgerData> decodeInSlices(Pieces& text, std::size_t sliceBytes, std::string& head)
+// (nullopt is then given), so that the caller need not read it again. `sliceBytes` and `threads`
+// as sharingFor takes them.
+std::optional<LedgerData> decodeInSlices(
+    Pieces& text, std::optional<std::size_t> requestedSlice, unsigned threads, std::string& head)
 {
     const std::size_t size = text.size();
     if (size < movementsOpening.size())
@@ -897,13 +1120,11 @@ std::optional<LedgerData> decodeInSlices(Pieces& text, std::size_t sliceBytes, s
             return std::nullopt; // the complete decoder refuses it, once it has checked the rest
         LedgerData data;
         const bulkmemory::Scope bulk;
-        // A slice sits one level deeper in the file than in its brackets.
-        simdjson::dom::parser sliceParser;
-        if (sliceParser.allocate(sliceBytes + (16 << 10), storedjson::maxDepth - 1) != simdjson::SUCCESS)
-            return std::nullopt;
-        // '[' and the text from `from` on, read up to `readEnd`: a slice is parsed where it was read.
-        std::string buffer;
-        buffer.reserve(sliceBytes + 2 * readStep + simdjson::SIMDJSON_PADDING);
+        const Sharing sharing = sharingFor(close - open, requestedSlice, threads);
+        const std::size_t sliceBytes = sharing.sliceBytes;
+        SliceDecoding decoding(sliceBytes, sharing.helpers);
+        // '[' and the text from `from` on, read up to `readEnd`: a slice is decoded from the text read.
+        std::string buffer = decoding.buffer();
         buffer += '[';
         std::size_t from = open + 1;
         std::size_t readEnd = from;
@@ -930,33 +1151,30 @@ std::optional<LedgerData> decodeInSlices(Pieces& text, std::size_t sliceBytes, s
                     if (readEnd == close)
                         break;
                     if (!readUpTo(std::min(close, std::max(readEnd + readStep, searched + betweenMovements.size()))))
-                        return std::nullopt;
+                        return unreadable(decoding);
                 }
             }
             if (readEnd < to && !readUpTo(to))
-                return std::nullopt;
+                return unreadable(decoding);
             const std::size_t length = to - from + 1; // with the '['
-            if (buffer.size() == length)
-                buffer += ']';
-            else
-                buffer[length] = ']'; // over the comma between two movements
-            element sliceRoot;
-            if (sliceParser
-                    .parse(buffer.data(), length + 1, buffer.capacity() < length + 1 + simdjson::SIMDJSON_PADDING)
-                    .get(sliceRoot)
-                != simdjson::SUCCESS)
-                return std::nullopt;
-            const simdjson::dom::array elements = arrayOf(sliceRoot);
-            // An empty slice between two cuts would make ",," of the commas.
-            if (elements.size() == 0 && !(from == open + 1 && to == close))
-                return std::nullopt;
-            for (element t : elements)
-                data.transactions.push_back(transactionOf(t));
-            if (to == close)
+            // The text read past the cut starts the next slice.
+            std::string next;
+            if (to != close) {
+                next = decoding.buffer();
+                next += '[';
+                next.append(std::string_view(buffer).substr(length + 1));
+            }
+            buffer.resize(length);
+            buffer += ']'; // over the comma between two movements
+            if (!decoding.add(std::move(buffer), from == open + 1 && to == close) || to == close)
                 break;
-            buffer.erase(1, length);
+            buffer = std::move(next);
             from = to + 1;
         }
+        auto movements = decoding.finish();
+        if (!movements)
+            return std::nullopt;
+        data.transactions = std::move(*movements);
         readOtherSections(document, data);
         return data;
     });
@@ -972,12 +1190,24 @@ LedgerData decodeWhole(std::string_view bytes, bool padded)
 
 } // namespace
 
-std::optional<LedgerData> decodeInSlices(std::string_view bytes, std::size_t sliceBytes)
+std::optional<LedgerData> decodeInSlices(std::string_view bytes, std::size_t sliceBytes, unsigned threads)
 {
     TextPieces text(bytes);
     std::string head;
-    return decodeInSlices(text, sliceBytes, head);
+    return decodeInSlices(text, sliceBytes, threads, head);
 }
+
+namespace {
+
+// The slices and threads chosen for the text's size and the cores at hand.
+std::optional<LedgerData> decodeSliced(std::string_view bytes)
+{
+    TextPieces text(bytes);
+    std::string head;
+    return decodeInSlices(text, std::nullopt, 0, head);
+}
+
+} // namespace
 
 namespace {
 
@@ -1029,7 +1259,7 @@ void encode(const LedgerData& data, const fileio::Sink& sink)
 
 LedgerData decode(std::string_view bytes)
 {
-    if (auto data = decodeInSlices(bytes))
+    if (auto data = decodeSliced(bytes))
         return std::move(*data);
     return decodeWhole(bytes, false);
 }
@@ -1038,7 +1268,7 @@ static_assert(readPadding >= simdjson::SIMDJSON_PADDING);
 
 LedgerData decodePadded(const std::string& bytes)
 {
-    if (auto data = decodeInSlices(bytes))
+    if (auto data = decodeSliced(bytes))
         return std::move(*data);
     return decodeWhole(bytes, bytes.capacity() - bytes.size() >= readPadding);
 }
@@ -1049,7 +1279,7 @@ LedgerData load(const std::filesystem::path& file)
     {
         const fileio::FileReader reader(file);
         FilePieces pieces(reader);
-        auto data = decodeInSlices(pieces, defaultSliceBytes, head);
+        auto data = decodeInSlices(pieces, std::nullopt, 0, head);
         // A file changed while it was read is read again whole, as readFile does.
         if (data && reader.unchanged())
             return std::move(*data);

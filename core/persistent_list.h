@@ -366,13 +366,18 @@ public:
         chunks_.clear();
         ends_.clear();
         size_ = 0;
+        expectedSize_ = 0;
     }
+
+    // Readies the list for `n` more push_backs: the block they end in gets only the room it needs, so
+    // a list built in parts and joined with append() keeps no empty room at the parts' ends.
+    void reserveAppends(size_type n) { expectedSize_ = size_ + n; }
 
     void push_back(T value)
     {
         if (chunks_.empty() || chunks_.back()->items.size() >= ChunkCapacity) {
             auto chunk = ChunkPtr::make();
-            chunk->reserve(ChunkCapacity);
+            chunk->reserve(expectedSize_ > size_ ? std::min(ChunkCapacity, expectedSize_ - size_) : ChunkCapacity);
             chunks_.push_back(std::move(chunk));
             ends_.push_back(size_);
         }
@@ -382,6 +387,28 @@ public:
         ++size_;
     }
     template <typename... Args> void emplace_back(Args&&... args) { push_back(T(std::forward<Args>(args)...)); }
+
+    // Appends every element of `other` by taking over its blocks, so no element is copied (a list
+    // built in parts, one per thread). This list's last block may stay partly filled.
+    void append(PersistentList&& other)
+    {
+        if (other.empty()) {
+            return;
+        }
+        if (empty()) {
+            *this = std::move(other);
+            other.clear();
+            return;
+        }
+        chunks_.reserve(chunks_.size() + other.chunks_.size());
+        ends_.reserve(ends_.size() + other.ends_.size());
+        for (std::size_t c = 0; c < other.chunks_.size(); ++c) {
+            chunks_.push_back(std::move(other.chunks_[c]));
+            ends_.push_back(size_ + other.ends_[c]);
+        }
+        size_ += other.size_;
+        other.clear();
+    }
 
     // Inserts before `index` (index == size() appends).
     void insert(size_type index, T value)
@@ -628,6 +655,7 @@ private:
     std::vector<ChunkPtr> chunks_;
     std::vector<size_type> ends_; // ends_[c]: index one past the last element of block c
     size_type size_ = 0;
+    size_type expectedSize_ = 0; // see reserveAppends
 };
 
 } // namespace orvanta

@@ -98,6 +98,24 @@ TEST(PersistentList, MatchesAVectorUnderRandomChangesWhileCopiesStayIntact)
             const auto removed = list.eraseIf(pred);
             EXPECT_EQ(removed, std::erase_if(model, pred));
         }
+        if (random() % 40 == 0) {
+            // Blocks taken over from another list: a fresh one, or a copy sharing a snapshot's blocks.
+            SmallList part;
+            std::vector<std::string> added;
+            if (random() % 4 == 0 && !snapshots.empty()) {
+                const auto& [copy, itsContents] = snapshots[random() % std::min<std::size_t>(snapshots.size(), 3)];
+                part = copy;
+                added = itsContents;
+            } else {
+                for (auto n = random() % 10; n > 0; --n) {
+                    added.push_back(value + "+" + std::to_string(n));
+                    part.push_back(added.back());
+                }
+            }
+            list.append(std::move(part));
+            EXPECT_TRUE(part.empty());
+            model.insert(model.end(), added.begin(), added.end());
+        }
         if (step % 50 == 0) {
             snapshots.emplace_back(list, model);
         }

@@ -233,9 +233,11 @@ TEST(StorageLedger, SlicedReadingMatchesTheCompleteDecoder)
     const LedgerData book = smallBook(11, 400);
     const std::string text = ledgerfile::encode(book);
     for (const std::size_t slice : {std::size_t {0}, std::size_t {700}, std::size_t {5000}, std::size_t {1} << 20}) {
-        const auto sliced = ledgerfile::decodeInSlices(text, slice);
-        ASSERT_TRUE(sliced) << slice;
-        EXPECT_EQ(*sliced, inFileOrder(book)) << slice;
+        for (const unsigned threads : {1U, 4U}) {
+            const auto sliced = ledgerfile::decodeInSlices(text, slice, threads);
+            ASSERT_TRUE(sliced) << slice << " " << threads;
+            EXPECT_EQ(*sliced, inFileOrder(book)) << slice << " " << threads;
+        }
     }
 
     const std::string between = "\n    },\n    {";
@@ -280,8 +282,42 @@ TEST(StorageLedger, SlicedReadingMatchesTheCompleteDecoder)
         EXPECT_EQ(complete.index() == 0, c.loads) << c.name;
         EXPECT_TRUE(outcome(&ledgerfile::decode, c.text) == complete) << c.name;
         for (const std::size_t slice : {std::size_t {0}, std::size_t {700}, std::size_t {1} << 20}) {
-            if (const auto sliced = ledgerfile::decodeInSlices(c.text, slice)) {
-                EXPECT_TRUE(complete.index() == 0 && *sliced == std::get<0>(complete)) << c.name << " " << slice;
+            for (const unsigned threads : {1U, 4U}) {
+                if (const auto sliced = ledgerfile::decodeInSlices(c.text, slice, threads)) {
+                    EXPECT_TRUE(complete.index() == 0 && *sliced == std::get<0>(complete))
+                        << c.name << " " << slice << " " << threads;
+                }
+            }
+        }
+    }
+}
+
+// Slices decoded on several threads are joined in file order: the book is the one read on a single
+// thread, whatever the number of threads and the size of the slices, and a damaged movement anywhere
+// still hands the file to the complete decoder.
+TEST(StorageLedger, SlicesReadOnManyThreadsMakeTheSameBook)
+{
+    for (const std::uint64_t seed : {1U, 2U, 3U}) {
+        const LedgerData book = inFileOrder(smallBook(seed, 1500 * seed));
+        const std::string text = ledgerfile::encode(book);
+        for (const std::size_t slice : {std::size_t {300}, std::size_t {4096}, std::size_t {40000}}) {
+            for (const unsigned threads : {2U, 3U, 8U}) {
+                const auto sliced = ledgerfile::decodeInSlices(text, slice, threads);
+                ASSERT_TRUE(sliced) << seed << " " << slice << " " << threads;
+                EXPECT_EQ(*sliced, book) << seed << " " << slice << " " << threads;
+            }
+        }
+        // One movement damaged early, in the middle or last: an amount that is no number, or a text
+        // that is no JSON.
+        for (const double where : {0.1, 0.5, 0.99}) {
+            for (const char* damage : {"x", "\"x"}) {
+                std::string damaged = text;
+                const std::size_t at
+                    = damaged.find("\"amount\": \"", static_cast<std::size_t>(where * static_cast<double>(damaged.size())));
+                ASSERT_NE(at, std::string::npos);
+                damaged.replace(at + 11, 1, damage);
+                for (const unsigned threads : {1U, 8U})
+                    EXPECT_FALSE(ledgerfile::decodeInSlices(damaged, 4096, threads)) << seed << " " << where << damage;
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "app/model/notification_service.h"
+#include "app/model/thread_handoff.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -10,6 +11,11 @@
 namespace orvanta {
 
 namespace {
+
+// Every call into Qt's D-Bus module is wholly Qt's work, shared with Qt's D-Bus thread under Qt's own
+// locks: out of the thread sanitizer's view (BusWork), as that thread is, while our code around the
+// calls stays in view.
+using BusWork = InsideQtOnly;
 
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
@@ -27,19 +33,43 @@ DesktopNotifications::DesktopNotifications(QDBusConnection connection, QObject* 
 
 QDBusConnection& DesktopNotifications::connection() const
 {
-    if (!connection_)
-        connection_ = QDBusConnection::sessionBus();
+    if (!connection_) {
+        QObject* busThreadResident = nullptr;
+        {
+            const BusWork bus;
+            connection_ = QDBusConnection::sessionBus();
+            busThreadResident = connection_->interface();
+        }
+        // Qt's D-Bus thread runs only Qt's code.
+        if (busThreadResident != nullptr)
+            leaveThreadOutOfView(busThreadResident);
+    }
     return *connection_;
+}
+
+DesktopNotifications::~DesktopNotifications()
+{
+    const BusWork bus;
+    connection_.reset();
+}
+
+bool DesktopNotifications::isConnected() const
+{
+    QDBusConnection& bus = connection();
+    const BusWork work;
+    return bus.isConnected();
 }
 
 bool DesktopNotifications::isAvailable() const
 {
-    if (!connection().isConnected())
+    if (!isConnected())
         return false;
-    QDBusConnectionInterface* bus = connection().interface();
+    QDBusConnection& connected = connection();
+    const QString name = QString::fromLatin1(serviceName);
+    const BusWork work;
+    QDBusConnectionInterface* bus = connected.interface();
     if (bus == nullptr)
         return false;
-    const QString name = QString::fromLatin1(serviceName);
     if (bus->isServiceRegistered(name).value())
         return true;
     return bus->activatableServiceNames().value().contains(name);
@@ -47,7 +77,7 @@ bool DesktopNotifications::isAvailable() const
 
 void DesktopNotifications::show(const Notification& notification)
 {
-    if (!connection().isConnected())
+    if (!isConnected())
         return;
     // Book texts (notes, category names) must never become markup: the body is escaped for servers
     // that read markup, which we learn from their capabilities once.
@@ -64,15 +94,26 @@ void DesktopNotifications::askCapabilities()
     if (askingCapabilities_)
         return;
     askingCapabilities_ = true;
-    const QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(serviceName), objectPath, interfaceName, QStringLiteral("GetCapabilities"));
-    auto* watcher = new QDBusPendingCallWatcher(connection().asyncCall(call), this);
+    QDBusConnection& bus = connection();
+    QDBusPendingCallWatcher* watcher = nullptr;
+    {
+        const BusWork work;
+        const QDBusMessage call = QDBusMessage::createMethodCall(
+            QString::fromLatin1(serviceName), objectPath, interfaceName, QStringLiteral("GetCapabilities"));
+        watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    }
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();
         askingCapabilities_ = false;
-        const QDBusPendingReply<QStringList> reply = *finished;
+        std::optional<QStringList> capabilities;
+        {
+            const BusWork work;
+            const QDBusPendingReply<QStringList> reply = *finished;
+            if (!reply.isError())
+                capabilities = reply.value();
+        }
         // Without an answer the body is escaped: an entity shown as text beats markup from a book.
-        bodyMarkup_ = reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+        bodyMarkup_ = !capabilities || capabilities->contains(QStringLiteral("body-markup"));
         std::vector<Notification> waiting;
         waiting.swap(waiting_);
         for (const Notification& notification : waiting)
@@ -82,13 +123,15 @@ void DesktopNotifications::askCapabilities()
 
 void DesktopNotifications::send(const Notification& notification)
 {
+    const QString body = *bodyMarkup_ ? notification.body.toHtmlEscaped() : notification.body;
+    QDBusConnection& bus = connection();
+    const BusWork work;
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(serviceName), objectPath, interfaceName, QStringLiteral("Notify"));
-    const QString body = *bodyMarkup_ ? notification.body.toHtmlEscaped() : notification.body;
     call << QStringLiteral("Orvanta") << uint(0) << QString() << notification.title << body << QStringList()
          << QVariantMap() << int(-1);
     // Nobody waits for the answer.
-    connection().call(call, QDBus::NoBlock);
+    bus.call(call, QDBus::NoBlock);
 }
 
 void NotificationService::remove(NotificationSink* sink)

@@ -39,6 +39,7 @@ public:
     // The session bus, reached at the first use.
     explicit DesktopNotifications(QObject* parent = nullptr);
     explicit DesktopNotifications(QDBusConnection connection, QObject* parent = nullptr);
+    ~DesktopNotifications() override;
 
     // A server is running or can be started by the bus.
     bool isAvailable() const override;
@@ -46,6 +47,7 @@ public:
 
 private:
     QDBusConnection& connection() const;
+    bool isConnected() const;
     void send(const Notification& notification);
     void askCapabilities();
 

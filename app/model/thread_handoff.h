@@ -148,11 +148,22 @@ template <typename F> void startOn(QThreadPool& pool, F work)
 }
 
 // Leaves the thread `resident` lives in out of view from now until it ends: for a thread that runs only
-// Qt's code, such as Qt's D-Bus thread, whose hand-offs to ours all pass through Qt's locks.
+// Qt's code, such as Qt's D-Bus thread, whose hand-offs to ours all pass through Qt's locks. What that
+// thread did before (its start, say) happens before the caller goes on, as Qt's blocking call ensures.
 inline void leaveThreadOutOfView(QObject* resident)
 {
-    QMetaObject::invokeMethod(
-        resident, [] { detail::threadOutOfView.enter(); }, Qt::BlockingQueuedConnection);
+    int handedOver = 0;
+    {
+        const detail::QtBookkeeping outOfView;
+        QMetaObject::invokeMethod(
+            resident,
+            [&handedOver] {
+                __tsan_release(&handedOver);
+                detail::threadOutOfView.enter();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    __tsan_acquire(&handedOver);
 }
 
 #else

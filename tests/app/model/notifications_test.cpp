@@ -18,6 +18,7 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace orvanta;
 using namespace std::chrono_literals;
@@ -231,6 +232,9 @@ public Q_SLOTS:
     }
 };
 
+// A private bus with two connections to it, the client's and the server's. Calls into Qt's D-Bus module
+// are Qt's work shared with its D-Bus thread under Qt's locks: out of the thread sanitizer's view, as the
+// model's are.
 class PrivateBus {
 public:
     PrivateBus()
@@ -254,23 +258,52 @@ public:
         daemon_ = std::make_unique<test::ChildProcess>(program,
             QStringList {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                 QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        if (daemon_->started())
-            address_ = daemon_->readLine().trimmed();
+        if (!daemon_->started())
+            return;
+        address_ = daemon_->readLine().trimmed();
+        if (address_.isEmpty())
+            return;
+        const InsideQtOnly busWork;
+        client_.emplace(QDBusConnection::connectToBus(address_, clientName));
+        server_.emplace(QDBusConnection::connectToBus(address_, serverName));
+        connected_ = client_->isConnected() && server_->isConnected();
+        // Qt's D-Bus thread, which the two connections share, runs only Qt's code.
+        if (connected_)
+            leaveThreadOutOfView(client_->interface());
     }
     ~PrivateBus()
     {
-        QDBusConnection::disconnectFromBus(QStringLiteral("orvanta-test-client"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("orvanta-test-server"));
+        {
+            const InsideQtOnly busWork;
+            client_.reset();
+            server_.reset();
+            QDBusConnection::disconnectFromBus(clientName);
+            QDBusConnection::disconnectFromBus(serverName);
+        }
         // The daemon goes after both connections to it.
         daemon_.reset();
     }
     bool isValid() const { return !address_.isEmpty(); }
-    QDBusConnection connect(const QString& name) { return QDBusConnection::connectToBus(address_, name); }
+    bool isConnected() const { return connected_; }
+    const QDBusConnection& client() const { return *client_; }
+    // Serves the notification server's interface with the object's slots.
+    bool serve(QObject* server)
+    {
+        const InsideQtOnly busWork;
+        return server_->registerObject(QStringLiteral("/org/freedesktop/Notifications"), server,
+                   QDBusConnection::ExportAllSlots)
+            && server_->registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
 
 private:
+    static inline const QString clientName = QStringLiteral("orvanta-test-client");
+    static inline const QString serverName = QStringLiteral("orvanta-test-server");
     QTemporaryDir folder_;
     std::unique_ptr<test::ChildProcess> daemon_;
     QString address_;
+    std::optional<QDBusConnection> client_;
+    std::optional<QDBusConnection> server_;
+    bool connected_ = false;
 };
 
 TEST(DesktopNotifications, ReachTheServerOnTheBusWithTheBodyEscapedWhenItReadsMarkup)
@@ -286,21 +319,14 @@ TEST(DesktopNotifications, ReachTheServerOnTheBusWithTheBodyEscapedWhenItReadsMa
         PrivateBus bus;
         if (!bus.isValid())
             GTEST_SKIP() << "no dbus-daemon to run a private bus";
-        QDBusConnection client = bus.connect(QStringLiteral("orvanta-test-client"));
-        QDBusConnection serverConnection = bus.connect(QStringLiteral("orvanta-test-server"));
-        ASSERT_TRUE(client.isConnected());
-        ASSERT_TRUE(serverConnection.isConnected());
-        // Qt's D-Bus thread, which the two connections share, runs only Qt's code.
-        leaveThreadOutOfView(client.interface());
+        ASSERT_TRUE(bus.isConnected());
 
-        DesktopNotifications notifications(client);
+        DesktopNotifications notifications(bus.client());
         EXPECT_FALSE(notifications.isAvailable());
 
         FakeNotificationServer server;
         server.capabilities = c.capabilities;
-        ASSERT_TRUE(serverConnection.registerObject(
-            QStringLiteral("/org/freedesktop/Notifications"), &server, QDBusConnection::ExportAllSlots));
-        ASSERT_TRUE(serverConnection.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        ASSERT_TRUE(bus.serve(&server));
         EXPECT_TRUE(notifications.isAvailable());
 
         notifications.show(Notification {QStringLiteral("x"), QStringLiteral("Titolo <b>"), body});
@@ -315,11 +341,19 @@ TEST(DesktopNotifications, ReachTheServerOnTheBusWithTheBodyEscapedWhenItReadsMa
 
 TEST(DesktopNotifications, WithoutABusNothingIsAvailableAndShowingDoesNothing)
 {
-    QDBusConnection nowhere = QDBusConnection::connectToBus(
-        QStringLiteral("unix:path=/nonexistent/orvanta-test-bus"), QStringLiteral("orvanta-test-nowhere"));
-    DesktopNotifications notifications(nowhere);
-    EXPECT_FALSE(notifications.isAvailable());
-    notifications.show(Notification {QStringLiteral("x"), QStringLiteral("T"), QStringLiteral("B")});
+    std::optional<QDBusConnection> nowhere;
+    {
+        const InsideQtOnly busWork;
+        nowhere.emplace(QDBusConnection::connectToBus(
+            QStringLiteral("unix:path=/nonexistent/orvanta-test-bus"), QStringLiteral("orvanta-test-nowhere")));
+    }
+    {
+        DesktopNotifications notifications(*nowhere);
+        EXPECT_FALSE(notifications.isAvailable());
+        notifications.show(Notification {QStringLiteral("x"), QStringLiteral("T"), QStringLiteral("B")});
+    }
+    const InsideQtOnly busWork;
+    nowhere.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("orvanta-test-nowhere"));
 }
 

@@ -14,8 +14,8 @@ namespace orvanta {
 
 namespace {
 
-// A long account id lives outside the movement; asking for it a few movements ahead hides the wait
-// for memory that otherwise dominates a scan of every movement.
+// The account id lies on another cache line than the fields read first; asking for it a few movements
+// ahead hides the wait for memory that otherwise dominates a scan of every movement.
 inline void prefetchAccountID(std::span<const Transaction> chunk, std::size_t i)
 {
     constexpr std::size_t distance = 8;

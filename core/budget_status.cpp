@@ -46,10 +46,10 @@ std::vector<BudgetStatus> budgetStatuses(const Ledger& ledger, const DateInterva
         return statuses;
     }
     // Sums per distinct id (a malformed book may repeat a category id; each status still gets its sum).
-    std::vector<std::pair<std::string_view, Decimal>> sums;
+    std::vector<std::pair<InternedText, Decimal>> sums;
     for (const BudgetStatus& status : statuses) {
         if (std::none_of(sums.begin(), sums.end(), [&](const auto& s) { return s.first == status.id(); })) {
-            sums.emplace_back(status.id(), Decimal());
+            sums.emplace_back(InternedText(status.id()), Decimal());
         }
     }
     std::size_t last = 0;
@@ -58,7 +58,7 @@ std::vector<BudgetStatus> budgetStatuses(const Ledger& ledger, const DateInterva
             if (!interval.contains(t.date) || t.kind != TransactionKind::expense || t.isTransfer()) {
                 continue;
             }
-            const std::string_view id = t.categoryID;
+            const InternedText id = t.categoryID;
             if (sums[last].first != id) {
                 std::size_t k = 0;
                 while (k < sums.size() && sums[k].first != id) {

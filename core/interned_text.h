@@ -18,10 +18,18 @@ namespace orvanta {
 class InternedText {
 public:
     // The empty text.
-    InternedText() noexcept : entry_(emptyEntry()) { }
-    InternedText(std::string_view text) : entry_(intern(text)) { }
-    InternedText(const std::string& text) : InternedText(std::string_view(text)) { }
-    InternedText(const char* text) : InternedText(std::string_view(text)) { }
+    InternedText() noexcept
+        : entry_(emptyEntry())
+    { }
+    InternedText(std::string_view text)
+        : entry_(intern(text))
+    { }
+    InternedText(const std::string& text)
+        : InternedText(std::string_view(text))
+    { }
+    InternedText(const char* text)
+        : InternedText(std::string_view(text))
+    { }
 
     operator const std::string&() const noexcept { return entry_->text; }
     operator std::string_view() const noexcept { return entry_->text; }

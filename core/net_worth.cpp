@@ -134,7 +134,7 @@ std::vector<NetWorthPoint> netWorthHistory(const Ledger& ledger, int months, Ins
         std::size_t row = 0;
         ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
             for (std::size_t i = 0; i < chunk.size(); ++i) {
-                // A long account id lives outside the movement: ask for it a few movements ahead.
+                // The account id lies on another cache line than the date: ask for it a few movements ahead.
                 if (i + 16 < chunk.size()) {
                     __builtin_prefetch(chunk[i + 16].accountID.data());
                 }

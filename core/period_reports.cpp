@@ -79,16 +79,16 @@ PeriodTotals periodTotals(const Ledger& ledger, const DateInterval& interval)
 
 std::vector<CategoryTotal> categoryTotals(const Ledger& ledger, const DateInterval& interval)
 {
-    // A book has a few dozen categories: a flat list keyed by the movements' own ids (views into the
-    // ledger, which outlives this call) is faster than a map and allocates only per new category.
-    std::vector<std::pair<std::string_view, Decimal>> sums;
+    // A book has a few dozen categories: a flat list keyed by the movements' own interned ids,
+    // compared by pointer, is faster than a map and allocates only per new category.
+    std::vector<std::pair<InternedText, Decimal>> sums;
     std::size_t last = 0;
     forEachBlockMeeting(ledger.transactions, interval, [&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
             if (!interval.contains(t.date) || t.kind != TransactionKind::expense || t.isTransfer()) {
                 continue;
             }
-            const std::string_view id = t.categoryID;
+            const InternedText id = t.categoryID;
             if (last >= sums.size() || sums[last].first != id) {
                 last = 0;
                 while (last < sums.size() && sums[last].first != id) {

@@ -1,7 +1,7 @@
 #include "core/interned_text.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <thread>
@@ -10,6 +10,8 @@
 
 namespace orvanta {
 namespace {
+
+using namespace std::string_literals;
 
 static_assert(sizeof(InternedText) == 8);
 static_assert(std::is_trivially_copyable_v<InternedText>);
@@ -77,6 +79,25 @@ TEST(InternedText, ManyTextsKeepTheirOwnValues)
     }
     for (std::size_t i = 1; i < texts.size(); ++i)
         ASSERT_FALSE(first[i] == first[i - 1]);
+}
+
+TEST(InternedText, TextsApartInOneByteStayApart)
+{
+    // Every length up to past an account id, each byte changed in turn: texts that share their length,
+    // their ends or all but one byte must still be told apart.
+    for (std::size_t length = 1; length <= 45; ++length) {
+        const std::string base = "conto-E621E1F8-C36C-495A-93FC-0C247A3E6E5F-extra"s.substr(0, length);
+        const InternedText original {base};
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = base;
+            changed[at] = static_cast<char>(changed[at] ^ 0x20);
+            const InternedText other {changed};
+            ASSERT_FALSE(other == original) << changed;
+            ASSERT_EQ(other.view(), changed);
+            ASSERT_TRUE(InternedText(base) == original) << base;
+            ASSERT_EQ(InternedText(changed).data(), other.data());
+        }
+    }
 }
 
 TEST(InternedText, CopiesAndAssignmentsCarryTheText)

@@ -1,4 +1,5 @@
 #include "app/model/notification_service.h"
+
 #include "app/model/thread_handoff.h"
 
 #include <QDBusConnectionInterface>

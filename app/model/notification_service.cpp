@@ -1,4 +1,5 @@
 #include "app/model/notification_service.h"
+
 #include "app/model/thread_handoff.h"
 
 #include <QDBusConnectionInterface>
@@ -20,6 +21,19 @@ using BusWork = InsideQtOnly;
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
 
+// Qt's D-Bus thread, which every connection shares, runs only Qt's code; a connection's bus interface
+// lives there, connected or not.
+void leaveBusThreadOutOfView(const QDBusConnection& connection)
+{
+    QObject* resident = nullptr;
+    {
+        const BusWork work;
+        resident = connection.interface();
+    }
+    if (resident != nullptr)
+        leaveThreadOutOfView(resident);
+}
+
 } // namespace
 
 DesktopNotifications::DesktopNotifications(QObject* parent)
@@ -29,20 +43,18 @@ DesktopNotifications::DesktopNotifications(QObject* parent)
 DesktopNotifications::DesktopNotifications(QDBusConnection connection, QObject* parent)
     : QObject(parent)
     , connection_(std::move(connection))
-{ }
+{
+    leaveBusThreadOutOfView(*connection_);
+}
 
 QDBusConnection& DesktopNotifications::connection() const
 {
     if (!connection_) {
-        QObject* busThreadResident = nullptr;
         {
             const BusWork bus;
             connection_ = QDBusConnection::sessionBus();
-            busThreadResident = connection_->interface();
         }
-        // Qt's D-Bus thread runs only Qt's code.
-        if (busThreadResident != nullptr)
-            leaveThreadOutOfView(busThreadResident);
+        leaveBusThreadOutOfView(*connection_);
     }
     return *connection_;
 }

@@ -290,8 +290,8 @@ public:
     bool serve(QObject* server)
     {
         const InsideQtOnly busWork;
-        return server_->registerObject(QStringLiteral("/org/freedesktop/Notifications"), server,
-                   QDBusConnection::ExportAllSlots)
+        return server_->registerObject(
+                   QStringLiteral("/org/freedesktop/Notifications"), server, QDBusConnection::ExportAllSlots)
             && server_->registerService(QStringLiteral("org.freedesktop.Notifications"));
     }
 

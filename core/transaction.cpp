@@ -7,7 +7,7 @@ namespace orvanta {
 
 // A loaded book holds one per movement, and every byte of it is fresh memory the system must clear:
 // a member moved to where it leaves a hole of padding costs megabytes on a large book.
-static_assert(sizeof(Transaction) <= 224);
+static_assert(sizeof(Transaction) <= 128);
 static_assert(sizeof(ExtrasPointer) == sizeof(void*));
 
 constinit const TransactionExtras TransactionExtras::none {};

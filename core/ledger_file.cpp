@@ -1207,10 +1207,6 @@ std::optional<LedgerData> decodeSliced(std::string_view bytes)
     return decodeInSlices(text, std::nullopt, 0, head);
 }
 
-} // namespace
-
-namespace {
-
 void write(const LedgerData& data, std::string& out, const fileio::Sink* sink)
 {
     DocumentWriter writer(out, sink);

@@ -10,6 +10,7 @@ import argparse
 import datetime
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -72,7 +73,8 @@ def run_program(path, size, settings):
         out_path.unlink(missing_ok=True)
     medians = {}
     for entry in report.get("benchmarks", []):
-        name = entry.get("run_name", entry["name"])
+        # A benchmark run a fixed number of times is named "BM_X/iterations:N"; its aims name "BM_X".
+        name = re.sub(r"/iterations:\d+$", "", entry.get("run_name", entry["name"]))
         if entry.get("error_occurred"):
             medians[name] = {"error": entry.get("error_message", "error")}
             continue

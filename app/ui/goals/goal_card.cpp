@@ -53,7 +53,6 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
     , edit_(borderless(appText("Modifica"), "editButton"))
     , delete_(borderless(appText("Elimina"), "deleteButton"))
     , rows_(new ContributionListModel(model.calendar(), this))
-    , historyView_(new ContributionHistoryView(*rows_))
 {
     setObjectName(QStringLiteral("goalCard"));
     name_->setObjectName(QStringLiteral("goalName"));
@@ -62,7 +61,6 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
     status_->setObjectName(QStringLiteral("goalStatus"));
     status_->setWordWrap(true);
     statusSymbol_->setObjectName(QStringLiteral("goalStatusSymbol"));
-    historyView_->hide();
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
@@ -84,21 +82,18 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
     actions->addWidget(edit_);
     actions->addWidget(delete_);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
-    column->addLayout(header);
-    column->addWidget(bar_);
-    column->addLayout(statusRow);
-    column->addLayout(actions);
-    column->addWidget(historyView_);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(16, 16, 16, 16);
+    column_->setSpacing(10);
+    column_->addLayout(header);
+    column_->addWidget(bar_);
+    column_->addLayout(statusRow);
+    column_->addLayout(actions);
 
     connect(contribute_, &QPushButton::clicked, this, &GoalCard::openContributionForm);
     connect(history_, &QPushButton::clicked, this, [this] { setShowsHistory(!showsHistory_); });
     connect(edit_, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(goal_); });
     connect(delete_, &QPushButton::clicked, this, [this] { model_.deleteGoal(goal_.id); });
-    connect(historyView_, &ContributionHistoryView::deleteRequested, this,
-        [this](const Uuid& id) { model_.deleteContribution(id, goal_.id); });
     refresh();
 }
 
@@ -132,7 +127,18 @@ void GoalCard::refresh()
     history_->setVisible(hasContributions);
     history_->setText(showsHistory_ ? appText("Nascondi i versamenti") : appText("Mostra i versamenti"));
     rows_->setRows(goal_.contributions);
-    historyView_->setVisible(showsHistory_ && hasContributions);
+    const bool showHistory = showsHistory_ && hasContributions;
+    if (showHistory && !historyView_) {
+        // Made on first showing: a page of fifty goals would otherwise build fifty views nobody opened.
+        historyView_ = new ContributionHistoryView(*rows_);
+        connect(historyView_, &ContributionHistoryView::deleteRequested, this,
+            [this](const Uuid& id) { model_.deleteContribution(id, goal_.id); });
+        column_->addWidget(historyView_);
+        // Tab reaches it after the card's own buttons, not at the end of the window.
+        setTabOrder(delete_, historyView_);
+    }
+    if (historyView_)
+        historyView_->setVisible(showHistory);
 
     // "Elimina" reads in red, as destructive actions do.
     QPalette red = delete_->palette();

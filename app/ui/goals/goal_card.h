@@ -12,6 +12,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -49,6 +50,7 @@ public:
     QPushButton* historyButton() const { return history_; }
     QPushButton* editButton() const { return edit_; }
     QPushButton* deleteButton() const { return delete_; }
+    // Null until the history is first shown.
     ContributionHistoryView* historyView() const { return historyView_; }
     ContributionListModel* historyRows() const { return rows_; }
     ContributionForm* contributionForm() const;
@@ -77,7 +79,8 @@ private:
     QPushButton* edit_;
     QPushButton* delete_;
     ContributionListModel* rows_;
-    ContributionHistoryView* historyView_;
+    QVBoxLayout* column_;
+    ContributionHistoryView* historyView_ = nullptr;
     QPointer<ContributionForm> form_;
 };
 

@@ -15,16 +15,21 @@ QPainterPath roundedRectPath(const QRectF& rect, qreal cornerRadius)
     return path;
 }
 
+// Filled as the ring between the edge and the edge inset by the line width: the raster engine fills a
+// path several times faster than it strokes one, and every card repaints on each page or month switch.
 void strokeInside(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& color, qreal lineWidth)
 {
-    const qreal half = lineWidth / 2;
-    QPen pen(color, lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
+    const qreal outerRadius = std::clamp(cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    QPainterPath ring = roundedRectPath(rect, outerRadius);
+    const QRectF inner = rect.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
+    if (inner.width() > 0 && inner.height() > 0)
+        ring.addPath(roundedRectPath(inner, std::max(0.0, outerRadius - lineWidth)));
+    ring.setFillRule(Qt::OddEvenFill);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(roundedRectPath(rect.adjusted(half, half, -half, -half), std::max(0.0, cornerRadius - half)));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(ring);
     painter.restore();
 }
 

@@ -13,7 +13,7 @@ namespace orvanta::ui {
 
 // The rounded rectangle of cards, badges and banners.
 QPainterPath roundedRectPath(const QRectF& rect, qreal cornerRadius);
-// Strokes the rounded rectangle inside its edge: the path is inset by half the line width.
+// Borders the rounded rectangle inside its edge with a line of lineWidth.
 void strokeInside(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& color, qreal lineWidth);
 
 void paintCardBackground(

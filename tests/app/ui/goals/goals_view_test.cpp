@@ -150,12 +150,12 @@ TEST_F(GoalsViewTest, TheHistoryShowsSignedAmountsAndLosesItsButtonWithTheLastCo
     ui::GoalCard* card = page->card(g.id);
     ASSERT_TRUE(card);
     QAbstractItemModelTester tester(card->historyRows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_FALSE(card->historyView()->isVisible());
+    EXPECT_TRUE(!card->historyView() || !card->historyView()->isVisible());
     EXPECT_EQ(card->historyButton()->text(), QStringLiteral("Mostra i versamenti"));
 
     card->historyButton()->click();
     settle();
-    ASSERT_TRUE(card->historyView()->isVisible());
+    ASSERT_TRUE(card->historyView() && card->historyView()->isVisible());
     EXPECT_EQ(card->historyButton()->text(), QStringLiteral("Nascondi i versamenti"));
     ui::ContributionListModel* rows = card->historyRows();
     ASSERT_EQ(rows->rowCount(), 2);
@@ -226,6 +226,28 @@ TEST_F(GoalsViewTest, TheHistoryAmountsFitTheirColumn)
     ASSERT_EQ(rows->rowCount(), 5);
     EXPECT_GT(widestText(), before);
     EXPECT_GE(view->header()->sectionSize(Column::amountColumn), widestText());
+}
+
+// The history is made when first shown, so Tab must still reach it right after its card's buttons.
+TEST_F(GoalsViewTest, TabGoesFromEliminaIntoThatCardsOpenHistory)
+{
+    const SavingsGoal first = goal("Casa", "5000", std::nullopt, {contribution(day(2026, 2, 3), "120", "")});
+    const SavingsGoal second = goal("Viaggio", "900", std::nullopt, {contribution(day(2026, 2, 4), "30", "")});
+    writeGoals({first, second});
+    auto model = makeModel();
+    QWidget window;
+    ui::GoalsView* page = show(*model, window);
+    ui::GoalCard* card = page->card(first.id);
+    ASSERT_TRUE(card);
+    card->historyButton()->click();
+    settle();
+    ASSERT_TRUE(card->historyView() && card->historyView()->isVisible());
+
+    card->deleteButton()->setFocus();
+    QTest::keyClick(card->deleteButton(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), card->historyView());
+    QTest::keyClick(card->historyView(), Qt::Key_Tab);
+    EXPECT_TRUE(page->card(second.id)->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(GoalsViewTest, EliminaDeletesTheGoalAtOnceAndTheLastOneBringsBackTheEmptyState)

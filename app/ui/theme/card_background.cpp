@@ -10,7 +10,7 @@ namespace orvanta::ui {
 QPainterPath roundedRectPath(const QRectF& rect, qreal cornerRadius)
 {
     QPainterPath path;
-    const qreal r = std::clamp(cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    const qreal r = std::clamp(cornerRadius, 0.0, std::max(0.0, std::min(rect.width(), rect.height()) / 2));
     path.addRoundedRect(rect, r, r);
     return path;
 }
@@ -19,7 +19,7 @@ QPainterPath roundedRectPath(const QRectF& rect, qreal cornerRadius)
 // path several times faster than it strokes one, and every card repaints on each page or month switch.
 void strokeInside(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& color, qreal lineWidth)
 {
-    const qreal outerRadius = std::clamp(cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    const qreal outerRadius = std::clamp(cornerRadius, 0.0, std::max(0.0, std::min(rect.width(), rect.height()) / 2));
     QPainterPath ring = roundedRectPath(rect, outerRadius);
     const QRectF inner = rect.adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
     if (inner.width() > 0 && inner.height() > 0)

@@ -1,6 +1,7 @@
 """Search and savings goals as a user takes them: a search typed on the search page and saved under a
 name through the "Azioni" menu and its prompt, then a savings goal made in the editor (refused once
-without a name) and fed with a deposit from its card, each checked in the book file on disk."""
+without a name) and fed with a deposit from its card, each checked in the book file on disk; the card's
+history then shows the deposit."""
 
 import datetime
 import time
@@ -130,6 +131,14 @@ def scenario(session):
     deposit = saved["savingsGoals"][0]["contributions"][0]
     check(deposit["amount"] == "12.5", "the deposit's amount: %r" % deposit)
     visible(app, None, "12,50\u00a0€ su 1.500,00\u00a0€")
+
+    # The card's history, made when first asked for, reaches the bus with the deposit in it and goes
+    # off screen again when hidden.
+    press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Mostra i versamenti"))
+    history = wait_for(lambda: (shown(descendants(app, None, "Versamenti")) or [None])[0], what="the history")
+    visible(history, None, "+12,50\u00a0€")
+    press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Nascondi i versamenti"))
+    wait_for(lambda: not shown(descendants(app, None, "Versamenti")), what="the history hidden")
 
     code = session.terminate()
     check(code == 0, "SIGTERM ends the application with 0, not %r" % code)

@@ -29,7 +29,7 @@ QString ImportPreviewModel::dateText(int row) const
 QString ImportPreviewModel::noteText(int row) const
 {
     const SharedText& note = movementAt(row).note;
-    return note.empty() ? QStringLiteral("—") : QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
+    return note.empty() ? QStringLiteral("—") : QString::fromUtf8(note.view());
 }
 
 int ImportPreviewModel::rowCount(const QModelIndex& parent) const

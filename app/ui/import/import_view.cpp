@@ -27,7 +27,7 @@ ImportView::ImportView(LedgerViewModel& model, QWidget* parent)
     // One copy for the sheet's life: every conversion's worker shares it, nobody changes it.
     rows_ = std::make_shared<const CSVRecords>(session.rows);
     options_ = CSVImporter::suggestOptions(*rows_, model.calendar());
-    accountID_ = QString::fromUtf8(Account::mainID.data(), static_cast<qsizetype>(Account::mainID.size()));
+    accountID_ = QString::fromUtf8(Account::mainID);
     columnNames_ = importColumnNames(*rows_, options_.hasHeader);
 
     setObjectName(QStringLiteral("importView"));

@@ -37,8 +37,7 @@ AlertsView::AlertsView(LedgerViewModel& model, QWidget* parent)
     for (const SmartAlert::Kind kind : SmartAlert::allKinds) {
         auto* toggle = new QCheckBox(alertKindTitle(kind));
         const std::string_view name = toText(kind);
-        toggle->setObjectName(
-            QStringLiteral("kindToggle_") + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        toggle->setObjectName(QStringLiteral("kindToggle_") + QString::fromUtf8(name));
         kinds->addRow(toggle);
         kindToggles_.emplace(kind, toggle);
         // Toggled, not clicked: assistive tools switch a check box without a click.

@@ -60,7 +60,7 @@ QString TransactionListModel::cellText(const Transaction& t, int column) const
         return category ? QString::fromStdString(category->name) : appText("Senza categoria");
     }
     case noteColumn:
-        return QString::fromUtf8(t.note.data(), static_cast<qsizetype>(t.note.size()));
+        return QString::fromUtf8(t.note.view());
     case accountColumn: {
         const std::optional<Account> account = model_.ledger().account(t.accountID);
         return account ? QString::fromStdString(account->name) : QString();

@@ -114,8 +114,8 @@ void TransactionRowDelegate::paint(
     }
     case TransactionListModel::noteColumn: {
         const QString symbol = t.recurringRuleID ? QStringLiteral("arrow.triangle.2.circlepath") : QString();
-        paintSymbolAndText(*painter, cell, symbol, colors.secondary,
-            QString::fromUtf8(t.note.data(), static_cast<qsizetype>(t.note.size())), option.font, colors.secondary, 6);
+        paintSymbolAndText(*painter, cell, symbol, colors.secondary, QString::fromUtf8(t.note.view()), option.font,
+            colors.secondary, 6);
         break;
     }
     case TransactionListModel::accountColumn:

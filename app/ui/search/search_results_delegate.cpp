@@ -80,8 +80,7 @@ void SearchResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         paintCategoryLabel(*painter, cell, categoryLook(model.category(t), palette, appearance), option.font, text);
         break;
     case SearchResultsModel::noteColumn:
-        paintLine(*painter, cell, QString::fromUtf8(t.note.data(), static_cast<qsizetype>(t.note.size())), option.font,
-            secondary);
+        paintLine(*painter, cell, QString::fromUtf8(t.note.view()), option.font, secondary);
         break;
     case SearchResultsModel::amountColumn: {
         AmountLook look = amountLook(t, palette, appearance);

@@ -33,7 +33,7 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const
         return category ? QString::fromStdString(category->name) : appText("Senza categoria");
     }
     case noteColumn:
-        return QString::fromUtf8(t.note.data(), static_cast<qsizetype>(t.note.size()));
+        return QString::fromUtf8(t.note.view());
     case amountColumn:
         return t.isTransfer() ? fmt::euro(t.amount) : fmt::euro(t.signedAmount(), fmt::SignDisplay::always);
     default:

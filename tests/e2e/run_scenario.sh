@@ -7,7 +7,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 scenario="$2"
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
   command -v "$tool" >/dev/null 2>&1 || { echo "missing $tool: skipped"; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "missing python3-pyatspi: skipped"; exit 77; }
@@ -15,10 +15,21 @@ export ORVANTA_BUILD_DIR="$build"
 # The accessibility bus puts its socket under XDG_RUNTIME_DIR (else ~/.cache/at-spi): a folder of this
 # run's own, so scenarios running at once do not take down each other's bus.
 runtime=$(mktemp -d)
-trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
+# The X server picks a free display itself and writes its number (-displayfd): choosing one beforehand, as
+# xvfb-run -a does, races with other scenarios started at the same moment.
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
+for _ in $(seq 100); do
+  [ -s "$runtime/display" ] && break
+  kill -0 $xvfb 2>/dev/null || { cat "$runtime/xvfb.log"; echo "Xvfb did not start"; exit 1; }
+  sleep 0.05
+done
+[ -s "$runtime/display" ] || { echo "Xvfb gave no display"; exit 1; }
+export DISPLAY=":$(head -n1 "$runtime/display")"
 dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   launcher=$!
   trap "kill $launcher 2>/dev/null || true" EXIT
-  xvfb-run -a -s "-screen 0 1400x900x24" /usr/bin/python3 "$0" "$1"' "$here/$scenario.py" "$build"
+  /usr/bin/python3 "$0" "$1"' "$here/$scenario.py" "$build"

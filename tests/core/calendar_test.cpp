@@ -57,10 +57,11 @@ TEST(Calendar, CurrentFollowsTzThenFallsBack)
          }) {
         setenv("TZ", c.tz, 1);
         const Calendar calendar = Calendar::current();
-        if (c.zone)
+        if (c.zone) {
             EXPECT_EQ(calendar.zoneName(), c.zone) << c.tz;
-        else
+        } else {
             EXPECT_FALSE(calendar.zoneName().empty());
+        }
     }
     if (saved)
         setenv("TZ", restore.c_str(), 1);

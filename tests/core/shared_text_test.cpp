@@ -75,8 +75,9 @@ TEST(SharedText, MadeCopiedAssignedAndMovedKeepsItsBytes)
             EXPECT_EQ(std::hash<SharedText> {}(fromString), std::hash<std::string_view> {}(text));
             EXPECT_EQ(std::hash<SharedText> {}(fromString), std::hash<SharedText> {}(fromView));
             EXPECT_EQ(fromString, fromView);
-            if (text.find('\0') == std::string::npos)
+            if (text.find('\0') == std::string::npos) {
                 EXPECT_EQ(SharedText(text.c_str()), fromString);
+            }
 
             SharedText copy = fromString;
             EXPECT_EQ(copy.data(), fromString.data()); // the same bytes, not a copy of them
@@ -133,8 +134,9 @@ TEST(SharedText, ComparesAsItsBytes)
         EXPECT_EQ(c.b == a, c.a == c.b);
         EXPECT_EQ(a == std::string(c.b), c.a == c.b);
         EXPECT_EQ(std::string(c.a) <=> b, expected);
-        if (c.a == c.b)
+        if (c.a == c.b) {
             EXPECT_EQ(std::hash<SharedText> {}(a), std::hash<SharedText> {}(b));
+        }
     }
     EXPECT_EQ(SharedText("abc"), "abc");
     EXPECT_NE(SharedText("abc"), "ab");

@@ -318,8 +318,9 @@ TEST_P(WealthPlanningDeleteTest, StoresAndSavesAndTellsLedgerObserversOnlyOfARea
     EXPECT_EQ(bookOnDisk(), model->ledger());
     if (c.changesBook)
         c.check(model->ledger(), book);
-    else
+    else {
         EXPECT_EQ(model->ledger(), Ledger(book));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, WealthPlanningDeleteTest, ::testing::ValuesIn(deleteCases()),

@@ -198,10 +198,11 @@ TEST_P(RateTextTest, ARateReadsAsAnAmountOrWithFourFractionDigits)
 {
     const RateCase& c = GetParam();
     const std::optional<Decimal> read = ui::readRateText(c.text);
-    if (c.rate)
+    if (c.rate) {
         EXPECT_EQ(read, dec(*c.rate)) << c.text;
-    else
+    } else {
         EXPECT_EQ(read, std::nullopt) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, RateTextTest,

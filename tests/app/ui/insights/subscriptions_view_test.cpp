@@ -103,9 +103,10 @@ TEST_F(SubscriptionsViewTest, BadgesAtTheirLimits)
         ui::SubscriptionRow row(*model, s, c.now, [](const QString&) {});
         EXPECT_EQ(row.showsPriceIncrease(), c.increase);
         EXPECT_EQ(row.showsLate(), c.late);
-        if (c.increase)
+        if (c.increase) {
             EXPECT_EQ(row.findChild<QWidget*>(QStringLiteral("priceIncreaseBadge"))->accessibleName(),
                 QStringLiteral("Aumentato da ") + ui::fmt::euro(dec(c.previous)));
+        }
         if (c.increase && c.late) {
             // Price increase first.
             const QWidget* increase = row.findChild<QWidget*>(QStringLiteral("priceIncreaseBadge"));

@@ -68,10 +68,11 @@ TEST_F(LoanRowTest, FiguresFollowTheClockAroundNoonOfAnInstalmentDay)
             "Restano " + ui::fmt::euro(remaining) + " su " + ui::fmt::euro(loan.principal) + " · interessi pagati "
                 + ui::fmt::euro(interest) + " su " + ui::fmt::euro(total) + " · ultima rata dicembre 2026");
         const int expectedBar = c.paid == 0 ? 0 : c.paid == 12 ? ui::LoanRow::barSteps : -1;
-        if (expectedBar >= 0)
+        if (expectedBar >= 0) {
             EXPECT_EQ(row->bar()->value(), expectedBar);
-        else
+        } else {
             EXPECT_GT(row->bar()->value(), 0);
+        }
         for (int i = 0; i < 12; ++i) {
             EXPECT_EQ(row->planModel()->isPast(i), i < c.paid) << i;
             EXPECT_EQ(rowColour(*row->planModel(), i),

@@ -129,9 +129,10 @@ TEST_F(WorkViewTest, SwitchingOnTellsWhenNothingCanShowANotification)
         EXPECT_EQ(page->notificationsDenied(), c.note);
         EXPECT_EQ(page->showsDeniedNote(), c.note);
         EXPECT_EQ(reminderOnDisk(), SalaryReminder(true, 27, 9));
-        if (c.note)
+        if (c.note) {
             EXPECT_EQ(page->deniedNote()->text(),
                 QStringLiteral("Le notifiche di Orvanta sono disattivate: resterà solo l'avviso nell'app."));
+        }
 
         // A page opened later with the reminder on reads the state again.
         {
@@ -181,8 +182,9 @@ TEST_F(WorkViewTest, UnemploymentSectionFollowsTheOpenPeriod)
         if (!c.working) {
             EXPECT_EQ(page->openPeriodLabel()->text(), QString::fromUtf8(c.openText));
             EXPECT_EQ(page->openPeriodNote()->isVisibleTo(page), *c.openNote != 0);
-            if (*c.openNote)
+            if (*c.openNote) {
                 EXPECT_EQ(page->openPeriodNote()->text(), QString::fromUtf8(c.openNote));
+            }
             EXPECT_EQ(page->openPeriodNote()->textFormat(), Qt::PlainText);
         }
         EXPECT_EQ(!pastTitles(*page).isEmpty(), c.past);

@@ -1,5 +1,8 @@
 #include "core/core_texts.h"
 
+#include "core/formatting.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -27,9 +31,252 @@ struct KeyHash {
     std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view> {}(key); }
 };
 
+// A catalogue's Plural-Forms expression ("n != 1", "n==1 ? 0 : n%10>=2 && n%10<=4 ? 1 : 2"), the C
+// subset gettext allows, parsed once into a tree of nodes.
+class PluralRule {
+public:
+    // nullopt for a text that is not such an expression.
+    static std::optional<PluralRule> parse(std::string_view text);
+    // The form's index; nullopt where the expression divides by zero.
+    std::optional<unsigned long long> evaluate(unsigned long long n) const { return evaluate(root_, n); }
+
+private:
+    enum class Op { number, n, negate, ternary, orOp, andOp, eq, ne, lt, gt, le, ge, add, sub, mul, div, mod };
+    struct Node {
+        Op op;
+        unsigned long long value = 0;
+        int a = -1, b = -1, c = -1;
+    };
+    class Parser;
+    std::optional<unsigned long long> evaluate(int node, unsigned long long n) const;
+
+    std::vector<Node> nodes_;
+    int root_ = -1;
+};
+
+class PluralRule::Parser {
+public:
+    Parser(std::string_view text, PluralRule& rule)
+        : text_(text)
+        , rule_(rule)
+    {
+    }
+    bool run()
+    {
+        const int root = ternary(0);
+        skipBlanks();
+        if (root < 0 || at_ != text_.size())
+            return false;
+        rule_.root_ = root;
+        return true;
+    }
+
+private:
+    // Deep enough for any real rule; a hostile file cannot exhaust the stack.
+    static constexpr int maxDepth = 64;
+
+    void skipBlanks()
+    {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n'))
+            ++at_;
+    }
+    bool take(std::string_view token)
+    {
+        skipBlanks();
+        if (text_.substr(at_, token.size()) != token)
+            return false;
+        // "<" must not take the first half of "<=", "!" not that of "!=".
+        if (token.size() == 1 && at_ + 1 < text_.size() && text_[at_ + 1] == '='
+            && (token == "<" || token == ">" || token == "!" || token == "="))
+            return false;
+        at_ += token.size();
+        return true;
+    }
+    int add(Op op, int a = -1, int b = -1, int c = -1, unsigned long long value = 0)
+    {
+        rule_.nodes_.push_back({op, value, a, b, c});
+        return static_cast<int>(rule_.nodes_.size()) - 1;
+    }
+    int ternary(int depth)
+    {
+        if (depth > maxDepth)
+            return -1;
+        const int condition = binary(0, depth + 1);
+        if (condition < 0 || !take("?"))
+            return condition;
+        const int yes = ternary(depth + 1);
+        if (yes < 0 || !take(":"))
+            return -1;
+        const int no = ternary(depth + 1);
+        return no < 0 ? -1 : add(Op::ternary, condition, yes, no);
+    }
+    // Binary operators by precedence level, lowest first.
+    int binary(std::size_t level, int depth)
+    {
+        static const std::vector<std::vector<std::pair<std::string_view, Op>>> levels = {
+            {{"||", Op::orOp}},
+            {{"&&", Op::andOp}},
+            {{"==", Op::eq}, {"!=", Op::ne}},
+            {{"<=", Op::le}, {">=", Op::ge}, {"<", Op::lt}, {">", Op::gt}},
+            {{"+", Op::add}, {"-", Op::sub}},
+            {{"*", Op::mul}, {"/", Op::div}, {"%", Op::mod}},
+        };
+        if (depth > maxDepth)
+            return -1;
+        if (level == levels.size())
+            return unary(depth + 1);
+        int left = binary(level + 1, depth + 1);
+        while (left >= 0) {
+            const auto found = std::find_if(levels[level].begin(), levels[level].end(),
+                [&](const auto& candidate) { return take(candidate.first); });
+            if (found == levels[level].end())
+                break;
+            const int right = binary(level + 1, depth + 1);
+            left = right < 0 ? -1 : add(found->second, left, right);
+        }
+        return left;
+    }
+    int unary(int depth)
+    {
+        if (depth > maxDepth)
+            return -1;
+        if (take("!")) {
+            const int operand = unary(depth + 1);
+            return operand < 0 ? -1 : add(Op::negate, operand);
+        }
+        if (take("(")) {
+            const int inner = ternary(depth + 1);
+            return inner < 0 || !take(")") ? -1 : inner;
+        }
+        skipBlanks();
+        if (at_ < text_.size() && text_[at_] == 'n') {
+            ++at_;
+            return add(Op::n);
+        }
+        unsigned long long value = 0;
+        const std::size_t start = at_;
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9' && at_ - start < 9)
+            value = value * 10 + static_cast<unsigned long long>(text_[at_++] - '0');
+        return at_ == start ? -1 : add(Op::number, -1, -1, -1, value);
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    PluralRule& rule_;
+};
+
+std::optional<PluralRule> PluralRule::parse(std::string_view text)
+{
+    PluralRule rule;
+    if (!Parser(text, rule).run())
+        return std::nullopt;
+    return rule;
+}
+
+std::optional<unsigned long long> PluralRule::evaluate(int index, unsigned long long n) const
+{
+    const Node& node = nodes_[static_cast<std::size_t>(index)];
+    if (node.op == Op::number)
+        return node.value;
+    if (node.op == Op::n)
+        return n;
+    const auto a = evaluate(node.a, n);
+    if (!a)
+        return std::nullopt;
+    switch (node.op) {
+    case Op::negate:
+        return *a == 0 ? 1 : 0;
+    case Op::ternary:
+        return evaluate(*a != 0 ? node.b : node.c, n);
+    case Op::orOp:
+        if (*a != 0)
+            return 1;
+        break;
+    case Op::andOp:
+        if (*a == 0)
+            return 0;
+        break;
+    default:
+        break;
+    }
+    const auto b = evaluate(node.b, n);
+    if (!b)
+        return std::nullopt;
+    switch (node.op) {
+    case Op::orOp:
+    case Op::andOp:
+        return *b != 0 ? 1 : 0;
+    case Op::eq:
+        return *a == *b ? 1 : 0;
+    case Op::ne:
+        return *a != *b ? 1 : 0;
+    case Op::lt:
+        return *a < *b ? 1 : 0;
+    case Op::gt:
+        return *a > *b ? 1 : 0;
+    case Op::le:
+        return *a <= *b ? 1 : 0;
+    case Op::ge:
+        return *a >= *b ? 1 : 0;
+    case Op::add:
+        return *a + *b;
+    case Op::sub:
+        return *a - *b;
+    case Op::mul:
+        return *a * *b;
+    case Op::div:
+        return *b == 0 ? std::nullopt : std::optional(*a / *b);
+    case Op::mod:
+        return *b == 0 ? std::nullopt : std::optional(*a % *b);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The rule of a catalogue's header: "Plural-Forms: nplurals=2; plural=(n != 1);".
+struct PluralForms {
+    unsigned long long count = 2;
+    std::optional<PluralRule> rule; // nullopt: n != 1
+
+    unsigned long long index(unsigned long long n) const
+    {
+        const auto chosen = rule ? rule->evaluate(n) : std::nullopt;
+        if (chosen && *chosen < count)
+            return *chosen;
+        return n != 1 ? 1 : 0;
+    }
+};
+
+PluralForms readPluralForms(std::string_view header)
+{
+    PluralForms forms;
+    const auto line = header.find("Plural-Forms:");
+    if (line == std::string_view::npos)
+        return forms;
+    std::string_view field = header.substr(line + 13);
+    field = field.substr(0, field.find('\n'));
+    const auto nplurals = field.find("nplurals=");
+    const auto plural = field.find("plural=", nplurals == std::string_view::npos ? 0 : nplurals + 9);
+    if (nplurals == std::string_view::npos || plural == std::string_view::npos)
+        return forms;
+    unsigned long long count = 0;
+    for (std::size_t i = nplurals + 9; i < field.size() && field[i] >= '0' && field[i] <= '9' && count < 100; ++i)
+        count = count * 10 + static_cast<unsigned long long>(field[i] - '0');
+    std::string_view expression = field.substr(plural + 7);
+    expression = expression.substr(0, expression.find(';'));
+    auto rule = PluralRule::parse(expression);
+    if (count == 0 || !rule)
+        return forms;
+    forms.count = count;
+    forms.rule = std::move(rule);
+    return forms;
+}
+
 struct Catalogue {
-    // Looked up by string_view: no copy of the key per lookup.
+    // Looked up by string_view: no copy of the key per lookup. A plural entry is keyed by its singular
+    // and holds its forms separated by NULs, as the file does.
     std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> entries;
+    PluralForms pluralForms;
 };
 using CataloguePtr = std::shared_ptr<const Catalogue>;
 
@@ -72,17 +319,14 @@ CataloguePtr readCatalogue(const std::filesystem::path& path)
     if (originals + count * 8 > bytes.size() || translations + count * 8 > bytes.size())
         return nullptr;
 
-    // A string of the table: [length, offset], NUL-terminated in the file. Plural forms follow the
-    // first NUL; only the first form is used.
+    // A string of the table: [length, offset], NUL-terminated in the file. A plural entry's original is
+    // "singular\0plural", its translation the forms one after another with a NUL between.
     auto stringAt = [&](uint64_t table, uint64_t index) -> std::optional<std::string> {
         const uint64_t length = readWord(bytes, static_cast<std::size_t>(table + index * 8), swapped);
         const uint64_t offset = readWord(bytes, static_cast<std::size_t>(table + index * 8 + 4), swapped);
         if (offset + length > bytes.size())
             return std::nullopt;
-        std::string text(bytes.data() + offset, static_cast<std::size_t>(length));
-        if (const auto nul = text.find('\0'); nul != std::string::npos)
-            text.resize(nul);
-        return text;
+        return std::string(bytes.data() + offset, static_cast<std::size_t>(length));
     };
 
     auto catalogue = std::make_shared<Catalogue>();
@@ -92,7 +336,13 @@ CataloguePtr readCatalogue(const std::filesystem::path& path)
         auto value = stringAt(translations, i);
         if (!key || !value)
             return nullptr;
-        if (key->empty() || value->empty()) // the header entry, or an untranslated one
+        if (const auto nul = key->find('\0'); nul != std::string::npos)
+            key->resize(nul);
+        if (key->empty()) {
+            catalogue->pluralForms = readPluralForms(*value);
+            continue;
+        }
+        if (value->empty() || *value == std::string(value->size(), '\0')) // untranslated
             continue;
         catalogue->entries.emplace(std::move(*key), std::move(*value));
     }
@@ -224,22 +474,74 @@ void appendArgument(std::string& out, const TextArgument& argument)
         out += std::to_string(std::get<long long>(argument));
 }
 
+CataloguePtr catalogueOf(const char* domain)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return resolvedLocked(s, domain == nullptr ? "" : domain).catalogue;
+}
+
+std::string substituteArguments(std::string_view pattern, std::span<const TextArgument> arguments);
+
 } // namespace
 
 std::string lookupText(const char* domain, std::string_view italianKey)
 {
-    CataloguePtr catalogue;
-    {
-        State& s = state();
-        std::lock_guard lock(s.mutex);
-        catalogue = resolvedLocked(s, domain == nullptr ? "" : domain).catalogue;
-    }
-    if (catalogue) {
+    if (const CataloguePtr catalogue = catalogueOf(domain)) {
         const auto found = catalogue->entries.find(italianKey);
-        if (found != catalogue->entries.end())
-            return found->second;
+        if (found != catalogue->entries.end() && found->second.front() != '\0')
+            return found->second.substr(0, found->second.find('\0'));
     }
     return std::string(italianKey);
+}
+
+std::string lookupTextInContext(const char* domain, std::string_view context, std::string_view italianKey)
+{
+    // gettext keys an entry with a context as the context, an EOT byte and the text.
+    const std::string key = std::string(context) + '\x04' + std::string(italianKey);
+    const std::string found = lookupText(domain, key);
+    return found == key ? std::string(italianKey) : found;
+}
+
+std::string lookupTextN(const char* domain, std::string_view singularKey, std::string_view pluralKey, long long count)
+{
+    // gettext counts are unsigned; a negative count takes the form of its size.
+    const unsigned long long n
+        = count < 0 ? static_cast<unsigned long long>(-(count + 1)) + 1 : static_cast<unsigned long long>(count);
+    if (const CataloguePtr catalogue = catalogueOf(domain)) {
+        const auto found = catalogue->entries.find(singularKey);
+        if (found != catalogue->entries.end()) {
+            // The index-th of the NUL-separated forms; an entry without it falls back to Italian.
+            std::string_view forms = found->second;
+            for (auto index = catalogue->pluralForms.index(n); index > 0; --index) {
+                const auto nul = forms.find('\0');
+                forms = nul == std::string_view::npos ? std::string_view() : forms.substr(nul + 1);
+            }
+            if (const auto form = forms.substr(0, forms.find('\0')); !form.empty())
+                return std::string(form);
+        }
+    }
+    return std::string(n == 1 ? singularKey : pluralKey);
+}
+
+std::string countText(long long count)
+{
+    return format::number(Decimal(count), 0, 0);
+}
+
+std::string substituteCounted(std::string_view form, long long count, std::initializer_list<TextArgument> arguments)
+{
+    std::vector<TextArgument> all;
+    all.reserve(arguments.size() + 1);
+    all.emplace_back(countText(count));
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return substituteArguments(form, all);
+}
+
+std::string coreTextN(std::string_view singularKey, std::string_view pluralKey, long long count,
+    std::initializer_list<TextArgument> arguments)
+{
+    return substituteCounted(lookupTextN("orvanta-core", singularKey, pluralKey, count), count, arguments);
 }
 
 std::string coreText(std::string_view italianKey)
@@ -253,6 +555,13 @@ std::string coreText(std::string_view italianKey, std::initializer_list<TextArgu
 }
 
 std::string substitute(std::string_view pattern, std::initializer_list<TextArgument> arguments)
+{
+    return substituteArguments(pattern, std::span<const TextArgument>(arguments.begin(), arguments.size()));
+}
+
+namespace {
+
+std::string substituteArguments(std::string_view pattern, std::span<const TextArgument> arguments)
 {
     std::string out;
     out.reserve(pattern.size() + 16 * arguments.size());
@@ -297,13 +606,15 @@ std::string substitute(std::string_view pattern, std::initializer_list<TextArgum
             ++i;
             continue;
         }
-        appendArgument(out, *(arguments.begin() + index));
+        appendArgument(out, arguments[index]);
         if (!position)
             ++nextArgument;
         i = conversionEnd;
     }
     return out;
 }
+
+} // namespace
 
 void setCatalogueFolder(std::string folder)
 {

@@ -17,6 +17,18 @@ QString appText(std::string_view italianKey, std::initializer_list<TextArgument>
     return QString::fromStdString(substitute(lookupText("orvanta", italianKey), arguments));
 }
 
+QString appTextInContext(std::string_view context, std::string_view italianKey)
+{
+    return QString::fromStdString(lookupTextInContext("orvanta", context, italianKey));
+}
+
+QString appTextN(std::string_view singularKey, std::string_view pluralKey, long long count,
+    std::initializer_list<TextArgument> arguments)
+{
+    return QString::fromStdString(
+        substituteCounted(lookupTextN("orvanta", singularKey, pluralKey, count), count, arguments));
+}
+
 bool installQtTranslations(QCoreApplication& application)
 {
     const QString language = QString::fromStdString(resolvedTextLanguage());

@@ -20,7 +20,8 @@ namespace {
 const std::string duplicateKey = "Questo movimento esiste già.";
 const std::string duplicateEnglish = "This movement already exists.";
 
-// Writes a little-endian .mo file holding the given entries.
+// Writes a little-endian .mo file holding the given entries. A plural entry's key is
+// "singular\0plural" and its value the forms with a NUL between; the header's key is "".
 void writeCatalogue(const std::filesystem::path& file, const std::map<std::string, std::string>& entries)
 {
     std::filesystem::create_directories(file.parent_path());
@@ -221,6 +222,103 @@ TEST_F(CoreTexts, LookupsAreSafeWhileTheLanguageChanges)
     for (auto& reader : readers)
         reader.join();
     EXPECT_EQ(wrong, 0);
+}
+
+using namespace std::string_literals;
+
+// Writes an English core catalogue whose header carries the given Plural-Forms line (none when empty)
+// and one plural entry with the given forms, and makes it the one looked up.
+void usePluralCatalogue(const std::filesystem::path& folder, const std::string& pluralForms, const std::string& forms)
+{
+    std::string header = "Content-Type: text/plain; charset=UTF-8\nLanguage: en\n";
+    if (!pluralForms.empty())
+        header += "Plural-Forms: " + pluralForms + "\n";
+    writeCatalogue(folder / "en" / "LC_MESSAGES" / "orvanta-core.mo",
+        {{"", header}, {"%lld mela\0%lld mele"s, forms}, {"Solo singolare", "Singular only"}});
+    setCatalogueSearchPath(std::vector<std::string> {folder.string()});
+    setTextLanguage("en");
+}
+
+TEST_F(CoreTexts, PluralFormFollowsTheCataloguesRule)
+{
+    const std::string fourForms = "zero\0one\0few\0many"s;
+    struct Case {
+        std::string rule;
+        std::vector<std::pair<long long, std::string>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"nplurals=2; plural=(n != 1);", {{0, "one"}, {1, "zero"}, {2, "one"}, {1000, "one"}}},
+        {"nplurals=2; plural=n>1;", {{0, "zero"}, {1, "zero"}, {2, "one"}}},
+        {"nplurals=1; plural=0;", {{0, "zero"}, {1, "zero"}, {7, "zero"}}},
+        // A three-form rule of the kind Slavic languages use: precedence, %, &&, || and nested ?: all count.
+        {"nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);",
+            {{1, "zero"}, {2, "one"}, {4, "one"}, {5, "few"}, {11, "few"}, {12, "few"}, {21, "zero"}, {22, "one"},
+                {111, "few"}, {1000, "few"}}},
+        {"nplurals=4; plural=n==1 ? 0 : n==2 ? 1 : !(n<=10) ? 3 : 2;",
+            {{1, "zero"}, {2, "one"}, {3, "few"}, {10, "few"}, {11, "many"}}},
+        {"nplurals=2; plural=2*n-3*n/n == 1+0;", {{1, "zero"}, {2, "one"}}},
+        // Unreadable, dividing by zero, pointing past the forms or absent: n != 1.
+        {"nplurals=2; plural=n +;", {{1, "zero"}, {0, "one"}, {5, "one"}}},
+        {"nplurals=2; plural=(n != 1;", {{1, "zero"}, {5, "one"}}},
+        {"nplurals=2; plural=n % 0;", {{1, "zero"}, {5, "one"}}},
+        {"nplurals=2; plural=n;", {{0, "zero"}, {1, "one"}, {5, "one"}}},
+        {"nplurals=x; plural=n == 1;", {{1, "zero"}, {5, "one"}}},
+        {"", {{1, "zero"}, {0, "one"}, {2, "one"}}},
+        {"nplurals=2; plural=" + std::string(500, '(') + "n" + std::string(500, ')') + ";", {{1, "zero"}, {2, "one"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        usePluralCatalogue(folder_, c.rule, fourForms);
+        for (const auto& [count, form] : c.expected)
+            EXPECT_EQ(lookupTextN("orvanta-core", "%lld mela", "%lld mele", count), form) << count;
+    }
+}
+
+TEST_F(CoreTexts, PluralFallsBackToTheItalianSingularOrPlural)
+{
+    // No catalogue: Italian, one for 1 and the plural otherwise.
+    setCatalogueSearchPath(std::vector<std::string> {(folder_ / "absent").string()});
+    setTextLanguage("en");
+    EXPECT_EQ(coreTextN("%lld mela", "%lld mele", 1), "1 mela");
+    EXPECT_EQ(coreTextN("%lld mela", "%lld mele", 0), "0 mele");
+    EXPECT_EQ(coreTextN("%lld mela", "%lld mele", -1), "-1 mela");
+
+    // An entry holding fewer forms than the rule picks, or a plain entry: Italian for the missing form.
+    usePluralCatalogue(folder_, "nplurals=2; plural=(n != 1);", "one apple");
+    EXPECT_EQ(coreTextN("%lld mela", "%lld mela", 1), "one apple");
+    EXPECT_EQ(coreTextN("%lld mela", "%lld mele", 3), "3 mele");
+    EXPECT_EQ(coreTextN("Solo singolare", "Solo plurale", 1), "Singular only");
+    EXPECT_EQ(coreTextN("Solo singolare", "Solo plurale", 2), "Solo plurale");
+    // An empty form is an untranslated one.
+    usePluralCatalogue(folder_, "nplurals=2; plural=(n != 1);", "\0%lld apples"s);
+    EXPECT_EQ(coreTextN("%lld mela", "%lld mele", 1), "1 mela");
+    EXPECT_EQ(coreTextN("%lld mela", "%lld mele", 2), "2 apples");
+    // The singular key alone still reads a plural entry's first form.
+    EXPECT_EQ(coreText("%lld mela"), "%lld mela");
+}
+
+TEST_F(CoreTexts, OneItalianTextForTwoThingsTakesItsContext)
+{
+    writeCatalogue(folder_ / "en" / "LC_MESSAGES" / "orvanta-core.mo", {{"Al", "To"}, {"valutazione\x04" "Al", "As of"}});
+    setCatalogueSearchPath(std::vector<std::string> {folder_.string()});
+    setTextLanguage("en");
+    EXPECT_EQ(lookupTextInContext("orvanta-core", "valutazione", "Al"), "As of");
+    EXPECT_EQ(coreText("Al"), "To");
+    EXPECT_EQ(lookupTextInContext("orvanta-core", "altro", "Al"), "Al");
+    setTextLanguage("it");
+    EXPECT_EQ(lookupTextInContext("orvanta-core", "valutazione", "Al"), "Al");
+}
+
+TEST_F(CoreTexts, CountIsGroupedAndComesFirst)
+{
+    usePluralCatalogue(folder_, "nplurals=2; plural=(n != 1);", "The apple of «%2$@»\0%lld apples of «%@»"s);
+    EXPECT_EQ(coreTextN("%lld mela", "%lld mele", 1, {"Anna"s}), "The apple of «Anna»");
+    EXPECT_EQ(coreTextN("%lld mela", "%lld mele", 36555, {"Anna"s}), "36,555 apples of «Anna»");
+    setTextLanguage("it");
+    EXPECT_EQ(coreTextN("%lld mela di «%@»", "%lld mele di «%@»", 36555, {"Anna"s}), "36.555 mele di «Anna»");
+    EXPECT_EQ(coreTextN("%lld mela di «%@»", "%lld mele di «%@»", 1, {"Anna"s}), "1 mela di «Anna»");
+    EXPECT_EQ(countText(1000), "1.000");
+    EXPECT_EQ(countText(-1234567), "-1.234.567");
 }
 
 } // namespace

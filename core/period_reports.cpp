@@ -24,7 +24,7 @@ std::string CategorySlice::label() const
     if (const auto* category = std::get_if<TransactionCategory>(&content)) {
         return category->name;
     }
-    return coreText("Altre %lld categorie", {std::get<Others>(content).count});
+    return coreTextN("Un'altra categoria", "Altre %lld categorie", std::get<Others>(content).count);
 }
 
 std::optional<double> relativeChange(const Decimal& previous, const Decimal& current)

@@ -59,7 +59,7 @@ def scenario(session):
     button = find_button(app, "Importa 3 movimenti", timeout=60)
     wait_for(lambda: button.getState().contains(pyatspi.STATE_ENABLED), what="the import button")
     # The group of rows that cannot be imported, closed at first (a toggle of its own kind).
-    wait_for(lambda: [n for n in descendants(app, None, "1 righe non importabili") if showing(n)],
+    wait_for(lambda: [n for n in descendants(app, None, "1 riga non importabile") if showing(n)],
              what="the problem rows' group")
     press(button)
 

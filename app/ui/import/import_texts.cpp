@@ -27,17 +27,18 @@ QStringList importColumnNames(const CSVRecords& rows, bool hasHeader)
 
 QString importSummaryText(const ImportResult& result)
 {
-    QStringList pieces {appText("Importati %lld movimenti.", {static_cast<long long>(result.added)})};
+    QStringList pieces {
+        appTextN("Importato %lld movimento.", "Importati %lld movimenti.", static_cast<long long>(result.added))};
     if (result.transfers >= 1)
-        pieces.append(
-            appText("%lld sono diventati giroconti con un altro conto.", {static_cast<long long>(result.transfers)}));
+        pieces.append(appTextN("%lld è diventato un giroconto con un altro conto.",
+            "%lld sono diventati giroconti con un altro conto.", static_cast<long long>(result.transfers)));
     if (result.duplicates >= 1)
-        pieces.append(
-            appText("%lld erano già presenti e sono stati saltati.", {static_cast<long long>(result.duplicates)}));
+        pieces.append(appTextN("%lld era già presente ed è stato saltato.",
+            "%lld erano già presenti e sono stati saltati.", static_cast<long long>(result.duplicates)));
     // Refused rows would otherwise vanish under a message of success.
     if (result.invalid >= 1)
-        pieces.append(
-            appText("%lld non erano validi e non sono stati importati.", {static_cast<long long>(result.invalid)}));
+        pieces.append(appTextN("%lld non era valido e non è stato importato.",
+            "%lld non erano validi e non sono stati importati.", static_cast<long long>(result.invalid)));
     return pieces.join(QLatin1Char(' '));
 }
 

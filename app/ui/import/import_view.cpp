@@ -138,7 +138,7 @@ void ImportView::convert()
 void ImportView::updateImportButton()
 {
     const long long count = preview_ ? static_cast<long long>(preview_->movements.size()) : 0;
-    const QString text = appText("Importa %lld movimenti", {count});
+    const QString text = appTextN("Importa %lld movimento", "Importa %lld movimenti", count);
     import_->setText(text);
     import_->setAccessibleName(text);
     import_->setEnabled(count > 0 && !isConverting() && !model_.isMergingImport() && !committed_);

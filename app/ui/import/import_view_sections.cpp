@@ -274,8 +274,8 @@ void ImportView::showPreview()
     static const std::vector<Transaction> none;
     movementRows_->setMovements(preview_ ? preview_->movements : none, listedMovements);
     fitRows(movements_);
-    more_->setText(
-        appText("… e altri %lld", {static_cast<long long>(count > listedMovements ? count - listedMovements : 0)}));
+    more_->setText(appTextN(
+        "… e un altro", "… e altri %lld", static_cast<long long>(count > listedMovements ? count - listedMovements : 0)));
     more_->setVisible(count > listedMovements);
     empty_->setVisible(preview_ && count == 0 && !converting);
 
@@ -286,7 +286,7 @@ void ImportView::showPreview()
                 appText("Riga %lld: %@", {static_cast<long long>(row.line), row.problem.value_or(std::string())}));
     problemLines_->setStringList(lines);
     const long long problems = preview_ ? static_cast<long long>(preview_->problemCount) : 0;
-    const QString label = appText("%lld righe non importabili", {problems});
+    const QString label = appTextN("%lld riga non importabile", "%lld righe non importabili", problems);
     problemsToggle_->setText(label);
     problemsToggle_->setAccessibleName(label);
     problemsToggle_->setVisible(problems > 0);

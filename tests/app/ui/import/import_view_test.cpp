@@ -313,27 +313,24 @@ TEST_F(ImportSheetTest, ALargeMergeRunsInTheBackgroundAndItsCancelLeavesTheBookA
     EXPECT_FALSE(model->isMergingImport());
 }
 
-struct SummaryCase {
-    ImportResult result;
-    std::vector<std::pair<const char*, long long>> sentences;
-};
-
-TEST(ImportSummaryText, OnlyTheCountsAboveZeroAfterTheAddedOneInOrder)
+TEST(ImportSummaryText, OnlyTheCountsAboveZeroAfterTheAddedOneInOrderEachInItsNumber)
 {
-    const std::vector<SummaryCase> cases {
-        {{0, 5, 2, 0}, {{"Importati %lld movimenti.", 5}, {"%lld erano già presenti e sono stati saltati.", 2}}},
-        {{0, 4, 0, 0}, {{"Importati %lld movimenti.", 4}}},
-        {{1, 3, 2, 0},
-            {{"Importati %lld movimenti.", 3}, {"%lld sono diventati giroconti con un altro conto.", 1},
-                {"%lld erano già presenti e sono stati saltati.", 2}}},
-        {{0, 2, 0, 3}, {{"Importati %lld movimenti.", 2}, {"%lld non erano validi e non sono stati importati.", 3}}},
+    struct Case {
+        ImportResult result; // transfers, added, duplicates, invalid
+        const char* text;
     };
-    for (const SummaryCase& c : cases) {
-        QStringList expected;
-        for (const auto& [key, count] : c.sentences)
-            expected.append(appText(key, {count}));
-        EXPECT_EQ(ui::importSummaryText(c.result), expected.join(QLatin1Char(' ')));
-    }
+    const Case cases[] {
+        {{0, 5, 2, 0}, "Importati 5 movimenti. 2 erano già presenti e sono stati saltati."},
+        {{0, 4, 0, 0}, "Importati 4 movimenti."},
+        {{1, 12, 0, 0}, "Importati 12 movimenti. 1 è diventato un giroconto con un altro conto."},
+        {{2, 3, 1, 0},
+            "Importati 3 movimenti. 2 sono diventati giroconti con un altro conto. 1 era già presente ed è stato "
+            "saltato."},
+        {{0, 1, 0, 1}, "Importato 1 movimento. 1 non era valido e non è stato importato."},
+        {{0, 36555, 0, 3}, "Importati 36.555 movimenti. 3 non erano validi e non sono stati importati."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::importSummaryText(c.result), QString::fromUtf8(c.text));
 }
 
 } // namespace

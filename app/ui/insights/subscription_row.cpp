@@ -78,7 +78,7 @@ SubscriptionRow::SubscriptionRow(
     const std::optional<TransactionCategory> category = model_.category(subscription_.categoryID);
     const QString line = appText("%@ · %@ · addebiti: %lld · prossimo verso il %@",
         {frequencyWord(subscription_.frequency).toStdString(), category ? category->name : std::string(),
-            subscription_.occurrences, fmt::abbreviatedDate(subscription_.nextExpected, model_.calendar()).toStdString()});
+            countArg(subscription_.occurrences), fmt::abbreviatedDate(subscription_.nextExpected, model_.calendar()).toStdString()});
     auto* frequency = new SecondaryLabel(line, TextStyle::caption);
     frequency->setObjectName(QStringLiteral("frequencyLine"));
     frequency_ = frequency;

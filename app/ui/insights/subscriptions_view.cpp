@@ -115,7 +115,7 @@ void SubscriptionsView::refreshNow()
     }
     const Totals sum = totals(shown_);
     header_ = appText("Abbonamenti: %lld · %@ al mese · %@ all'anno",
-        {static_cast<long long>(shown_.size()), fmt::euro(sum.monthly).toStdString(),
+        {countArg(static_cast<long long>(shown_.size())), fmt::euro(sum.monthly).toStdString(),
             fmt::euro(sum.yearly).toStdString()});
     section_->setHeader(header_);
     const Instant now = model_.now();
@@ -124,7 +124,8 @@ void SubscriptionsView::refreshNow()
         rows_.push_back(row);
         section_->addRow(row);
     }
-    restore_->setText(appText("Mostra di nuovo quelli ignorati (%lld)", {static_cast<long long>(ignored)}));
+    restore_->setText(appTextN("Mostra di nuovo quello ignorato (%lld)", "Mostra di nuovo quelli ignorati (%lld)",
+        static_cast<long long>(ignored)));
     restore_->setAccessibleName(restore_->text());
     restore_->setVisible(ignored > 0);
     stack_->setCurrentWidget(scroll_);

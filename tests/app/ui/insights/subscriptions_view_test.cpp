@@ -241,7 +241,7 @@ TEST_F(SubscriptionsViewTest, HiddenSubscriptionsComeBackFromTheLink)
     ignoreFirst();
     ASSERT_EQ(page->rows().size(), 1u);
     ASSERT_NE(page->restoreButton(), nullptr);
-    EXPECT_EQ(page->restoreButton()->text(), QStringLiteral("Mostra di nuovo quelli ignorati (1)"));
+    EXPECT_EQ(page->restoreButton()->text(), QStringLiteral("Mostra di nuovo quello ignorato (1)"));
 
     // All hidden: only the explanation, no link, although keys are stored.
     ignoreFirst();

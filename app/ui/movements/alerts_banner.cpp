@@ -49,7 +49,7 @@ void AlertsBanner::setAlerts(const std::vector<SmartAlert>& alerts)
 
     showAll_ = nullptr;
     if (alerts.size() >= 3) {
-        showAll_ = new QPushButton(appText("Vedi tutti (%lld)", {static_cast<long long>(alerts.size())}));
+        showAll_ = new QPushButton(appText("Vedi tutti (%lld)", {countArg(static_cast<long long>(alerts.size()))}));
         showAll_->setObjectName(QStringLiteral("showAllAlertsButton"));
         showAll_->setAccessibleName(showAll_->text());
         showAll_->setFlat(true);

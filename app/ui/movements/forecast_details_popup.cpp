@@ -61,12 +61,14 @@ ForecastDetailsPopup::ForecastDetailsPopup(QWidget* parent)
 QString ForecastDetailsPopup::explanation(const MonthForecast& forecast)
 {
     if (forecast.basisMonths >= 1)
-        return appText("Spesa variabile stimata: la media giornaliera dei mesi precedenti (%lld), esclusi i movimenti "
-                       "ricorrenti, moltiplicata per i giorni che restano (%lld).",
-            {static_cast<long long>(forecast.basisMonths), static_cast<long long>(forecast.daysRemaining)});
+        return appTextN("Spesa variabile stimata: la media giornaliera del mese precedente (%lld), esclusi i movimenti "
+                        "ricorrenti, moltiplicata per i giorni che restano (%lld).",
+            "Spesa variabile stimata: la media giornaliera dei mesi precedenti (%lld), esclusi i movimenti "
+            "ricorrenti, moltiplicata per i giorni che restano (%lld).",
+            forecast.basisMonths, {countArg(forecast.daysRemaining)});
     return appText("Non ci sono ancora mesi precedenti: la spesa variabile è stimata dai giorni già passati di questo "
                    "mese, moltiplicata per i giorni che restano (%lld).",
-        {static_cast<long long>(forecast.daysRemaining)});
+        {countArg(forecast.daysRemaining)});
 }
 
 void ForecastDetailsPopup::setForecast(const MonthForecast& forecast)

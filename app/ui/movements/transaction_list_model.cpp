@@ -37,7 +37,8 @@ QVariant TransactionListModel::data(const QModelIndex& index, int role) const
         if (index.column() == noteColumn && t.recurringRuleID)
             return plainToolTip(appText("Movimento ricorrente"));
         if (index.column() == attachmentsColumn && !t.attachments().empty())
-            return plainToolTip(appText("%lld allegati", {static_cast<long long>(t.attachments().size())}));
+            return plainToolTip(appTextN(
+                "%lld allegato", "%lld allegati", static_cast<long long>(t.attachments().size())));
         return {};
     case Qt::TextAlignmentRole:
         return index.column() == amountColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
@@ -66,7 +67,8 @@ QString TransactionListModel::cellText(const Transaction& t, int column) const
         return account ? QString::fromStdString(account->name) : QString();
     }
     case attachmentsColumn:
-        return t.attachments().empty() ? QString() : appText("%lld", {static_cast<long long>(t.attachments().size())});
+        return t.attachments().empty() ? QString()
+                                       : QString::fromStdString(countText(static_cast<long long>(t.attachments().size())));
     case amountColumn:
         return t.isTransfer() ? fmt::euro(t.amount) : fmt::euro(t.signedAmount(), fmt::SignDisplay::always);
     default:

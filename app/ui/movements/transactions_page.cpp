@@ -108,7 +108,7 @@ QString TransactionsPage::deletionTitle(std::size_t count)
 {
     if (count == 1)
         return appText("Eliminare il movimento?");
-    return appText("Eliminare %lld movimenti?", {static_cast<long long>(count)});
+    return appTextN("Eliminare %lld movimento?", "Eliminare %lld movimenti?", static_cast<long long>(count));
 }
 
 bool TransactionsPage::showsAccountColumn() const
@@ -170,7 +170,7 @@ void TransactionsPage::refreshBlocks()
     emptyMonth_->setVisible(shown == 0);
     countRow_->setVisible(shown > 0);
     table_->setVisible(shown > 0);
-    count_->setText(appText("%lld movimenti", {static_cast<long long>(shown)}));
+    count_->setText(appTextN("%lld movimento", "%lld movimenti", static_cast<long long>(shown)));
     // A filter does not hide the transfer button: a book of two accounts or more shows it.
     quickAdd_[2]->setVisible(book.accounts.size() >= 2);
     table_->setAccountColumnShown(showsAccountColumn());

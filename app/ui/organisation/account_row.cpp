@@ -79,7 +79,7 @@ void AccountRow::setAccount(const Account& account)
 
 void AccountRow::setFigures(std::size_t count, const Decimal& balance)
 {
-    count_->setText(appText("%lld movimenti", {static_cast<long long>(count)}));
+    count_->setText(appTextN("%lld movimento", "%lld movimenti", static_cast<long long>(count)));
     balance_->setText(fmt::euro(balance));
 }
 

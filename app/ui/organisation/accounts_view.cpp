@@ -222,7 +222,8 @@ void AccountsView::requestDeletion(const Account& account)
     const auto count = static_cast<long long>(transactionCountForAccount(model_.ledger(), id));
     confirmation_ = openConfirmation(window(),
         {appText("Eliminare «%@»?", {account.name}),
-            appText("I suoi %lld movimenti e le sue ricorrenze passano al conto principale.", {count}),
+            appTextN("Il suo movimento e le sue ricorrenze passano al conto principale.",
+                "I suoi %lld movimenti e le sue ricorrenze passano al conto principale.", count),
             appText("Elimina"), QStringLiteral("accountDeletion")},
         [this, id] {
             if (std::optional<QString> error = model_.deleteAccount(id))

@@ -30,7 +30,7 @@ BudgetRow::BudgetRow(LedgerViewModel& model, const TransactionCategory& category
     spent_->setFont(withMonospacedDigits(spent_->font()));
     setPlainToolTip(spent_, appText("Speso nel mese"));
     field_->setObjectName(QStringLiteral("budgetField"));
-    field_->setAccessibleName(appText("Budget"));
+    field_->setAccessibleName(appTextInContext("budget di una categoria", "Budget"));
     field_->setAccessibleDescription(QString::fromStdString(category.name));
     field_->setPlaceholderText(appText("Nessuno"));
     field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -63,7 +63,7 @@ void BudgetSummary::setStatuses(const std::vector<BudgetStatus>& statuses)
         figure_->setFont(withWeight(textStyleFont(TextStyle::title2), QFont::DemiBold));
         figure_->setText(appText("%@ su %@", {textArg(fmt::euro(spent)), textArg(fmt::euro(budgets))}));
     }
-    exceededText_->setText(appText("%lld superati", {exceeded}));
+    exceededText_->setText(appTextN("%lld superato", "%lld superati", exceeded));
     exceeded_->setVisible(exceeded > 0);
     setAccessibleName(figure_->text());
 }

@@ -203,12 +203,13 @@ QString CategoriesView::deletionMessage(const TransactionCategory& category) con
     const Ledger& book = model_.ledger();
     const auto catchAll = book.category(TransactionCategory::otherID(category.kind));
     const QString catchAllName = catchAll ? QString::fromStdString(catchAll->name) : QString();
-    QString message = appText("I suoi %lld movimenti passano a «%@». Il suo budget viene tolto.",
-        {static_cast<long long>(book.transactionCount(category.id)), textArg(catchAllName)});
+    QString message = appTextN("Il suo movimento passa a «%2$@». Il suo budget viene tolto.",
+        "I suoi %lld movimenti passano a «%@». Il suo budget viene tolto.",
+        static_cast<long long>(book.transactionCount(category.id)), {textArg(catchAllName)});
     if (const std::size_t rules = recurringRuleCount(book, category.id); rules > 0)
         message += QLatin1Char(' ')
-            + appText(
-                "Anche le sue %lld ricorrenze passano a «%@».", {static_cast<long long>(rules), textArg(catchAllName)});
+            + appTextN("Anche la sua ricorrenza passa a «%2$@».", "Anche le sue %lld ricorrenze passano a «%@».",
+                static_cast<long long>(rules), {textArg(catchAllName)});
     return message;
 }
 

@@ -93,7 +93,7 @@ void CategoryRow::setCategory(const TransactionCategory& category)
 
 void CategoryRow::setCount(std::size_t count)
 {
-    count_->setText(appText("%lld movimenti", {static_cast<long long>(count)}));
+    count_->setText(appTextN("%lld movimento", "%lld movimenti", static_cast<long long>(count)));
 }
 
 } // namespace orvanta::ui

@@ -137,7 +137,7 @@ void RulesView::applyRules()
     if (alert_)
         alert_->close();
     alert_ = new QMessageBox(QMessageBox::Information, appText("Regole applicate"),
-        appText("Movimenti spostati in una nuova categoria: %lld.", {moved}), QMessageBox::NoButton, window());
+        appText("Movimenti spostati in una nuova categoria: %lld.", {countArg(moved)}), QMessageBox::NoButton, window());
     alert_->setObjectName(QStringLiteral("appliedAlert"));
     alert_->setTextFormat(Qt::PlainText);
     QPushButton* ok = alert_->addButton(appText("OK"), QMessageBox::AcceptRole);

@@ -185,7 +185,7 @@ TEST_F(BudgetViewTest, SummaryCountsOnlyCategoriesWithABudget)
         EXPECT_EQ(page->summary()->figureLabel()->text(), QString::fromUtf8(c.figure));
         EXPECT_EQ(page->summary()->exceededLabel()->isVisibleTo(page), c.exceeded);
         if (c.exceeded) {
-            EXPECT_EQ(page->summary()->exceededText()->text(), QStringLiteral("1 superati"));
+            EXPECT_EQ(page->summary()->exceededText()->text(), QStringLiteral("1 superato"));
         }
         int meters = 0;
         for (const std::string& id : page->shownIDs())

@@ -79,8 +79,8 @@ TEST_F(CategoriesViewTest, RowsOfBothKindsWithCountsBadgesAndButtons)
     };
     const Case cases[] = {
         {gym.id, "2 movimenti", true}, // both accounts and both months
-        {"altre-uscite", "1 movimenti", false},
-        {refunds.id, "1 movimenti", true},
+        {"altre-uscite", "1 movimento", false},
+        {refunds.id, "1 movimento", true},
         {"spesa", "0 movimenti", false},
     };
     for (const Case& c : cases) {
@@ -112,10 +112,9 @@ TEST_F(CategoriesViewTest, ConfirmationNamesTheCatchAllOfTheKindAndTheRecurringM
     };
     const Case cases[] = {
         {gym.id, "Eliminare «Palestra»?",
-            "I suoi 2 movimenti passano a «Altre uscite». Il suo budget viene tolto. Anche le sue 1 ricorrenze "
-            "passano a «Altre uscite»."},
-        {refunds.id, "Eliminare «Rimborsi»?",
-            "I suoi 1 movimenti passano a «Altre entrate». Il suo budget viene tolto."},
+            "I suoi 2 movimenti passano a «Altre uscite». Il suo budget viene tolto. Anche la sua ricorrenza "
+            "passa a «Altre uscite»."},
+        {refunds.id, "Eliminare «Rimborsi»?", "Il suo movimento passa a «Altre entrate». Il suo budget viene tolto."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -78,7 +78,7 @@ QAction* CategoryFilterButton::action(const std::string& categoryID) const
 void CategoryFilterButton::relabel()
 {
     const QString label = chosen_.empty() ? appText("Tutte le categorie")
-                                          : appText("Categorie: %lld", {static_cast<long long>(chosen_.size())});
+                                          : appText("Categorie: %lld", {countArg(static_cast<long long>(chosen_.size()))});
     setText(label);
     setAccessibleName(label);
 }

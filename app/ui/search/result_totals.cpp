@@ -74,8 +74,7 @@ void ResultTotals::display(const Sums& sums)
 {
     sums_ = sums;
     const auto found = static_cast<long long>(sums.count);
-    // One movement reads in the singular, in either language.
-    const QString count = found == 1 ? appText("%lld movimento", {found}) : appText("%lld movimenti", {found});
+    const QString count = appTextN("%lld movimento", "%lld movimenti", found);
     count_->setText(count);
     income_->setText(fmt::euro(sums.income));
     expenses_->setText(fmt::euro(sums.expenses));

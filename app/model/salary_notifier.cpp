@@ -107,7 +107,7 @@ void SalaryNotifier::postAlertNotification(std::span<const std::string> titles, 
         notification.title = QString::fromStdString(titles.front());
         notification.body = messages.empty() ? QString() : QString::fromStdString(messages.front());
     } else {
-        notification.title = appText("Orvanta: %lld nuovi avvisi", {static_cast<long long>(titles.size())});
+        notification.title = appTextN("Orvanta: %lld nuovo avviso", "Orvanta: %lld nuovi avvisi", static_cast<long long>(titles.size()));
         QStringList joined;
         for (const std::string& title : titles)
             joined << QString::fromStdString(title);

@@ -1,5 +1,6 @@
 #include "app/ui/shell/sidebar_delegate.h"
 
+#include "app/model/app_texts.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/shell/sidebar_model.h"
 #include "app/ui/theme/text_styles.h"
@@ -24,7 +25,7 @@ void paintCount(QPainter& painter, const QRect& row, int count, const QStyleOpti
 {
     QFont font = withMonospacedDigits(textStyleFont(TextStyle::caption, option.font));
     font.setWeight(QFont::DemiBold);
-    const QString text = QString::number(count);
+    const QString text = QString::fromStdString(countText(count));
     const QFontMetrics metrics(font);
     const int height = metrics.height() + 2;
     const int width = std::max(height, metrics.horizontalAdvance(text) + 12);
@@ -92,7 +93,7 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     int right = row.right() - margin;
     if (count > 0) {
         paintCount(*painter, row, count, opt, selected);
-        right -= QFontMetrics(opt.font).horizontalAdvance(QString::number(count)) + 24;
+        right -= QFontMetrics(opt.font).horizontalAdvance(QString::fromStdString(countText(count))) + 24;
     }
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));

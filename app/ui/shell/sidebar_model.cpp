@@ -128,7 +128,7 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const
         return row.title;
     case Qt::AccessibleDescriptionRole:
         if (isAlerts && alertCount_ > 0)
-            return appText("Avvisi attivi: %lld", {static_cast<long long>(alertCount_)});
+            return appText("Avvisi attivi: %lld", {countArg(static_cast<long long>(alertCount_))});
         return {};
     case KindRole:
         return static_cast<int>(row.kind);

@@ -55,7 +55,7 @@ TEST(SidebarItem, TitlesSymbolsAndTints)
         EXPECT_EQ(look.tint, c.tint) << c.title;
     }
     const test::LanguageScope english("en");
-    EXPECT_EQ(SidebarItem(Page::wealth).titleAndSymbol().title.toStdString(), "Net worth");
+    EXPECT_EQ(SidebarItem(Page::wealth).titleAndSymbol().title.toStdString(), "Net Worth");
 }
 
 } // namespace

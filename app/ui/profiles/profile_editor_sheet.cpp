@@ -88,7 +88,7 @@ ProfileEditorSheet::ProfileEditorSheet(
     section_->addRow(appText("Gestisci le finanze di"), kindPicker);
     firstName_->setObjectName(QStringLiteral("firstName"));
     firstName_->setPlaceholderText(QStringLiteral("Giulia"));
-    firstNameRow_ = section_->addRow(appText("Nome"), firstName_);
+    firstNameRow_ = section_->addRow(appTextInContext("nome di persona", "Nome"), firstName_);
     lastName_->setObjectName(QStringLiteral("lastName"));
     lastName_->setPlaceholderText(QStringLiteral("Bianchi"));
     GroupedFormRow* lastRow = section_->addRow(lastNameLabel(kind_), lastName_);

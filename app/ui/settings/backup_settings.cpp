@@ -61,9 +61,11 @@ BackupSettings::BackupSettings(LedgerViewModel& model, Seams seams, QWidget* par
     addOwnerSection(*form);
 
     GroupedFormSection* automatic = form->addSection(appText("Backup automatici"),
-        appText("Orvanta fa un backup al giorno di movimenti e allegati e tiene gli ultimi %lld. Scegli una cartella "
-                "nel cloud o su un disco esterno per averli anche fuori da questo computer.",
-            {static_cast<long long>(BackupStore::keepCount)}));
+        appTextN("Orvanta fa un backup al giorno di movimenti e allegati e tiene l'ultimo. Scegli una cartella nel "
+                 "cloud o su un disco esterno per averlo anche fuori da questo computer.",
+            "Orvanta fa un backup al giorno di movimenti e allegati e tiene gli ultimi %lld. Scegli una cartella "
+            "nel cloud o su un disco esterno per averli anche fuori da questo computer.",
+            static_cast<long long>(BackupStore::keepCount)));
     lastBackup_ = new PlainLabel;
     lastBackup_->setObjectName(QStringLiteral("lastBackup"));
     lastBackup_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -155,8 +155,7 @@ QString fileSize(qint64 bytes)
     static constexpr std::array<Unit, 6> units {{{"kB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}}};
     const Decimal magnitude = Decimal(static_cast<long long>(bytes)).magnitude();
     if (magnitude < Decimal(1000)) {
-        const long long count = bytes;
-        return count == 1 ? appText("1 byte") : appText("%lld byte", {count});
+        return appTextN("%lld byte", "%lld byte", static_cast<long long>(bytes));
     }
     Decimal divisor(1000);
     for (std::size_t i = 0; i < units.size(); ++i) {

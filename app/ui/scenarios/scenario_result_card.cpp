@@ -94,7 +94,7 @@ void ScenarioResultCard::setResult(const ScenarioResult& result, bool hasChanges
     chart_->setPoints(points(result), calendar);
     caption_->setText(
         appText("Risparmio accumulato nei prossimi 12 mesi, dalla media dei mesi passati (mesi considerati: %lld).",
-            {static_cast<long long>(result.basisMonths)}));
+            {countArg(result.basisMonths)}));
     const bool showsGoals = hasChanges && !result.goals.empty();
     setGoals(showsGoals ? result.goals : std::vector<ScenarioResult::GoalImpact> {}, calendar);
     goals_->setVisible(showsGoals);

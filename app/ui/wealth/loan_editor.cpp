@@ -209,7 +209,7 @@ void LoanEditor::setMonths(int months)
         const QSignalBlocker blocker(box);
         box->setValue(months);
     }
-    const QString label = appText("Durata in mesi: %lld (anni: %@)", {static_cast<long long>(months), textArg(yearsText(months))});
+    const QString label = appText("Durata in mesi: %lld (anni: %@)", {countArg(months), textArg(yearsText(months))});
     duration_->setText(label);
     byYear_->setAccessibleName(label);
     updatePreview();

@@ -40,7 +40,7 @@ ValuationEditor::ValuationEditor(LedgerViewModel& model, const Asset& asset, QWi
     day_ = new DayField(model_.calendar());
     day_->setObjectName(QStringLiteral("dayField"));
     day_->setDay(model_.now());
-    section->addRow(appText("Al"), day_);
+    section->addRow(appTextInContext("data di una valutazione", "Al"), day_);
     errorLabel_ = new SecondaryLabel({}, TextStyle::caption);
     errorLabel_->setObjectName(QStringLiteral("errorLabel"));
     errorLabel_->setWordWrap(true);

@@ -295,7 +295,7 @@ QString WorkView::periodTitle(const UnemploymentPeriod& period, const Calendar& 
     const QString start = fmt::abbreviatedDate(period.start, calendar);
     const QString end = period.end ? fmt::abbreviatedDate(*period.end, calendar) : QString();
     const long long days = calendar.daysBetween(period.start, period.end.value_or(period.start)) + 1LL;
-    const QString count = days == 1 ? appText("%lld giorno", {days}) : appText("%lld giorni", {days});
+    const QString count = appTextN("%lld giorno", "%lld giorni", days);
     return appText("Dal %@ al %@ · %@", {start.toStdString(), end.toStdString(), count.toStdString()});
 }
 

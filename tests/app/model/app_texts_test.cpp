@@ -15,15 +15,41 @@ TEST(AppTexts, ItalianKeysWithEnglishValuesAndSubstitution)
     {
         LanguageScope italian("it");
         EXPECT_EQ(appText("Automatico"), QStringLiteral("Automatico"));
-        EXPECT_EQ(appText("%lld byte", {532LL}), QStringLiteral("532 byte"));
+        EXPECT_EQ(appTextN("%lld byte", "%lld byte", 532), QStringLiteral("532 byte"));
         EXPECT_EQ(appText("Testo senza traduzione «%@»", {textArg(QStringLiteral("è"))}),
             QStringLiteral("Testo senza traduzione «è»"));
     }
     LanguageScope english("en");
     EXPECT_EQ(appText("Automatico"), QStringLiteral("Automatic"));
-    EXPECT_EQ(appText("%lld byte", {532LL}), QStringLiteral("532 bytes"));
+    EXPECT_EQ(appTextN("%lld byte", "%lld byte", 532), QStringLiteral("532 bytes"));
     // A key without an English value falls back to the Italian text.
     EXPECT_EQ(appText("Testo senza traduzione"), QStringLiteral("Testo senza traduzione"));
+}
+
+// One Italian text standing for two things reads as each of them in English.
+TEST(AppTexts, ContextsTellApartOneItalianTextForTwoThings)
+{
+    struct Case {
+        const char* context;
+        const char* key;
+        const char* inContext;
+        const char* plain;
+    };
+    const Case cases[] = {
+        {"nome di persona", "Nome", "First name", "Name"},
+        {"budget di una categoria", "Budget", "Budget", "Budgets"},
+        {"data di una valutazione", "Al", "As of", "To"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        {
+            LanguageScope english("en");
+            EXPECT_EQ(appTextInContext(c.context, c.key), QString::fromUtf8(c.inContext));
+            EXPECT_EQ(appText(c.key), QString::fromUtf8(c.plain));
+        }
+        LanguageScope italian("it");
+        EXPECT_EQ(appTextInContext(c.context, c.key), QString::fromUtf8(c.key));
+    }
 }
 
 TEST(AppTexts, QtDialogTextsComeInTheApplicationsLanguage)

@@ -292,6 +292,6 @@ TEST(CSVRows, ProblemTextsFollowTheLanguage)
     options.dateColumn.reset();
     const auto column = CSVImporter::convertRow({"x", "1"}, 1, options, categories(), rome());
     setTextLanguage("");
-    EXPECT_EQ(date.problem, "Unreadable date: «x».");
+    EXPECT_EQ(date.problem, "Unreadable date: “x”.");
     EXPECT_EQ(column.problem, "Choose the date column.");
 }

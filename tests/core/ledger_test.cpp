@@ -352,7 +352,7 @@ TEST(LedgerError, DescriptionsFollowTheLanguage)
     const std::string previous = textLanguage();
     setTextLanguage("en");
     EXPECT_STREQ(LedgerError(LedgerError::Code::duplicateID).what(), "This movement already exists.");
-    EXPECT_STREQ(LedgerError::unknownCategory("x").what(), "The category «x» does not exist.");
+    EXPECT_STREQ(LedgerError::unknownCategory("x").what(), "The category “x” does not exist.");
     EXPECT_EQ(TransactionCategory::transfer().name, "Transfer");
     setTextLanguage(previous);
     EXPECT_STREQ(LedgerError(LedgerError::Code::duplicateID).what(), "Questo movimento esiste già.");

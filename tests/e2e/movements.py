@@ -92,7 +92,7 @@ def cell_with_text(table, text):
 
 
 def count_label(app, count):
-    label = "%d movimenti" % count
+    label = ("%d movimento" if count == 1 else "%d movimenti") % count
     return [n for n in descendants(app, pyatspi.ROLE_LABEL, label) if showing(n)]
 
 

@@ -92,7 +92,7 @@ TEST_P(ImportSheetShowsTest, ColumnsPreviewProblemsAndTheImportButton)
     auto* more = child<QLabel>(*sheet, "previewMore");
     EXPECT_EQ(more->isVisible(), c.more > 0);
     if (c.more > 0) {
-        EXPECT_EQ(more->text(), appText("… e altri %lld", {c.more}));
+        EXPECT_EQ(more->text(), appTextN("… e un altro", "… e altri %lld", c.more));
     }
     EXPECT_EQ(child<QLabel>(*sheet, "previewEmpty")->isVisible(), c.importCount == 0);
     EXPECT_FALSE(child<QLabel>(*sheet, "previewBusy")->isVisible());
@@ -105,7 +105,7 @@ TEST_P(ImportSheetShowsTest, ColumnsPreviewProblemsAndTheImportButton)
     auto* lines = child<QListView>(*sheet, "problemLines");
     EXPECT_FALSE(lines->isVisible());
     if (c.problems > 0) {
-        EXPECT_EQ(toggle->text(), appText("%lld righe non importabili", {c.problems}));
+        EXPECT_EQ(toggle->text(), appTextN("%lld riga non importabile", "%lld righe non importabili", c.problems));
         toggle->click();
         EXPECT_TRUE(lines->isVisible());
         EXPECT_EQ(lines->model()->rowCount(), std::min<long long>(c.problems, 20));
@@ -114,7 +114,7 @@ TEST_P(ImportSheetShowsTest, ColumnsPreviewProblemsAndTheImportButton)
     }
 
     auto* import = child<QPushButton>(*sheet, "import");
-    EXPECT_EQ(import->text(), appText("Importa %lld movimenti", {c.importCount}));
+    EXPECT_EQ(import->text(), appTextN("Importa %lld movimento", "Importa %lld movimenti", c.importCount));
     EXPECT_EQ(import->isEnabled(), c.importCount > 0);
 }
 

@@ -135,7 +135,7 @@ TEST(ForecastDetails, TheExplanationNamesTheBasisMonthsAndTheDaysLeft)
     one.basisMonths = 1;
     one.daysRemaining = 0;
     EXPECT_EQ(ui::ForecastDetailsPopup::explanation(one),
-        QStringLiteral("Spesa variabile stimata: la media giornaliera dei mesi precedenti (1), esclusi i movimenti "
+        QStringLiteral("Spesa variabile stimata: la media giornaliera del mese precedente (1), esclusi i movimenti "
                        "ricorrenti, moltiplicata per i giorni che restano (0)."));
     MonthForecast none;
     none.daysRemaining = 9;

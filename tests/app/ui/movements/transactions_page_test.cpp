@@ -1,6 +1,7 @@
 // The movements page: which blocks show for which book, the list's deletion with its confirmation, and
 // the quick-add buttons.
 
+#include "app/model/app_texts.h"
 #include "app/ui/movements/empty_month_view.h"
 #include "app/ui/movements/quick_add_button.h"
 #include "app/ui/movements/start_card.h"
@@ -121,7 +122,8 @@ TEST_P(PageBlocksSuite, TheBookDecidesWhichBlocksShow)
     EXPECT_EQ(page->showsAccountColumn(), c.accountColumn);
     if (c.countRow) {
         EXPECT_EQ(page->table()->isColumnHidden(ui::TransactionListModel::accountColumn), !c.accountColumn);
-        EXPECT_EQ(page->countLabel()->text(), QStringLiteral("%1 movimenti").arg(page->listModel().rowCount()));
+        EXPECT_EQ(page->countLabel()->text(),
+            appTextN("%lld movimento", "%lld movimenti", page->listModel().rowCount()));
     } else {
         ui::EmptyMonthView* empty = page->emptyMonthView();
         EXPECT_EQ(empty->showsWelcome(), c.welcome);

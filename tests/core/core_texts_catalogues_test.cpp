@@ -5,6 +5,7 @@
 #include "tests/core/core_texts_sources.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -300,6 +301,48 @@ TEST(Catalogues, EveryKeyInTheSourcesHasItsEnglishValue)
         }
     }
     EXPECT_GT(seen, 500u); // the sources were found and read
+}
+
+// One word for each thing and English quotation marks: a value written by another hand in another word
+// ("transaction" beside "movement", a "managed profile" beside "profile") or with the Italian «» fails.
+TEST(Catalogues, EnglishSaysEachThingOneWayWithEnglishQuotes)
+{
+    struct Term {
+        const char* word; // matched as a whole word, in any case
+        const char* instead;
+    };
+    const Term terms[] = {{"transaction", "movement"}, {"transactions", "movements"}, {"managed", "profile"},
+        {"contribution", "deposit"}, {"contributions", "deposits"}, {"trial", "sample data"},
+        {"repetition", "recurring movement"}};
+    auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    auto hasWord = [](const std::string& text, const std::string& word) {
+        for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            const bool before = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
+            const auto end = at + word.size();
+            const bool after = end == text.size() || !std::isalpha(static_cast<unsigned char>(text[end]));
+            if (before && after)
+                return true;
+        }
+        return false;
+    };
+    auto catalogues = allCatalogues();
+    for (const char* domain : {"orvanta", "orvanta-core"}) {
+        for (const auto& [path, file] : catalogues[domain]["en"]) {
+            for (const auto& entry : file.entries) {
+                for (const auto& value : entry.values) {
+                    EXPECT_TRUE(value.find("«") == std::string::npos && value.find("»") == std::string::npos)
+                        << entry.where << ": «" << value << "» quotes the Italian way; English uses “ ”";
+                    for (const Term& term : terms)
+                        EXPECT_FALSE(hasWord(lower(value), term.word))
+                            << entry.where << ": «" << value << "» says \"" << term.word << "\": the book says \""
+                            << term.instead << "\"";
+                }
+            }
+        }
+    }
 }
 
 } // namespace

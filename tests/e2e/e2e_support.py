@@ -1,6 +1,7 @@
 """Helpers of the end-to-end scenarios: temporary folders, launching the program, finding controls over
 AT-SPI by role and accessible name."""
 
+import ctypes
 import json
 import os
 import shutil
@@ -11,6 +12,13 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
+
+
+# The bus library gives up on a call after 0.8 s by default; an action whose reply comes after the page it
+# opens is built takes longer than that under the sanitizers on a loaded machine. A program that stops
+# answering is still caught: by the scenario's own waits, which fail long before this.
+pyatspi.setTimeout(90000, 120000)
 
 
 class Failure(Exception):
@@ -171,6 +179,133 @@ def press(control):
             action.doAction(i)
             return
     action.doAction(0)
+
+
+def saved_when(session, predicate, what, timeout=45.0):
+    """The book on disk once it answers the predicate."""
+    def look():
+        saved = session.read_book()
+        return saved if predicate(saved) else None
+    return wait_for(look, timeout, what)
+
+
+def shown_dialog(node, title, timeout=45.0):
+    """The dialog or alert on screen with that title (a closed one may linger in the tree a moment)."""
+    def look():
+        for role in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+            found = shown(descendants(node, role, title))
+            if found:
+                return found[0]
+        return None
+    return wait_for(look, timeout, "the window %r" % title)
+
+
+def dialog_gone(node, title, timeout=45.0):
+    wait_for(lambda: not [d for role in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
+                          for d in shown(descendants(node, role, title))], timeout, "the window %r to close" % title)
+
+
+def main_window(app):
+    return wait_for(lambda: (descendants(app, pyatspi.ROLE_FRAME) or [None])[0], what="the main window")
+
+
+def open_page(app, frame, title):
+    """Selects the sidebar row with that title and waits for the window to show its page."""
+    sidebar = find(app, pyatspi.ROLE_LIST, "Pagine")
+    press(find(sidebar, pyatspi.ROLE_LIST_ITEM, title))
+    wait_for(lambda: title in frame.name, what="the page %r" % title)
+
+
+class Keyboard:
+    """The keyboard of the virtual display, through the XTest extension: keys reach the window that has
+    the keyboard focus exactly as a keyboard's do."""
+
+    KEYSYMS = {
+        "Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B, "Delete": 0xFFFF, "Home": 0xFF50, "End": 0xFF57,
+        "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54, "space": 0x20, "Shift_L": 0xFFE1,
+        "Control_L": 0xFFE3, "a": 0x61,
+    }
+
+    def __init__(self):
+        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(None)
+        check(self.display, "the virtual display opens")
+
+    def _key(self, name, down):
+        code = self.x11.XKeysymToKeycode(self.display, self.KEYSYMS[name])
+        check(code, "the display has a key for %s" % name)
+        self.xtst.XTestFakeKeyEvent(self.display, code, 1 if down else 0, 0)
+
+    def tap(self, name, modifier=None):
+        """Presses and releases the key, with Shift_L or Control_L held when given."""
+        if modifier:
+            self._key(modifier, True)
+        self._key(name, True)
+        self._key(name, False)
+        if modifier:
+            self._key(modifier, False)
+        self.x11.XSync(self.display, 0)
+
+
+# A key's focus change, under the sanitizers on a loaded machine, is reported well inside this.
+FOCUS_TIMEOUT = 20.0
+
+
+class FocusEvents:
+    """The focus as the bus reports it: every object:state-changed:focused event, in order."""
+
+    def __init__(self):
+        self.events = []
+        pyatspi.Registry.registerEventListener(self.heard, "object:state-changed:focused")
+
+    def heard(self, event):
+        if event.detail1:
+            self.events.append(event.source)
+
+    def pump(self):
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def count(self):
+        self.pump()
+        return len(self.events)
+
+    def after(self, seen, what):
+        """The newest object focused after the first `seen` events that still holds the focus."""
+        def look():
+            self.pump()
+            for source in reversed(self.events[seen:]):
+                try:
+                    if source.getState().contains(pyatspi.STATE_FOCUSED):
+                        return source
+                except Exception:
+                    continue
+            return None
+        try:
+            return wait_for(look, FOCUS_TIMEOUT, what)
+        except Failure:
+            heard = []
+            for source in self.events[max(0, seen - 2):]:
+                try:
+                    heard.append("%s %r" % (source.getRoleName(), source.name))
+                except Exception:
+                    heard.append("(gone)")
+            raise Failure("no object has the accessible focus after %s (focus heard last: %s)"
+                          % (what, ", ".join(heard) or "nothing"))
+
+    def key(self, keyboard, name, what, shift=False):
+        """One key from the keyboard; the object it leaves with the focus."""
+        seen = self.count()
+        keyboard.tap(name, "Shift_L" if shift else None)
+        return self.after(seen, what)
 
 
 def main(run):

@@ -258,11 +258,20 @@ class Keyboard:
 FOCUS_TIMEOUT = 20.0
 
 
+def same_node(one, other):
+    """Whether two references name the same object of the program: the same path on the bus."""
+    try:
+        return one.path == other.path
+    except AttributeError:
+        return one == other
+
+
 class FocusEvents:
     """The focus as the bus reports it: every object:state-changed:focused event, in order."""
 
     def __init__(self):
         self.events = []
+        self.current = None
         pyatspi.Registry.registerEventListener(self.heard, "object:state-changed:focused")
 
     def heard(self, event):
@@ -278,19 +287,22 @@ class FocusEvents:
         self.pump()
         return len(self.events)
 
-    def after(self, seen, what):
-        """The newest object focused after the first `seen` events that still holds the focus."""
+    def after(self, seen, what, unlike=None):
+        """The newest object focused after the first `seen` events that still holds the focus (and is
+        not `unlike`: a late report of the focus left by the key before must not pass for this one's)."""
         def look():
             self.pump()
             for source in reversed(self.events[seen:]):
                 try:
-                    if source.getState().contains(pyatspi.STATE_FOCUSED):
+                    if source.getState().contains(pyatspi.STATE_FOCUSED) \
+                            and (unlike is None or not same_node(source, unlike)):
                         return source
                 except Exception:
                     continue
             return None
         try:
-            return wait_for(look, FOCUS_TIMEOUT, what)
+            self.current = wait_for(look, FOCUS_TIMEOUT, what)
+            return self.current
         except Failure:
             heard = []
             for source in self.events[max(0, seen - 2):]:
@@ -304,8 +316,9 @@ class FocusEvents:
     def key(self, keyboard, name, what, shift=False):
         """One key from the keyboard; the object it leaves with the focus."""
         seen = self.count()
+        before = self.current
         keyboard.tap(name, "Shift_L" if shift else None)
-        return self.after(seen, what)
+        return self.after(seen, what, unlike=before)
 
 
 def main(run):

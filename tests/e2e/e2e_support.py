@@ -95,6 +95,9 @@ class Session:
         if self.process and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if os.environ.get("ORVANTA_E2E_KEEP"):
+            print("kept:", self.root, file=sys.stderr)
+            return
         shutil.rmtree(self.root, ignore_errors=True)
 
 

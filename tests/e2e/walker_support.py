@@ -245,7 +245,7 @@ def walk_forever(output, application_name):
 
         def finding(kind, detail=""):
             write({"finding": kind, "page": page, "window": window, "role": role_name, "path": path,
-                   "detail": detail, "during": walks + 1})
+                   "detail": detail, "during": state["walk"]})
 
         name = info["name"].strip()
         is_control = role in controls or pyatspi.STATE_FOCUSABLE in states
@@ -294,7 +294,10 @@ def walk_forever(output, application_name):
             time.sleep(0.2)
             continue
         started = time.time()
-        state = {"page": "", "nodes": 0, "same": {}}
+        # Every walk has a number of its own, a restarted one too: what a walk left half-way met is
+        # never taken for what the walk after it read.
+        walks += 1
+        state = {"page": "", "nodes": 0, "same": {}, "walk": walks}
 
         def visit(node, window, path, depth):
             """Walks the node's subtree; answers the texts of the labels in it (for the figure check)."""
@@ -334,9 +337,8 @@ def walk_forever(output, application_name):
                 page, path = places[0]
                 write({"finding": "the same name on %d controls" % len(places), "page": page, "window": window,
                        "role": role_name, "path": path, "detail": "%r, told apart by nothing" % name,
-                       "during": walks + 1})
-        walks += 1
-        write({"walk": walks, "page": state["page"], "started": started, "ended": time.time(),
+                       "during": state["walk"]})
+        write({"walk": state["walk"], "page": state["page"], "started": started, "ended": time.time(),
                "nodes": state["nodes"]})
 
 

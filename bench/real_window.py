@@ -1,0 +1,378 @@
+#!/usr/bin/python3
+"""The built program measured from outside, as a user with a screen reader runs it: a generated book,
+the real window on a virtual X display, the accessibility bus on with a client listening to the events
+a screen reader listens to, keys and clicks sent by XTest, repaints seen through XDamage on the root
+window.
+
+    bench/real_window.py [BUILD_DIR] [--movements 100000] [--repeat 9] [--steps month,cerca,search,import]
+
+BUILD_DIR defaults to build/release (scripts/bench builds it). Needs Xvfb, dbus-run-session,
+at-spi2-core, python3-pyatspi and python3-xlib; the script starts the display and the bus itself.
+
+For each step it prints the median and the worst of its repetitions:
+  echo      the first repaint after the input (a typed letter shown in the field);
+  settled   the last repaint of the burst the input caused (no repaint for --quiet ms after it);
+  pause     the longest the main thread left a request over the accessibility bus unanswered, beyond
+            the fastest answer (reading a statement, closing the import sheet).
+Repaints narrower than 4 px (the text cursor blinking) are not counted.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+def outer(args):
+    """Starts the X display and the session bus with the accessibility bus, then runs itself inside."""
+    runtime = tempfile.mkdtemp(prefix="orvanta-window-")
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+    display_file = os.path.join(runtime, "display")
+    with open(display_file, "w") as out:
+        fd = out.fileno()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(fd), "-screen", "0", "1400x900x24", "-nolisten", "tcp"],
+                                pass_fds=(fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        for _ in range(200):
+            if os.path.getsize(display_file) > 0:
+                break
+            time.sleep(0.05)
+        env["DISPLAY"] = ":" + open(display_file).read().split()[0]
+        inner = " ".join([sys.executable, os.path.abspath(__file__), "--inner"] + [f"'{a}'" for a in sys.argv[1:]])
+        script = f"/usr/libexec/at-spi-bus-launcher --launch-immediately & l=$!; {inner}; r=$?; kill $l; exit $r"
+        return subprocess.call(["dbus-run-session", "--", "bash", "-c", script], env=env)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+class Window:
+    """The program's window: XTest input, XDamage repaints, the accessibility tree, the bus listener."""
+
+    def __init__(self, program, env, quiet_ms):
+        import pyatspi
+        from gi.repository import GLib
+        from Xlib import X, display
+        from Xlib.ext import damage
+        self.pyatspi, self.X = pyatspi, X
+        self.context = GLib.MainContext.default()
+        self.quiet = quiet_ms / 1000.0
+        self.events = 0
+        # What a screen reader listens to: with a listener registered, the program sends these events.
+        for kind in ("object:", "window:", "focus:"):
+            pyatspi.Registry.registerEventListener(self.heard, kind)
+        self.process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.x = display.Display()
+        self.root = self.x.screen().root
+        damage.query_version(self.x)
+        self.damage = self.x.damage_create(self.root, damage.DamageReportRawRectangles)
+        self.app = self.wait(self.find_app, 120, "the program on the accessibility bus")
+        self.frame = self.wait(lambda: self.find(self.app, pyatspi.ROLE_FRAME), 120, "the main window")
+
+    def heard(self, event):
+        self.events += 1
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+    # The accessibility tree.
+    def find_app(self):
+        for app in self.pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name and "orvanta" in app.name.lower():
+                return app
+        return None
+
+    def find(self, node, role=None, name=None, showing=True, depth=0):
+        if node is None or depth > 40:
+            return None
+        try:
+            if (role is None or node.getRole() == role) and (name is None or node.name == name) and (
+                    not showing or node.getState().contains(self.pyatspi.STATE_SHOWING)):
+                return node
+            for child in node:
+                found = self.find(child, role, name, showing, depth + 1)
+                if found is not None:
+                    return found
+        except Exception:
+            return None
+        return None
+
+    def pump(self):
+        while self.context.iteration(False):
+            pass
+
+    def wait(self, predicate, timeout=60, what="condition"):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.pump()
+            try:
+                value = predicate()
+            except Exception:
+                value = None
+            if value:
+                return value
+            time.sleep(0.05)
+        raise RuntimeError("timed out waiting for " + what)
+
+    def centre(self, node):
+        extents = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+    # Input and repaints.
+    def drain(self):
+        """Repaint times (monotonic) of the damage events waiting, thin ones (the text cursor) left out."""
+        times = []
+        while self.x.pending_events():
+            event = self.x.next_event()
+            if event.type == self.x.extension_event.DamageNotify:
+                if event.area.width >= 4:
+                    times.append(time.monotonic())
+        return times
+
+    def settle(self, timeout=5.0):
+        """Waits until nothing repaints for the quiet span; the repaint times seen."""
+        seen = []
+        last = time.monotonic()
+        deadline = last + timeout
+        while time.monotonic() < deadline:
+            self.pump()
+            got = self.drain()
+            if got:
+                seen += got
+                last = got[-1]
+            elif time.monotonic() - last > self.quiet:
+                break
+            time.sleep(0.0005)
+        return seen
+
+    def act(self, send, timeout=5.0):
+        """Sends the input; (echo, settled) in ms from the moment the X server had it."""
+        self.settle()
+        start = time.monotonic()
+        send()
+        self.x.sync()
+        seen = self.settle(timeout)
+        if not seen:
+            return None, None
+        return (seen[0] - start) * 1000, (seen[-1] - start) * 1000
+
+    def key(self, keysym_name, modifiers=()):
+        from Xlib import XK
+        from Xlib.ext import xtest
+        codes = [self.x.keysym_to_keycode(XK.string_to_keysym(m)) for m in modifiers]
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(keysym_name))
+
+        def send():
+            for c in codes:
+                xtest.fake_input(self.x, self.X.KeyPress, c)
+            xtest.fake_input(self.x, self.X.KeyPress, code)
+            xtest.fake_input(self.x, self.X.KeyRelease, code)
+            for c in reversed(codes):
+                xtest.fake_input(self.x, self.X.KeyRelease, c)
+        return send
+
+    def click(self, node):
+        from Xlib.ext import xtest
+        x, y = self.centre(node)
+
+        def send():
+            xtest.fake_input(self.x, self.X.MotionNotify, x=x, y=y)
+            xtest.fake_input(self.x, self.X.ButtonPress, 1)
+            xtest.fake_input(self.x, self.X.ButtonRelease, 1)
+        return send
+
+    def longest_pause(self, until, timeout=120.0):
+        """Asks the program for its window's extents over the bus, again and again, until `until()`; the
+        longest wait for an answer beyond the fastest one, in ms."""
+        component = self.frame.queryComponent()
+        gaps = []
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            start = time.monotonic()
+            component.getExtents(self.pyatspi.DESKTOP_COORDS)
+            gaps.append(time.monotonic() - start)
+            self.pump()
+            self.drain()
+            if until():
+                break
+            time.sleep(0.001)
+        return (max(gaps) - min(gaps)) * 1000 if gaps else None
+
+
+def report(name, values, unit="ms"):
+    values = [v for v in values if v is not None]
+    if not values:
+        print(f"{name:44s} no repaint seen")
+        return
+    print(f"{name:44s} median {statistics.median(values):7.1f} {unit}   worst {max(values):7.1f} {unit}   "
+          f"(n={len(values)})", flush=True)
+
+
+def measure(args):
+    import pyatspi
+    build = os.path.abspath(args.build)
+    program = os.path.join(build, "app", "orvanta")
+    cache = os.path.join(build, "bench-books")
+    os.makedirs(cache, exist_ok=True)
+    book = os.path.join(cache, f"book-{args.movements}.json")
+    if not os.path.exists(book):
+        subprocess.check_call([os.path.join(build, "bench", "book_report"), "--generate", str(args.movements), book])
+
+    home = tempfile.mkdtemp(prefix="orvanta-window-home-")
+    env = dict(os.environ)
+    for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+        env[name] = os.path.join(home, name.lower())
+        os.makedirs(env[name])
+    env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1", "LC_ALL": "C.UTF-8",
+                "LANGUAGE": "it", "TZ": "Europe/Rome"})
+    env.pop("QT_QPA_PLATFORM", None)
+    data = os.path.join(env["XDG_DATA_HOME"], "Orvanta")
+    os.makedirs(data)
+    shutil.copy(book, os.path.join(data, "movimenti.json"))
+    steps = args.steps.split(",")
+    window = Window(program, env, args.quiet)
+    try:
+        print(f"book of {args.movements} movements; {args.repeat} repetitions per step; quiet span {args.quiet} ms",
+              flush=True)
+        window.wait(lambda: window.find(window.app, pyatspi.ROLE_LIST, "Pagine"), 60, "the sidebar")
+        window.settle()
+        if "month" in steps:
+            previous = window.wait(lambda: window.find(window.app, None, "Mese precedente"), 30, "the month button")
+            nxt = window.wait(lambda: window.find(window.app, None, "Mese successivo"), 30, "the month button")
+            # Into the months the generated book fills (it ends on 1 March 2026).
+            for _ in range(12):
+                window.act(window.click(previous))
+            settled = []
+            for i in range(args.repeat):
+                settled.append(window.act(window.click(previous if i % 2 == 0 else nxt))[1])
+            report("month switch: settled repaint", settled)
+        if "cerca" in steps or "search" in steps:
+            sidebar = window.find(window.app, pyatspi.ROLE_LIST, "Pagine")
+            movements = window.find(sidebar, pyatspi.ROLE_LIST_ITEM, "Movimenti")
+            opened = []
+            for _ in range(args.repeat if "cerca" in steps else 1):
+                window.act(window.click(movements))
+                opened.append(window.act(window.key("f", ("Control_L",)))[1])
+            if "cerca" in steps:
+                report('opening "Cerca" (Ctrl+F): settled repaint', opened)
+        if "search" in steps:
+            echoes, settled, back_echoes, back_settled = [], [], [], []
+            word = "spesa"
+            for _ in range(args.repeat):
+                for letter in word:
+                    echo, done = window.act(window.key(letter))
+                    echoes.append(echo)
+                    settled.append(done)
+                for _ in word:
+                    echo, done = window.act(window.key("BackSpace"))
+                    back_echoes.append(echo)
+                    back_settled.append(done)
+            report("search keystroke: echo", echoes)
+            report("search keystroke: settled", settled)
+            report("search Backspace: echo", back_echoes)
+            report("search Backspace: settled", back_settled)
+            # Typed at a user's pace (one key every 60 ms): the results settle after the last key.
+            burst = []
+            for _ in range(args.repeat):
+                window.settle()
+                start = time.monotonic()
+                for letter in word:
+                    window.key(letter)()
+                    window.x.sync()
+                    time.sleep(0.06)
+                last_key = time.monotonic()
+                seen = window.settle()
+                burst.append((seen[-1] - last_key) * 1000 if seen else None)
+                for _ in word:
+                    window.key("BackSpace")()
+                window.x.sync()
+            report("search word typed at 60 ms a key: settled after the last key", burst)
+        if "import" in steps:
+            statement = os.path.join(home, "estratto.csv")
+            with open(statement, "w", encoding="utf-8") as out:
+                out.write("Data;Importo;Descrizione\n")
+                for i in range(args.movements):
+                    out.write(f"{1 + i % 28:02d}/{1 + i % 12:02d}/2025;-{1 + i % 500},{i % 100:02d};Spesa numero {i}\n")
+            reading, closing = [], []
+            for _ in range(max(1, args.repeat // 3)):
+                window.key("i", ("Control_L", "Shift_L"))()
+                window.x.sync()
+                panel = window.wait(lambda: window.find(window.app, pyatspi.ROLE_DIALOG, "Importa estratto conto CSV…")
+                                    or window.find(window.app, pyatspi.ROLE_FILE_CHOOSER), 30, "the file panel")
+                field = [n for n in descendants(window, panel, pyatspi.ROLE_TEXT) if editable(n)][-1]
+                field.queryEditableText().setTextContents(statement)
+                button = None
+                for name in ("Apri", "Open"):
+                    button = button or window.find(panel, pyatspi.ROLE_PUSH_BUTTON, name)
+                button.queryAction().doAction(0)
+                ready = lambda: window.find(window.app, pyatspi.ROLE_PUSH_BUTTON, None) and any(
+                    n.name.startswith("Importa ") and n.name.endswith("movimenti")
+                    for n in descendants(window, window.app, pyatspi.ROLE_PUSH_BUTTON))
+                reading.append(window.longest_pause(ready))
+                cancel = window.wait(lambda: window.find(window.app, pyatspi.ROLE_PUSH_BUTTON, "Annulla"), 30, "Annulla")
+                window.settle()
+                cancel.queryAction().doAction(0)
+                gone = lambda: window.find(window.app, pyatspi.ROLE_PUSH_BUTTON, "Annulla") is None
+                closing.append(window.longest_pause(gone))
+                window.settle()
+            report("import: longest pause reading 100,000 rows", reading)
+            report("import: longest pause closing the sheet", closing)
+        print(f"accessibility events heard: {window.events}")
+    finally:
+        window.close()
+        shutil.rmtree(home, ignore_errors=True)
+    return 0
+
+
+def descendants(window, node, role):
+    found = []
+
+    def visit(current, depth):
+        if current is None or depth > 40:
+            return
+        try:
+            if current.getRole() == role and current.getState().contains(window.pyatspi.STATE_SHOWING):
+                found.append(current)
+            for child in current:
+                visit(child, depth + 1)
+        except Exception:
+            return
+    visit(node, 0)
+    return found
+
+
+def editable(node):
+    try:
+        node.queryEditableText()
+        return True
+    except Exception:
+        return False
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build", "release"))
+    parser.add_argument("--movements", type=int, default=100000)
+    parser.add_argument("--repeat", type=int, default=9)
+    parser.add_argument("--quiet", type=int, default=250, help="ms without a repaint that end a step")
+    parser.add_argument("--steps", default="month,cerca,search,import")
+    parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    return measure(args) if args.inner else outer(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,6 +1,7 @@
 #include "app/ui/search/search_content.h"
 
 #include "app/model/app_texts.h"
+#include "app/model/latest_job.h"
 #include "app/model/ledger_view_model.h"
 #include "app/ui/search/result_totals.h"
 #include "app/ui/search/search_filter_bar.h"
@@ -38,6 +39,7 @@ SearchContent::SearchContent(LedgerViewModel& model, std::optional<SavedSearch> 
     , noResults_(new EmptyStateView(QStringLiteral("magnifyingglass"), appText("Nessun risultato"), QString()))
     , stack_(new QStackedLayout)
     , actions_(new QMenu(this))
+    , search_(new LatestJob(this))
 {
     setObjectName(QStringLiteral("searchContent"));
     if (savedSearch) {
@@ -59,7 +61,7 @@ SearchContent::SearchContent(LedgerViewModel& model, std::optional<SavedSearch> 
     column->addWidget(totals_);
     column->addLayout(stack_, 1);
 
-    connect(filters_, &SearchFilterBar::filterChanged, this, &SearchContent::scheduleRefresh);
+    connect(filters_, &SearchFilterBar::filterChanged, this, &SearchContent::criteriaChanged);
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &SearchContent::scheduleRefresh);
     connect(&model_, &LedgerViewModel::ledgerChanged, this, [this] {
         filters_->refreshBook();
@@ -94,10 +96,35 @@ void SearchContent::scheduleRefresh()
     QMetaObject::invokeMethod(this, &SearchContent::refreshNow, Qt::QueuedConnection);
 }
 
+bool SearchContent::isSearching() const
+{
+    return search_->isRunning();
+}
+
+void SearchContent::criteriaChanged()
+{
+    if (model_.ledger().transactions.size() < backgroundSearchThreshold) {
+        scheduleRefresh();
+        return;
+    }
+    // Everything the worker reads is its own copy; the book's blocks are shared, never changed in place.
+    search_->start<std::shared_ptr<const FoundTransactions>>(
+        [book = model_.ledger(), filter = filter(), at = model_.now(), calendar = model_.calendar()](std::stop_token) {
+            return std::make_shared<const FoundTransactions>(findTransactions(book, filter, at, calendar));
+        },
+        [this](std::shared_ptr<const FoundTransactions> found) { showFound(std::move(found)); });
+}
+
 void SearchContent::refreshNow()
 {
     pending_ = false;
-    std::shared_ptr<const FoundTransactions> found = model_.searchSnapshot(filter());
+    // The book changed or the caller wants the answer now: a search in flight would answer for less.
+    search_->cancel();
+    showFound(model_.searchSnapshot(filter()));
+}
+
+void SearchContent::showFound(std::shared_ptr<const FoundTransactions> found)
+{
     if (found != shown_) {
         applyingRows_ = true;
         // Other criteria make another list: matching it row by row against the old one would cost more

@@ -1,7 +1,9 @@
 #pragma once
 // The search screen for one identity (the plain page, or one saved search): the criteria, the totals
 // line and the results, which are the model's memoised search for the working filter, brought up to
-// date once per turn after a change of the criteria or of the book. The selection is a set of movement
+// date once per turn after a change of the book. A change of the criteria on a large book is searched on
+// a worker: the keystroke is echoed at once, the rows shown stay until the newest criteria's answer
+// replaces them, and an answer a newer change made moot is dropped. The selection is a set of movement
 // ids: rows that leave the results stay chosen and are selected again when they come back.
 //
 // The "Azioni" menu saves the criteria as a new saved search (through the naming prompt), updates or
@@ -24,6 +26,7 @@ class QMenu;
 class QStackedLayout;
 
 namespace orvanta {
+class LatestJob;
 class LedgerViewModel;
 }
 
@@ -48,8 +51,13 @@ public:
     const std::set<Uuid>& selection() const { return selection_; }
     const QString& pendingName() const { return name_; }
 
-    // Brings the results up to date now instead of at the next turn (tests and benchmarks).
+    // Brings the results up to date now instead of at the next turn (tests and benchmarks); a search
+    // in flight is dropped.
     void refreshNow();
+    // Whether a search of the criteria is running on the worker.
+    bool isSearching() const;
+    // Books of this many movements or more are searched on the worker after a change of the criteria.
+    static constexpr std::size_t backgroundSearchThreshold = 5000;
 
     // The menu's entries.
     void openNamingPrompt();
@@ -71,6 +79,8 @@ protected:
 
 private:
     void scheduleRefresh();
+    void criteriaChanged();
+    void showFound(std::shared_ptr<const FoundTransactions> found);
     void rebuildActions();
     void saveNew();
     void trackSelection(const QItemSelection& selected, const QItemSelection& deselected);
@@ -91,6 +101,7 @@ private:
     QStackedLayout* stack_;
     QMenu* actions_;
     QPointer<SearchNameDialog> prompt_;
+    LatestJob* search_;
     bool pending_ = false;
     bool applyingRows_ = false;
     bool focused_ = false;

@@ -57,9 +57,10 @@ AttachmentRow::AttachmentRow(const Attachment& attachment, std::optional<std::fi
     column->addWidget(name_);
     column->addWidget(size_);
     row->addLayout(column, 1);
-    QToolButton* preview = symbolButton(
-        QStringLiteral("eye"), appText("Anteprima"), appText("Anteprima"), QStringLiteral("previewButton"), this);
-    QToolButton* remove = symbolButton(QStringLiteral("minus.circle"), appText("Rimuovi"),
+    // Each button names its file, as a reader lists buttons out of their rows.
+    QToolButton* preview = symbolButton(QStringLiteral("eye"), appText("Anteprima «%@»", {textArg(name)}),
+        appText("Anteprima"), QStringLiteral("previewButton"), this);
+    QToolButton* remove = symbolButton(QStringLiteral("minus.circle"), appText("Rimuovi «%@»", {textArg(name)}),
         appText("Rimuovi l'allegato"), QStringLiteral("removeButton"), this);
     row->addWidget(preview, 0, Qt::AlignVCenter);
     row->addWidget(remove, 0, Qt::AlignVCenter);

@@ -8,9 +8,11 @@
 #include "app/ui/widgets/plain_text.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
+#include <QToolTip>
 #include <cmath>
 
 namespace orvanta::ui {
@@ -117,7 +119,7 @@ void CategoryTile::paintEvent(QPaintEvent*)
         strokeInside(painter, face, cornerRadius, borderColor(), borderWidth);
     if (hasFocus()) {
         // The keyboard's place: a ring in the accent, inside the border.
-        strokeInside(painter, face.adjusted(2, 2, -2, -2), cornerRadius - 2, themePalette().accent.color(), 1);
+        strokeInside(painter, face.adjusted(2, 2, -2, -2), cornerRadius - 2, themePalette().accent.color(), 2);
     }
 
     const QRectF badge(horizontalPadding, (height() - badgeSize) / 2, badgeSize, badgeSize);
@@ -135,6 +137,33 @@ void CategoryTile::paintEvent(QPaintEvent*)
         painter.drawText(QRect(left, y, textWidth(width()), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += lineHeight;
     }
+}
+
+bool CategoryTile::isNameCut() const
+{
+    return shownLines(width()).join(QLatin1Char(' ')).simplified() != name_.simplified();
+}
+
+void CategoryTile::focusInEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusInEvent(event);
+    // The pointer reads a cut name in the tooltip; the keyboard gets the same tooltip on arriving.
+    // After the focus change has run its course, which hides any tooltip shown.
+    if (event->reason() != Qt::MouseFocusReason && isNameCut())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus())
+                    QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+            },
+            Qt::QueuedConnection);
+}
+
+void CategoryTile::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusOutEvent(event);
+    if (QToolTip::isVisible() && QToolTip::text() == toolTip())
+        QToolTip::hideText();
 }
 
 void CategoryTile::changeEvent(QEvent* event)

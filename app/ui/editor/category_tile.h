@@ -2,7 +2,7 @@
 // One category of the editor's grid: its badge and its name (two lines at most, then cut), on a rounded
 // face filled with the grid's tint while chosen and a faint gray otherwise, with a tinted border while
 // chosen. The whole face takes clicks. A checkable button whose accessible name is the category's name;
-// the name is plain text, also in the tooltip.
+// the name is plain text, also in the tooltip, which a cut name shows as well when the keyboard arrives.
 
 #include <QAbstractButton>
 #include <QColor>
@@ -33,6 +33,8 @@ public:
     QColor borderColor() const;
     // The name as drawn: at most two lines, the second cut with an ellipsis.
     QStringList shownLines(int width) const;
+    // The name does not fit its two lines at the tile's width.
+    bool isNameCut() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,6 +44,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool hitButton(const QPoint& position) const override { return rect().contains(position); }
 
 private:

@@ -26,7 +26,8 @@ CurrencyPicker::CurrencyPicker(QWidget* parent)
     }
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setMaxVisibleItems(16);
-    connect(this, &QComboBox::activated, this, [this] { Q_EMIT currencyChosen(currency()); });
+    // setCurrency blocks the signals: any other change is the user's choice, by any road.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT currencyChosen(currency()); });
 }
 
 void CurrencyPicker::setCurrency(const std::optional<std::string>& code)

@@ -2,6 +2,7 @@
 
 #include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
+#include "app/ui/widgets/decorative_accessible.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QCheckBox>
@@ -14,6 +15,9 @@ namespace orvanta::ui {
 namespace {
 
 // A button's text reads "&" as a mnemonic marker; a name keeps it as itself.
+// Where a toggle keeps the person's name, to which its share is added.
+constexpr const char* nameProperty = "personName";
+
 QString buttonText(const std::string& name)
 {
     return QString::fromStdString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -32,12 +36,15 @@ SplitSection::SplitSection(QWidget* parent)
     rows_->setSpacing(8);
     auto* own = new QHBoxLayout(ownRow_);
     own->setContentsMargins(0, 0, 0, 0);
-    auto* ownLabel = new PlainLabel(appText("La tua parte"), ownRow_);
+    // A reader hears the label once, with the amount, in the amount's name. Marked before it has a
+    // text: setting one makes its accessible interface while a reader listens.
+    auto* ownLabel = new PlainLabel(QString(), ownRow_);
+    markDecorative(ownLabel);
+    ownLabel->setText(appText("La tua parte"));
     own->addWidget(ownLabel);
     own->addStretch(1);
     ownValue_->setObjectName(QStringLiteral("ownShare"));
     ownValue_->setFont(withMonospacedDigits(ownValue_->font()));
-    ownValue_->setAccessibleName(appText("La tua parte"));
     own->addWidget(ownValue_);
     rows_->addWidget(ownRow_);
     ownRow_->hide();
@@ -56,8 +63,11 @@ void SplitSection::rebuild(const std::vector<Person>& people)
         layout->setContentsMargins(0, 0, 0, 0);
         auto* toggle = new QCheckBox(buttonText(person.name), row);
         toggle->setObjectName(QStringLiteral("share-") + QString::fromStdString(person.id.toString()));
+        toggle->setProperty(nameProperty, QString::fromStdString(person.name));
         toggle->setAccessibleName(QString::fromStdString(person.name));
         auto* share = new SecondaryLabel(QString(), TextStyle::body, row);
+        // The toggle's name carries the share.
+        markDecorative(share);
         share->setFont(withMonospacedDigits(share->font()));
         layout->addWidget(toggle);
         layout->addStretch(1);
@@ -83,6 +93,8 @@ void SplitSection::showShares(
         const QSignalBlocker quiet(row.toggle);
         row.toggle->setChecked(chosen);
         row.share->setText(chosen ? fmt::euro(share->amount) : QString());
+        const QString name = row.toggle->property(nameProperty).toString();
+        row.toggle->setAccessibleName(chosen ? name + QStringLiteral(", ") + row.share->text() : name);
         row.share->setVisible(chosen);
         anyone = anyone || chosen;
     }
@@ -90,6 +102,8 @@ void SplitSection::showShares(
         sum += share.amount;
     const bool showsOwn = anyone && total.has_value();
     ownValue_->setText(showsOwn ? fmt::euro(*total - sum) : QString());
+    ownValue_->setAccessibleName(
+        showsOwn ? appText("La tua parte") + QStringLiteral(", ") + ownValue_->text() : QString());
     ownRow_->setVisible(showsOwn);
 }
 

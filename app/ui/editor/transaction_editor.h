@@ -39,6 +39,7 @@ class AccountPicker;
 class AttachmentsSection;
 class CategoryGrid;
 class CurrencyPicker;
+class ElidingComboBox;
 class GroupedForm;
 class GroupedFormRow;
 class GroupedFormSection;
@@ -177,7 +178,7 @@ private:
     GroupedFormRow* fromRow_ = nullptr;
     AccountPicker* fromPicker_ = nullptr;
     GroupedFormRow* toRow_ = nullptr;
-    QComboBox* toPicker_ = nullptr;
+    ElidingComboBox* toPicker_ = nullptr;
     GroupedFormRow* categoryRow_ = nullptr;
     QToolButton* newCategoryButton_ = nullptr;
     CategoryGrid* categoryGrid_ = nullptr;

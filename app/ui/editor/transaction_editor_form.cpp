@@ -3,11 +3,13 @@
 #include "app/model/app_texts.h"
 #include "app/ui/editor/attachments_section.h"
 #include "app/ui/editor/category_grid.h"
+#include "app/ui/editor/category_tile.h"
 #include "app/ui/editor/currency_picker.h"
 #include "app/ui/editor/split_section.h"
 #include "app/ui/editor/transaction_editor.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/movements/account_picker.h"
+#include "app/ui/movements/eliding_combo_box.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/grouped_form.h"
@@ -166,11 +168,14 @@ void TransactionEditor::buildMainSection()
     fromRow_ = main->addRow(appText("Da"), fromPicker_);
     connect(fromPicker_, &AccountPicker::selectionChanged, this,
         [this](const QString& id) { change([&](TransactionDraft& d) { d.accountID = id.toStdString(); }); });
-    toPicker_ = new QComboBox;
+    toPicker_ = new ElidingComboBox;
     toPicker_->setObjectName(QStringLiteral("toAccountPicker"));
-    toPicker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     toRow_ = main->addRow(appText("Verso"), toPicker_);
-    connect(toPicker_, &QComboBox::activated, this, [this](int index) {
+    // The form's own changes are made with the picker's signals blocked: any other is the user's choice,
+    // whether made with the mouse, the keyboard or a screen reader.
+    connect(toPicker_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
         const std::string id = toPicker_->itemData(index).toString().toStdString();
         change([&](TransactionDraft& d) { d.transferToAccountID = id; });
     });
@@ -203,7 +208,7 @@ void TransactionEditor::buildMainSection()
     frequencyPicker_->addItem(appText("Ogni mese"));
     frequencyPicker_->addItem(appText("Ogni anno"));
     frequencyRow_ = main->addRow(appText("Si ripete"), frequencyPicker_);
-    connect(frequencyPicker_, &QComboBox::activated, this, [this](int index) {
+    connect(frequencyPicker_, &QComboBox::currentIndexChanged, this, [this](int index) {
         frequency_ = frequencies[static_cast<std::size_t>(std::clamp(index, 0, 2))];
         refresh();
     });
@@ -219,7 +224,6 @@ QWidget* TransactionEditor::buildRateRow()
     rateField_ = new QLineEdit(row);
     rateField_->setObjectName(QStringLiteral("rateField"));
     rateField_->setPlaceholderText(appText("1,0876"));
-    rateField_->setAccessibleName(appText("Cambio: 1 € ="));
     connect(rateField_, &QLineEdit::textChanged, this, [this](const QString& text) {
         rateText_ = text;
         change([](TransactionDraft&) {}, true);
@@ -393,6 +397,8 @@ void TransactionEditor::refreshCurrency()
     showText(foreignAmountField_, q(draft_.originalAmountText));
     showText(rateField_, rateText_);
     rateCurrency_->setText(code);
+    // The code stands after the field: a reader hears it in the field's name.
+    rateField_->setAccessibleName(appText("Cambio in %@ per 1 €", {textArg(code)}));
     fetchRateButton_->setEnabled(!isFetchingRate_);
     rateNoteLabel_->setText(rateNote_.value_or(QString()));
 }
@@ -422,6 +428,10 @@ void TransactionEditor::refreshCategories()
         draft_.kind == TransactionKind::income ? themePalette().income.color() : themePalette().expense.color());
     categoryGrid_->setCategories(model_.ledger().categories(draft_.kind));
     categoryGrid_->setSelection(q(draft_.categoryID));
+    // The group's name carries the chosen category, as a reader announces it on entering the grid.
+    const CategoryTile* chosen = categoryGrid_->tile(q(draft_.categoryID));
+    categoryGrid_->setAccessibleName(
+        chosen ? appText("Categoria") + QStringLiteral(", ") + chosen->name() : appText("Categoria"));
 }
 
 void TransactionEditor::fitHeight()

@@ -3,6 +3,7 @@
 #include "app/ui/format/screen_format.h"
 #include "app/ui/movements/amount_text.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/plain_text.h"
 
 #include <algorithm>
 
@@ -43,12 +44,12 @@ QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         const AmountLook look = amountLook(movementAt(index.row()), themePalette(), currentAppearance());
-        QStringList parts {dateText(index.row()), noteText(index.row())};
-        if (!look.original.isEmpty())
-            parts.append(look.original);
-        parts.append(look.euro);
-        return parts.join(QStringLiteral(", "));
+        return QStringList {dateText(index.row()), noteText(index.row()), spokenAmount(look)}.join(
+            QStringLiteral(", "));
     }
+    // The whole description, which the row cuts to its width.
+    if (role == Qt::ToolTipRole)
+        return plainToolTip(noteText(index.row()));
     return {};
 }
 

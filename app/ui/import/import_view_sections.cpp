@@ -10,6 +10,7 @@
 #include "app/ui/import/import_texts.h"
 #include "app/ui/import/import_view.h"
 #include "app/ui/movements/account_picker.h"
+#include "app/ui/movements/eliding_combo_box.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/grouped_form.h"
@@ -29,11 +30,12 @@ namespace orvanta::ui {
 
 namespace {
 
+// A picker whose choice is read whenever it changes: the sheet fills and sets its pickers with their
+// signals blocked, so any other change (the mouse, the keyboard, a screen reader) is the user's.
 QComboBox* makeCombo(const char* objectName, QWidget* parent)
 {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new ElidingComboBox(parent);
     combo->setObjectName(QString::fromLatin1(objectName));
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMaximumWidth(300);
     return combo;
 }
@@ -50,6 +52,8 @@ QListView* makeShortList(const char* objectName, QWidget* parent)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setUniformItemSizes(true);
     list->viewport()->setAutoFillBackground(false);
+    // Lines to read, not to pick: no tab stop (a screen reader reads the rows from the tree).
+    list->setFocusPolicy(Qt::NoFocus);
     list->setAttribute(Qt::WA_TranslucentBackground);
     return list;
 }
@@ -69,7 +73,7 @@ GroupedFormRow* ImportView::addColumnPicker(GroupedFormSection* section, const Q
 {
     QComboBox* combo = makeCombo(objectName, this);
     columnPickers_.push_back({combo, field});
-    connect(combo, &QComboBox::activated, this, [this, combo, field] {
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, field] {
         const int column = combo->currentData().toInt();
         changeOptions([&](CSVImportOptions& options) {
             options.*field = column >= 0 ? std::optional<int>(column) : std::nullopt;
@@ -98,7 +102,7 @@ void ImportView::buildColumnsSection()
     dateOrder_->addItem(appText("Anno-mese-giorno"), int(CSVImportOptions::DateOrder::yearMonthDay));
     dateOrder_->addItem(appText("Mese/giorno/anno"), int(CSVImportOptions::DateOrder::monthDayYear));
     dateOrder_->setCurrentIndex(dateOrder_->findData(int(options_.dateOrder)));
-    connect(dateOrder_, &QComboBox::activated, this, [this] {
+    connect(dateOrder_, &QComboBox::currentIndexChanged, this, [this] {
         const auto order = static_cast<CSVImportOptions::DateOrder>(dateOrder_->currentData().toInt());
         changeOptions([order](CSVImportOptions& options) { options.dateOrder = order; });
     });
@@ -108,7 +112,7 @@ void ImportView::buildColumnsSection()
     amountMode_->addItem(appText("Una colonna, con il meno per le uscite"), int(CSVImportOptions::AmountMode::signed_));
     amountMode_->addItem(appText("Due colonne: entrate e uscite"), int(CSVImportOptions::AmountMode::separate));
     amountMode_->setCurrentIndex(amountMode_->findData(int(options_.amountMode)));
-    connect(amountMode_, &QComboBox::activated, this, [this] {
+    connect(amountMode_, &QComboBox::currentIndexChanged, this, [this] {
         const auto mode = static_cast<CSVImportOptions::AmountMode>(amountMode_->currentData().toInt());
         // The other mode's columns stay chosen, for a switch back.
         changeOptions([mode](CSVImportOptions& options) { options.amountMode = mode; });
@@ -186,11 +190,11 @@ void ImportView::buildCategoriesSection()
     categoriesSection_->setObjectName(QStringLiteral("categoriesSection"));
     expenseCategory_ = makeCombo("expenseCategory", this);
     incomeCategory_ = makeCombo("incomeCategory", this);
-    connect(expenseCategory_, &QComboBox::activated, this, [this] {
+    connect(expenseCategory_, &QComboBox::currentIndexChanged, this, [this] {
         const std::string id = expenseCategory_->currentData().toString().toStdString();
         changeOptions([&id](CSVImportOptions& options) { options.expenseCategoryID = id; });
     });
-    connect(incomeCategory_, &QComboBox::activated, this, [this] {
+    connect(incomeCategory_, &QComboBox::currentIndexChanged, this, [this] {
         const std::string id = incomeCategory_->currentData().toString().toStdString();
         changeOptions([&id](CSVImportOptions& options) { options.incomeCategoryID = id; });
     });
@@ -246,6 +250,8 @@ void ImportView::buildPreviewSection()
     problemsToggle_->setAutoRaise(true);
     problemsToggle_->setArrowType(Qt::RightArrow);
     problemsToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Checked while open, so a screen reader hears the state and can open it with its toggle.
+    problemsToggle_->setCheckable(true);
     problemLines_ = new QStringListModel(this);
     problems_ = makeShortList("problemLines", content);
     problems_->setAccessibleName(appText("Righe non importabili"));
@@ -254,8 +260,8 @@ void ImportView::buildPreviewSection()
     QPalette secondary = problems_->palette();
     secondary.setColor(QPalette::Text, secondaryTextColor());
     problems_->setPalette(secondary);
-    connect(problemsToggle_, &QToolButton::clicked, this, [this] {
-        problemsOpen_ = !problemsOpen_;
+    connect(problemsToggle_, &QToolButton::toggled, this, [this](bool open) {
+        problemsOpen_ = open;
         problemsToggle_->setArrowType(problemsOpen_ ? Qt::DownArrow : Qt::RightArrow);
         problems_->setVisible(problemsOpen_ && problemLines_->rowCount() > 0);
     });

@@ -9,14 +9,16 @@
 namespace orvanta::ui {
 
 AccountPicker::AccountPicker(LedgerViewModel& model, QWidget* parent)
-    : QComboBox(parent)
+    : ElidingComboBox(parent)
     , model_(model)
 {
     setAccessibleName(appText("Conto"));
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     fill();
     connect(&model_, &LedgerViewModel::ledgerChanged, this, &AccountPicker::fill);
-    connect(this, &QComboBox::activated, this, [this](int index) {
+    // The picker's own changes are made with its signals blocked.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
         selection_ = itemData(index).toString();
         Q_EMIT selectionChanged(selection_);
     });

@@ -1,9 +1,11 @@
 #pragma once
 // The "Conto" picker of every form that chooses an account: the book's accounts in their order, each
 // with its symbol and name, standing for its id. An id that names no account leaves no item chosen;
-// the picker never corrects it. It follows the book's accounts as they change.
+// the picker never corrects it. It follows the book's accounts as they change. A choice made in any way
+// (the mouse, the keyboard, a screen reader setting the current item) is the user's.
 
-#include <QComboBox>
+#include "app/ui/movements/eliding_combo_box.h"
+
 #include <QString>
 
 namespace orvanta {
@@ -12,7 +14,7 @@ class LedgerViewModel;
 
 namespace orvanta::ui {
 
-class AccountPicker : public QComboBox {
+class AccountPicker : public ElidingComboBox {
     Q_OBJECT
 public:
     explicit AccountPicker(LedgerViewModel& model, QWidget* parent = nullptr);

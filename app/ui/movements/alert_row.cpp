@@ -2,9 +2,9 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
-#include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/symbol_view.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -37,10 +37,9 @@ AlertRow::AlertRow(LedgerViewModel& model, SmartAlert alert, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
 
-    auto* icon = new QLabel;
-    const int side = QFontMetrics(font()).height() + 2;
-    icon->setFixedSize(side, side);
-    icon->setPixmap(icons::symbolPixmap(symbol(alert_.kind), tint(alert_.kind), side, devicePixelRatioF()));
+    // Decoration: the title says what the alert is about.
+    auto* icon = new SymbolView(symbol(alert_.kind), font().pointSizeF() + 2, tint(alert_.kind));
+    icon->setObjectName(QStringLiteral("alertSymbol"));
     row->addWidget(icon, 0, Qt::AlignTop);
 
     auto* texts = new QVBoxLayout;
@@ -56,8 +55,12 @@ AlertRow::AlertRow(LedgerViewModel& model, SmartAlert alert, QWidget* parent)
     texts->addWidget(message);
     row->addLayout(texts, 1);
 
+    // Each button names its alert, as a reader lists buttons out of their rows.
+    const QString name = QString::fromStdString(alert_.title);
+    dismiss_->setAccessibleName(appText("Ignora «%@»", {textArg(name)}));
     if (!alert_.transactionIDs.empty()) {
         show_ = borderlessButton(appText("Vedi"), "alertShowButton");
+        show_->setAccessibleName(appText("Vedi «%@»", {textArg(name)}));
         const Uuid first = alert_.transactionIDs.front();
         connect(show_, &QPushButton::clicked, this, [this, first] { model_.editTransaction(first); });
         row->addWidget(show_, 0, Qt::AlignTop);
@@ -65,7 +68,8 @@ AlertRow::AlertRow(LedgerViewModel& model, SmartAlert alert, QWidget* parent)
     const std::string id = alert_.id;
     connect(dismiss_, &QPushButton::clicked, this, [this, id] { model_.dismissAlert(id); });
     row->addWidget(dismiss_, 0, Qt::AlignTop);
-    setAccessibleName(QString::fromStdString(alert_.title));
+    setAccessibleName(name);
+    setAccessibleDescription(QString::fromStdString(alert_.message));
 }
 
 QString AlertRow::symbol(SmartAlert::Kind kind)

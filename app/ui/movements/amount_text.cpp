@@ -27,6 +27,11 @@ AmountLook amountLook(const Transaction& transaction, const ThemePalette& palett
     return look;
 }
 
+QString spokenAmount(const AmountLook& look)
+{
+    return look.original.isEmpty() ? look.euro : look.original + QStringLiteral(", ") + look.euro;
+}
+
 QFont amountFont(const QFont& base)
 {
     return withMonospacedDigits(base);
@@ -125,8 +130,7 @@ void AmountText::changeEvent(QEvent* event)
 
 void AmountText::refreshAccessibleName()
 {
-    const AmountLook shown = amountLook(transaction_, themePalette(), currentAppearance());
-    setAccessibleName(shown.original.isEmpty() ? shown.euro : shown.original + QLatin1Char(' ') + shown.euro);
+    setAccessibleName(spokenAmount(amountLook(transaction_, themePalette(), currentAppearance())));
 }
 
 } // namespace orvanta::ui

@@ -26,6 +26,9 @@ struct AmountLook {
 // background's text colour.
 AmountLook amountLook(const Transaction& transaction, const ThemePalette& palette, Appearance appearance);
 
+// What a screen reader says of the amount: the other currency's amount, then the euro amount.
+QString spokenAmount(const AmountLook& look);
+
 // The fonts the amount is drawn in: the euro amount with digits of equal width, the other currency in
 // the caption style.
 QFont amountFont(const QFont& base);

@@ -10,6 +10,7 @@
 #include "app/ui/widgets/plain_text.h"
 
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int cardWidth = 170;
 constexpr int cardSpacing = 12;
+// However wide the page, the cards' grid never grows past this.
+constexpr int gridMaximumWidth = 760;
 
 } // namespace
 
@@ -94,7 +97,7 @@ void EmptyMonthView::refresh()
     cards_[3]->setVisible(welcome);
     // The grid is only as wide as its cards need, so two cards stand centred under the texts as four do.
     const int cards = welcome ? 4 : 2;
-    grid_->setMaximumGridWidth(cards * (cardWidth + 20) + (cards - 1) * cardSpacing);
+    grid_->setMaximumGridWidth(std::min(gridMaximumWidth, cards * (cardWidth + 20) + (cards - 1) * cardSpacing));
     grid_->invalidate();
 }
 

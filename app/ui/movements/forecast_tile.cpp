@@ -50,6 +50,7 @@ void ForecastTile::setForecast(const MonthForecast& forecast, const QColor& colo
     forecast_ = forecast;
     badge_->setTint(namedColor(NamedColor::purple));
     amount_->setText(fmt::euro(forecast.projectedBalance()));
+    setAccessibleName(appText("Saldo previsto") + QStringLiteral(", ") + amount_->text());
     QPalette colors = amount_->palette();
     colors.setColor(QPalette::WindowText, color);
     amount_->setPalette(colors);

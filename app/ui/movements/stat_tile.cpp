@@ -2,10 +2,10 @@
 
 #include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
-#include "app/ui/icons/symbol_icons.h"
 #include "app/ui/movements/tile_layout.h"
 #include "app/ui/widgets/icon_badge.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/symbol_view.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -17,8 +17,9 @@ StatTile::StatTile(const QString& label, const QString& symbol, const QColor& ti
     : CardFrame(tileCornerRadius, parent)
     , badge_(new IconBadge(symbol, tint, tileBadgeSize))
     , amount_(new PlainLabel({}, TextStyle::title2))
-    , arrow_(new QLabel)
+    , label_(label)
     , change_(new SecondaryLabel(QStringLiteral(" "), TextStyle::caption))
+    , arrow_(new SymbolView(QStringLiteral("arrowtriangle.up.fill"), change_->font().pointSizeF(), std::nullopt))
 {
     QVBoxLayout* column = tileColumn(this);
     column->addLayout(tileHeader(badge_, new SecondaryLabel(label, TextStyle::subheadline)));
@@ -29,9 +30,9 @@ StatTile::StatTile(const QString& label, const QString& symbol, const QColor& ti
     auto* changeRow = new QHBoxLayout;
     changeRow->setSpacing(3);
     const int line = QFontMetrics(change_->font()).height();
-    arrow_->setFixedSize(line, line);
+    // The arrow is decoration: the change label says the direction in words to a screen reader.
     arrow_->hide();
-    changeRow->addWidget(arrow_);
+    changeRow->addWidget(arrow_, 0, Qt::AlignVCenter);
     changeRow->addWidget(change_, 1);
     change_->setMinimumWidth(0);
     change_->setFixedHeight(line);
@@ -47,6 +48,8 @@ void StatTile::setTint(const QColor& tint)
 void StatTile::setValue(const Decimal& value, const QColor& color)
 {
     amount_->setText(fmt::euro(value));
+    // The card's name carries its figure, as a reader looks for it on a group.
+    setAccessibleName(label_ + QStringLiteral(", ") + amount_->text());
     QPalette colors = amount_->palette();
     colors.setColor(QPalette::WindowText, color);
     amount_->setPalette(colors);
@@ -66,17 +69,25 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
     arrowSymbol_
         = delta->change > 0 ? QStringLiteral("arrowtriangle.up.fill") : QStringLiteral("arrowtriangle.down.fill");
     arrowColor_ = delta->color;
-    const int side = arrow_->width();
-    arrow_->setPixmap(icons::symbolPixmap(arrowSymbol_, arrowColor_, side, devicePixelRatioF()));
+    arrow_->setSymbol(arrowSymbol_);
+    arrow_->setTint(arrowColor_);
     arrow_->show();
-    change_->setText(
-        appText("%@ rispetto a %@", {textArg(fmt::percent(std::fabs(delta->change))), textArg(delta->period)}));
-    change_->setAccessibleName(change_->text());
+    const QString percent = fmt::percent(std::fabs(delta->change));
+    change_->setText(appText("%@ rispetto a %@", {textArg(percent), textArg(delta->period)}));
+    // The arrow alone shows the direction; a screen reader hears it.
+    change_->setAccessibleName(delta->change > 0
+            ? appText("%@ in più rispetto a %@", {textArg(percent), textArg(delta->period)})
+            : appText("%@ in meno rispetto a %@", {textArg(percent), textArg(delta->period)}));
 }
 
 QLabel* StatTile::amountLabel() const
 {
     return amount_;
+}
+
+QLabel* StatTile::changeLabel() const
+{
+    return change_;
 }
 
 QString StatTile::changeText() const

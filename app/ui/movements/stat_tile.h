@@ -17,6 +17,7 @@ namespace orvanta::ui {
 class IconBadge;
 class PlainLabel;
 class SecondaryLabel;
+class SymbolView;
 
 // A change worth showing against the previous month.
 struct StatDelta {
@@ -36,6 +37,7 @@ public:
     void setDelta(const std::optional<StatDelta>& delta);
 
     QLabel* amountLabel() const;
+    QLabel* changeLabel() const;
     // The change text ("12% rispetto a febbraio"); a single space without a change.
     QString changeText() const;
     // The arrow's symbol and colour; empty without a change.
@@ -45,8 +47,9 @@ public:
 private:
     IconBadge* badge_;
     PlainLabel* amount_;
-    QLabel* arrow_;
+    QString label_;
     SecondaryLabel* change_;
+    SymbolView* arrow_;
     QString arrowSymbol_;
     QColor arrowColor_;
 };

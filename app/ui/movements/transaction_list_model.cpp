@@ -4,6 +4,8 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/format/screen_format.h"
 #include "app/ui/icons/symbol_icons.h"
+#include "app/ui/movements/amount_text.h"
+#include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/plain_text.h"
 
 namespace orvanta::ui {
@@ -31,15 +33,13 @@ QVariant TransactionListModel::data(const QModelIndex& index, int role) const
     const Transaction& t = transactionAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return cellText(t, index.column());
+    case Qt::AccessibleTextRole:
+        return spokenText(t, index.column());
+    case Qt::AccessibleDescriptionRole:
+        return index.column() == noteColumn && t.recurringRuleID ? appText("Movimento ricorrente") : QVariant();
     case Qt::ToolTipRole:
-        if (index.column() == noteColumn && t.recurringRuleID)
-            return plainToolTip(appText("Movimento ricorrente"));
-        if (index.column() == attachmentsColumn && !t.attachments().empty())
-            return plainToolTip(appTextN(
-                "%lld allegato", "%lld allegati", static_cast<long long>(t.attachments().size())));
-        return {};
+        return toolTip(t, index.column());
     case Qt::TextAlignmentRole:
         return index.column() == amountColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case idRole:
@@ -74,6 +74,50 @@ QString TransactionListModel::cellText(const Transaction& t, int column) const
     default:
         return {};
     }
+}
+
+QString TransactionListModel::spokenText(const Transaction& t, int column) const
+{
+    switch (column) {
+    case noteColumn:
+        // A recurring movement without a note still says what its symbol shows.
+        return t.note.empty() && t.recurringRuleID ? appText("Movimento ricorrente") : cellText(t, column);
+    case attachmentsColumn:
+        return t.attachments().empty() ? QString()
+                                       : appTextN("%lld allegato", "%lld allegati",
+                                           static_cast<long long>(t.attachments().size()));
+    case amountColumn:
+        return spokenAmount(amountLook(t, themePalette(), currentAppearance()));
+    default:
+        return cellText(t, column);
+    }
+}
+
+QVariant TransactionListModel::toolTip(const Transaction& t, int column) const
+{
+    QStringList lines;
+    switch (column) {
+    case categoryColumn:
+    case accountColumn:
+        // The whole name, whatever the cell's width cut off.
+        lines.append(cellText(t, column));
+        break;
+    case noteColumn:
+        lines.append(cellText(t, column));
+        if (t.recurringRuleID)
+            lines.append(appText("Movimento ricorrente"));
+        break;
+    case attachmentsColumn:
+    case amountColumn:
+        lines.append(spokenText(t, column));
+        break;
+    default:
+        break;
+    }
+    lines.removeAll(QString());
+    if (lines.isEmpty())
+        return {};
+    return plainToolTip(lines.join(QLatin1Char('\n')));
 }
 
 QVariant TransactionListModel::headerData(int section, Qt::Orientation orientation, int role) const

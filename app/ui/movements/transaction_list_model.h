@@ -46,6 +46,9 @@ Q_SIGNALS:
 private:
     void scheduleRefresh();
     QString cellText(const Transaction& transaction, int column) const;
+    // What a screen reader says of the cell: the shown text with what its symbols show.
+    QString spokenText(const Transaction& transaction, int column) const;
+    QVariant toolTip(const Transaction& transaction, int column) const;
 
     LedgerViewModel& model_;
     bool pending_ = false;

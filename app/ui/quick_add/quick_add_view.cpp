@@ -4,6 +4,8 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/format/screen_format.h"
 #include "app/ui/icons/symbol_icons.h"
+#include "app/ui/movements/elided_label.h"
+#include "app/ui/movements/eliding_combo_box.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/plain_text.h"
@@ -64,14 +66,13 @@ void QuickAddView::buildHeader()
     auto* profileLine = new QHBoxLayout;
     profileLine->setSpacing(4);
     profileSymbol_ = new SymbolView(QStringLiteral("person.crop.circle"), captionSymbolSize, std::nullopt, this);
-    profileName_ = new SecondaryLabel({}, TextStyle::caption, this);
+    profileName_ = new ElidedLabel({}, TextStyle::caption, Qt::ElideRight, this);
     profileName_->setObjectName(QStringLiteral("profileName"));
     profileLine->addWidget(profileSymbol_);
-    profileLine->addWidget(profileName_);
-    profileLine->addStretch(1);
+    profileLine->addWidget(profileName_, 1);
     titles->addLayout(profileLine);
-    header->addLayout(titles);
-    header->addStretch(1);
+    // The titles take the room the balance leaves; a long profile name is cut there.
+    header->addLayout(titles, 1);
     balance_ = new SecondaryLabel({}, TextStyle::caption, this);
     balance_->setObjectName(QStringLiteral("monthBalance"));
     header->addWidget(balance_, 0, Qt::AlignVCenter);
@@ -99,7 +100,7 @@ void QuickAddView::buildFields()
     amount_->setPlaceholderText(appText("0,00"));
     amount_->setAccessibleName(appText("Importo (€)"));
     form->addRow(appText("Importo (€)"), amount_);
-    category_ = new QComboBox(this);
+    category_ = new ElidingComboBox(this);
     category_->setObjectName(QStringLiteral("category"));
     category_->setAccessibleName(appText("Categoria"));
     form->addRow(appText("Categoria"), category_);
@@ -222,7 +223,7 @@ void QuickAddView::updateBalance()
 void QuickAddView::updateProfileLine()
 {
     const std::optional<ManagedProfile>& profile = model_->profile();
-    profileName_->setText(profile ? QString::fromStdString(profile->displayName()) : QString());
+    profileName_->setFullText(profile ? QString::fromStdString(profile->displayName()) : QString());
     profileName_->setVisible(profile.has_value());
     profileSymbol_->setVisible(profile.has_value());
 }

@@ -24,6 +24,7 @@ class LedgerViewModel;
 
 namespace orvanta::ui {
 
+class ElidedLabel;
 class PlainLabel;
 class SecondaryLabel;
 class SegmentedControl;
@@ -80,7 +81,7 @@ private:
     std::optional<Message> message_;
 
     SymbolView* profileSymbol_ = nullptr;
-    SecondaryLabel* profileName_ = nullptr;
+    ElidedLabel* profileName_ = nullptr;
     SecondaryLabel* balance_ = nullptr;
     SegmentedControl* kindControl_ = nullptr;
     QLineEdit* amount_ = nullptr;

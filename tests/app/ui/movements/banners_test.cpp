@@ -8,6 +8,7 @@
 #include "app/ui/movements/salary_due_banner.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/widgets/notice_banner.h"
+#include "tests/app/ui/movements/accessible_tree.h"
 #include "tests/app/ui/movements/movements_test_support.h"
 
 #include <QPushButton>
@@ -86,6 +87,12 @@ TEST_F(BannersTest, AnAlertRowOpensItsMovementOrIsIgnoredForGood)
     EXPECT_EQ(ui::AlertRow::tint(SmartAlert::Kind::lowBalance), ui::namedColor(ui::NamedColor::alertRed));
     EXPECT_EQ(ui::AlertRow::symbol(SmartAlert::Kind::lowBalance), QStringLiteral("exclamationmark.triangle.fill"));
     EXPECT_EQ(low->showButton(), nullptr); // no movement to show
+    // A reader hears each button with the alert it acts on, and no unnamed symbol.
+    const QString title = QString::fromStdString(duplicate->alert().title);
+    ASSERT_NE(duplicate->showButton(), nullptr);
+    EXPECT_EQ(duplicate->showButton()->accessibleName(), QStringLiteral("Vedi «%1»").arg(title));
+    EXPECT_EQ(duplicate->dismissButton()->accessibleName(), QStringLiteral("Ignora «%1»").arg(title));
+    EXPECT_EQ(test::unnamedAccessibles(page->alertsBanner()), QStringList());
 
     ASSERT_NE(duplicate->showButton(), nullptr);
     duplicate->showButton()->click();

@@ -34,6 +34,8 @@ struct CellCase {
     const char* noteTip;
     const char* attachmentsText;
     const char* attachmentsTip;
+    // What a screen reader hears of the amount, when it is more than the shown text.
+    const char* spokenAmount = nullptr;
 };
 
 void PrintTo(const CellCase& c, std::ostream* out)
@@ -63,7 +65,8 @@ const std::vector<CellCase> cellCases {
             t.setOriginalAmount(dec("50"));
             return t;
         },
-        "Spesa alimentare", "", "-46,30\u00A0€", "50,00\u00A0USD", Tone::expense, "", "", ""},
+        "Spesa alimentare", "", "-46,30\u00A0€", "50,00\u00A0USD", Tone::expense, "", "", "",
+        "50,00\u00A0USD, -46,30\u00A0€"},
     {"currency without its amount",
         [](Instant d) {
             Transaction t = expense("7", d, "spesa");
@@ -114,9 +117,20 @@ TEST_P(CellsTest, ARowShowsItsMovement)
     EXPECT_EQ(text(Column::amountColumn), QString::fromUtf8(c.amount));
     EXPECT_EQ(text(Column::attachmentsColumn), QString::fromUtf8(c.attachmentsText));
     EXPECT_EQ(text(Column::accountColumn), QStringLiteral("Conto principale"));
-    // Tooltips are escaped plain text.
-    EXPECT_EQ(text(Column::noteColumn, Qt::ToolTipRole), ui::plainToolTip(QString::fromUtf8(c.noteTip)));
+    // Tooltips are escaped plain text: the whole note and what the symbols mean.
+    QStringList noteTip {QString::fromUtf8(c.note), QString::fromUtf8(c.noteTip)};
+    noteTip.removeAll(QString());
+    EXPECT_EQ(text(Column::noteColumn, Qt::ToolTipRole), ui::plainToolTip(noteTip.join(QLatin1Char('\n'))));
     EXPECT_EQ(text(Column::attachmentsColumn, Qt::ToolTipRole), ui::plainToolTip(QString::fromUtf8(c.attachmentsTip)));
+    EXPECT_EQ(text(Column::categoryColumn, Qt::ToolTipRole), ui::plainToolTip(QString::fromUtf8(c.category)));
+
+    // A screen reader hears every value the row shows, symbols included.
+    const QString spoken = QString::fromUtf8(c.spokenAmount ? c.spokenAmount : c.amount);
+    EXPECT_EQ(text(Column::amountColumn, Qt::AccessibleTextRole), spoken);
+    EXPECT_EQ(text(Column::attachmentsColumn, Qt::AccessibleTextRole), QString::fromUtf8(c.attachmentsTip));
+    EXPECT_EQ(text(Column::noteColumn, Qt::AccessibleTextRole),
+        *c.note ? QString::fromUtf8(c.note) : QString::fromUtf8(c.noteTip));
+    EXPECT_EQ(text(Column::noteColumn, Qt::AccessibleDescriptionRole), QString::fromUtf8(c.noteTip));
 
     const ui::ThemePalette& palette = ui::themePalette();
     const ui::AmountLook look = ui::amountLook(t, palette, ui::currentAppearance());

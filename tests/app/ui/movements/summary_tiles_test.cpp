@@ -7,6 +7,7 @@
 #include "app/ui/movements/summary_tiles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/plain_text.h"
+#include "tests/app/ui/movements/accessible_tree.h"
 #include "tests/app/ui/movements/movements_test_support.h"
 
 #include <QTest>
@@ -65,6 +66,13 @@ TEST_P(DeltaTest, AChangeShowsOnlyWhenItMeansSomething)
     EXPECT_EQ(tile.changeText(), QString::fromUtf8(c.text));
     EXPECT_EQ(
         tile.arrowSymbol(), c.up ? QStringLiteral("arrowtriangle.up.fill") : QStringLiteral("arrowtriangle.down.fill"));
+    // The arrow is an image a reader passes over; the words say the direction instead.
+    QString spoken = QString::fromUtf8(c.text);
+    spoken.replace(
+        QStringLiteral(" rispetto"), c.up ? QStringLiteral(" in più rispetto") : QStringLiteral(" in meno rispetto"));
+    EXPECT_EQ(tile.changeLabel()->accessibleName(), spoken);
+    tile.show();
+    EXPECT_EQ(test::unnamedAccessibles(&tile), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Movements, DeltaTest, ::testing::ValuesIn(deltaCases));
@@ -83,6 +91,8 @@ TEST(SummaryTiles, TheBalanceIsColouredByItsSign)
     EXPECT_EQ(tiles.balanceTile()->amountLabel()->palette().color(QPalette::WindowText), palette.expense.color());
     EXPECT_EQ(tiles.expensesTile()->amountLabel()->text(), QStringLiteral("250,00\u00A0€")); // never a sign
     EXPECT_EQ(tiles.incomeTile()->changeText(), QStringLiteral(" "));
+    // Each card's name carries its figure.
+    EXPECT_EQ(tiles.balanceTile()->accessibleName(), QStringLiteral("Saldo, -150,00\u00A0€"));
     EXPECT_FALSE(tiles.forecastTile()->isVisibleTo(&tiles));
 }
 
@@ -100,6 +110,8 @@ TEST_F(ForecastTest, TheTileShowsForTheCurrentMonthOnlyWithItsBreakdown)
     ASSERT_TRUE(tile->isVisible());
     const MonthForecast forecast = *model->forecast();
     EXPECT_EQ(tile->amountLabel()->text(), ui::fmt::euro(forecast.projectedBalance()));
+    EXPECT_EQ(tile->accessibleName(), QStringLiteral("Saldo previsto, ") + tile->amountLabel()->text());
+    EXPECT_EQ(test::unnamedAccessibles(page->summaryTiles()), QStringList());
 
     QTest::mouseClick(tile->infoButton(), Qt::LeftButton);
     ASSERT_TRUE(tile->showsDetails());

@@ -2,6 +2,7 @@
 // the quick-add buttons.
 
 #include "app/model/app_texts.h"
+#include "app/ui/movements/budget_alert.h"
 #include "app/ui/movements/empty_month_view.h"
 #include "app/ui/movements/quick_add_button.h"
 #include "app/ui/movements/start_card.h"
@@ -11,6 +12,7 @@
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/icon_badge.h"
 #include "app/ui/widgets/notice_banner.h"
+#include "tests/app/ui/movements/accessible_tree.h"
 #include "tests/app/ui/movements/movements_test_support.h"
 
 #include <QItemSelectionModel>
@@ -20,7 +22,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <climits>
 #include <functional>
+#include <set>
 
 using namespace orvanta;
 using namespace orvanta::testing_support;
@@ -146,6 +150,65 @@ TEST_P(PageBlocksSuite, TheBookDecidesWhichBlocksShow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Movements, PageBlocksSuite, ::testing::ValuesIn(blocksCases));
+
+TEST_F(TransactionsPageTest, TheStartCardsStayWithinTheirGridAtEveryWidth)
+{
+    writeBook(LedgerData {});
+    auto model = makeModel();
+    auto page = makePage(*model);
+    struct Case {
+        int pageWidth;
+        int columns;
+    };
+    // The page's 20-point margins and the view's 24 leave the grid 88 points less than the page.
+    for (const Case c : {Case {1600, 4}, Case {848, 4}, Case {600, 2}, Case {340, 1}}) {
+        page->resize(c.pageWidth, 900);
+        settle();
+        ui::EmptyMonthView* empty = page->emptyMonthView();
+        int left = INT_MAX, right = INT_MIN;
+        std::set<int> rowsTops;
+        for (int i = 0; i < 4; ++i) {
+            const QRect card = empty->card(i)->geometry();
+            left = std::min(left, card.left());
+            right = std::max(right, card.right() + 1);
+            rowsTops.insert(card.top());
+            EXPECT_GE(card.width(), 170) << c.pageWidth;
+            EXPECT_LE(card.width(), 230) << c.pageWidth;
+        }
+        EXPECT_LE(right - left, 760) << c.pageWidth;
+        EXPECT_EQ(4 / static_cast<int>(rowsTops.size()), c.columns) << c.pageWidth;
+    }
+}
+
+TEST_F(TransactionsPageTest, EveryBlockAndRowIsHeardWithTheValuesItShows)
+{
+    LedgerData book;
+    book.accounts = {account("principale", "Conto principale", "building.columns"), account("carta", "Carta")};
+    Transaction trip = expense("46.3", march(10), "spesa");
+    trip.setCurrency("USD");
+    trip.setOriginalAmount(dec("50"));
+    trip.recurringRuleID = Uuid::random();
+    trip.setAttachments(
+        {{Uuid::random(), "a.pdf", "a.pdf", 10, march(10)}, {Uuid::random(), "b.pdf", "b.pdf", 10, march(10)}});
+    book.transactions.push_back(trip);
+    book.transactions.push_back(income("1000", march(1)));
+    book.transactions.push_back(expense("100", february(10)));
+    book.budgets["spesa"] = dec("20");
+    writeBook(book);
+    auto model = makeModel();
+    auto page = makePage(*model);
+    ASSERT_TRUE(page->budgetAlert()->isVisible());
+
+    EXPECT_EQ(test::unnamedAccessibles(page.get()), QStringList());
+    const QStringList names = test::accessibleNames(page.get());
+    // The row in another currency says both amounts; the symbols of its note and attachments are words.
+    EXPECT_TRUE(names.contains(QStringLiteral("50,00\u00A0USD, -46,30\u00A0€"))) << names.join(u'|').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("2 allegati")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Movimento ricorrente")));
+    // Each summary card carries its figure.
+    EXPECT_TRUE(names.contains(QStringLiteral("Entrate, 1.000,00\u00A0€")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Uscite, 46,30\u00A0€")));
+}
 
 TEST_F(TransactionsPageTest, TheFirstMovementTurnsTheWelcomeIntoTheList)
 {

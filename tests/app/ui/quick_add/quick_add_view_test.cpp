@@ -4,7 +4,9 @@
 
 #include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
+#include "app/ui/movements/eliding_combo_box.h"
 #include "app/ui/quick_add/quick_add_view.h"
+#include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/segmented_control.h"
 #include "tests/app/model/model_test_support.h"
 
@@ -245,6 +247,52 @@ TEST_F(QuickAddViewTest, OpenRestoresTheMinimisedMainWindowElseAsksForOne)
     main.hide();
     QTest::mouseClick(open, Qt::LeftButton);
     EXPECT_EQ(newMainWindows, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Every shown widget of the form lies within it: nothing is pushed out by a long name.
+bool everythingInside(QWidget& form)
+{
+    for (const QWidget* child : form.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&form))
+            continue;
+        const QRect area(child->mapTo(&form, QPoint(0, 0)), child->size());
+        if (!form.rect().contains(area))
+            return false;
+    }
+    return true;
+}
+
+TEST_F(QuickAddViewTest, LongNamesAreCutInsideTheFormAndReadWhole)
+{
+    ManagedProfile profile;
+    profile.id = Uuid::random();
+    profile.firstName = std::string(150, 'A');
+    profile.lastName = std::string(150, 'B');
+    auto other = LedgerViewModel::makeDefault(profile, root(), settings.store(), calendar, [this] { return clock; });
+    // The longest name a category may have.
+    const std::string category = "Regali per amici e parenti lontanissimi!";
+    ASSERT_EQ(category.size(), 40u);
+    ASSERT_EQ(other->addCustomCategory(category, "gift", TransactionKind::expense), std::nullopt);
+    view->setModel(*other);
+    auto* picker = view->findChild<ui::ElidingComboBox*>(QStringLiteral("category"));
+    ASSERT_NE(picker, nullptr);
+    picker->setCurrentIndex(picker->count() - 1);
+    view->adjustSize();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(view->QWidget::width(), ui::QuickAddView::width);
+    EXPECT_TRUE(everythingInside(*view));
+    const auto* name = view->findChild<QLabel*>(QStringLiteral("profileName"));
+    const QString whole = QString::fromStdString(profile.displayName());
+    EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+    EXPECT_EQ(name->accessibleName(), whole);
+    EXPECT_EQ(name->toolTip(), ui::plainToolTip(whole));
+    EXPECT_TRUE(picker->shownText().endsWith(QChar(0x2026))) << picker->shownText().toStdString();
+    EXPECT_EQ(picker->currentText(), QString::fromStdString(category));
 }
 
 } // namespace

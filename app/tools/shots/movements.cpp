@@ -1,5 +1,5 @@
 // Shots of the movements page: a month of the sample book, an empty month of it, an empty book with
-// its start cards, and the forecast's breakdown.
+// its start cards, and the forecast's breakdown; the month and the empty book also at the smallest window.
 
 #include "app/model/ledger_view_model.h"
 #include "app/tools/shot_registry.h"
@@ -16,6 +16,9 @@ using orvanta::tools::ShotContext;
 namespace {
 
 const int pageWidth = 1000;
+// The page at the smallest window (820 by 560) beside the sidebar at its preferred width, under the toolbar.
+const int narrowWidth = 572;
+const int narrowHeight = 500;
 
 // The page on a book of its own (the sample book or an empty one), so moving its month leaves the
 // other areas' shots alone.
@@ -60,6 +63,10 @@ const tools::ShotArea movements(QStringLiteral("movements"),
         {QStringLiteral("empty_month"), pageWidth, [](ShotContext& c) { return new PageHost(c, true, 1, 620); }, false},
         {QStringLiteral("empty_book"), pageWidth, [](ShotContext& c) { return new PageHost(c, false, 0, 680); }, false},
         {QStringLiteral("forecast_breakdown"), 0, forecastBreakdown, false},
+        {QStringLiteral("month_narrow"), narrowWidth,
+            [](ShotContext& c) { return new PageHost(c, true, 0, narrowHeight); }, false},
+        {QStringLiteral("empty_book_narrow"), narrowWidth,
+            [](ShotContext& c) { return new PageHost(c, false, 0, narrowHeight); }, false},
     });
 
 } // namespace

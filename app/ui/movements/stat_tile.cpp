@@ -2,11 +2,13 @@
 
 #include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
+#include "app/ui/movements/elided_label.h"
 #include "app/ui/movements/tile_layout.h"
 #include "app/ui/widgets/icon_badge.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
 
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
@@ -18,8 +20,9 @@ StatTile::StatTile(const QString& label, const QString& symbol, const QColor& ti
     , badge_(new IconBadge(symbol, tint, tileBadgeSize))
     , amount_(new PlainLabel({}, TextStyle::title2))
     , label_(label)
-    , change_(new SecondaryLabel(QStringLiteral(" "), TextStyle::caption))
-    , arrow_(new SymbolView(QStringLiteral("arrowtriangle.up.fill"), change_->font().pointSizeF(), std::nullopt))
+    , change_(new ElidedLabel(QStringLiteral(" "), TextStyle::caption))
+    , arrow_(new SymbolView(
+          QStringLiteral("arrowtriangle.up.fill"), QFontInfo(change_->font()).pointSizeF(), std::nullopt))
 {
     QVBoxLayout* column = tileColumn(this);
     column->addLayout(tileHeader(badge_, new SecondaryLabel(label, TextStyle::subheadline)));
@@ -59,7 +62,7 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
 {
     if (!delta) {
         // A blank line keeps every tile as tall as the others; nothing for a screen reader to say.
-        change_->setText(QStringLiteral(" "));
+        change_->setFullText(QStringLiteral(" "));
         change_->setAccessibleName({});
         arrow_->hide();
         arrowSymbol_.clear();
@@ -73,7 +76,8 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
     arrow_->setTint(arrowColor_);
     arrow_->show();
     const QString percent = fmt::percent(std::fabs(delta->change));
-    change_->setText(appText("%@ rispetto a %@", {textArg(percent), textArg(delta->period)}));
+    // One line: cut where a narrow card ends, whole in the tooltip.
+    change_->setFullText(appText("%@ rispetto a %@", {textArg(percent), textArg(delta->period)}));
     // The arrow alone shows the direction; a screen reader hears it.
     change_->setAccessibleName(delta->change > 0
             ? appText("%@ in più rispetto a %@", {textArg(percent), textArg(delta->period)})
@@ -92,7 +96,7 @@ QLabel* StatTile::changeLabel() const
 
 QString StatTile::changeText() const
 {
-    return change_->text();
+    return change_->fullText();
 }
 
 } // namespace orvanta::ui

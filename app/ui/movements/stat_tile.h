@@ -14,6 +14,7 @@ class QLabel;
 
 namespace orvanta::ui {
 
+class ElidedLabel;
 class IconBadge;
 class PlainLabel;
 class SecondaryLabel;
@@ -48,7 +49,7 @@ private:
     IconBadge* badge_;
     PlainLabel* amount_;
     QString label_;
-    SecondaryLabel* change_;
+    ElidedLabel* change_;
     SymbolView* arrow_;
     QString arrowSymbol_;
     QColor arrowColor_;

@@ -2,9 +2,9 @@
 
 #include "app/model/app_texts.h"
 #include "app/ui/movements/forecast_tile.h"
+#include "app/ui/movements/tile_row_layout.h"
 #include "app/ui/theme/theme_manager.h"
 
-#include <QHBoxLayout>
 #include <cmath>
 
 namespace orvanta::ui {
@@ -20,14 +20,12 @@ SummaryTiles::SummaryTiles(QWidget* parent)
     income_->setObjectName(QStringLiteral("incomeTile"));
     expenses_->setObjectName(QStringLiteral("expensesTile"));
     balance_->setObjectName(QStringLiteral("balanceTile"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    for (QWidget* tile : std::initializer_list<QWidget*> {income_, expenses_, balance_, forecast_}) {
-        // One height for the row: each tile takes the tallest one's, its content at the top.
-        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(tile, 1);
-    }
+    auto* row = new TileRowLayout(12, this);
+    for (QWidget* tile : std::initializer_list<QWidget*> {income_, expenses_, balance_, forecast_})
+        row->addWidget(tile);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     forecast_->hide();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The row at the top of the movements page: income, expenses and balance of the shown month, each with
 // its change against the month before, then the forecast tile while the current month is shown. It
-// computes nothing from the book: the figures come from the model's memo.
+// computes nothing from the book: the figures come from the model's memo. In a narrow window the tiles
+// go two to a row rather than cut their amounts.
 
 #include "app/ui/movements/stat_tile.h"
 #include "core/month_forecast.h"

@@ -3,11 +3,13 @@
 #include "app/model/app_texts.h"
 #include "app/ui/movements/transaction_list_model.h"
 #include "app/ui/movements/transaction_row_delegate.h"
+#include "app/ui/theme/card_background.h"
 #include "app/ui/theme/theme_manager.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <algorithm>
 #include <vector>
 
@@ -114,6 +116,24 @@ void TransactionTableView::changeEvent(QEvent* event)
     QTreeView::changeEvent(event);
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
         applyTheme();
+}
+
+void TransactionTableView::drawRow(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || current.row() != index.row())
+        return;
+    // Where the keyboard is: a ring around the whole row, in the selection's text colour on a selected
+    // row and in the accent on any other, so it stands out from what lies under it.
+    const bool selected = selectionModel()->isRowSelected(index.row(), index.parent());
+    const QColor ring
+        = selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText) : themePalette().accent.color();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    strokeInside(*painter, QRectF(option.rect).adjusted(1, 1, -1, -1), 4, ring, 2);
+    painter->restore();
 }
 
 void TransactionTableView::showContextMenu(const QPoint& position)

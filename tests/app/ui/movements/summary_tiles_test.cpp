@@ -10,8 +10,10 @@
 #include "tests/app/ui/movements/accessible_tree.h"
 #include "tests/app/ui/movements/movements_test_support.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QToolButton>
+#include <set>
 
 using namespace orvanta;
 using namespace orvanta::testing_support;
@@ -94,6 +96,35 @@ TEST(SummaryTiles, TheBalanceIsColouredByItsSign)
     // Each card's name carries its figure.
     EXPECT_EQ(tiles.balanceTile()->accessibleName(), QStringLiteral("Saldo, -150,00\u00A0€"));
     EXPECT_FALSE(tiles.forecastTile()->isVisibleTo(&tiles));
+}
+
+TEST(SummaryTiles, InANarrowRowTheTilesWrapRatherThanCutTheirAmounts)
+{
+    ui::SummaryTiles tiles;
+    MonthForecast forecast;
+    forecast.actual = {dec("123456.78"), dec("987654.32")};
+    tiles.setFigures(
+        {dec("123456.78"), dec("987654.32")}, forecast, PeriodTotals {dec("1"), dec("1")}, QStringLiteral("febbraio"));
+    tiles.show();
+    struct Case {
+        int width;
+        int rows;
+    };
+    for (const Case c : {Case {1000, 1}, Case {560, 2}, Case {240, 4}}) {
+        tiles.resize(c.width, tiles.heightForWidth(c.width));
+        QCoreApplication::processEvents();
+        std::set<int> tops;
+        for (QWidget* tile : std::initializer_list<QWidget*> {
+                 tiles.incomeTile(), tiles.expensesTile(), tiles.balanceTile(), tiles.forecastTile()}) {
+            tops.insert(tile->y());
+            EXPECT_LE(tile->geometry().right(), c.width) << c.width;
+            const QLabel* amount = tile->findChild<QLabel*>(QStringLiteral("tileAmount"));
+            // The whole figure shows: its label has at least the width its text needs.
+            EXPECT_GE(amount->width(), amount->sizeHint().width()) << c.width << amount->text().toStdString();
+        }
+        EXPECT_EQ(static_cast<int>(tops.size()), c.rows) << c.width;
+        EXPECT_EQ(tiles.heightForWidth(c.width), tiles.height()) << c.width;
+    }
 }
 
 class ForecastTest : public test::MovementsTest { };

@@ -339,6 +339,52 @@ TEST_F(TransactionsPageTest, OpenersKeepTheTypedDraftAndAskForTheEditor)
     EXPECT_EQ(focus.count(), 2);
 }
 
+namespace {
+
+// Pixels of the row band `rect` in `image` close to `color`.
+int pixelsNear(const QImage& image, const QRect& rect, const QColor& color)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - color.red()) + std::abs(p.green() - color.green())
+                    + std::abs(p.blue() - color.blue())
+                < 40)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST_F(TransactionsPageTest, TheKeyboardsRowShowsARingWhileTheListHasTheFocus)
+{
+    writeTwoAccountBook();
+    auto model = makeModel();
+    auto page = makePage(*model);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ui::TransactionTableView& table = *page->table();
+    table.setFocus(Qt::TabFocusReason);
+    table.selectionModel()->clearSelection();
+    table.selectionModel()->setCurrentIndex(table.model()->index(1, 0), QItemSelectionModel::NoUpdate);
+    settle();
+    const QColor accent = ui::themePalette().accent.color();
+    const auto ringPixels = [&](int row) {
+        const QImage shot = table.viewport()->grab().toImage();
+        const QRect band = table.visualRect(table.model()->index(row, 0)).adjusted(0, 0, table.viewport()->width(), 0);
+        return pixelsNear(shot, band.intersected(shot.rect()), accent);
+    };
+    // The current row, not selected: a ring as wide as the list; the others none.
+    EXPECT_GT(ringPixels(1), table.viewport()->width());
+    EXPECT_EQ(ringPixels(0), 0);
+    // Without the focus, no ring.
+    page->quickAddButton(0)->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(ringPixels(1), 0);
+}
+
 TEST_F(TransactionsPageTest, TheContextMenuActsOnTheSelectionOrOnTheUnselectedRowUnderIt)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/decorative_accessible.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QEvent>
@@ -40,6 +41,7 @@ ResultTotals::ResultTotals(QWidget* parent)
     , income_(amountLabel("incomeTotal"))
     , expenses_(amountLabel("expensesTotal"))
     , balance_(amountLabel("balanceTotal"))
+    , words_ {appText("Entrate"), appText("Uscite"), appText("Saldo")}
 {
     setObjectName(QStringLiteral("resultTotals"));
     count_->setObjectName(QStringLiteral("resultCount"));
@@ -51,15 +53,15 @@ ResultTotals::ResultTotals(QWidget* parent)
         auto* pair = new QHBoxLayout;
         pair->setSpacing(6);
         auto* label = new SecondaryLabel(word, TextStyle::callout);
-        label->setBuddy(amount);
+        // The amount's name carries the word: a reader hears each figure once, with what it is.
+        markDecorative(label);
         pair->addWidget(label);
         pair->addWidget(amount);
         row->addLayout(pair);
-        amount->setAccessibleName(word);
     };
-    item(appText("Entrate"), income_);
-    item(appText("Uscite"), expenses_);
-    item(appText("Saldo"), balance_);
+    item(words_[0], income_);
+    item(words_[1], expenses_);
+    item(words_[2], balance_);
     row->addStretch(1);
     display(sums_);
     applyColors();
@@ -76,10 +78,12 @@ void ResultTotals::display(const Sums& sums)
     const auto found = static_cast<long long>(sums.count);
     const QString count = appTextN("%lld movimento", "%lld movimenti", found);
     count_->setText(count);
-    income_->setText(fmt::euro(sums.income));
-    expenses_->setText(fmt::euro(sums.expenses));
-    balance_->setText(fmt::euro(sums.balance));
-    setAccessibleName(count);
+    const Decimal* amounts[] = {&sums.income, &sums.expenses, &sums.balance};
+    PlainLabel* labels[] = {income_, expenses_, balance_};
+    for (std::size_t i = 0; i < 3; ++i) {
+        labels[i]->setText(fmt::euro(*amounts[i]));
+        labels[i]->setAccessibleName(words_[i] + QStringLiteral(", ") + labels[i]->text());
+    }
 }
 
 void ResultTotals::applyColors()

@@ -46,6 +46,7 @@ private:
     PlainLabel* income_;
     PlainLabel* expenses_;
     PlainLabel* balance_;
+    QString words_[3];
 };
 
 } // namespace orvanta::ui

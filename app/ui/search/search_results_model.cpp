@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
 #include "app/ui/format/screen_format.h"
+#include "app/ui/widgets/plain_text.h"
 
 namespace orvanta::ui {
 
@@ -22,9 +23,15 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole)
         return index.column() == amountColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    const Transaction& t = row(index.row());
+    if (role == Qt::ToolTipRole) {
+        // The whole note, which the cell may have to elide; escaped, it never reads as markup.
+        return index.column() == noteColumn && !t.note.view().empty()
+            ? QVariant(plainToolTip(QString::fromUtf8(t.note.view())))
+            : QVariant();
+    }
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
-    const Transaction& t = row(index.row());
     switch (index.column()) {
     case dateColumn:
         return fmt::abbreviatedDate(t.date, model_.calendar());

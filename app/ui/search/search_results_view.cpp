@@ -3,11 +3,13 @@
 #include "app/model/app_texts.h"
 #include "app/ui/search/search_results_delegate.h"
 #include "app/ui/search/search_results_model.h"
+#include "app/ui/theme/card_background.h"
 #include "app/ui/theme/theme_manager.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
 
 namespace orvanta::ui {
 
@@ -124,6 +126,48 @@ QItemSelectionModel::SelectionFlags SearchResultsView::selectionCommand(
 {
     lastCommand_ = QTableView::selectionCommand(index, event);
     return lastCommand_;
+}
+
+QRect SearchResultsView::rowRect(int row) const
+{
+    if (row < 0 || row >= rows_.rowCount())
+        return {};
+    return visualRect(rows_.index(row, 0)).united(visualRect(rows_.index(row, SearchResultsModel::columnTotal - 1)));
+}
+
+void SearchResultsView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!hasFocus() || !currentIndex().isValid())
+        return;
+    // The row that has the keyboard is ringed whole, in the accent, or in the highlighted text's colour
+    // on a selected row (whose fill is the accent).
+    const int row = currentIndex().row();
+    const QColor color = selectionModel()->isRowSelected(row, {}) ? palette().color(QPalette::HighlightedText)
+                                                                  : themePalette().accent.color();
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    strokeInside(painter, QRectF(rowRect(row)).adjusted(1, 1, -1, -1), 4, color, focusRingWidth);
+}
+
+void SearchResultsView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The ring spans the row: the cells Qt repaints for the move are not enough.
+    viewport()->update(rowRect(previous.row()));
+    viewport()->update(rowRect(current.row()));
+}
+
+void SearchResultsView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update(rowRect(currentIndex().row()));
+}
+
+void SearchResultsView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update(rowRect(currentIndex().row()));
 }
 
 void SearchResultsView::changeEvent(QEvent* event)

@@ -1,8 +1,8 @@
 #pragma once
 // The table of search results: "Data", "Categoria", "Nota", "Importo", several rows selectable, rows of
-// one height. Double-click or Return opens the first selected row shown; the context menu offers
-// "Modifica…" for one row and nothing for more. Alternating rows, or the palette's card colour under a
-// custom theme.
+// one height; the row that holds the keyboard focus is ringed whole. Double-click or Return opens the
+// first selected row shown; the context menu offers "Modifica…" for one row and nothing for more.
+// Alternating rows, or the palette's card colour under a custom theme.
 
 #include <QTableView>
 
@@ -21,6 +21,8 @@ class SearchResultsModel;
 class SearchResultsView : public QTableView {
     Q_OBJECT
 public:
+    static constexpr qreal focusRingWidth = 2;
+
     explicit SearchResultsView(SearchResultsModel& rows, QWidget* parent = nullptr);
 
     // The selected row shown first in the list, if any.
@@ -32,12 +34,18 @@ public:
     // Whether the user's last change of the selection replaced it (a plain click or arrow key) rather
     // than extended it (Ctrl, Shift).
     bool lastChangeReplaced() const { return lastCommand_ & QItemSelectionModel::Clear; }
+    // The whole row's rectangle in the viewport; empty for no row.
+    QRect rowRect(int row) const;
 
 Q_SIGNALS:
     void openRequested(const Uuid& id);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex& index, const QEvent* event = nullptr) const override;
 

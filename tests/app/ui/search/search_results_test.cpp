@@ -7,10 +7,13 @@
 #include "app/ui/search/search_results_view.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/empty_state_view.h"
+#include "app/ui/widgets/plain_text.h"
 #include "core/core_texts.h"
+#include "tests/app/ui/search/screen_checks.h"
 #include "tests/app/ui/search/search_test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -58,6 +61,24 @@ TEST_F(SearchResultsTest, TotalsCountTransfersAsExpenses)
     EXPECT_EQ(totals->balanceLabel()->text(), QStringLiteral("60,00\u00a0€"));
     EXPECT_EQ(totals->incomeLabel()->palette().color(QPalette::WindowText), ui::themePalette().income.color());
     EXPECT_EQ(totals->expensesLabel()->palette().color(QPalette::WindowText), ui::themePalette().expense.color());
+}
+
+TEST_F(SearchResultsTest, AReaderHearsEachTotalOnceWithItsAmount)
+{
+    writeBook(book());
+    auto model = makeModel();
+    QWidget window;
+    ui::SearchContent* content = show(*model, window)->content();
+    EXPECT_EQ(test::heardNames(content->totals()),
+        QStringList({QStringLiteral("5 movimenti"), QStringLiteral("Entrate, 1.500,00\u00a0€"),
+            QStringLiteral("Uscite, 312,50\u00a0€"), QStringLiteral("Saldo, 1.187,50\u00a0€")}));
+
+    // The names follow the results.
+    QTest::keyClicks(content->filters()->searchField(), "pane");
+    settle();
+    EXPECT_EQ(test::heardNames(content->totals()),
+        QStringList({QStringLiteral("1 movimento"), QStringLiteral("Entrate, 0,00\u00a0€"),
+            QStringLiteral("Uscite, 12,50\u00a0€"), QStringLiteral("Saldo, -12,50\u00a0€")}));
 }
 
 TEST_F(SearchResultsTest, TheCountReadsInTheSingularForOneMovementInEitherLanguage)
@@ -221,3 +242,67 @@ TEST_F(SearchResultsTest, RowsShowTheirCellsAndACategoryTheBookLacks)
 }
 
 } // namespace
+
+// The colour at a point of a widget as drawn.
+QColor drawnAt(QWidget* widget, QPoint at)
+{
+    return widget->grab().toImage().pixelColor(at * widget->devicePixelRatioF());
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24
+        && std::abs(a.blue() - b.blue()) < 24;
+}
+
+TEST_F(SearchResultsTest, TheRowHoldingTheFocusIsRingedSelectedOrNot)
+{
+    writeBook(book());
+    auto model = makeModel();
+    QWidget window;
+    ui::SearchContent* content = show(*model, window)->content();
+    ui::SearchResultsView* table = content->resultsView();
+    const QColor accent = ui::themePalette().accent.color();
+
+    // Reached with Tab: the first row holds the focus, nothing chosen yet.
+    table->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_TRUE(table->hasFocus());
+    ASSERT_EQ(table->currentIndex().row(), 0);
+    const QRect first = table->rowRect(0);
+    // The ring runs along the row's ends, beyond the cells' own padding, in the accent.
+    EXPECT_TRUE(near(drawnAt(table->viewport(), {first.left() + 2, first.center().y()}), accent));
+    EXPECT_TRUE(near(drawnAt(table->viewport(), {first.right() - 2, first.center().y()}), accent));
+
+    // Down moves the ring (and the choice) to the next row, drawn on the selection's fill.
+    QTest::keyClick(table, Qt::Key_Down);
+    settle();
+    const QRect second = table->rowRect(1);
+    const QColor fill = drawnAt(table->viewport(), {second.center().x(), second.top() + 6});
+    const QColor ring = drawnAt(table->viewport(), {second.left() + 2, second.center().y()});
+    EXPECT_FALSE(near(ring, fill));
+    EXPECT_FALSE(near(drawnAt(table->viewport(), {first.left() + 2, first.center().y()}), accent));
+
+    // Without the focus there is no ring.
+    content->filters()->searchField()->setFocus();
+    settle();
+    EXPECT_TRUE(near(drawnAt(table->viewport(), {second.left() + 2, second.center().y()}),
+        drawnAt(table->viewport(), {second.center().x(), second.top() + 6})));
+}
+
+TEST_F(SearchResultsTest, ALongNoteElidesAndIsWholeInItsTooltipAndForReaders)
+{
+    LedgerData data = book();
+    const std::string note = std::string(100, 'x') + " <b>fine</b>";
+    data.transactions.push_back(
+        movement(Uuid::random(), TransactionKind::expense, "7", day(2026, 3, 12), "spesa", note.c_str()));
+    writeBook(data);
+    auto model = makeModel();
+    QWidget window;
+    ui::SearchContent* content = show(*model, window)->content();
+    const QModelIndex cell = content->results()->index(0, ui::SearchResultsModel::noteColumn);
+    EXPECT_EQ(cell.data(Qt::AccessibleTextRole).toString(), QString::fromStdString(note));
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), ui::plainToolTip(QString::fromStdString(note)));
+    // The page keeps to its window.
+    EXPECT_LE(content->resultsView()->horizontalHeader()->length(), content->resultsView()->viewport()->width());
+}

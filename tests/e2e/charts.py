@@ -62,6 +62,13 @@ def scenario(session):
     # Both charts at first: the bars and the donut, each with its accessible name.
     wait_for(lambda: shown(app, None, "Grafico a torta delle uscite per categoria"), what="the donut")
     wait_for(lambda: shown(app, None, "Grafico a barre delle uscite per categoria"), what="the bars")
+    # Each chart reads as a list of its marks with their figures.
+    chart = find(app, pyatspi.ROLE_LIST, "Grafico a barre delle uscite per categoria")
+    marks = [chart.getChildAtIndex(i).name for i in range(chart.childCount)]
+    check(marks == ["Casa: 120,50\u00a0€ · 80%", "Spesa: 30,00\u00a0€ · 20%"], "the bars as read: %r" % marks)
+    donut = find(app, pyatspi.ROLE_LIST, "Grafico a torta delle uscite per categoria")
+    check(donut.childCount == 2 and donut.getChildAtIndex(1).name == "Spesa: 30,00\u00a0€ · 20%",
+          "the slices as read: %r" % [donut.getChildAtIndex(i).name for i in range(donut.childCount)])
     bars = find(app, pyatspi.ROLE_RADIO_BUTTON, "Barre")
     press(bars)
     wait_for(lambda: not shown(app, None, "Grafico a torta delle uscite per categoria"), what="the donut to go")

@@ -34,9 +34,26 @@ QFont annotationFont()
 CategoryBars::CategoryBars(QWidget* parent)
     : QWidget(parent)
 {
+    // Before anything asks for the interface (Qt keeps the first one it made).
+    ChartReading::install();
     setObjectName(QStringLiteral("categoryBars"));
     setAccessibleName(appText("Grafico a barre delle uscite per categoria"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QString CategoryBars::readingText(int index) const
+{
+    if (index < 0 || index >= readingCount())
+        return {};
+    const auto i = static_cast<std::size_t>(index);
+    return appText("%@: %@", {totals_[i].category.name, textArg(annotations_[i])});
+}
+
+QRect CategoryBars::readingRect(int index) const
+{
+    // The bar's row across the chart: its name, its bar and the text after it.
+    const QRectF bar = barRect(static_cast<std::size_t>(index));
+    return bar.isNull() ? QRect() : QRect(0, qRound(bar.top()), width(), qRound(bar.height()));
 }
 
 QString CategoryBars::annotation(const CategoryTotal& total)
@@ -51,17 +68,15 @@ void CategoryBars::setTotals(std::vector<CategoryTotal> totals)
     totals_ = std::move(totals);
     values_.clear();
     annotations_.clear();
-    QStringList description;
     for (const CategoryTotal& total : totals_) {
         values_.push_back(total.total.doubleValue());
         annotations_.push_back(annotation(total));
-        description << QString::fromStdString(total.category.name) + QStringLiteral(": ") + annotations_.back();
     }
-    setAccessibleDescription(description.join(QStringLiteral("; ")));
     setFixedHeight(chartHeight(totals_.size()));
     updateGeometry();
     relayout();
     update();
+    ChartReading::itemsChanged(this);
 }
 
 QSize CategoryBars::sizeHint() const

@@ -1,8 +1,10 @@
 #pragma once
 // The month's expenses as horizontal bars, one per category in the order given (largest first), each in
 // its category colour, with the amount and share after its end. The value axis runs to 1.4 times the
-// largest total, so the text beside the longest bar fits; its marks are whole euros.
+// largest total, so the text beside the longest bar fits; its marks are whole euros. Readers meet the
+// bars as a list of their categories with their figures.
 
+#include "app/ui/charts/chart_accessible.h"
 #include "core/period_reports.h"
 
 #ifndef Q_MOC_RUN
@@ -14,7 +16,7 @@
 
 namespace orvanta::ui {
 
-class CategoryBars : public QWidget {
+class CategoryBars : public QWidget, public ChartReading {
     Q_OBJECT
 public:
     static constexpr double barThickness = 18;
@@ -37,6 +39,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // Readers meet one item per bar: "Casa: 800,00 € · 38%".
+    int readingCount() const override { return static_cast<int>(totals_.size()); }
+    QString readingText(int index) const override;
+    QRect readingRect(int index) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

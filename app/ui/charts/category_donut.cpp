@@ -63,12 +63,36 @@ QStringList twoLines(const QString& text, const QFont& font, double width)
 CategoryDonut::CategoryDonut(QWidget* parent)
     : QWidget(parent)
 {
+    // Before anything asks for the interface (Qt keeps the first one it made).
+    ChartReading::install();
     setObjectName(QStringLiteral("categoryDonut"));
     setAccessibleName(appText("Grafico a torta delle uscite per categoria"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     updateDescription();
+}
+
+QString CategoryDonut::readingText(int index) const
+{
+    if (index < 0 || index >= readingCount())
+        return {};
+    const CategorySlice& slice = slices_[static_cast<std::size_t>(index)];
+    return appText("%@: %@",
+        {slice.label(),
+            textArg(appText("%@ · %@", {textArg(fmt::euro(slice.total)), textArg(fmt::percent(slice.share))}))});
+}
+
+QRect CategoryDonut::readingRect(int index) const
+{
+    // The slice's legend row, where its name and figures are written.
+    return legendRowRect(static_cast<std::size_t>(index)).toAlignedRect();
+}
+
+int CategoryDonut::readingCurrent() const
+{
+    const CategorySlice* slice = hoveredSlice();
+    return slice ? static_cast<int>(slice - slices_.data()) : -1;
 }
 
 void CategoryDonut::setSlices(std::vector<CategorySlice> slices, const Decimal& total)
@@ -92,6 +116,7 @@ void CategoryDonut::setSlices(std::vector<CategorySlice> slices, const Decimal& 
     relayout();
     updateDescription();
     update();
+    ChartReading::itemsChanged(this);
 }
 
 void CategoryDonut::setArrangement(bool legendBeside, bool showsAmounts)
@@ -115,6 +140,7 @@ void CategoryDonut::setHoveredID(const std::optional<std::string>& id)
     hoveredID_ = id;
     updateDescription();
     update();
+    ChartReading::currentChanged(this);
 }
 
 const CategorySlice* CategoryDonut::hoveredSlice() const
@@ -176,7 +202,8 @@ double CategoryDonut::measureLegend(bool showsAmounts) const
 double CategoryDonut::legendWidthFor(int available, bool legendBeside, bool showsAmounts) const
 {
     const double maximum = showsAmounts ? 300 : 220;
-    const double offered = legendBeside ? available - chartSide - besideSpacing : available;
+    const double inner = available - 2 * focusMargin;
+    const double offered = legendBeside ? inner - chartSide - besideSpacing : inner;
     return std::clamp(offered, legendMinimum, maximum);
 }
 
@@ -189,11 +216,12 @@ double CategoryDonut::legendHeight() const
 QSize CategoryDonut::sizeFor(int available, bool legendBeside, bool showsAmounts) const
 {
     const double legend = legendWidthFor(available, legendBeside, showsAmounts);
+    const double margins = 2 * focusMargin;
     if (legendBeside)
-        return {static_cast<int>(std::ceil(chartSide + besideSpacing + legend)),
-            static_cast<int>(std::ceil(std::max(chartSide, legendHeight())))};
-    return {static_cast<int>(std::ceil(std::max(chartSide, legend))),
-        static_cast<int>(std::ceil(chartSide + belowSpacing + legendHeight()))};
+        return {static_cast<int>(std::ceil(margins + chartSide + besideSpacing + legend)),
+            static_cast<int>(std::ceil(margins + std::max(chartSide, legendHeight())))};
+    return {static_cast<int>(std::ceil(margins + std::max(chartSide, legend))),
+        static_cast<int>(std::ceil(margins + chartSide + belowSpacing + legendHeight()))};
 }
 
 QSize CategoryDonut::sizeForWidth(int available) const
@@ -203,13 +231,13 @@ QSize CategoryDonut::sizeForWidth(int available) const
 
 int CategoryDonut::idealWidthBelow() const
 {
-    return sizeFor(static_cast<int>(std::ceil(legendIdealWidth(false))), false, false).width();
+    return sizeFor(static_cast<int>(std::ceil(legendIdealWidth(false) + 2 * focusMargin)), false, false).width();
 }
 
 QSize CategoryDonut::sizeHint() const
 {
     // Without an offer: the legend at its own width within its bounds.
-    const double ideal = legendIdealWidth(showsAmounts_);
+    const double ideal = legendIdealWidth(showsAmounts_) + 2 * focusMargin;
     const int offer = static_cast<int>(std::ceil(legendBeside_ ? chartSide + besideSpacing + ideal : ideal));
     return sizeForWidth(offer);
 }
@@ -217,6 +245,11 @@ QSize CategoryDonut::sizeHint() const
 QRectF CategoryDonut::chartFrame() const
 {
     return chart_;
+}
+
+QRectF CategoryDonut::focusRingRect() const
+{
+    return chart_.adjusted(-focusMargin, -focusMargin, focusMargin, focusMargin);
 }
 
 QRectF CategoryDonut::legendRowRect(std::size_t index) const
@@ -237,13 +270,15 @@ void CategoryDonut::relayout()
 {
     const double legendWidth = legendWidthFor(width(), legendBeside_, showsAmounts_);
     const double legendH = legendHeight();
+    // The chart and legend keep within the focus margin, so the focus ring stays inside the widget.
+    const double m = focusMargin;
     if (legendBeside_) {
         const double h = std::max(chartSide, legendH);
-        chart_ = QRectF(0, (h - chartSide) / 2, chartSide, chartSide);
-        legend_ = QRectF(chartSide + besideSpacing, (h - legendH) / 2, legendWidth, legendH);
+        chart_ = QRectF(m, m + (h - chartSide) / 2, chartSide, chartSide);
+        legend_ = QRectF(m + chartSide + besideSpacing, m + (h - legendH) / 2, legendWidth, legendH);
     } else {
-        chart_ = QRectF(0, 0, chartSide, chartSide);
-        legend_ = QRectF(0, chartSide + belowSpacing, legendWidth, legendH);
+        chart_ = QRectF(m, m, chartSide, chartSide);
+        legend_ = QRectF(m, m + chartSide + belowSpacing, legendWidth, legendH);
     }
     // The shapes change only with the slices or the size; hovering only repaints them.
     sectors_.clear();
@@ -268,8 +303,11 @@ void CategoryDonut::paintEvent(QPaintEvent*)
     }
     painter.setOpacity(1.0);
     paintLegend(painter);
-    if (hasFocus())
-        strokeInside(painter, chart_.adjusted(-4, -4, 4, 4), 10, themePalette().accent.color(), 2);
+    if (hasFocus()) {
+        // A circle just outside the ring.
+        const QRectF ring = focusRingRect();
+        strokeInside(painter, ring, ring.width() / 2, themePalette().accent.color(), focusRingWidth);
+    }
 }
 
 void CategoryDonut::paintCentre(QPainter& painter) const

@@ -2,8 +2,10 @@
 // The month's expenses as a donut: one ring sector per slice (at most six; a grouped remainder last),
 // the month's total in the hole, and a legend beside or below it. Pointing at a sector or at its legend
 // row highlights that slice (the others fade, the hole shows its name, amount and share); the keyboard
-// moves the same highlight with Left, Right, Home and End, and Escape clears it.
+// moves the same highlight with Left, Right, Home and End, and Escape clears it. Readers meet the slices
+// as a list, the highlighted one selected (and focused while the donut has the keyboard).
 
+#include "app/ui/charts/chart_accessible.h"
 #include "core/decimal.h"
 #include "core/period_reports.h"
 
@@ -15,13 +17,16 @@
 
 namespace orvanta::ui {
 
-class CategoryDonut : public QWidget {
+class CategoryDonut : public QWidget, public ChartReading {
     Q_OBJECT
 public:
     static constexpr double chartSide = 200;
     static constexpr double innerRatio = 0.62;
     static constexpr double angularInset = 1.5;
     static constexpr double sectorCornerRadius = 3;
+    // The focus ring circles the chart this far out; the widget keeps the room for it on every side.
+    static constexpr double focusMargin = 4;
+    static constexpr double focusRingWidth = 2;
 
     explicit CategoryDonut(QWidget* parent = nullptr);
 
@@ -54,6 +59,14 @@ public:
     // Geometry at the current size (tests): the chart's 200 × 200 frame and each legend row.
     QRectF chartFrame() const;
     QRectF legendRowRect(std::size_t index) const;
+    // Where the focus ring is drawn while the donut has the keyboard focus.
+    QRectF focusRingRect() const;
+
+    // Readers meet one item per slice with its amount and share, the highlighted one selected.
+    int readingCount() const override { return static_cast<int>(slices_.size()); }
+    QString readingText(int index) const override;
+    QRect readingRect(int index) const override;
+    int readingCurrent() const override;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }

@@ -41,6 +41,8 @@ ChartsView::ChartsView(LedgerViewModel& model, QWidget* parent)
     setObjectName(QStringLiteral("chartsPage"));
     setAccessibleName(appText("Grafici"));
     setFrameShape(QFrame::NoFrame);
+    // A page, not a control: Tab goes straight to the charts and their controls.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -23,6 +23,7 @@ namespace {
 
 constexpr double barRadius = 3;
 constexpr double legendGap = 10;
+constexpr double tooltipGap = 6;
 
 QFont legendFont()
 {
@@ -40,6 +41,8 @@ std::vector<plot::LegendItem> legendItems()
 TrendPlotView::TrendPlotView(QWidget* parent)
     : QWidget(parent)
 {
+    // Before anything asks for the interface (Qt keeps the first one it made).
+    ChartReading::install();
     setObjectName(QStringLiteral("trendPlot"));
     setAccessibleName(appText("Grafico di entrate e uscite degli ultimi 12 mesi"));
     setMouseTracking(true);
@@ -90,6 +93,7 @@ void TrendPlotView::setFigures(std::vector<MonthTotals> months, const Calendar& 
     relayout();
     updateDescription();
     update();
+    ChartReading::itemsChanged(this);
 }
 
 void TrendPlotView::setHoveredMonth(const std::optional<Instant>& month)
@@ -102,6 +106,7 @@ void TrendPlotView::setHoveredMonth(const std::optional<Instant>& month)
     const QRegion before = hoverRegion();
     hoveredMonth_ = month;
     updateDescription();
+    ChartReading::currentChanged(this);
     if (allBars)
         update();
     else
@@ -162,12 +167,14 @@ void TrendPlotView::relayout()
     const plot::AutomaticDomain domain = plot::automaticDomain(0, largest);
     const double upper = domain.upper;
     marks_ = plot::labelledMarks(domain.marks, [](double v) { return fmt::compactEuroAxisLabel(v); });
+    // Everything keeps within the focus margin, so the focus ring is drawn inside the widget.
+    const QRectF inner = QRectF(rect()).adjusted(focusMargin, focusMargin, -focusMargin, -focusMargin);
     const double legendHeight = plot::legendSize(legendItems(), legendFont()).height();
-    legend_ = QRectF(0, 0, width(), legendHeight);
-    const double top = legendHeight + legendGap;
-    const double bottom = height() - plot::bottomAxisHeight(plot::axisLabelFont());
-    const double right = width() - plot::trailingAxisWidth(marks_, plot::axisLabelFont());
-    plot_ = QRectF(0, top, std::max(0.0, right), std::max(0.0, bottom - top));
+    legend_ = QRectF(inner.left(), inner.top(), inner.width(), legendHeight);
+    const double top = legend_.bottom() + legendGap;
+    const double bottom = inner.bottom() - plot::bottomAxisHeight(plot::axisLabelFont());
+    const double right = inner.right() - plot::trailingAxisWidth(marks_, plot::axisLabelFont());
+    plot_ = QRectF(inner.left(), top, std::max(0.0, right - inner.left()), std::max(0.0, bottom - top));
     values_ = plot::ValueScale(0, upper, plot_.bottom(), plot_.top());
     slots_ = months_.empty() ? plot::MonthScale()
                              : plot::MonthScale(calendar_, months_.front().month, static_cast<int>(months_.size()),
@@ -198,8 +205,22 @@ std::optional<QRectF> TrendPlotView::tooltipRect() const
     const int index = hoveredIndex();
     if (index < 0)
         return std::nullopt;
-    const TrendTooltip& tooltip = tooltips_[static_cast<std::size_t>(index)];
-    return plot::annotationAbove(tooltip.size(), {slots_.slotCenter(index), plot_.top()}, QRectF(rect()));
+    // Beside the month's slot at the top of the plot: never over the legend above the plot nor over
+    // the month's own bars. After the slot when it fits there, else before it, else on the roomier side
+    // within the plot.
+    const QSizeF size = tooltips_[static_cast<std::size_t>(index)].size();
+    const double slotLeft = slots_.slotLeft(index);
+    const double slotRight = slotLeft + slots_.slotWidth();
+    QRectF box(QPointF(slotRight + tooltipGap, plot_.top()), size);
+    if (box.right() > plot_.right()) {
+        box.moveRight(slotLeft - tooltipGap);
+        if (box.left() < plot_.left()) {
+            if (plot_.right() - slotRight >= slotLeft - plot_.left())
+                box.moveLeft(slotRight + tooltipGap);
+            box = plot::clampedInside(box, plot_);
+        }
+    }
+    return box;
 }
 
 double TrendPlotView::barOpacity(std::size_t month) const
@@ -230,7 +251,7 @@ void TrendPlotView::paintEvent(QPaintEvent*)
     plot::paintLegend(painter, legend_.topLeft(), legendItems(), legendFont(), secondaryTextColor());
 
     if (hasFocus())
-        strokeInside(painter, plot_.adjusted(-3, -3, 3, 3), 6, themePalette().accent.color(), 2);
+        strokeInside(painter, QRectF(rect()), 8, themePalette().accent.color(), focusRingWidth);
     const int index = hoveredIndex();
     if (index >= 0) {
         QColor rule = secondaryTextColor();
@@ -282,20 +303,31 @@ void TrendPlotView::focusOutEvent(QFocusEvent* event)
     update();
 }
 
-void TrendPlotView::updateDescription()
+QString TrendPlotView::readingText(int index) const
 {
-    const MonthTotals* entry = hoveredEntry();
-    if (!entry) {
-        setAccessibleDescription({});
-        return;
-    }
-    const TrendTooltip& tooltip = tooltips_[static_cast<std::size_t>(entry - months_.data())];
+    if (index < 0 || index >= readingCount())
+        return {};
+    const auto i = static_cast<std::size_t>(index);
+    const TrendTooltip& tooltip = tooltips_[i];
     QString text = appText("%@: entrate %@, uscite %@, saldo %@",
         {textArg(tooltip.monthText()), textArg(tooltip.incomeText()), textArg(tooltip.expensesText()),
             textArg(tooltip.balanceText())});
-    if (highlighted_.contains(entry->month))
+    if (highlighted_.contains(months_[i].month))
         text += QStringLiteral(". ") + appText("Mese di disoccupazione");
-    setAccessibleDescription(text);
+    return text;
+}
+
+QRect TrendPlotView::readingRect(int index) const
+{
+    if (index < 0 || index >= readingCount())
+        return {};
+    return QRectF(slots_.slotLeft(index), plot_.top(), slots_.slotWidth(), plot_.height()).toAlignedRect();
+}
+
+void TrendPlotView::updateDescription()
+{
+    // The highlighted month is also heard as the list's selected (and focused) item.
+    setAccessibleDescription(readingText(hoveredIndex()));
 }
 
 } // namespace orvanta::ui

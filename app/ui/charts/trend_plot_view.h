@@ -2,9 +2,12 @@
 // The plot of the trend card: income and expenses of each month as a pair of bars, months out of work
 // shaded, a legend above and the amount axis on the trailing side. Pointing at a month (or moving with
 // Left, Right, Home and End once the plot has focus) highlights it: the other months' bars fade, a rule
-// marks it and a tooltip with its figures stands above, kept inside the plot's bounds. Leaving the plot
-// or Escape clears the highlight. Hovering only repaints: the figures are the ones last handed over.
+// marks it and a tooltip with its figures stands beside its bars at the top of the plot, clear of the
+// legend and of the month's own bars. Leaving the plot or Escape clears the highlight. Hovering only
+// repaints: the figures are the ones last handed over. Readers meet the months as a list, each with its
+// figures.
 
+#include "app/ui/charts/chart_accessible.h"
 #include "app/ui/charts/trend_tooltip.h"
 #include "core/calendar.h"
 #include "core/period_reports.h"
@@ -21,13 +24,16 @@
 
 namespace orvanta::ui {
 
-class TrendPlotView : public QWidget {
+class TrendPlotView : public QWidget, public ChartReading {
     Q_OBJECT
 public:
     static constexpr int plotHeight = 260;
     static constexpr double groupRatio = 0.8;
     static constexpr double dimmedOpacity = 0.4;
     static constexpr double bandOpacity = 0.14;
+    // The focus ring runs along the widget's edge; the chart keeps this far inside it.
+    static constexpr double focusMargin = 4;
+    static constexpr double focusRingWidth = 2;
 
     explicit TrendPlotView(QWidget* parent = nullptr);
 
@@ -49,6 +55,7 @@ public:
     // Geometry at the current size (tests): the plot area, one bar (series 0 income, 1 expenses), the
     // band of a shaded month, the tooltip's rectangle while one shows.
     QRectF plotRect() const { return plot_; }
+    QRectF legendRect() const { return legend_; }
     QRectF barRect(std::size_t month, int series) const;
     std::vector<QRectF> bandRects() const;
     std::optional<QRectF> tooltipRect() const;
@@ -56,6 +63,13 @@ public:
     const std::vector<plot::AxisMark>& axisMarks() const { return marks_; }
 
     QSize sizeHint() const override;
+
+    // Readers meet one item per month with its income, expenses and balance, the highlighted one
+    // selected.
+    int readingCount() const override { return static_cast<int>(months_.size()); }
+    QString readingText(int index) const override;
+    QRect readingRect(int index) const override;
+    int readingCurrent() const override { return hoveredIndex(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,8 @@
 #include "app/ui/charts/category_donut.h"
 #include "app/ui/charts/trend_chart.h"
 #include "app/ui/charts/trend_plot_view.h"
+#include "app/ui/movements/forecast_tile.h"
+#include "app/ui/movements/summary_tiles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "tests/app/ui/charts/charts_test_support.h"
 
@@ -92,6 +94,26 @@ TEST_F(ChartDrawingTest, TheTooltipLeavesTheLegendAndTheMonthsOwnBarsInSight)
             const QRectF bars = plot.barRect(i, 0).united(plot.barRect(i, 1));
             EXPECT_TRUE(box.right() <= bars.left() || box.left() >= bars.right()) << width << " " << i;
         }
+    }
+}
+
+TEST_F(ChartDrawingTest, AtANarrowWidthTheSummaryTilesKeepTheirTextsWhole)
+{
+    // The current month: four tiles, the forecast among them.
+    auto model = modelWith(bookWithCategories(3));
+    for (const int width : {1000, 600}) {
+        SCOPED_TRACE(width);
+        auto page = makePage(*model, width);
+        ui::SummaryTiles* tiles = page->summaryTiles();
+        ASSERT_TRUE(tiles->forecastTile()->isVisible());
+        const std::vector<QWidget*> shown {
+            tiles->incomeTile(), tiles->expensesTile(), tiles->balanceTile(), tiles->forecastTile()};
+        for (QWidget* tile : shown) {
+            EXPECT_GE(tile->width(), tile->sizeHint().width()) << tile->objectName().toStdString();
+            EXPECT_LE(tile->mapTo(page.get(), QPoint(tile->width(), 0)).x(), page->viewport()->width());
+        }
+        // One row when wide, two to a row when narrow.
+        EXPECT_EQ(shown[3]->y() == shown[0]->y(), width == 1000);
     }
 }
 

@@ -91,6 +91,9 @@ def scenario(session):
     visible(app, None, "3 movimenti")
     type_into(visible(app, pyatspi.ROLE_TEXT, "Cerca"), "pane")
     visible(app, None, "1 movimento")
+    # Each total is heard once, with what it is and its amount.
+    visible(app, pyatspi.ROLE_LABEL, "Uscite, 3,20\u00a0€")
+    check(not shown(descendants(app, pyatspi.ROLE_LABEL, "Uscite")), "the word alone is not heard again")
 
     # Saved under a name through the actions menu (its entries are the "Azioni" button's children) and
     # the prompt.
@@ -123,7 +126,7 @@ def scenario(session):
 
     # A deposit of 12,50 from the card's form, which opens with the focus in its amount.
     watch = FocusWatch()
-    press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Versa o ritira…"))
+    press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Versa o ritira per «Vacanza»…"))
     amount = watch.wait("Importo (€)")
     amount.queryEditableText().setTextContents("12,50")
     press(find_button(amount.parent, "Versa"))
@@ -134,10 +137,10 @@ def scenario(session):
 
     # The card's history, made when first asked for, reaches the bus with the deposit in it and goes
     # off screen again when hidden.
-    press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Mostra i versamenti"))
+    press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Mostra i versamenti di «Vacanza»"))
     history = wait_for(lambda: (shown(descendants(app, None, "Versamenti")) or [None])[0], what="the history")
     visible(history, None, "+12,50\u00a0€")
-    press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Nascondi i versamenti"))
+    press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Nascondi i versamenti di «Vacanza»"))
     wait_for(lambda: not shown(descendants(app, None, "Versamenti")), what="the history hidden")
 
     code = session.terminate()

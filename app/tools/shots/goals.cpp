@@ -93,6 +93,26 @@ QWidget* goalsPage(ShotContext& context)
     return page;
 }
 
+// Names of 300 and 60 characters beside a short one, at a narrow width: names elide, amounts and
+// actions keep to the trailing edge.
+QWidget* longNames(ShotContext& context)
+{
+    LedgerViewModel* model = ownModel(context);
+    addGoals(*model);
+    Ledger book = model->ledger();
+    std::string longest;
+    while (longest.size() < 300)
+        longest += "Viaggio intorno al mondo con tappe in ogni continente ";
+    book.savingsGoals[0].name = longest.substr(0, 300);
+    book.savingsGoals[1].name = std::string("Fondo per le emergenze di casa, dell'auto e degli animali").substr(0, 60);
+    book.savingsGoals.resize(3);
+    model->setLedger(std::move(book));
+    auto* page = owning(new GoalsView(*model), model);
+    page->card(model->ledger().savingsGoals.front().id)->setShowsHistory(true);
+    page->setMinimumHeight(900);
+    return page;
+}
+
 // A withdrawal larger than the saved amount, refused by the core.
 QWidget* contributionForm(ShotContext& context)
 {
@@ -123,6 +143,7 @@ const tools::ShotArea goals(QStringLiteral("goals"),
     {
         {QStringLiteral("goals_empty"), 760, emptyPage},
         {QStringLiteral("goals"), 760, goalsPage},
+        {QStringLiteral("goals_long_names_narrow"), 560, longNames},
         {QStringLiteral("contribution_form"), 0, contributionForm},
         {QStringLiteral("goal_editor_message"), 0, editorWithMessage, false},
     });

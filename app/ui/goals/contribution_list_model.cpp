@@ -40,7 +40,11 @@ QVariant ContributionListModel::data(const QModelIndex& index, int role) const
             return {};
         }
     case Qt::AccessibleTextRole:
-        return column == deleteColumn ? appText("Elimina il versamento") : data(index, Qt::DisplayRole);
+        // The delete cell names the row it deletes.
+        return column == deleteColumn ? appText("Elimina il versamento del %@, %@",
+                   {textArg(data(index.siblingAtColumn(dateColumn), Qt::DisplayRole).toString()),
+                       textArg(data(index.siblingAtColumn(amountColumn), Qt::DisplayRole).toString())})
+                                      : data(index, Qt::DisplayRole);
     case Qt::DecorationRole:
         return column == deleteColumn ? QVariant(icons::symbolIcon(QStringLiteral("minus.circle"))) : QVariant();
     case Qt::ToolTipRole:

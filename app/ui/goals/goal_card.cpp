@@ -6,6 +6,7 @@
 #include "app/ui/goals/contribution_form.h"
 #include "app/ui/goals/contribution_history_view.h"
 #include "app/ui/goals/contribution_list_model.h"
+#include "app/ui/goals/elided_label.h"
 #include "app/ui/goals/goal_progress_bar.h"
 #include "app/ui/goals/goal_status.h"
 #include "app/ui/theme/text_styles.h"
@@ -43,7 +44,7 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
     , model_(model)
     , goal_(goal)
     , symbol_(new SymbolView(QString::fromStdString(goal.symbol), headlineSymbolSize))
-    , name_(new PlainLabel({}, TextStyle::headline))
+    , name_(new ElidedLabel(TextStyle::headline))
     , amounts_(new PlainLabel({}, TextStyle::title3))
     , bar_(new GoalProgressBar)
     , statusSymbol_(new SymbolView(QStringLiteral("clock"), calloutSymbolSize))
@@ -65,9 +66,10 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->addWidget(symbol_, 0, Qt::AlignVCenter);
-    header->addWidget(name_, 0, Qt::AlignVCenter);
-    header->addStretch(1);
+    // A long name elides; the amounts keep their whole width at the trailing edge.
+    header->addWidget(name_, 1, Qt::AlignVCenter);
     header->addWidget(amounts_, 0, Qt::AlignVCenter);
+    amounts_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
     auto* statusRow = new QHBoxLayout;
     statusRow->setSpacing(6);
@@ -113,8 +115,7 @@ void GoalCard::refresh()
     const Instant now = model_.now();
     shownAt_ = now;
     const QString name = QString::fromStdString(goal_.name);
-    setAccessibleName(name);
-    name_->setText(name);
+    name_->setFullText(name);
     symbol_->setSymbol(QString::fromStdString(goal_.symbol));
     amounts_->setText(appText("%@ su %@", {textArg(fmt::euro(goal_.savedAmount())), textArg(fmt::euro(goal_.target))}));
     bar_->setProgress(goal_.progress(), goalBarColor(goal_, palette, appearance));
@@ -122,10 +123,18 @@ void GoalCard::refresh()
     statusSymbol_->setSymbol(look.symbol);
     statusSymbol_->setTint(look.tint);
     status_->setText(look.text);
+    // A reader entering the card hears the goal with its figures; each button names the goal it acts on.
+    setAccessibleName(name);
+    setAccessibleDescription(amounts_->text() + QStringLiteral(". ") + look.text);
+    contribute_->setAccessibleName(appText("Versa o ritira per «%@»…", {name.toStdString()}));
+    edit_->setAccessibleName(appText("Modifica «%@»", {name.toStdString()}));
+    delete_->setAccessibleName(appText("Elimina «%@»", {name.toStdString()}));
 
     const bool hasContributions = !goal_.contributions.empty();
     history_->setVisible(hasContributions);
     history_->setText(showsHistory_ ? appText("Nascondi i versamenti") : appText("Mostra i versamenti"));
+    history_->setAccessibleName(showsHistory_ ? appText("Nascondi i versamenti di «%@»", {name.toStdString()})
+                                              : appText("Mostra i versamenti di «%@»", {name.toStdString()}));
     rows_->setRows(goal_.contributions);
     const bool showHistory = showsHistory_ && hasContributions;
     if (showHistory && !historyView_) {

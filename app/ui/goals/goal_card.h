@@ -23,6 +23,7 @@ namespace orvanta::ui {
 class ContributionForm;
 class ContributionHistoryView;
 class ContributionListModel;
+class ElidedLabel;
 class GoalProgressBar;
 class PlainLabel;
 class SymbolView;
@@ -41,7 +42,7 @@ public:
     bool showsHistory() const { return showsHistory_; }
     void setShowsHistory(bool shown);
 
-    PlainLabel* nameLabel() const { return name_; }
+    ElidedLabel* nameLabel() const { return name_; }
     QLabel* amountsLabel() const { return amounts_; }
     GoalProgressBar* progressBar() const { return bar_; }
     SymbolView* statusSymbol() const { return statusSymbol_; }
@@ -69,7 +70,7 @@ private:
     bool showsHistory_ = false;
     Instant shownAt_ {};
     SymbolView* symbol_;
-    PlainLabel* name_;
+    ElidedLabel* name_;
     QLabel* amounts_;
     GoalProgressBar* bar_;
     SymbolView* statusSymbol_;

@@ -1,7 +1,8 @@
 #pragma once
 // The progress bar of a goal card: a pale capsule of the bar colour across the width, and over it from
 // the leading edge a full capsule as wide as the progress (never narrower than 6, so an empty goal still
-// shows where it starts). Screen readers hear the progress as a percentage.
+// shows where it starts). Screen readers meet a progress bar named "Avanzamento" whose value is the
+// percentage.
 
 #include <QColor>
 #include <QWidget>

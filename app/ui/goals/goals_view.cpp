@@ -49,6 +49,8 @@ GoalsView::GoalsView(LedgerViewModel& model, QWidget* parent)
     content->setLayout(cards_);
     scroll_->setObjectName(QStringLiteral("goalsScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
+    // A page, not a control: Tab goes straight to the cards' buttons.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

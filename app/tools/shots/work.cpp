@@ -79,6 +79,20 @@ QWidget* reminderOnWithPeriods(ShotContext& context)
     return owning(new WorkView(*model), model);
 }
 
+// Long notes at a narrow width: they wrap, and the rows' buttons keep to the trailing edge.
+QWidget* longNotesNarrow(ShotContext& context)
+{
+    LedgerViewModel* model = ownModel(context, {});
+    const std::string note = "Contratto a termine non rinnovato dopo la fusione delle due sedi; NASpI chiesta il 5 "
+                             "marzo, in attesa della risposta dell'INPS e del colloquio con l'agenzia del lavoro";
+    Ledger book = model->ledger();
+    book.unemploymentPeriods = {{Uuid::random(), day(*model, 2026, 3, 2), std::nullopt, note},
+        {Uuid::random(), day(*model, 2025, 9, 1), day(*model, 2025, 9, 30), note}};
+    model->setLedger(std::move(book));
+    model->setSalaryReminder(SalaryReminder(true, 12, 9));
+    return owning(new WorkView(*model), model);
+}
+
 // A period that runs into the open one: the core's refusal under the fields.
 QWidget* editorWithMessage(ShotContext& context)
 {
@@ -101,6 +115,7 @@ const tools::ShotArea work(QStringLiteral("work"),
     {
         {QStringLiteral("work_reminder_off"), 760, reminderOff},
         {QStringLiteral("work_reminder_on_periods"), 760, reminderOnWithPeriods},
+        {QStringLiteral("work_long_notes_narrow"), 560, longNotesNarrow},
         {QStringLiteral("unemployment_editor_message"), 0, editorWithMessage, false},
     });
 

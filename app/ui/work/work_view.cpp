@@ -73,6 +73,8 @@ WorkView::WorkView(LedgerViewModel& model, QWidget* parent)
     setObjectName(QStringLiteral("workView"));
     setAccessibleName(appText("Lavoro"));
     form_->setObjectName(QStringLiteral("workForm"));
+    // A page, not a control: Tab goes straight to the form's controls.
+    form_->setFocusPolicy(Qt::NoFocus);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(form_);
@@ -104,8 +106,8 @@ void WorkView::buildReminderSection()
             switchReminder(on);
     });
 
-    dayOptions_ = new SegmentedControl({{dayKey(5), appText("Il 5")}, {dayKey(27), appText("Il 27")},
-        {otherDayKey, appText("Un altro giorno")}});
+    dayOptions_ = new SegmentedControl(
+        {{dayKey(5), appText("Il 5")}, {dayKey(27), appText("Il 27")}, {otherDayKey, appText("Un altro giorno")}});
     dayOptions_->setObjectName(QStringLiteral("dayOptions"));
     dayOptionsRow_ = section->addRow(appText("Giorno"), dayOptions_);
     connect(dayOptions_, &SegmentedControl::currentIndexChanged, this, [this](int) {
@@ -121,8 +123,11 @@ void WorkView::buildReminderSection()
     for (int day = 1; day <= lastChoosableDay; ++day)
         dayOfMonth_->addItem(QString::number(day), day);
     dayOfMonthRow_ = section->addRow(appText("Giorno del mese"), dayOfMonth_);
-    connect(dayOfMonth_, &QComboBox::activated, this,
-        [this](int index) { chooseDay(dayOfMonth_->itemData(index).toInt()); });
+    // The choice itself, however it is made (a click, the keys, a reader's selection), not only a click.
+    connect(dayOfMonth_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!syncing_ && index >= 0)
+            chooseDay(dayOfMonth_->itemData(index).toInt());
+    });
 
     deniedNote_ = new SymbolLabel(QStringLiteral("bell.slash"),
         appText("Le notifiche di Orvanta sono disattivate: resterà solo l'avviso nell'app."),
@@ -280,9 +285,11 @@ QWidget* WorkView::pastRow(const UnemploymentPeriod& period)
     line->addLayout(texts, 1);
     QPushButton* edit = iconButton("pencil", appText("Modifica"), "editPeriodButton");
     QPushButton* remove = iconButton("trash", appText("Elimina"), "deletePeriodButton");
+    // Icons only: their names say which period they act on.
+    edit->setAccessibleName(appText("Modifica «%@»", {textArg(title->text())}));
+    remove->setAccessibleName(appText("Elimina «%@»", {textArg(title->text())}));
     line->addWidget(edit, 0, Qt::AlignVCenter);
     line->addWidget(remove, 0, Qt::AlignVCenter);
-    row->setAccessibleName(title->text());
     connect(edit, &QPushButton::clicked, this,
         [this, period] { openEditor(UnemploymentDraft(period, false, model_.now())); });
     const Uuid id = period.id;

@@ -5,6 +5,7 @@
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/segmented_control.h"
 #include "app/ui/widgets/symbol_label.h"
+#include "tests/app/ui/search/screen_checks.h"
 #include "tests/app/ui/work/work_test_support.h"
 
 #include <QAbstractButton>
@@ -88,10 +89,9 @@ TEST_F(WorkViewTest, ChoosingTheDayStoresItAndLeavesTheHourAlone)
     EXPECT_EQ(page->dayOfMonthPicker()->currentText(), QStringLiteral("1"));
     EXPECT_EQ(reminderOnDisk(), SalaryReminder(true, 1, 7));
 
-    // 5 in the day picker is a quick day: the picker goes and "Il 5" is chosen.
-    page->dayOfMonthPicker()->setFocus();
+    // 5 in the day picker is a quick day: the picker goes and "Il 5" is chosen. The choice counts
+    // however it is made: here as a reader makes it, on the picker's current item with no click.
     page->dayOfMonthPicker()->setCurrentIndex(4);
-    Q_EMIT page->dayOfMonthPicker()->activated(4);
     settle();
     EXPECT_EQ(model->salaryReminder().day, 5);
     EXPECT_FALSE(page->showsDayOfMonth());
@@ -223,8 +223,9 @@ TEST_F(WorkViewTest, PastPeriodsNewestFirstAndDeletedAtOnce)
     QWidget window;
     ui::WorkView* page = show(*model, window);
 
-    EXPECT_EQ(pastTitles(*page), (QStringList {QStringLiteral("Dal 1 feb 2026 al 3 feb 2026 · 3 giorni"),
-                                     QStringLiteral("Dal 5 gen 2026 al 20 gen 2026 · 16 giorni")}));
+    EXPECT_EQ(pastTitles(*page),
+        (QStringList {QStringLiteral("Dal 1 feb 2026 al 3 feb 2026 · 3 giorni"),
+            QStringLiteral("Dal 5 gen 2026 al 20 gen 2026 · 16 giorni")}));
     const auto rows = page->findChildren<QWidget*>(QStringLiteral("pastPeriodRow"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]->findChild<QLabel*>(QStringLiteral("periodNote")), nullptr);
@@ -232,8 +233,11 @@ TEST_F(WorkViewTest, PastPeriodsNewestFirstAndDeletedAtOnce)
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->text(), QStringLiteral("Contratto <i>scaduto</i>"));
     EXPECT_EQ(note->textFormat(), Qt::PlainText);
+    // Icon-only buttons name the period they act on.
     auto* remove = rows[0]->findChild<QPushButton*>(QStringLiteral("deletePeriodButton"));
-    EXPECT_EQ(remove->accessibleName(), QStringLiteral("Elimina"));
+    EXPECT_EQ(remove->accessibleName(), QStringLiteral("Elimina «Dal 1 feb 2026 al 3 feb 2026 · 3 giorni»"));
+    EXPECT_EQ(rows[1]->findChild<QPushButton*>(QStringLiteral("editPeriodButton"))->accessibleName(),
+        QStringLiteral("Modifica «Dal 5 gen 2026 al 20 gen 2026 · 16 giorni»"));
     EXPECT_TRUE(remove->text().isEmpty());
 
     // No question: the first delete takes it away, the last one the whole section.
@@ -316,6 +320,18 @@ TEST_F(WorkViewTest, ReportingAPeriodThroughTheEditorShowsItOpen)
     model->disk().waitUntilIdle();
     ASSERT_EQ(bookOnDisk().unemploymentPeriods.size(), 1u);
     EXPECT_EQ(bookOnDisk().unemploymentPeriods[0].start, march(15));
+}
+
+TEST_F(WorkViewTest, ThePageTakesNoTabStopOfItsOwn)
+{
+    storeReminder(true, 12);
+    LedgerData book;
+    book.unemploymentPeriods = {period(on(1, 5), on(1, 20), "Vecchio")};
+    writeBook(book);
+    auto model = makeModel();
+    QWidget window;
+    ui::WorkView* page = show(*model, window);
+    EXPECT_EQ(test::containerTabStops(page), QStringList());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/ui/search/search_name_dialog.h"
 #include "app/ui/search/search_view.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 
 using namespace orvanta;
@@ -64,6 +65,55 @@ QWidget* noResults(ShotContext& context)
     return view;
 }
 
+// A narrow window with every filter shown: the rows wrap.
+QWidget* narrowPage(ShotContext& context)
+{
+    SearchView* view = page(ownModel(context), SidebarItem(SidebarItem::Page::search));
+    QComboBox* period = view->content()->filters()->periodPicker();
+    period->setCurrentIndex(period->count() - 1);
+    view->content()->refreshNow();
+    return view;
+}
+
+// A saved search, an account and a category with names of 300 characters, and notes of 110.
+QWidget* longNames(ShotContext& context)
+{
+    LedgerViewModel* model = ownModel(context);
+    std::string name;
+    while (name.size() < 300)
+        name += "Spese di casa e della famiglia allargata ";
+    name.resize(300);
+    Ledger book = model->ledger();
+    // A second account, so the account picker shows, named at length.
+    Account card;
+    card.id = "conto-lungo";
+    card.name = name;
+    card.symbol = "creditcard";
+    book.accounts.push_back(card);
+    const std::string note = "Pagamento POS presso supermercato di quartiere, carta di debito terminante in 1234, "
+                             "rif. operazione 0042";
+    for (int day = 2; day <= 12; day += 5) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.kind = TransactionKind::expense;
+        t.amount = Decimal::parse("12.40").value();
+        t.date = model->calendar().date(2026, 3, day, 12);
+        t.categoryID = "spesa";
+        t.note = note;
+        t.accountID = card.id;
+        book.addTransaction(std::move(t));
+    }
+    model->setLedger(std::move(book));
+    const SavedSearch search {Uuid::random(), name, TransactionFilter {}};
+    model->saveSearch(search);
+    SearchView* view = page(model, SidebarItem::savedSearch(search.id));
+    view->content()->filters()->searchField()->setText(QStringLiteral("supermercato"));
+    QComboBox* accounts = view->content()->filters()->accountPicker();
+    accounts->setCurrentIndex(accounts->count() - 1);
+    view->content()->refreshNow();
+    return view;
+}
+
 QWidget* namingPrompt(ShotContext&)
 {
     return new SearchNameDialog(QStringLiteral("Spese 2025/26"));
@@ -74,6 +124,8 @@ const tools::ShotArea search(QStringLiteral("search"),
         {QStringLiteral("search_plain"), 980, plainPage},
         {QStringLiteral("search_saved"), 980, savedSearch},
         {QStringLiteral("search_no_results"), 980, noResults},
+        {QStringLiteral("search_narrow"), 600, narrowPage},
+        {QStringLiteral("search_long_names"), 980, longNames},
         {QStringLiteral("search_name_prompt"), 0, namingPrompt, false},
     });
 

@@ -1,6 +1,7 @@
 #include "app/ui/search/category_filter_button.h"
 
 #include "app/model/app_texts.h"
+#include "app/ui/search/menu_names.h"
 #include "core/ledger.h"
 
 #include <QMenu>
@@ -10,12 +11,6 @@ namespace orvanta::ui {
 namespace {
 
 const char* const categoryIDProperty = "categoryID";
-
-// A name from the book as a menu item's text: "&" stays an ampersand instead of marking a shortcut.
-QString menuText(const std::string& name)
-{
-    return QString::fromStdString(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
 
 } // namespace
 
@@ -49,7 +44,9 @@ void CategoryFilterButton::setCategories(const Ledger& book, const std::set<std:
              std::pair {TransactionKind::income, appText("Entrate")}}) {
         items->addSection(title);
         for (const TransactionCategory& category : book.categories(kind)) {
-            QAction* item = items->addAction(menuText(category.name));
+            QAction* item = items->addAction(QString());
+            const QString name = QString::fromStdString(category.name);
+            setMenuItemName(*items, *item, elidedMenuName(*items, name), name);
             item->setCheckable(true);
             item->setChecked(chosen_.count(category.id) > 0);
             item->setProperty(categoryIDProperty, QString::fromStdString(category.id));

@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/model/latest_job.h"
 #include "app/model/ledger_view_model.h"
+#include "app/ui/search/menu_names.h"
 #include "app/ui/search/result_totals.h"
 #include "app/ui/search/search_filter_bar.h"
 #include "app/ui/search/search_name_dialog.h"
@@ -18,16 +19,6 @@
 #include <QVBoxLayout>
 
 namespace orvanta::ui {
-
-namespace {
-
-// A name from the book as a menu item's text: "&" stays an ampersand instead of marking a shortcut.
-QString menuText(const QString& text)
-{
-    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-} // namespace
 
 SearchContent::SearchContent(LedgerViewModel& model, std::optional<SavedSearch> savedSearch, QWidget* parent)
     : QWidget(parent)
@@ -202,7 +193,9 @@ void SearchContent::rebuildActions()
         return item;
     };
     if (const std::optional<SavedSearch> shown = savedSearch()) {
-        add(menuText(appText("Aggiorna «%@»", {shown->name})), "updateSearchAction", &SearchContent::updateSavedSearch);
+        const QString name = QString::fromStdString(shown->name);
+        QAction* update = add({}, "updateSearchAction", &SearchContent::updateSavedSearch);
+        setMenuItemName(*actions_, *update, appText("Aggiorna «%@»", {textArg(elidedMenuName(*actions_, name))}), name);
         add(appText("Salva come nuova…"), "saveAsNewAction", &SearchContent::saveAsNew);
         actions_->addSeparator();
         add(appText("Elimina la ricerca"), "deleteSearchAction", &SearchContent::deleteSavedSearch);

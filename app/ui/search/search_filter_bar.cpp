@@ -6,6 +6,8 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/search/actions_menu_button.h"
 #include "app/ui/search/category_filter_button.h"
+#include "app/ui/search/eliding_combo_box.h"
+#include "app/ui/search/flow_layout.h"
 #include "app/ui/widgets/day_field.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
@@ -43,6 +45,16 @@ QLabel* labelFor(const QString& text, QWidget* control)
     return label;
 }
 
+// Controls that stay together on one line of a wrapping row (a label and what it names).
+QWidget* group(std::initializer_list<QWidget*> parts)
+{
+    auto* together = new QWidget;
+    QHBoxLayout* layout = rowLayout(together, 12);
+    for (QWidget* part : parts)
+        layout->addWidget(part);
+    return together;
+}
+
 QString boundText(const std::optional<Decimal>& bound)
 {
     return bound ? fmt::plainAmountText(*bound) : QString();
@@ -63,7 +75,7 @@ SearchFilterBar::SearchFilterBar(LedgerViewModel& model, QWidget* parent)
     , min_(new QLineEdit)
     , max_(new QLineEdit)
     , attachments_(new QCheckBox(appText("Solo con allegati")))
-    , account_(new QComboBox)
+    , account_(new ElidingComboBox)
     , reset_(new QPushButton(appText("Azzera i filtri")))
 {
     setObjectName(QStringLiteral("searchFilters"));
@@ -113,7 +125,8 @@ QWidget* SearchFilterBar::searchRow()
 QWidget* SearchFilterBar::periodRow()
 {
     auto* row = new QWidget;
-    QHBoxLayout* layout = rowLayout(row, 12);
+    // Wraps in a narrow window rather than widening the page.
+    auto* layout = new FlowLayout(12, 8, row);
     period_->setObjectName(QStringLiteral("periodPicker"));
     const std::pair<TransactionFilter::Period, const char*> periods[] = {{TransactionFilter::Period::all, "Sempre"},
         {TransactionFilter::Period::thisMonth, "Questo mese"}, {TransactionFilter::Period::thisYear, "Quest'anno"},
@@ -146,25 +159,23 @@ QWidget* SearchFilterBar::periodRow()
     connect(categories_, &CategoryFilterButton::chosenChanged, this,
         [this](const std::set<std::string>& chosen) { edit([&](TransactionFilter& f) { f.categoryIDs = chosen; }); });
 
-    layout->addWidget(labelFor(appText("Periodo"), period_));
-    layout->addWidget(period_);
+    layout->addWidget(group({labelFor(appText("Periodo"), period_), period_}));
     startLabel_ = labelFor(appText("Dal"), start_);
-    layout->addWidget(startLabel_);
-    layout->addWidget(start_);
+    startGroup_ = group({startLabel_, start_});
+    layout->addWidget(startGroup_);
     endLabel_ = labelFor(appText("al"), end_);
-    layout->addWidget(endLabel_);
-    layout->addWidget(end_);
-    layout->addWidget(labelFor(appText("Tipo"), kind_));
-    layout->addWidget(kind_);
+    endGroup_ = group({endLabel_, end_});
+    layout->addWidget(endGroup_);
+    layout->addWidget(group({labelFor(appText("Tipo"), kind_), kind_}));
     layout->addWidget(categories_);
-    layout->addStretch(1);
     return row;
 }
 
 QWidget* SearchFilterBar::amountRow()
 {
     auto* row = new QWidget;
-    QHBoxLayout* layout = rowLayout(row, 12);
+    // Wraps in a narrow window rather than widening the page; the reset button keeps to the right.
+    auto* layout = new FlowLayout(12, 8, row);
     min_->setObjectName(QStringLiteral("minAmountField"));
     min_->setPlaceholderText(appText("min"));
     min_->setFixedWidth(boundWidth);
@@ -181,7 +192,6 @@ QWidget* SearchFilterBar::amountRow()
     connect(attachments_, &QCheckBox::toggled, this,
         [this](bool on) { edit([&](TransactionFilter& f) { f.onlyWithAttachments = on; }); });
     account_->setObjectName(QStringLiteral("accountPicker"));
-    account_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(account_, &QComboBox::currentIndexChanged, this, [this](int index) {
         const QString id = account_->itemData(index).toString();
         edit(
@@ -195,17 +205,14 @@ QWidget* SearchFilterBar::amountRow()
     });
 
     auto* from = labelFor(appText("Importo da"), min_);
-    layout->addWidget(from);
-    layout->addWidget(min_);
-    layout->addWidget(labelFor(appText("a"), max_));
+    auto* to = labelFor(appText("a"), max_);
     max_->setAccessibleName(appText("Importo a"));
-    layout->addWidget(max_);
+    layout->addWidget(group({from, min_, to, max_}));
     layout->addWidget(attachments_);
     accountLabel_ = labelFor(appText("Conto"), account_);
-    layout->addWidget(accountLabel_);
-    layout->addWidget(account_);
-    layout->addStretch(1);
-    layout->addWidget(reset_);
+    accountGroup_ = group({accountLabel_, account_});
+    layout->addWidget(accountGroup_);
+    layout->setTrailingWidget(reset_);
     return row;
 }
 
@@ -266,18 +273,15 @@ void SearchFilterBar::fillAccounts()
         account_->addItem(QString::fromStdString(account.name), QString::fromStdString(account.id));
     const int chosen = filter_.accountID ? account_->findData(QString::fromStdString(*filter_.accountID)) : 0;
     account_->setCurrentIndex(std::max(chosen, 0));
-    const bool shown = accounts.size() >= 2;
-    accountLabel_->setVisible(shown);
-    account_->setVisible(shown);
+    accountGroup_->setVisible(accounts.size() >= 2);
     seeding_ = wasSeeding;
 }
 
 void SearchFilterBar::showFilterState()
 {
     const bool custom = filter_.period == TransactionFilter::Period::custom;
-    for (QWidget* part : {static_cast<QWidget*>(startLabel_), static_cast<QWidget*>(start_),
-             static_cast<QWidget*>(endLabel_), static_cast<QWidget*>(end_)})
-        part->setVisible(custom);
+    startGroup_->setVisible(custom);
+    endGroup_->setVisible(custom);
     const bool wasSeeding = seeding_;
     seeding_ = true;
     const Instant today = model_.now();

@@ -78,8 +78,10 @@ private:
     QComboBox* period_;
     QLabel* startLabel_;
     DayField* start_;
+    QWidget* startGroup_ = nullptr;
     QLabel* endLabel_;
     DayField* end_;
+    QWidget* endGroup_ = nullptr;
     QComboBox* kind_;
     CategoryFilterButton* categories_;
     QLineEdit* min_;
@@ -87,6 +89,7 @@ private:
     QCheckBox* attachments_;
     QLabel* accountLabel_;
     QComboBox* account_;
+    QWidget* accountGroup_ = nullptr;
     QPushButton* reset_;
 };
 

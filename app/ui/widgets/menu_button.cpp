@@ -1,0 +1,328 @@
+#include "app/ui/widgets/menu_button.h"
+
+#include "app/ui/theme/control_colors.h"
+#include "app/ui/widgets/plain_text.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPolygonF>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QTextDocumentFragment>
+#include <QToolTip>
+#include <algorithm>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr int arrowBox = 10;
+constexpr int arrowGap = 4;
+constexpr qreal focusRadius = 4;
+
+QString withoutMnemonics(QString text)
+{
+    // "&&" is a literal ampersand, a single "&" marks the next letter.
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        else if (text.at(i) == QLatin1Char('&'))
+            continue;
+        plain.append(text.at(i));
+    }
+    return plain;
+}
+
+class MenuButtonAccessible : public QAccessibleWidget {
+public:
+    explicit MenuButtonAccessible(MenuButton* button)
+        : QAccessibleWidget(button, QAccessible::ButtonMenu)
+    { }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name && button()->accessibleName().isEmpty())
+            return button()->spokenName();
+        return QAccessibleWidget::text(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.hasPopup = true;
+        state.expandable = true;
+        state.expanded = button()->menu() && button()->menu()->isVisible();
+        state.pressed = button()->isDown();
+        return state;
+    }
+
+    int childCount() const override { return button()->menu() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && button()->menu() ? QAccessible::queryAccessibleInterface(button()->menu()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && button()->menu() && child->object() == button()->menu() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (!button()->isEnabled() || (name != pressAction() && name != showMenuAction()))
+            return;
+        // On the next turn of the loop: the caller on the bus gets its answer before the menu is up.
+        QMetaObject::invokeMethod(
+            button(), [b = button()] { b->popUpMenu(true); }, Qt::QueuedConnection);
+    }
+
+private:
+    MenuButton* button() const { return static_cast<MenuButton*>(widget()); }
+};
+
+QAccessibleInterface* menuButtonFactory(const QString&, QObject* object)
+{
+    if (auto* button = qobject_cast<MenuButton*>(object))
+        return new MenuButtonAccessible(button);
+    return nullptr;
+}
+
+void notifyName(QWidget* widget)
+{
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+MenuButton::MenuButton(QWidget* parent)
+    : QToolButton(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(menuButtonFactory);
+        return true;
+    }();
+    (void)installed;
+    setPopupMode(QToolButton::InstantPopup);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+MenuButton::MenuButton(const QString& text, QMenu* menu, QWidget* parent)
+    : MenuButton(parent)
+{
+    setText(text);
+    setMenu(menu);
+}
+
+void MenuButton::setMenu(QMenu* menu)
+{
+    if (watched_)
+        disconnect(watched_, nullptr, this, nullptr);
+    watched_ = menu;
+    if (menu) {
+        if (menu->parent() != this)
+            menu->setParent(this, menu->windowFlags());
+        // An entry triggered through the accessibility bus does not close the menu by itself.
+        connect(menu, &QMenu::triggered, this, [menu] {
+            if (menu->isVisible())
+                menu->hide();
+        });
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            QAccessible::State changed;
+            changed.expanded = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            QAccessible::updateAccessibility(&event);
+        });
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            setDown(false);
+            QAccessible::State changed;
+            changed.expanded = true;
+            QAccessibleStateChangeEvent event(this, changed);
+            QAccessible::updateAccessibility(&event);
+        });
+    }
+    QToolButton::setMenu(menu);
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
+}
+
+void MenuButton::setPlainText(const QString& text)
+{
+    QString escaped = text;
+    setText(escaped.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    notifyName(this);
+}
+
+QString MenuButton::plainText() const
+{
+    return withoutMnemonics(text());
+}
+
+void MenuButton::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    notifyName(this);
+}
+
+QString MenuButton::spokenName() const
+{
+    const QString value = plainText();
+    if (caption_.isEmpty())
+        return value;
+    if (value.isEmpty())
+        return caption_;
+    return caption_ + QStringLiteral(": ") + value;
+}
+
+void MenuButton::popUpMenu(bool chooseFirst)
+{
+    QMenu* shown = menu();
+    if (!shown || !isEnabled() || shown->isVisible())
+        return;
+    setDown(true);
+    shown->popup(mapToGlobal(QPoint(0, height())));
+    if (!chooseFirst)
+        return;
+    for (QAction* entry : shown->actions())
+        if (entry->isVisible() && entry->isEnabled() && !entry->isSeparator()) {
+            shown->setActiveAction(entry);
+            break;
+        }
+}
+
+int MenuButton::arrowSpace() const
+{
+    return arrowGap + arrowBox;
+}
+
+QRect MenuButton::labelRect() const
+{
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    const QRect inner = rect().adjusted(frame, frame, -frame, -frame);
+    // The label at its own width with the arrow right after it, the pair centred in a wider button.
+    const int natural = QToolButton::sizeHint().width() - 2 * frame;
+    const int width = std::max(0, std::min(natural, inner.width() - arrowSpace()));
+    const int left = inner.left() + std::max(0, (inner.width() - width - arrowSpace()) / 2);
+    return QRect(left, inner.top(), width, inner.height());
+}
+
+QString MenuButton::shownText() const
+{
+    if (toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return text();
+    // As the style lays a tool button's label out: a space each side, the icon and a gap before it.
+    int room = labelRect().width() - 2 * fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    if (toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !icon().isNull())
+        room -= iconSize().width() + 4;
+    const QString whole = text();
+    if (fontMetrics().horizontalAdvance(withoutMnemonics(whole)) <= room)
+        return whole;
+    return fontMetrics().elidedText(whole, Qt::ElideRight, std::max(room, 0), Qt::TextShowMnemonic);
+}
+
+QSize MenuButton::sizeHint() const
+{
+    QSize hint = QToolButton::sizeHint();
+    hint.rwidth() += arrowSpace();
+    return hint;
+}
+
+QSize MenuButton::minimumSizeHint() const
+{
+    // Long values may be elided down to a few letters; the arrow and the icon always fit.
+    QSize hint = sizeHint();
+    const int text = fontMetrics().horizontalAdvance(plainText());
+    const int few = fontMetrics().horizontalAdvance(QStringLiteral("Mmm…"));
+    if (toolButtonStyle() != Qt::ToolButtonIconOnly && text > few)
+        hint.rwidth() -= text - few;
+    return hint;
+}
+
+void MenuButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.features &= ~(
+        QStyleOptionToolButton::HasMenu | QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::PopupDelay);
+    option.state &= ~QStyle::State_HasFocus;
+    // The style draws the face alone; label, arrow and focus are placed here, side by side.
+    QStyleOptionToolButton face = option;
+    face.text.clear();
+    face.icon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ToolButton, face);
+
+    QStyleOptionToolButton label = option;
+    label.rect = labelRect();
+    label.text = shownText();
+    painter.drawControl(QStyle::CE_ToolButtonLabel, label);
+
+    // The style's arrow is a translucent ink; this one is the label's own colour, so it reads as well.
+    const QRect room = labelRect();
+    const QRectF box(room.right() + arrowGap, room.center().y() - arrowBox / 2.0 + 1, arrowBox, arrowBox);
+    const QRectF triangle(box.left() + 1, box.center().y() - 2.5, box.width() - 2, 5);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawPolygon(
+        QPolygonF {triangle.topLeft(), triangle.topRight(), QPointF(triangle.center().x(), triangle.bottom())});
+
+    if (showsFocusRing(this))
+        paintFocusRing(painter, QRectF(rect()), focusRadius, palette());
+}
+
+void MenuButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool opens = (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)
+        ? (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || event->key() == Qt::Key_F4)
+        : (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_Down);
+    if (opens && menu()) {
+        if (!event->isAutoRepeat())
+            popUpMenu(true);
+        event->accept();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
+}
+
+void MenuButton::keyReleaseEvent(QKeyEvent* event)
+{
+    // The press opened the menu already; a released Space must not click the button again.
+    if (event->key() == Qt::Key_Space && menu()) {
+        event->accept();
+        return;
+    }
+    QToolButton::keyReleaseEvent(event);
+}
+
+bool MenuButton::event(QEvent* event)
+{
+    // An elided text shows whole in the tooltip, before any help the button has.
+    if (event->type() == QEvent::ToolTip && isElided()) {
+        QString tip = plainText();
+        if (!toolTip().isEmpty())
+            tip += QLatin1Char('\n') + QTextDocumentFragment::fromHtml(toolTip()).toPlainText();
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainToolTip(tip), this);
+        return true;
+    }
+    return QToolButton::event(event);
+}
+
+void MenuButton::changeEvent(QEvent* event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateGeometry();
+}
+
+} // namespace orvanta::ui

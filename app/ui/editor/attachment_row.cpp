@@ -24,7 +24,7 @@ QToolButton* symbolButton(
     button->setIcon(icons::symbolIcon(symbol));
     button->setIconSize(QSize(18, 18));
     button->setAccessibleName(name);
-    button->setToolTip(plainToolTip(tip));
+    setPlainToolTip(button, tip);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }

@@ -24,7 +24,7 @@ QToolButton* iconButton(const QString& name, const QString& symbol, const QStrin
     button->setIconSize(QSize(16, 16));
     button->setAccessibleName(name);
     button->setAccessibleDescription(help);
-    button->setToolTip(plainToolTip(help));
+    setPlainToolTip(button, help);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }

@@ -67,7 +67,7 @@ AdjustmentRow::AdjustmentRow(LedgerViewModel& model, const ScenarioAdjustment& a
     remove_->setAutoRaise(true);
     remove_->setIconSize(QSize(18, 18));
     remove_->setAccessibleName(appText("Togli"));
-    remove_->setToolTip(plainToolTip(appText("Togli la modifica")));
+    setPlainToolTip(remove_, appText("Togli la modifica"));
     remove_->setFocusPolicy(Qt::StrongFocus);
     applyRemoveTint();
     row->addWidget(remove_, 0, Qt::AlignVCenter);

@@ -1,5 +1,7 @@
 #include "app/ui/settings/folder_path_label.h"
 
+#include "app/ui/widgets/plain_text.h"
+
 #include <QFontMetrics>
 
 namespace orvanta::ui {
@@ -36,7 +38,7 @@ void FolderPathLabel::setPath(const QString& path)
 {
     path_ = path;
     setAccessibleName(path);
-    setToolTip(plainToolTip(path));
+    setPlainToolTip(this, path);
     refit();
 }
 

@@ -54,7 +54,14 @@ QString plainToolTip(const QString& text)
 
 void setPlainToolTip(QWidget* widget, const QString& text)
 {
+    // Without a description of its own, a widget's description is its tooltip, markup and all.
+    static constexpr const char* describedProperty = "orvantaToolTipDescription";
     widget->setToolTip(plainToolTip(text));
+    const QString description = widget->accessibleDescription();
+    if (description.isEmpty() || description == widget->property(describedProperty).toString()) {
+        widget->setAccessibleDescription(text);
+        widget->setProperty(describedProperty, text);
+    }
 }
 
 } // namespace orvanta::ui

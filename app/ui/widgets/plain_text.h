@@ -30,9 +30,12 @@ private:
     void applyColor();
 };
 
-// Sets a tooltip that shows `text` literally, whatever characters it holds.
+// Sets a tooltip that shows `text` literally, whatever characters it holds, and makes `text` itself
+// (never the tooltip's markup) the accessible description screen readers hear. A description the
+// widget was given by other means is kept; empty text clears what this set.
 void setPlainToolTip(QWidget* widget, const QString& text);
-// The tooltip form of `text` (escaped, so Qt never reads it as markup).
+// The tooltip form of `text` (escaped, so Qt never reads it as markup). Where a tooltip is set as
+// such, on a widget, use setPlainToolTip: a bare tooltip reaches screen readers with its markup.
 QString plainToolTip(const QString& text);
 
 } // namespace orvanta::ui

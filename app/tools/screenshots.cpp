@@ -1,17 +1,22 @@
 // Renders every area's shots in each of the five themes to PNG files, so anyone can look at them:
-//   orvanta-screenshots OUTPUT_FOLDER [AREA...]
-// writes OUTPUT_FOLDER/<area>/<theme>-<shot>.png. The surroundings are the widget suites' own, and a
-// real model shows the sample book, dated 15 March 2026 in Rome.
+//   orvanta-screenshots [--english] OUTPUT_FOLDER [AREA...]
+// writes OUTPUT_FOLDER/<area>/<theme>-<shot>.png (and a shot's variants, shot_registry.h); with
+// --english, OUTPUT_FOLDER/<area>/en-<theme>-<shot>.png in English instead. The surroundings are the
+// widget suites' own, and a real model shows the sample book, dated 15 March 2026 in Rome.
 
 #include "app/model/ledger_view_model.h"
 #include "app/model/settings_store.h"
+#include "app/tools/long_name_book.h"
 #include "app/tools/offscreen_environment.h"
 #include "app/tools/shot_registry.h"
 #include "app/ui/theme/theme_manager.h"
+#include "core/core_texts.h"
+#include "core/formatting.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLayout>
+#include <QLocale>
 #include <QPainter>
 #include <QSettings>
 #include <QStringList>
@@ -47,12 +52,21 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), palette().color(QPalette::Window)); }
 };
 
-// Lays the widget out at the width, as tall as its content needs there, and writes what it paints; a
-// widget without a width keeps the size it takes itself.
-bool save(QWidget& widget, const QString& file, int width)
+// Lays the widget out at the width, as tall as its content needs there (or exactly `height`), and writes
+// what it paints; a widget without a width keeps the size it takes itself.
+bool save(QWidget& widget, const QString& file, int width, int height = 0)
 {
     widget.ensurePolished();
     widget.show();
+    if (width > 0 && height > 0) {
+        widget.resize(width, height);
+        QCoreApplication::processEvents();
+        const bool ok = widget.grab().save(file);
+        widget.hide();
+        if (!ok)
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return ok;
+    }
     if (width <= 0) {
         // A window of its own sizes itself when shown.
         QCoreApplication::processEvents();
@@ -61,7 +75,7 @@ bool save(QWidget& widget, const QString& file, int width)
         return ok;
     }
     widget.resize(width, 10);
-    int height = widget.hasHeightForWidth() ? widget.heightForWidth(width) : -1;
+    height = widget.hasHeightForWidth() ? widget.heightForWidth(width) : -1;
     if (height < 0 && widget.layout())
         height = widget.layout()->totalHeightForWidth(width);
     if (height < 0)
@@ -91,6 +105,44 @@ std::unique_ptr<LedgerViewModel> sampleBook(const QString& folder, SettingsStore
     return model;
 }
 
+// The long-name book in a model without stores (nothing of it is ever saved).
+std::unique_ptr<LedgerViewModel> longNameBook(const LedgerViewModel& sample, SettingsStore& settings)
+{
+    const Instant now = sample.now();
+    auto model = std::make_unique<LedgerViewModel>(
+        std::nullopt, std::nullopt, std::nullopt, settings, sample.calendar(), [now] { return now; });
+    model->setLedger(withLongNames(sample.ledger(), sample.calendar(), now));
+    return model;
+}
+
+struct Rendering {
+    QString suffix;
+    bool longNames;
+    int width; // 0: the shot's own
+    int height; // 0: as tall as the content
+};
+
+std::vector<Rendering> renderings(const Shot& shot)
+{
+    std::vector<Rendering> out {{QString(), false, 0, 0}};
+    if (shot.variants & longNameVariant)
+        out.push_back({QStringLiteral("-long"), true, 0, 0});
+    if (shot.variants & narrowVariant)
+        out.push_back({QStringLiteral("-narrow"), true, narrowWidth, 0});
+    if (shot.variants & smallWindowVariant)
+        out.push_back({QStringLiteral("-%1x%2").arg(smallWindow.width()).arg(smallWindow.height()), false,
+            smallWindow.width(), smallWindow.height()});
+    return out;
+}
+
+// English texts, formats and month names, for every widget made from here on.
+void useEnglish()
+{
+    setTextLanguage("en");
+    format::setLocale("en_US");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -100,14 +152,19 @@ int main(int argc, char** argv)
         return 2;
     QApplication application(argc, argv);
     environment.applyToApplication();
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [AREA...]\n", argv[0]);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const bool english = arguments.removeAll(QStringLiteral("--english")) > 0;
+    if (arguments.isEmpty()) {
+        std::fprintf(stderr, "usage: %s [--english] OUTPUT_FOLDER [AREA...]\n", argv[0]);
         return 2;
     }
-    const QDir output(QString::fromLocal8Bit(argv[1]));
-    QStringList areas;
-    for (int i = 2; i < argc; ++i)
-        areas << QString::fromLocal8Bit(argv[i]);
+    if (english)
+        useEnglish();
+    const QString prefix = english ? QStringLiteral("en-") : QString();
+    const QDir output(arguments.takeFirst());
+    const QStringList areas = arguments;
 
     QSettings settings(QDir(environment.folder()).filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     SettingsStore store(settings);
@@ -117,7 +174,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the sample book did not load\n");
         return 1;
     }
-    ShotContext context {store, *model};
+    const std::unique_ptr<LedgerViewModel> longModel = longNameBook(*model, store);
 
     bool ok = true;
     int written = 0;
@@ -130,18 +187,22 @@ int main(int argc, char** argv)
         }
         for (ui::AppTheme theme : ui::allAppThemes()) {
             ui::storeAppTheme(store, theme);
-            for (const Shot& shot : list.shots) {
-                const QString file
-                    = output.filePath(QStringLiteral("%1/%2-%3.png").arg(list.area, ui::rawValue(theme), shot.name));
-                std::unique_ptr<QWidget> widget(shot.make(context));
-                if (shot.onBackdrop) {
-                    Backdrop backdrop(widget.release());
-                    ok = save(backdrop, file, shot.width) && ok;
-                } else {
-                    ok = save(*widget, file, shot.width) && ok;
+            for (const Shot& shot : list.shots)
+                for (const Rendering& rendering : renderings(shot)) {
+                    const QString file = output.filePath(
+                        QStringLiteral("%1/%2%3-%4%5.png")
+                            .arg(list.area, prefix, ui::rawValue(theme), shot.name, rendering.suffix));
+                    ShotContext context {store, rendering.longNames ? *longModel : *model, rendering.longNames};
+                    const int width = rendering.width > 0 ? rendering.width : shot.width;
+                    std::unique_ptr<QWidget> widget(shot.make(context));
+                    if (shot.onBackdrop) {
+                        Backdrop backdrop(widget.release());
+                        ok = save(backdrop, file, width, rendering.height) && ok;
+                    } else {
+                        ok = save(*widget, file, width, rendering.height) && ok;
+                    }
+                    ++written;
                 }
-                ++written;
-            }
         }
     }
     std::printf("%d screenshots in %s\n", written, qPrintable(output.absolutePath()));

@@ -1,9 +1,11 @@
 // Shots of the shared widgets: badges, banners and headers, empty states, a grouped form, segmented
-// controls and a confirmation.
+// controls, a confirmation, an editing sheet with a refusal, menu buttons, and a page of rows in its
+// scroll area (with the long-name book and the narrow and small-window renderings).
 
 #include "app/model/ledger_view_model.h"
 #include "app/tools/shot_registry.h"
 #include "app/ui/format/screen_format.h"
+#include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/block_header.h"
@@ -14,14 +16,18 @@
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/icon_badge.h"
+#include "app/ui/widgets/menu_button.h"
 #include "app/ui/widgets/notice_banner.h"
+#include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/segmented_control.h"
+#include "app/ui/widgets/sheet_scaffold.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -177,14 +183,89 @@ QWidget* confirmation(ShotContext&)
         {});
 }
 
+// An editing sheet after a refused save: the message under the fields, in the refusal's style.
+QWidget* refusedSheet(ShotContext& context)
+{
+    auto* sheet = new SheetScaffold(QStringLiteral("Nuovo conto"), QStringLiteral("Crea"));
+    GroupedFormSection* main = sheet->addSection();
+    const Ledger& book = context.model.ledger();
+    auto* name = new QLineEdit(book.accounts.empty() ? QString() : QString::fromStdString(book.accounts.front().name));
+    main->addRow(QStringLiteral("Nome"), name);
+    auto* balance = new QLineEdit(QStringLiteral("1.2.3"));
+    main->addRow(QStringLiteral("Saldo iniziale (€)"), balance);
+    sheet->placeRefusalIn(main);
+    sheet->addSection(QStringLiteral("Simbolo"))->addRow(new SecondaryLabel(QStringLiteral("…")));
+    sheet->setRefusal(QStringLiteral("Esiste già un conto con questo nome. Scegli un nome diverso, per esempio "
+                                     "aggiungendo la banca o le ultime cifre della carta."));
+    sheet->addDestructiveButton(QStringLiteral("Elimina"));
+    return sheet;
+}
+
+QWidget* menuButtons(ShotContext& context)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    const auto menu = [] {
+        auto* items = new QMenu;
+        items->addAction(QStringLiteral("Tutte le categorie"));
+        return items;
+    };
+    auto* filter = new MenuButton(QStringLiteral("Tutte le categorie"), menu());
+    auto* profile = new MenuButton(QStringLiteral("Le mie finanze"), menu());
+    profile->setIcon(icons::symbolIcon(QStringLiteral("person.crop.circle")));
+    profile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* account = new MenuButton(QString(), menu());
+    const Ledger& book = context.model.ledger();
+    account->setPlainText(book.accounts.empty() ? QString() : QString::fromStdString(book.accounts.back().name));
+    account->setMaximumWidth(260);
+    auto* flat = new MenuButton(QStringLiteral("Azioni"), menu());
+    flat->setAutoRaise(true);
+    auto* off = new MenuButton(QStringLiteral("Aggiungi una modifica"), menu());
+    off->setEnabled(false);
+    for (QWidget* button : {static_cast<QWidget*>(filter), static_cast<QWidget*>(profile),
+             static_cast<QWidget*>(account), static_cast<QWidget*>(flat), static_cast<QWidget*>(off)})
+        column->addWidget(button, 0, Qt::AlignLeft);
+    return page;
+}
+
+// A page of rows in its scroll area: every account of the book with its button at the trailing edge.
+QWidget* pageOfRows(ShotContext& context)
+{
+    auto* scroll = new PageScrollArea;
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setSpacing(8);
+    for (const Account& account : context.model.ledger().accounts) {
+        auto* card = new CardFrame(10);
+        auto* row = new QHBoxLayout(card);
+        row->setContentsMargins(12, 8, 12, 8);
+        auto* name = new PlainLabel(QString::fromStdString(account.name), TextStyle::headline);
+        name->setWordWrap(true);
+        row->addWidget(name, 1);
+        auto* edit = new QPushButton(QStringLiteral("Modifica"));
+        edit->setFlat(true);
+        row->addWidget(edit);
+        column->addWidget(card);
+    }
+    column->addStretch(1);
+    scroll->setWidget(content);
+    scroll->setMinimumHeight(240);
+    return scroll;
+}
+
 const tools::ShotArea widgets(QStringLiteral("widgets"),
     {
         {QStringLiteral("badges_and_banners"), 620, badgesAndBanners},
         {QStringLiteral("empty_state"), 620, goalsEmptyState},
         {QStringLiteral("empty_state_narrow"), 340, subscriptionsEmptyState},
-        {QStringLiteral("grouped_form"), 540, groupedForm},
+        {QStringLiteral("grouped_form"), 540, groupedForm, true, tools::longNameVariant | tools::narrowVariant},
         {QStringLiteral("segmented_controls"), 380, segmentedControls},
         {QStringLiteral("confirmation"), 0, confirmation, false},
+        {QStringLiteral("sheet_refused"), 0, refusedSheet, false, tools::longNameVariant},
+        {QStringLiteral("menu_buttons"), 420, menuButtons, true, tools::longNameVariant},
+        {QStringLiteral("page_of_rows"), 760, pageOfRows, true, tools::pageVariants},
     });
 
 } // namespace

@@ -113,14 +113,16 @@ def scenario(session):
     wait_for(lambda: shown_button(app, "Anna Rossi"), what="the switcher naming the new book")
     book_folder = os.path.join(session.data, "Profili", anna["id"])
     row = wait_for(lambda: [r for r in descendants(settings, None, "Le mie finanze") if showing(r)
-                            and descendants(r, pyatspi.ROLE_PUSH_BUTTON, "Apri")], what="the own book's row")[0]
+                            and descendants(r, pyatspi.ROLE_PUSH_BUTTON, "Apri «Le mie finanze»")],
+                   what="the own book's row")[0]
     had_folder = os.path.isdir(book_folder)
-    press(find(row, pyatspi.ROLE_PUSH_BUTTON, "Apri"))
+    press(find(row, pyatspi.ROLE_PUSH_BUTTON, "Apri «Le mie finanze»"))
     wait_for(lambda: not [r for r in descendants(settings, None, "Le mie finanze")
-                          if showing(r) and [b for b in descendants(r, pyatspi.ROLE_PUSH_BUTTON, "Apri") if showing(b)]],
+                          if showing(r) and [b for b in descendants(r, pyatspi.ROLE_PUSH_BUTTON, "Apri «Le mie finanze»")
+                                             if showing(b)]],
              what="the own book open again")
 
-    press(shown_button(settings, "Elimina"))
+    press(shown_button(settings, "Elimina «Anna Rossi»"))
     confirmation = shown_dialog(app, "Eliminare «Anna Rossi»?")
     press(shown_button(confirmation, "Sposta nel Cestino"))
     wait_for(lambda: profile_list(session) == [], what="the profile gone from the list")

@@ -6,6 +6,7 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/wealth/elided_label.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_label.h"
 #include "core/subscription_rule.h"
@@ -50,7 +51,6 @@ SubscriptionRow::SubscriptionRow(
 {
     setObjectName(QStringLiteral("subscriptionRow"));
     const QString name = QString::fromStdString(subscription_.name);
-    setAccessibleName(name);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
@@ -59,10 +59,10 @@ SubscriptionRow::SubscriptionRow(
     left->setSpacing(3);
     auto* nameLine = new QHBoxLayout;
     nameLine->setSpacing(6);
-    auto* title = new PlainLabel(name, TextStyle::body);
+    auto* title = new ElidedLabel(name, TextStyle::body);
     title->setObjectName(QStringLiteral("subscriptionName"));
     title->setFont(withWeight(title->font(), QFont::Medium));
-    nameLine->addWidget(title);
+    nameLine->addWidget(title, 1);
     if (subscription_.hasPriceIncrease()) {
         priceIncrease_ = badge("arrow.up.circle.fill", namedColor(NamedColor::alertAmber),
             appText("Aumentato da %@", {fmt::euro(*subscription_.previousAmount).toStdString()}), "priceIncreaseBadge");
@@ -73,7 +73,6 @@ SubscriptionRow::SubscriptionRow(
             "lateBadge");
         nameLine->addWidget(late_);
     }
-    nameLine->addStretch(1);
     left->addLayout(nameLine);
     const std::optional<TransactionCategory> category = model_.category(subscription_.categoryID);
     const QString line = appText("%@ · %@ · addebiti: %lld · prossimo verso il %@",
@@ -81,6 +80,8 @@ SubscriptionRow::SubscriptionRow(
             countArg(subscription_.occurrences), fmt::abbreviatedDate(subscription_.nextExpected, model_.calendar()).toStdString()});
     auto* frequency = new SecondaryLabel(line, TextStyle::caption);
     frequency->setObjectName(QStringLiteral("frequencyLine"));
+    // A long category name wraps rather than pushing the amounts and buttons out.
+    frequency->setWordWrap(true);
     frequency_ = frequency;
     left->addWidget(frequency);
     row->addLayout(left, 1);
@@ -117,6 +118,7 @@ SubscriptionRow::SubscriptionRow(
         make_->setObjectName(QStringLiteral("makeRecurringButton"));
         make_->setFlat(true);
         make_->setAutoDefault(false);
+        make_->setAccessibleName(appText("Rendi ricorrente «%@»", {textArg(name)}));
         connect(make_, &QPushButton::clicked, this, &SubscriptionRow::makeRecurring);
         row->addWidget(make_, 0, Qt::AlignVCenter);
     }
@@ -124,7 +126,7 @@ SubscriptionRow::SubscriptionRow(
     more_ = new QToolButton;
     more_->setObjectName(QStringLiteral("moreButton"));
     more_->setIcon(icons::symbolIcon(QStringLiteral("ellipsis.circle")));
-    more_->setAccessibleName(appText("Altro"));
+    more_->setAccessibleName(appText("Altro per «%@»", {textArg(name)}));
     setPlainToolTip(more_, appText("Altro"));
     more_->setAutoRaise(true);
     more_->setFocusPolicy(Qt::StrongFocus);
@@ -137,6 +139,15 @@ SubscriptionRow::SubscriptionRow(
     connect(ignore, &QAction::triggered, this, [this, key] { model_.ignoreSubscription(key); });
     more_->setMenu(menu);
     row->addWidget(more_, 0, Qt::AlignVCenter);
+
+    // The row names its subscription and last charge; the rest of what it shows is its description.
+    setAccessibleName(appText("%@, %@", {textArg(name), textArg(amount->text())}));
+    QStringList details;
+    for (QWidget* shown : {priceIncrease_, late_})
+        if (shown)
+            details << shown->accessibleName();
+    details << line << yearly->text();
+    setAccessibleDescription(details.join(QStringLiteral("; ")));
 }
 
 QWidget* SubscriptionRow::badge(const char* symbol, const QColor& tint, const QString& title, const char* name)

@@ -6,6 +6,7 @@
 #include "app/ui/people/balance_text.h"
 #include "app/ui/people/shared_history_model.h"
 #include "app/ui/people/shared_history_view.h"
+#include "app/ui/wealth/elided_label.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
@@ -102,13 +103,14 @@ QWidget* PersonDetail::buildHeader()
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    name_ = new PlainLabel({}, TextStyle::title2);
+    name_ = new ElidedLabel({}, TextStyle::title2);
     name_->setObjectName(QStringLiteral("personName"));
     name_->setFont(withWeight(name_->font(), QFont::DemiBold));
     balanceText_ = new BalanceText;
     row->addWidget(name_, 1);
     row->addWidget(balanceText_, 0, Qt::AlignVCenter);
     section->addRow(line);
+    header_ = line;
     return section;
 }
 
@@ -186,6 +188,10 @@ void PersonDetail::refresh()
     history_->setHistory(model_.ledger(), person_.id);
     balanceText_->setBalance(history_->balance());
     settle_->setVisible(!history_->balance().isZero());
+    // The pane and its first line name the person and how the two stand.
+    const QString summary = appText("%@, %@", {textArg(name_->text()), textArg(balanceText_->text())});
+    header_->setAccessibleName(summary);
+    setAccessibleName(summary);
 }
 
 const Decimal& PersonDetail::balance() const

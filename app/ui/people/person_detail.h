@@ -25,6 +25,7 @@ class LedgerViewModel;
 namespace orvanta::ui {
 
 class BalanceText;
+class ElidedLabel;
 class GroupedFormRow;
 class PlainLabel;
 class SecondaryLabel;
@@ -52,7 +53,7 @@ public:
     SharedEntry::Kind kind() const;
     void setKind(SharedEntry::Kind kind);
 
-    PlainLabel* nameLabel() const { return name_; }
+    ElidedLabel* nameLabel() const { return name_; }
     BalanceText* balanceText() const { return balanceText_; }
     QComboBox* kindPicker() const { return kindPicker_; }
     QLineEdit* amountField() const { return amount_; }
@@ -75,7 +76,8 @@ private:
 
     LedgerViewModel& model_;
     Person person_;
-    PlainLabel* name_ = nullptr;
+    ElidedLabel* name_ = nullptr;
+    QWidget* header_ = nullptr;
     BalanceText* balanceText_ = nullptr;
     QComboBox* kindPicker_ = nullptr;
     QLineEdit* amount_ = nullptr;

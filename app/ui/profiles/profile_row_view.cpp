@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/named_colors.h"
+#include "app/ui/wealth/elided_label.h"
 #include "app/ui/widgets/icon_badge.h"
 #include "app/ui/widgets/plain_text.h"
 
@@ -39,7 +40,7 @@ ProfileRowView::ProfileRowView(const std::optional<ManagedProfile>& profile, boo
 {
     setObjectName(profile ? QStringLiteral("profileRow-") + QString::fromStdString(profile->id.toString())
                           : QStringLiteral("profileRow-own"));
-    setAccessibleName(name_);
+    setAccessibleName(isOpen ? appText("%@, %@", {textArg(name_), textArg(appText("Aperta ora"))}) : name_);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
@@ -51,7 +52,7 @@ ProfileRowView::ProfileRowView(const std::optional<ManagedProfile>& profile, boo
 
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
-    auto* name = new PlainLabel(name_);
+    auto* name = new ElidedLabel(name_);
     name->setObjectName(QStringLiteral("profileName"));
     if (isOpen)
         name->setFont(withWeight(name->font(), QFont::DemiBold));
@@ -67,14 +68,15 @@ ProfileRowView::ProfileRowView(const std::optional<ManagedProfile>& profile, boo
         open_ = new QPushButton(appText("Apri"));
         open_->setObjectName(QStringLiteral("openProfile"));
         open_->setAutoDefault(false);
-        open_->setAccessibleDescription(name_);
+        open_->setAccessibleName(appText("Apri «%@»", {textArg(name_)}));
         row->addWidget(open_, 0, Qt::AlignVCenter);
         connect(open_, &QPushButton::clicked, this, &ProfileRowView::openRequested);
     }
     if (profile) {
-        edit_ = iconButton(appText("Modifica"), QStringLiteral("pencil"), appText("Cambia nome o tipo"), "editProfile");
-        remove_ = iconButton(appText("Elimina"), QStringLiteral("trash"), appText("Sposta questa gestione nel Cestino"),
-            "removeProfile");
+        edit_ = iconButton(appText("Modifica «%@»", {textArg(name_)}), QStringLiteral("pencil"),
+            appText("Cambia nome o tipo"), "editProfile");
+        remove_ = iconButton(appText("Elimina «%@»", {textArg(name_)}), QStringLiteral("trash"),
+            appText("Sposta questa gestione nel Cestino"), "removeProfile");
         row->addWidget(edit_, 0, Qt::AlignVCenter);
         row->addWidget(remove_, 0, Qt::AlignVCenter);
         connect(edit_, &QToolButton::clicked, this, &ProfileRowView::editRequested);

@@ -21,6 +21,7 @@ namespace orvanta::ui {
 namespace {
 
 constexpr int amountFieldWidth = 90;
+constexpr int minimumPickerWidth = 120;
 
 // Sets a flag for the length of a programmatic update, so the controls' signals are not taken as edits.
 class Showing {
@@ -85,6 +86,8 @@ void AdjustmentRow::addCategoryPart(QHBoxLayout* row)
     picker_->setObjectName(QStringLiteral("categoryPicker"));
     picker_->setAccessibleName(appText("Categoria"));
     picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as the longest name when there is room; a long one is cut short rather than widening the page.
+    picker_->setMinimumWidth(minimumPickerWidth);
     picker_->setFocusPolicy(Qt::StrongFocus);
     label->setBuddy(picker_);
     row->addWidget(label, 0, Qt::AlignVCenter);
@@ -169,6 +172,23 @@ void AdjustmentRow::setCategories(const std::vector<TransactionCategory>& catego
     showChange();
 }
 
+// The row and its remove button say which change they hold: "Spesa alimentare -20%", "Entrate +10%".
+void AdjustmentRow::updateNames()
+{
+    QString summary;
+    if (const auto* category = std::get_if<ScenarioAdjustment::Category>(&adjustment_.change)) {
+        const QString name = picker_->currentIndex() >= 0 ? picker_->currentText() : appText("Categoria");
+        summary = appText("%@ %@", {textArg(name), textArg(stepper_->text())});
+    } else if (std::holds_alternative<ScenarioAdjustment::Income>(adjustment_.change)) {
+        summary = appText("%@ %@", {textArg(appText("Entrate")), textArg(stepper_->text())});
+    } else {
+        const Decimal& amount = std::get<ScenarioAdjustment::MonthlyExpense>(adjustment_.change).amount;
+        summary = appText("Spesa mensile nuova di %@", {textArg(fmt::euro(amount))});
+    }
+    setAccessibleName(summary);
+    remove_->setAccessibleName(appText("Togli «%@»", {textArg(summary)}));
+}
+
 void AdjustmentRow::showChange()
 {
     const Showing showing(showing_);
@@ -180,6 +200,8 @@ void AdjustmentRow::showChange()
     } else if (const auto* income = std::get_if<ScenarioAdjustment::Income>(&adjustment_.change)) {
         stepper_->setFraction(income->percent);
     }
+    if (remove_)
+        updateNames();
 }
 
 void AdjustmentRow::write(ScenarioAdjustment::Change change)
@@ -187,6 +209,7 @@ void AdjustmentRow::write(ScenarioAdjustment::Change change)
     if (change == adjustment_.change)
         return;
     adjustment_.change = change;
+    updateNames();
     std::vector<ScenarioAdjustment> adjustments = model_.scenarioAdjustments();
     for (ScenarioAdjustment& adjustment : adjustments)
         if (adjustment.id == adjustment_.id)

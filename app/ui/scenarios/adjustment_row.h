@@ -54,6 +54,7 @@ private:
     void addPercentPart(QHBoxLayout* row);
     void addAmountPart(QHBoxLayout* row);
     void showChange();
+    void updateNames();
     // Writes the change into the model's element with this row's id.
     void write(ScenarioAdjustment::Change change);
     void applyRemoveTint();

@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/scenarios/scenario_result_card.h"
 #include "app/ui/theme/text_styles.h"
+#include "app/ui/wealth/elided_label.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
 
@@ -24,7 +25,7 @@ qreal symbolSize()
 GoalImpactRow::GoalImpactRow(QWidget* parent)
     : QWidget(parent)
     , symbol_(new SymbolView(QStringLiteral("star"), symbolSize()))
-    , name_(new PlainLabel({}, TextStyle::callout))
+    , name_(new ElidedLabel({}, TextStyle::callout))
     , baseline_(new SecondaryLabel({}, TextStyle::callout))
     , scenario_(new PlainLabel({}, TextStyle::callout))
 {
@@ -32,8 +33,6 @@ GoalImpactRow::GoalImpactRow(QWidget* parent)
     baseline_->setObjectName(QStringLiteral("baselineDate"));
     scenario_->setObjectName(QStringLiteral("scenarioDate"));
     scenario_->setFont(withWeight(scenario_->font(), QFont::DemiBold));
-    name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name_->setMinimumWidth(60);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -53,7 +52,6 @@ void GoalImpactRow::setImpact(const ScenarioResult::GoalImpact& impact, const Ca
     symbol_->setSymbol(QString::fromStdString(impact.goal.symbol));
     const QString name = QString::fromStdString(impact.goal.name);
     name_->setText(name);
-    setPlainToolTip(name_, name);
     baseline_->setText(ScenarioResultCard::goalDateLabel(impact.baselineDate, calendar));
     scenario_->setText(ScenarioResultCard::goalDateLabel(impact.scenarioDate, calendar));
     setAccessibleName(appText(

@@ -9,6 +9,7 @@
 
 namespace orvanta::ui {
 
+class ElidedLabel;
 class PlainLabel;
 class SecondaryLabel;
 class SymbolView;
@@ -28,7 +29,7 @@ public:
 private:
     Uuid goalID_;
     SymbolView* symbol_;
-    PlainLabel* name_;
+    ElidedLabel* name_;
     SecondaryLabel* baseline_;
     PlainLabel* scenario_;
 };

@@ -1,5 +1,6 @@
 #include "app/ui/scenarios/saving_tile.h"
 
+#include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/theme_manager.h"
@@ -35,7 +36,6 @@ SavingTile::SavingTile(const QString& label, bool isSigned, QWidget* parent)
     column->addWidget(amount_);
     column->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    setAccessibleName(label);
     setValue(Decimal(0));
 }
 
@@ -57,6 +57,7 @@ void SavingTile::setValue(const Decimal& value)
 {
     amount_->setText(amountText(value, signed_));
     amount_->setAccessibleName(amount_->text());
+    setAccessibleName(appText("%@, %@", {textArg(label_->text()), textArg(amount_->text())}));
     tone_ = toneOf(value, signed_);
     applyColor();
 }

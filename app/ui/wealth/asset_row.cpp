@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
 #include "app/ui/format/screen_format.h"
+#include "app/ui/wealth/elided_label.h"
 #include "app/ui/wealth/row_icon_button.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
@@ -23,7 +24,7 @@ AssetRow::AssetRow(LedgerViewModel& model, const Asset& asset, QWidget* parent)
     : QWidget(parent)
     , model_(model)
     , symbol_(new SymbolView(QString::fromStdString(asset.symbol), symbolPointSize))
-    , name_(new PlainLabel)
+    , name_(new ElidedLabel)
     , date_(new SecondaryLabel({}, TextStyle::caption))
     , value_(new PlainLabel)
     , valuate_(new QPushButton(appText("Aggiorna valore…")))
@@ -37,7 +38,6 @@ AssetRow::AssetRow(LedgerViewModel& model, const Asset& asset, QWidget* parent)
     value_->setFont(withMonospacedDigits(value_->font()));
     valuate_->setObjectName(QStringLiteral("valuateAsset"));
     valuate_->setFlat(true);
-    valuate_->setAccessibleName(valuate_->text());
     connect(valuate_, &QPushButton::clicked, this, [this] { Q_EMIT valuateRequested(asset_); });
     connect(edit_, &QToolButton::clicked, this, [this] { Q_EMIT editRequested(asset_); });
     connect(delete_, &QToolButton::clicked, this, [this] { model_.deleteAsset(asset_.id); });
@@ -46,8 +46,7 @@ AssetRow::AssetRow(LedgerViewModel& model, const Asset& asset, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(symbol_);
-    row->addWidget(name_);
-    row->addStretch(1);
+    row->addWidget(name_, 1);
     row->addWidget(date_);
     row->addWidget(value_);
     row->addWidget(valuate_);
@@ -62,10 +61,11 @@ void AssetRow::setAsset(const Asset& asset)
     const QString name = QString::fromStdString(asset_.name);
     symbol_->setSymbol(QString::fromStdString(asset_.symbol));
     name_->setText(name);
-    setAccessibleName(name);
-    for (QWidget* button : {static_cast<QWidget*>(valuate_), static_cast<QWidget*>(edit_), static_cast<QWidget*>(delete_)})
-        button->setAccessibleDescription(name);
+    valuate_->setAccessibleName(appText("Aggiorna valore di «%@»…", {textArg(name)}));
+    edit_->setAccessibleName(appText("Modifica «%@»", {textArg(name)}));
+    delete_->setAccessibleName(appText("Elimina «%@»", {textArg(name)}));
     if (asset_.valuations.empty()) {
+        date_->clear();
         date_->hide();
     } else {
         date_->setText(
@@ -74,6 +74,9 @@ void AssetRow::setAsset(const Asset& asset)
     }
     value_->setText(fmt::euro(asset_.latestValue()));
     value_->setAccessibleName(value_->text());
+    // The row names its asset and value, and the day of the value when there is one.
+    setAccessibleName(appText("%@, %@", {textArg(name), textArg(value_->text())}));
+    setAccessibleDescription(date_->text());
 }
 
 } // namespace orvanta::ui

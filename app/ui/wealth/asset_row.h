@@ -16,6 +16,7 @@ class LedgerViewModel;
 
 namespace orvanta::ui {
 
+class ElidedLabel;
 class PlainLabel;
 class SecondaryLabel;
 class SymbolView;
@@ -28,7 +29,7 @@ public:
     const Asset& asset() const { return asset_; }
     void setAsset(const Asset& asset);
 
-    PlainLabel* nameLabel() const { return name_; }
+    ElidedLabel* nameLabel() const { return name_; }
     SecondaryLabel* dateLabel() const { return date_; }
     PlainLabel* valueLabel() const { return value_; }
     QPushButton* valuateButton() const { return valuate_; }
@@ -43,7 +44,7 @@ private:
     LedgerViewModel& model_;
     Asset asset_;
     SymbolView* symbol_;
-    PlainLabel* name_;
+    ElidedLabel* name_;
     SecondaryLabel* date_;
     PlainLabel* value_;
     QPushButton* valuate_;

@@ -29,6 +29,7 @@ namespace orvanta::ui {
 namespace {
 
 constexpr int sideMargin = 14;
+constexpr int minimumPickerWidth = 120;
 
 QLineEdit* field(const QString& text, const QString& placeholder, const char* name)
 {
@@ -170,6 +171,8 @@ QWidget* LoanEditor::makeRecurringSection()
     category_ = new QComboBox;
     category_->setObjectName(QStringLiteral("categoryPicker"));
     category_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A long category name is cut short in the field rather than widening the sheet.
+    category_->setMinimumWidth(minimumPickerWidth);
     for (const TransactionCategory& category : model_.ledger().categories(TransactionKind::expense))
         category_->addItem(icons::symbolIcon(QString::fromStdString(category.symbol)),
             QString::fromStdString(category.name), QString::fromStdString(category.id));

@@ -4,6 +4,7 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/format/screen_format.h"
 #include "app/ui/theme/text_styles.h"
+#include "app/ui/wealth/elided_label.h"
 #include "app/ui/wealth/plan_header.h"
 #include "app/ui/wealth/row_icon_button.h"
 #include "app/ui/widgets/plain_text.h"
@@ -35,7 +36,7 @@ int textWidth(const QFont& font, const QString& text)
 LoanRow::LoanRow(LedgerViewModel& model, const Loan& loan, QWidget* parent)
     : QWidget(parent)
     , model_(model)
-    , name_(new PlainLabel)
+    , name_(new ElidedLabel)
     , instalment_(new PlainLabel)
     , edit_(rowIconButton(appText("Modifica"), QStringLiteral("pencil"), appText("Modifica"), "editLoan"))
     , delete_(rowIconButton(appText("Elimina"), QStringLiteral("trash"),
@@ -58,7 +59,6 @@ LoanRow::LoanRow(LedgerViewModel& model, const Loan& loan, QWidget* parent)
     bar_->setFixedHeight(6);
     toggle_->setObjectName(QStringLiteral("planToggle"));
     toggle_->setText(appText("Piano di ammortamento"));
-    toggle_->setAccessibleName(toggle_->text());
     toggle_->setFont(textStyleFont(TextStyle::callout));
     toggle_->setAutoRaise(true);
     toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -100,10 +100,15 @@ void LoanRow::setLoan(const Loan& loan)
         totalInterest_ = totalInterest_ + payment.interest;
     const QString name = QString::fromStdString(loan_.name);
     name_->setText(name);
-    setAccessibleName(name);
-    edit_->setAccessibleDescription(name);
-    delete_->setAccessibleDescription(name);
     instalment_->setText(appText("Rata %@", {textArg(fmt::euro(loan_.instalment()))}));
+    // Every control of the row names its loan; the row itself its loan and instalment.
+    setAccessibleName(appText("%@, %@", {textArg(name), textArg(instalment_->text())}));
+    edit_->setAccessibleName(appText("Modifica «%@»", {textArg(name)}));
+    delete_->setAccessibleName(appText("Elimina «%@»", {textArg(name)}));
+    bar_->setAccessibleName(appText("Capitale restituito di «%@»", {textArg(name)}));
+    toggle_->setAccessibleName(appText("Piano di ammortamento di «%@»", {textArg(name)}));
+    if (table_)
+        table_->setAccessibleName(toggle_->accessibleName());
     if (planModel_)
         planModel_->setPlan(plan_, model_.now(), calendar);
     refresh();
@@ -122,6 +127,8 @@ void LoanRow::refresh()
     summary_->setText(appText("Restano %@ su %@ · interessi pagati %@ su %@ · ultima rata %@",
         {textArg(fmt::euro(remaining)), textArg(fmt::euro(loan_.principal)), textArg(fmt::euro(paidInterest)),
             textArg(fmt::euro(totalInterest_)), textArg(fmt::monthYear(loan_.lastPaymentDate(calendar), calendar))}));
+    setAccessibleDescription(summary_->text());
+    bar_->setAccessibleDescription(appText("%@ su %@", {textArg(fmt::euro(repaid)), textArg(fmt::euro(loan_.principal))}));
     if (planModel_)
         planModel_->setNow(now);
 }
@@ -145,7 +152,7 @@ void LoanRow::buildPlanView()
 
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("planTable"));
-    table_->setAccessibleName(appText("Piano di ammortamento"));
+    table_->setAccessibleName(toggle_->accessibleName());
     auto* header = new PlanHeader(table_);
     header->setFont(withWeight(textStyleFont(TextStyle::caption), QFont::DemiBold));
     table_->setHorizontalHeader(header);

@@ -22,6 +22,7 @@ class LedgerViewModel;
 
 namespace orvanta::ui {
 
+class ElidedLabel;
 class PlainLabel;
 class SecondaryLabel;
 
@@ -44,7 +45,7 @@ public:
     bool showsSchedule() const { return showsSchedule_; }
     void setShowsSchedule(bool shows);
 
-    PlainLabel* nameLabel() const { return name_; }
+    ElidedLabel* nameLabel() const { return name_; }
     PlainLabel* instalmentLabel() const { return instalment_; }
     QToolButton* editButton() const { return edit_; }
     QToolButton* deleteButton() const { return delete_; }
@@ -69,7 +70,7 @@ private:
     LoanPlanModel::Plan plan_;
     Decimal totalInterest_;
     bool showsSchedule_ = false;
-    PlainLabel* name_;
+    ElidedLabel* name_;
     PlainLabel* instalment_;
     QToolButton* edit_;
     QToolButton* delete_;

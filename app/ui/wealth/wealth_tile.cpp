@@ -1,5 +1,6 @@
 #include "app/ui/wealth/wealth_tile.h"
 
+#include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/plain_text.h"
@@ -32,7 +33,6 @@ WealthTile::WealthTile(const QString& label, bool emphasized, QWidget* parent)
     column->addWidget(label_);
     column->addWidget(amount_);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(label);
     setValue(Decimal(0));
 }
 
@@ -40,7 +40,7 @@ void WealthTile::setValue(const Decimal& value)
 {
     amount_->setText(fmt::euro(value));
     amount_->setAccessibleName(amount_->text());
-    setAccessibleDescription(amount_->text());
+    setAccessibleName(appText("%@, %@", {textArg(label_->text()), textArg(amount_->text())}));
     negative_ = value < Decimal(0);
     applyColor();
 }

@@ -142,7 +142,7 @@ TEST_F(SubscriptionsViewTest, RowsTellFrequencyCategoryAndCost)
         EXPECT_EQ(row.yearlyText(), ui::fmt::euro(yearly) + QStringLiteral(" all'anno"));
         // The menu button shows that it opens a menu.
         EXPECT_EQ(row.moreButton()->popupMode(), QToolButton::InstantPopup);
-        EXPECT_EQ(row.moreButton()->accessibleName(), QStringLiteral("Altro"));
+        EXPECT_EQ(row.moreButton()->accessibleName(), QStringLiteral("Altro per «Palestra»"));
         ASSERT_NE(row.moreButton()->menu(), nullptr);
         EXPECT_EQ(row.moreButton()->menu()->actions().size(), 1);
     }

@@ -87,10 +87,18 @@ TEST_F(ScenariosViewTest, EachMenuItemAddsItsChangeWithItsStartingValue)
     EXPECT_EQ(rows[2]->amountField()->placeholderText(), QStringLiteral("€"));
     // The last row added has the focus, ready for the keyboard.
     EXPECT_EQ(page->focusWidget(), rows[2]->amountField());
-    for (ui::AdjustmentRow* row : rows) {
-        EXPECT_EQ(row->removeButton()->accessibleName(), QStringLiteral("Togli"));
-        EXPECT_EQ(row->removeButton()->toolTip(), ui::plainToolTip(QStringLiteral("Togli la modifica")));
+    // Each row and its remove button say which change they hold.
+    const QStringList summaries {QStringLiteral("Spesa alimentare -20%"), QStringLiteral("Entrate +10%"),
+        QStringLiteral("Spesa mensile nuova di 50,00\u00A0€")};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]->accessibleName(), summaries[int(i)]);
+        EXPECT_EQ(rows[i]->removeButton()->accessibleName(), QStringLiteral("Togli «%1»").arg(summaries[int(i)]));
+        EXPECT_EQ(rows[i]->removeButton()->toolTip(), ui::plainToolTip(QStringLiteral("Togli la modifica")));
     }
+    // and follow an edit.
+    rows[1]->stepper()->stepUp();
+    EXPECT_EQ(rows[1]->accessibleName(), QStringLiteral("Entrate +15%"));
+    rows[1]->stepper()->stepDown();
     EXPECT_TRUE(page->resetButton()->isVisible());
 
     // The card follows: +10 % of 1,500 less 50, 100 a month more than now.

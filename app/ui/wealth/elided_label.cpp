@@ -1,0 +1,73 @@
+#include "app/ui/wealth/elided_label.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace orvanta::ui {
+
+ElidedLabel::ElidedLabel(const QString& text, TextStyle style, QWidget* parent)
+    : PlainLabel(text, style, parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    updateToolTip();
+}
+
+void ElidedLabel::setText(const QString& text)
+{
+    PlainLabel::setText(text);
+    updateToolTip();
+}
+
+QString ElidedLabel::oneLine() const
+{
+    QString line = text();
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+QString ElidedLabel::shownText() const
+{
+    return fontMetrics().elidedText(oneLine(), Qt::ElideRight, contentsRect().width());
+}
+
+bool ElidedLabel::isElided() const
+{
+    return shownText() != oneLine();
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    // Room for a letter or two and the ellipsis; the layout gives more when there is more.
+    const QFontMetrics metrics = fontMetrics();
+    const QMargins margins = contentsMargins();
+    const int width = std::min(metrics.horizontalAdvance(oneLine()), metrics.horizontalAdvance(QStringLiteral("Mm…")));
+    return {width + margins.left() + margins.right(), PlainLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, palette(),
+        isEnabled(), shownText(), foregroundRole());
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event)
+{
+    PlainLabel::resizeEvent(event);
+    updateToolTip();
+}
+
+void ElidedLabel::changeEvent(QEvent* event)
+{
+    PlainLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateToolTip();
+}
+
+void ElidedLabel::updateToolTip()
+{
+    setPlainToolTip(this, isElided() ? text() : QString());
+}
+
+} // namespace orvanta::ui

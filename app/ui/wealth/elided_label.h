@@ -1,0 +1,33 @@
+#pragma once
+// A name on one line that gives way when room is short: narrower than its text, it draws the text cut
+// at the end with "…", and its tooltip then holds the whole text. text() and the accessible name always
+// hold the whole text, so a screen reader reads it in full. Plain text; line breaks show as spaces.
+
+#include "app/ui/widgets/plain_text.h"
+
+namespace orvanta::ui {
+
+class ElidedLabel : public PlainLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(const QString& text = {}, TextStyle style = TextStyle::body, QWidget* parent = nullptr);
+
+    // Hides QLabel::setText: the tooltip follows the text.
+    void setText(const QString& text);
+    // The text as drawn at the current width.
+    QString shownText() const;
+    bool isElided() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString oneLine() const;
+    void updateToolTip();
+};
+
+} // namespace orvanta::ui

@@ -80,7 +80,11 @@ ProfileEditorSheet::ProfileEditorSheet(
         kinds_->addButton(radio, static_cast<int>(choice.kind));
         kindColumn->addWidget(radio);
     }
-    connect(kinds_, &QButtonGroup::idClicked, this, [this](int id) { setKind(static_cast<ManagedProfile::Kind>(id)); });
+    // Toggled, not clicked: a screen reader checks a radio button without a click.
+    connect(kinds_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            setKind(static_cast<ManagedProfile::Kind>(id));
+    });
 
     auto* form = new GroupedForm;
     form_ = form;

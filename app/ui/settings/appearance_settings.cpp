@@ -206,6 +206,15 @@ AppearanceSettings::AppearanceSettings(SettingsStore& settings, QWidget* parent)
     for (AppTheme theme : allAppThemes()) {
         auto* swatch = new ThemeSwatch(theme, this);
         connect(swatch, &QAbstractButton::clicked, this, [this, theme] { storeAppTheme(settings_, theme); });
+        // A screen reader toggles a checkable button without a click: checking a swatch chooses its theme,
+        // and the chosen one cannot be unchecked, as with the mouse.
+        connect(swatch, &QAbstractButton::toggled, this, [this, theme](bool checked) {
+            if (syncing_)
+                return;
+            if (checked)
+                storeAppTheme(settings_, theme);
+            updateSelection();
+        });
         grid_->addWidget(swatch);
         swatches_.push_back(swatch);
     }
@@ -227,9 +236,12 @@ AppearanceSettings::AppearanceSettings(SettingsStore& settings, QWidget* parent)
 
 void AppearanceSettings::updateSelection()
 {
+    const bool before = syncing_;
+    syncing_ = true;
     const AppTheme stored = storedAppTheme(settings_);
     for (ThemeSwatch* swatch : swatches_)
         swatch->setSelected(swatch->theme() == stored);
+    syncing_ = before;
 }
 
 } // namespace orvanta::ui

@@ -1,6 +1,7 @@
 #pragma once
-// The appearance tab of the settings window: the five themes as clickable previews. A click stores the
-// theme under "appTheme"; the theme manager applies it to every window at once.
+// The appearance tab of the settings window: the five themes as clickable previews. A click (or checking
+// a preview through the accessibility interface) stores the theme under "appTheme"; the theme manager
+// applies it to every window at once.
 
 #include "app/ui/theme/app_theme.h"
 
@@ -79,6 +80,7 @@ private:
     SettingsStore& settings_;
     AdaptiveGridLayout* grid_;
     std::vector<ThemeSwatch*> swatches_;
+    bool syncing_ = false;
 };
 
 } // namespace orvanta::ui

@@ -5,6 +5,7 @@
 #include "tests/app/ui/profiles/profiles_test_support.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -138,6 +139,27 @@ TEST_F(ProfileEditorSheetTest, ChangingTheKindHidesTheFirstNameAndKeepsItsText)
     EXPECT_EQ(window().addProfileSheet(), nullptr);
     EXPECT_TRUE(profiles->list().profiles.empty());
     EXPECT_FALSE(std::filesystem::exists(listFile()));
+}
+
+TEST_F(ProfileEditorSheetTest, AKindCheckedByAScreenReaderTakesEffectAsAClickDoes)
+{
+    start();
+    ProfileEditorSheet* sheet = addSheet();
+    ASSERT_NE(sheet, nullptr);
+    // A screen reader checks the radio button through its toggle action: no click is made.
+    QAccessibleInterface* household = QAccessible::queryAccessibleInterface(sheet->kindButton(Kind::household));
+    ASSERT_TRUE(household && household->actionInterface());
+    household->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(sheet->kindButton(Kind::household)->isChecked());
+    EXPECT_EQ(sheet->kind(), Kind::household);
+    EXPECT_FALSE(sheet->firstNameField()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->lastNameField()->accessibleName(), QStringLiteral("Cognome della famiglia"));
+
+    type(sheet->lastNameField(), QStringLiteral("Neri"));
+    sheet->confirmButton()->click();
+    ASSERT_EQ(listOnDisk().profiles.size(), 1u);
+    EXPECT_EQ(listOnDisk().profiles.front().kind, Kind::household);
+    EXPECT_EQ(listOnDisk().profiles.front().displayName(), "Famiglia Neri");
 }
 
 TEST_F(ProfileEditorSheetTest, EditingTheOpenProfilesKindOpensItAgainUnderItsNewName)

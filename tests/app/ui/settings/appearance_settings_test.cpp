@@ -72,6 +72,23 @@ TEST_F(AppearanceSettingsTest, ClickingASwatchStoresItsTheme)
     EXPECT_EQ(selected(view), std::vector<AppTheme> {AppTheme::light});
 }
 
+TEST_F(AppearanceSettingsTest, ASwatchCheckedThroughTheAccessibilityInterfaceChoosesItsTheme)
+{
+    AppearanceSettings view(settings.store());
+    QAccessibleInterface* dark = QAccessible::queryAccessibleInterface(swatch(view, AppTheme::dark));
+    ASSERT_TRUE(dark && dark->actionInterface());
+    EXPECT_TRUE(dark->state().checkable);
+    ASSERT_TRUE(dark->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    dark->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(settings.store().stringValue(QStringLiteral("appTheme")), QStringLiteral("dark"));
+    EXPECT_EQ(selected(view), std::vector<AppTheme> {AppTheme::dark});
+
+    // The chosen theme stays chosen when toggled again, as a click on it leaves it.
+    dark->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(settings.store().stringValue(QStringLiteral("appTheme")), QStringLiteral("dark"));
+    EXPECT_EQ(selected(view), std::vector<AppTheme> {AppTheme::dark});
+}
+
 TEST_F(AppearanceSettingsTest, ColumnsAdaptToTheWidthAndPreviewsKeepTheirHeight)
 {
     AppearanceSettings view(settings.store());

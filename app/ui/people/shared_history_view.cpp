@@ -9,7 +9,7 @@
 namespace orvanta::ui {
 
 SharedHistoryView::SharedHistoryView(SharedHistoryModel& model, QWidget* parent)
-    : QListView(parent)
+    : RowActionsListView(parent)
     , model_(model)
     , delegate_(new SharedHistoryDelegate(this))
 {
@@ -25,6 +25,12 @@ SharedHistoryView::SharedHistoryView(SharedHistoryModel& model, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     connect(delegate_, &SharedHistoryDelegate::deleteRequested, this,
         [this](const QModelIndex& index) { Q_EMIT deleteRequested(index.row()); });
+    setRowActions(
+        [](const QModelIndex& index) {
+            return index.data(SharedHistoryModel::deletableRole).toBool() ? QStringList {appText("Elimina")}
+                                                                          : QStringList();
+        },
+        [this](const QModelIndex& index, const QString&) { Q_EMIT deleteRequested(index.row()); });
 }
 
 void SharedHistoryView::keyPressEvent(QKeyEvent* event)

@@ -5,6 +5,7 @@
 #include "app/ui/people/people_list_model.h"
 #include "app/ui/people/person_detail.h"
 #include "app/ui/people/person_row_delegate.h"
+#include "app/ui/people/row_actions_list_view.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/confirmation.h"
 #include "app/ui/widgets/empty_state_view.h"
@@ -79,7 +80,7 @@ QWidget* SharedView::buildList()
     header->setContentsMargins(12, 0, 12, 0);
     layout->addWidget(header);
 
-    list_ = new QListView;
+    list_ = new RowActionsListView;
     list_->setObjectName(QStringLiteral("peopleList"));
     list_->setAccessibleName(appText("Persone"));
     list_->setModel(people_);
@@ -94,6 +95,14 @@ QWidget* SharedView::buildList()
     layout->addWidget(list_, 1);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SharedView::selectionMoved);
     connect(list_, &QWidget::customContextMenuRequested, this, &SharedView::showContextMenu);
+    // The row's menu, for screen readers: "Elimina…" asks first, as from the menu.
+    list_->setRowActions([](const QModelIndex&) { return QStringList {appText("Elimina…")}; },
+        [this](const QModelIndex& index, const QString&) {
+            if (index.row() < people_->rowCount()) {
+                const PersonRow& row = people_->row(index.row());
+                requestDeletion(Person {row.id, row.name});
+            }
+        });
 
     delete_ = new QAction(appText("Elimina…"), list_);
     delete_->setObjectName(QStringLiteral("deletePersonAction"));
@@ -166,10 +175,18 @@ void SharedView::select(const std::optional<Uuid>& id)
 void SharedView::selectionMoved()
 {
     const QModelIndexList chosen = list_->selectionModel()->selectedIndexes();
-    if (chosen.isEmpty())
+    if (chosen.isEmpty()) {
         selected_.reset();
-    else
-        selected_ = people_->row(chosen.front().row()).id;
+        // An assistive tool moves the selection by clearing it and then selecting the other row: the detail
+        // waits for the end of the turn, so a move keeps its form as a click does.
+        QMetaObject::invokeMethod(this, &SharedView::updateDetail, Qt::QueuedConnection);
+        return;
+    }
+    const QModelIndex index = chosen.front();
+    selected_ = people_->row(index.row()).id;
+    // The keyboard goes on from the chosen row, however it was chosen.
+    if (list_->currentIndex() != index)
+        list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     updateDetail();
 }
 
@@ -250,10 +267,12 @@ void SharedView::requestDeletion(const Person& person)
 
 void SharedView::requestDeletionOfCurrent()
 {
-    const QModelIndex current = list_->currentIndex();
-    if (!current.isValid() || current.row() >= people_->rowCount())
+    // The selected person, whom the detail shows; without one, the row the keyboard is on.
+    const QModelIndexList chosen = list_->selectionModel()->selectedIndexes();
+    const QModelIndex index = chosen.isEmpty() ? list_->currentIndex() : chosen.front();
+    if (!index.isValid() || index.row() >= people_->rowCount())
         return;
-    const PersonRow& row = people_->row(current.row());
+    const PersonRow& row = people_->row(index.row());
     requestDeletion(Person {row.id, row.name});
 }
 

@@ -7,6 +7,7 @@
 // One detail serves while the selection moves from person to person (its form keeps what was typed);
 // after the note was shown in between, a new detail starts empty.
 
+#include "app/ui/people/row_actions_list_view.h"
 #include "core/shared_expense.h"
 
 #include <QPointer>
@@ -51,7 +52,7 @@ public:
     // Asks whether to delete the person; nothing while a confirmation is open.
     void requestDeletion(const Person& person);
 
-    QListView* peopleList() const { return list_; }
+    RowActionsListView* peopleList() const { return list_; }
     PeopleListModel& people() const { return *people_; }
     QLineEdit* nameField() const { return nameField_; }
     QPushButton* addButton() const { return add_; }
@@ -78,7 +79,7 @@ private:
     LedgerViewModel& model_;
     PeopleListModel* people_;
     PersonRowDelegate* delegate_ = nullptr;
-    QListView* list_ = nullptr;
+    RowActionsListView* list_ = nullptr;
     QLineEdit* nameField_ = nullptr;
     QPushButton* add_ = nullptr;
     SecondaryLabel* error_ = nullptr;

@@ -9,7 +9,7 @@
 namespace orvanta::ui {
 
 BackupListView::BackupListView(BackupListModel& model, QWidget* parent)
-    : QListView(parent)
+    : RowActionsListView(parent)
     , model_(model)
     , delegate_(new BackupRowDelegate(this))
 {
@@ -27,6 +27,12 @@ BackupListView::BackupListView(BackupListModel& model, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(delegate_, &BackupRowDelegate::restoreRequested, this,
         [this](const QModelIndex& index) { Q_EMIT restoreRequested(index.row()); });
+    setRowActions(
+        [](const QModelIndex& index) {
+            return index.data(BackupListModel::restorableRole).toBool() ? QStringList {appText("Ripristina…")}
+                                                                        : QStringList();
+        },
+        [this](const QModelIndex& index, const QString&) { Q_EMIT restoreRequested(index.row()); });
     const auto resize = [this] { updateGeometry(); };
     connect(&model_, &QAbstractItemModel::rowsInserted, this, resize);
     connect(&model_, &QAbstractItemModel::rowsRemoved, this, resize);

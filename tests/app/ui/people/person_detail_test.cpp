@@ -12,6 +12,7 @@
 #include "tests/app/ui/people/people_test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -263,9 +264,24 @@ TEST_F(PersonDetailTest, HistoryIsNewestFirstAndOnlyEntriesCanBeDeleted)
     QTest::keyClick(view, Qt::Key_Delete);
     settle();
     EXPECT_EQ(historyTexts(*detail), (std::vector<std::string> {"Spesa grande", "secondo", "Ristoranti e bar"}));
+
+    // A screen reader's road: the row's "Elimina" action, offered only on an entry's row.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->childCount(), 3);
+    QAccessibleInterface* shareRow = list->child(0);
+    ASSERT_TRUE(shareRow && shareRow->actionInterface());
+    EXPECT_EQ(shareRow->text(QAccessible::Name), QStringLiteral("5 mar 2026, Spesa grande, +25,00\u00a0€"));
+    EXPECT_FALSE(shareRow->actionInterface()->actionNames().contains(QStringLiteral("Elimina")));
+    QAccessibleInterface* entryRow = list->child(1);
+    ASSERT_TRUE(entryRow && entryRow->actionInterface());
+    ASSERT_TRUE(entryRow->actionInterface()->actionNames().contains(QStringLiteral("Elimina")));
+    entryRow->actionInterface()->doAction(QStringLiteral("Elimina"));
+    settle();
+    EXPECT_EQ(historyTexts(*detail), (std::vector<std::string> {"Spesa grande", "Ristoranti e bar"}));
+    EXPECT_EQ(list->childCount(), 2);
     model->disk().waitUntilIdle();
-    ASSERT_EQ(bookOnDisk().sharedEntries.size(), 1u);
-    EXPECT_EQ(bookOnDisk().sharedEntries.front().id, sameDaySecond.id);
+    EXPECT_TRUE(bookOnDisk().sharedEntries.empty());
 }
 
 TEST(BalanceText, WordsAndColourFollowTheSign)

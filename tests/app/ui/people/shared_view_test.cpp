@@ -10,6 +10,7 @@
 #include "tests/app/ui/people/people_test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAction>
 #include <QLineEdit>
 #include <QListView>
@@ -250,6 +251,48 @@ TEST_F(SharedViewTest, OneDetailFollowsTheSelectionUntilTheNoteIsShown)
     ASSERT_TRUE(page->detail());
     EXPECT_EQ(page->detail()->amountField()->text(), QString());
     EXPECT_EQ(page->detail()->noteField()->text(), QString());
+}
+
+TEST_F(SharedViewTest, APersonChosenByAScreenReaderKeepsTheFormAndIsTheOneDeleteAsksAbout)
+{
+    writePeople();
+    auto model = makeModel();
+    QWidget window;
+    ui::SharedView* page = show(*model, window);
+    page->select(zoe.id);
+    QPointer<ui::PersonDetail> detail = page->detail();
+    ASSERT_TRUE(detail);
+    type(detail->amountField(), QStringLiteral("7,50"));
+
+    // A screen reader toggles the row's cell: Qt clears the selection, then selects that row.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(page->peopleList());
+    ASSERT_TRUE(list);
+    QAccessibleInterface* row = list->child(page->people().rowOf(marco.id));
+    ASSERT_TRUE(row && row->actionInterface());
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Marco, In pari"));
+    row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+
+    EXPECT_EQ(page->selectedPersonID(), marco.id);
+    ASSERT_EQ(page->detail(), detail.data());
+    EXPECT_EQ(detail->nameLabel()->text(), QStringLiteral("Marco"));
+    EXPECT_EQ(detail->amountField()->text(), QStringLiteral("7,50"));
+    EXPECT_FALSE(page->placeholder()->isVisible());
+
+    // Delete asks about the person shown, not the row the keyboard was on before.
+    page->peopleList()->setFocus();
+    QTest::keyClick(page->peopleList(), Qt::Key_Delete);
+    ASSERT_TRUE(page->confirmation());
+    EXPECT_EQ(page->confirmation()->text(), QStringLiteral("Eliminare «Marco»?"));
+    QTest::keyClick(page->confirmation(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(bookOnDisk().people.size(), 3u);
+
+    // The arrows go on from the row chosen.
+    page->peopleList()->setFocus();
+    QTest::keyClick(page->peopleList(), Qt::Key_Up);
+    settle();
+    EXPECT_EQ(page->selectedPersonID(), anna.id);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "tests/app/ui/profiles/profiles_test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,6 +66,12 @@ public:
     }
     QString text(const char* name) const { return tab->findChild<QLabel*>(QLatin1String(name))->text(); }
     QString folderShown() const { return tab->findChild<FolderPathLabel*>()->path(); }
+    // A row of the list as a screen reader finds it.
+    QAccessibleInterface* accessibleRow(int row) const
+    {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tab->listView());
+        return list ? list->child(row) : nullptr;
+    }
     bool listShown() const { return tab->listView()->isVisibleTo(tab.get()); }
     int rows() const { return tab->listModel()->rowCount(); }
     void addMovement()
@@ -220,6 +227,10 @@ TEST_F(BackupSettingsTest, TheSampleBookCannotBeRestored)
     EXPECT_FALSE(tab->listModel()->data(tab->listModel()->index(0, 0), BackupListModel::restorableRole).toBool());
     tab->askToRestore(0);
     EXPECT_EQ(tab->confirmation(), nullptr);
+    // A screen reader is offered no restore either.
+    QAccessibleInterface* item = accessibleRow(0);
+    ASSERT_TRUE(item && item->actionInterface());
+    EXPECT_FALSE(item->actionInterface()->actionNames().contains(QStringLiteral("Ripristina…")));
     // Neither by a click on the row's button.
     const QRect row = tab->listView()->visualRect(tab->listModel()->index(0, 0));
     QTest::mouseClick(
@@ -253,6 +264,20 @@ TEST_F(BackupSettingsTest, AConfirmedRestorePutsTheBackupsFileInPlaceAndListsThe
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(model().ledger().transactions.size(), 2u);
     EXPECT_EQ(rows(), 2);
+
+    // A screen reader finds the row's button as the row's action, on the row it names.
+    QAccessibleInterface* item = accessibleRow(1);
+    ASSERT_TRUE(item && item->actionInterface());
+    EXPECT_EQ(item->role(), QAccessible::ListItem);
+    EXPECT_EQ(item->text(QAccessible::Name), tab->listModel()->data(tab->listModel()->index(1, 0)).toString());
+    ASSERT_TRUE(item->actionInterface()->actionNames().contains(QStringLiteral("Ripristina…")));
+    item->actionInterface()->doAction(QStringLiteral("Ripristina…"));
+    ASSERT_NE(tab->confirmation(), nullptr);
+    EXPECT_TRUE(tab->confirmation()->informativeText().contains(QStringLiteral("10:30")))
+        << tab->confirmation()->informativeText().toStdString();
+    QTest::keyClick(tab->confirmation(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(model().ledger().transactions.size(), 2u);
 
     // Confirmed from the row's button.
     clock += std::chrono::minutes(1);

@@ -6,8 +6,10 @@
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/text_styles.h"
 
+#include <QLineF>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace orvanta::ui {
@@ -107,14 +109,60 @@ std::vector<QPointF> NetWorthChart::linePoints() const
     return line;
 }
 
+namespace {
+
+// Whether the label would lie on the line or on one of its points.
+bool coversLine(const QRectF& label, const std::vector<QPointF>& line)
+{
+    const QRectF area = label.adjusted(-1, -1, 1, 1);
+    for (const QPointF& point : line)
+        if (area.adjusted(-pointRadius, -pointRadius, pointRadius, pointRadius).contains(point))
+            return true;
+    const std::array<QLineF, 4> edges {QLineF(area.topLeft(), area.topRight()),
+        QLineF(area.topRight(), area.bottomRight()), QLineF(area.bottomRight(), area.bottomLeft()),
+        QLineF(area.bottomLeft(), area.topLeft())};
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const QLineF segment(line[i - 1], line[i]);
+        if (area.contains(segment.p1()) || area.contains(segment.p2()))
+            return true;
+        for (const QLineF& edge : edges)
+            if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection)
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QRectF NetWorthChart::annotationRect() const
 {
     const std::vector<QPointF> line = linePoints();
     if (line.empty())
         return {};
     const QSizeF size = QFontMetricsF(annotationFont()).size(Qt::TextSingleLine, annotation_);
-    const QPointF anchor(line.back().x(), line.back().y() - pointRadius - annotationGap);
-    return plot::annotationAbove(size, anchor, QRectF(rect()));
+    const QPointF last = line.back();
+    const double lift = pointRadius + annotationGap;
+    // Above the last point, where the eye looks first; else below it, or beside it towards the line's
+    // start, whichever keeps clear of the line. Never over the amounts or the month labels.
+    const QRectF bounds(0, 0, plot_.right(), plot_.bottom());
+    const double w = size.width();
+    const double h = size.height();
+    const double before = last.x() - lift - annotationGap - w; // left of the point, clear of its mark
+    const std::array<QRectF, 7> places {
+        QRectF(last.x() - w / 2, last.y() - lift - h, w, h),
+        QRectF(last.x() - w / 2, last.y() + lift, w, h),
+        QRectF(before, last.y() - h / 2, w, h),
+        QRectF(before, last.y() - h, w, h),
+        QRectF(before, last.y(), w, h),
+        QRectF(before, last.y() - lift - h, w, h),
+        QRectF(before, last.y() + lift, w, h),
+    };
+    for (const QRectF& place : places) {
+        const QRectF shown = plot::clampedInside(place, bounds);
+        if (!coversLine(shown, line))
+            return shown;
+    }
+    return plot::clampedInside(places.front(), bounds);
 }
 
 void NetWorthChart::paintEvent(QPaintEvent*)

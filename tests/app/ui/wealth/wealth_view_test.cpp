@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -174,3 +175,51 @@ TEST_F(WealthViewTest, TheButtonsHandTheEditorsTheirDrafts)
 }
 
 } // namespace
+
+TEST_F(WealthViewTest, ALongNameGivesWayAndEveryControlStaysInViewNamingItsRow)
+{
+    const std::string longName = std::string(70, 'M') + " prestito per la ristrutturazione della casa al mare";
+    ASSERT_GE(longName.size(), 110u);
+    LedgerData book;
+    Loan loan = yearLoan();
+    loan.name = longName;
+    book.loans.push_back(loan);
+    book.assets.push_back(asset(longName, {{calendar.date(2026, 2, 1, 12), "245000"}}));
+    auto model = modelWith(book);
+    auto page = makePage(*model);
+    page->resize(560, 900);
+    settle();
+
+    const QWidget* viewport = page->findChild<QScrollArea*>()->viewport();
+    const auto inView = [&](const QWidget* control) {
+        const QRect area(control->mapTo(viewport, QPoint(0, 0)), control->size());
+        return control->isVisibleTo(page.get()) && area.left() >= 0 && area.right() < viewport->width();
+    };
+    ASSERT_EQ(page->loanRows().size(), 1u);
+    ASSERT_EQ(page->assetRows().size(), 1u);
+    const ui::LoanRow* loanRow = page->loanRows()[0];
+    const ui::AssetRow* assetRow = page->assetRows()[0];
+    const std::vector<const QWidget*> controls {page->newLoanButton(), page->newAssetButton(), page->chart(),
+        loanRow->instalmentLabel(), loanRow->editButton(), loanRow->deleteButton(), assetRow->valueLabel(),
+        assetRow->valuateButton(), assetRow->editButton(), assetRow->deleteButton()};
+    for (const QWidget* control : controls)
+        EXPECT_TRUE(inView(control)) << control->objectName().toStdString();
+
+    // The names are cut short on screen and whole for a screen reader and in the tooltip.
+    const QString name = QString::fromStdString(longName);
+    for (const ui::ElidedLabel* label : {loanRow->nameLabel(), assetRow->nameLabel()}) {
+        EXPECT_TRUE(label->isElided());
+        EXPECT_EQ(label->text(), name);
+        EXPECT_TRUE(label->toolTip().contains(QStringLiteral("prestito per la ristrutturazione")));
+    }
+    EXPECT_EQ(loanRow->editButton()->accessibleName(), QStringLiteral("Modifica «%1»").arg(name));
+    EXPECT_EQ(loanRow->deleteButton()->accessibleName(), QStringLiteral("Elimina «%1»").arg(name));
+    EXPECT_EQ(assetRow->valuateButton()->accessibleName(), QStringLiteral("Aggiorna valore di «%1»…").arg(name));
+    EXPECT_EQ(assetRow->accessibleName(), name + QStringLiteral(", ") + ui::fmt::euro(dec("245000")));
+    EXPECT_EQ(page->tile(Tile::assets)->accessibleName(), QStringLiteral("Beni, ") + ui::fmt::euro(dec("245000")));
+
+    // Given room again, the whole name shows.
+    page->resize(2400, 900);
+    settle();
+    EXPECT_FALSE(page->assetRows()[0]->nameLabel()->isElided());
+}

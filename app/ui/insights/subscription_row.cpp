@@ -78,10 +78,10 @@ SubscriptionRow::SubscriptionRow(
     const QString line = appText("%@ · %@ · addebiti: %lld · prossimo verso il %@",
         {frequencyWord(subscription_.frequency).toStdString(), category ? category->name : std::string(),
             countArg(subscription_.occurrences), fmt::abbreviatedDate(subscription_.nextExpected, model_.calendar()).toStdString()});
-    auto* frequency = new SecondaryLabel(line, TextStyle::caption);
+    // A long category name is cut short rather than pushing the amounts and buttons out.
+    auto* frequency = new ElidedLabel(line, TextStyle::caption);
+    frequency->setSecondary(true);
     frequency->setObjectName(QStringLiteral("frequencyLine"));
-    // A long category name wraps rather than pushing the amounts and buttons out.
-    frequency->setWordWrap(true);
     frequency_ = frequency;
     left->addWidget(frequency);
     row->addLayout(left, 1);

@@ -1,5 +1,7 @@
 #include "app/ui/wealth/elided_label.h"
 
+#include "app/ui/theme/theme_manager.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -17,6 +19,25 @@ void ElidedLabel::setText(const QString& text)
 {
     PlainLabel::setText(text);
     updateToolTip();
+}
+
+void ElidedLabel::setSecondary(bool secondary)
+{
+    secondary_ = secondary;
+    applyColor();
+}
+
+void ElidedLabel::applyColor()
+{
+    if (!secondary_)
+        return;
+    const QColor color = secondaryTextColor();
+    if (palette().color(QPalette::WindowText) == color)
+        return;
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, color);
+    colors.setColor(QPalette::Text, color);
+    setPalette(colors);
 }
 
 QString ElidedLabel::oneLine() const
@@ -63,6 +84,8 @@ void ElidedLabel::changeEvent(QEvent* event)
     PlainLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateToolTip();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        applyColor();
 }
 
 void ElidedLabel::updateToolTip()

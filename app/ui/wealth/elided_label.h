@@ -14,6 +14,8 @@ public:
 
     // Hides QLabel::setText: the tooltip follows the text.
     void setText(const QString& text);
+    // In the theme's secondary text colour, as SecondaryLabel, following theme changes.
+    void setSecondary(bool secondary);
     // The text as drawn at the current width.
     QString shownText() const;
     bool isElided() const;
@@ -28,6 +30,9 @@ protected:
 private:
     QString oneLine() const;
     void updateToolTip();
+    void applyColor();
+
+    bool secondary_ = false;
 };
 
 } // namespace orvanta::ui

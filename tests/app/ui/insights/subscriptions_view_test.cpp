@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 using namespace orvanta;
@@ -268,3 +269,41 @@ TEST_F(SubscriptionsViewTest, HiddenSubscriptionsComeBackFromTheLink)
 }
 
 } // namespace
+
+TEST_F(SubscriptionsViewTest, ALongNameAndCategoryLeaveTheAmountsAndButtonsInViewNamingTheSubscription)
+{
+    LedgerData book;
+    TransactionCategory category;
+    category.id = "custom-lunga";
+    category.name = std::string(60, 'C') + " abbonamenti e servizi in streaming";
+    category.symbol = "tag";
+    category.kind = TransactionKind::expense;
+    book.customCategories.push_back(category);
+    const std::string name = std::string(80, 'N') + " abbonamento annuale della palestra";
+    for (int month : {1, 2, 3})
+        book.transactions.push_back(charge(month == 3 ? "10" : "9", on(month, 5), name.c_str(), "custom-lunga"));
+    writeBook(book);
+    auto model = makeModel();
+    QWidget window;
+    auto* page = show<ui::SubscriptionsView>(*model, window);
+    window.resize(560, 760);
+    page->resize(window.size());
+    settle();
+    ASSERT_EQ(page->rows().size(), 1u);
+    ui::SubscriptionRow* row = page->rows()[0];
+
+    const QWidget* viewport = page->findChild<QScrollArea*>()->viewport();
+    const auto inView = [&](const QWidget* control) {
+        const QRect area(control->mapTo(viewport, QPoint(0, 0)), control->size());
+        return control->isVisibleTo(page) && area.left() >= 0 && area.right() < viewport->width();
+    };
+    for (const char* part : {"lastAmount", "yearlyCost", "priceIncreaseBadge", "frequencyLine"})
+        EXPECT_TRUE(inView(row->findChild<QWidget*>(QLatin1String(part)))) << part;
+    EXPECT_TRUE(inView(row->makeRecurringButton()));
+    EXPECT_TRUE(inView(row->moreButton()));
+    const QString whole = QString::fromStdString(name);
+    EXPECT_EQ(row->makeRecurringButton()->accessibleName(), QStringLiteral("Rendi ricorrente «%1»").arg(whole));
+    EXPECT_EQ(row->moreButton()->accessibleName(), QStringLiteral("Altro per «%1»").arg(whole));
+    EXPECT_EQ(row->accessibleName(), whole + QStringLiteral(", ") + ui::fmt::euro(dec("10")));
+    EXPECT_TRUE(row->accessibleDescription().startsWith(QStringLiteral("Aumentato da ")));
+}

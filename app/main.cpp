@@ -5,6 +5,7 @@
 #include "app/model/app_texts.h"
 #include "app/model/settings_store.h"
 #include "app/ui/shell/shell_start.h"
+#include "app/ui/widgets/scroll_area_accessible.h"
 #include "core/core_texts.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     orvanta::setTextLanguage(orvanta::applanguage::textLanguageCode(orvanta::applanguage::launchLanguage(store)));
 
     QApplication application(argc, argv);
+    orvanta::ui::installScrollAreaAccessible();
     QApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
     application.setProperty("buildVersion", QStringLiteral(ORVANTA_BUILD_NUMBER));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

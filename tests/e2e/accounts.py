@@ -117,9 +117,7 @@ def scenario(session):
 
     # The card deleted after the question.
     open_page(sidebar, frame, "Conti")
-    rows = [r for r in descendants(app, None, "Carta di credito") if descendants(r, None, "Elimina")]
-    check(rows, "the card's row")
-    press([b for b in descendants(rows[0], None, "Elimina") if b.getRole() != pyatspi.ROLE_LABEL][0])
+    press(find_button(app, "Elimina «Carta di credito»"))
     find(app, None, "Eliminare «Carta di credito»?")
     boxes = [d for d in descendants(app, None) if descendants(d, None, "Eliminare «Carta di credito»?")
              and d.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)]

@@ -29,14 +29,9 @@ def book(now):
 
 
 def budget_field(app, category):
-    """The "Budget" field of a category's row on the budgets page."""
-    def look():
-        for row in descendants(app, None, category):
-            fields = shown(descendants(row, pyatspi.ROLE_TEXT, "Budget"))
-            if fields:
-                return fields[0]
-        return None
-    return wait_for(look, what="the budget field of %r" % category)
+    """The budget field of a category's row on the budgets page, heard with its category."""
+    return wait_for(lambda: (shown(descendants(app, pyatspi.ROLE_TEXT, "Budget " + category)) or [None])[0],
+                    what="the budget field of %r" % category)
 
 
 def saved_when(session, predicate, what):
@@ -95,7 +90,7 @@ def scenario(session):
     gym = [c for c in saved["customCategories"] if c["name"] == "Palestra"][0]
     check(gym["id"].startswith("custom-"), "a custom category's id: %r" % gym["id"])
     check(gym["kind"] == "expense" and gym["symbol"] == "tag", "an expense category with the tag: %r" % gym)
-    find_button(app, "Modifica")
+    find_button(app, "Modifica «Palestra»")
 
     # The new category has its row on the budgets page, with no budget.
     press(find(sidebar, pyatspi.ROLE_LIST_ITEM, "Budget"))

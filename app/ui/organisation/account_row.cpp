@@ -2,7 +2,7 @@
 
 #include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
-#include "app/ui/icons/symbol_icons.h"
+#include "app/ui/organisation/row_button.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
 
@@ -16,15 +16,6 @@ namespace {
 constexpr int balanceWidth = 100;
 constexpr qreal symbolPointSize = 15;
 
-QPushButton* rowButton(const QString& text, const char* symbol, const char* name)
-{
-    auto* button = new QPushButton(icons::symbolIcon(QString::fromLatin1(symbol)), text);
-    button->setObjectName(QLatin1String(name));
-    button->setFlat(true);
-    setPlainToolTip(button, text);
-    return button;
-}
-
 } // namespace
 
 AccountRow::AccountRow(const Account& account, QWidget* parent)
@@ -34,8 +25,8 @@ AccountRow::AccountRow(const Account& account, QWidget* parent)
     , badge_(new SecondaryLabel(appText("Principale"), TextStyle::caption))
     , count_(new SecondaryLabel({}, TextStyle::callout))
     , balance_(new PlainLabel)
-    , edit_(rowButton(appText("Modifica"), "pencil", "editButton"))
-    , delete_(rowButton(appText("Elimina"), "trash", "deleteButton"))
+    , edit_(new RowButton(appText("Modifica"), "pencil", "editButton"))
+    , delete_(new RowButton(appText("Elimina"), "trash", "deleteButton"))
 {
     setObjectName(QStringLiteral("accountRow"));
     name_->setObjectName(QStringLiteral("accountName"));
@@ -72,15 +63,27 @@ void AccountRow::setAccount(const Account& account)
     name_->setText(name);
     badge_->setVisible(account.isMain());
     delete_->setEnabled(!account.isMain());
-    setAccessibleName(name);
-    edit_->setAccessibleDescription(name);
-    delete_->setAccessibleDescription(name);
+    edit_->setItemName(name);
+    delete_->setItemName(name);
+    nameForReaders();
 }
 
 void AccountRow::setFigures(std::size_t count, const Decimal& balance)
 {
     count_->setText(appTextN("%lld movimento", "%lld movimenti", static_cast<long long>(count)));
     balance_->setText(fmt::euro(balance));
+    nameForReaders();
+}
+
+// What the row shows, in its order: "Carta, 12 movimenti, -250,00 €".
+void AccountRow::nameForReaders()
+{
+    QStringList parts {name_->text()};
+    if (account_.isMain())
+        parts << badge_->text();
+    if (!count_->text().isEmpty())
+        parts << count_->text() << balance_->text();
+    setAccessibleName(parts.join(QStringLiteral(", ")));
 }
 
 QLabel* AccountRow::nameLabel() const

@@ -2,8 +2,10 @@
 // One account on the accounts page: its symbol and name, "Principale" on the main account, how many
 // movements use it, its balance (never tinted: a negative one shows only its minus sign) and the
 // buttons to edit it ("editButton") and delete it ("deleteButton", disabled on the main account).
-// The buttons are named for screen readers by their action and described by the account's name.
+// Screen readers hear the row as what it shows ("Carta, 12 movimenti, -250,00 €") and its buttons
+// with the account they act on ("Modifica «Carta»").
 
+#include "app/ui/organisation/row_button.h"
 #include "core/account.h"
 #include "core/decimal.h"
 
@@ -11,7 +13,6 @@
 #include <cstddef>
 
 class QLabel;
-class QPushButton;
 
 namespace orvanta::ui {
 
@@ -39,14 +40,16 @@ Q_SIGNALS:
     void deleteRequested(const Account& account);
 
 private:
+    void nameForReaders();
+
     Account account_;
     SymbolView* symbol_;
     PlainLabel* name_;
     QLabel* badge_;
     QLabel* count_;
     QLabel* balance_;
-    QPushButton* edit_;
-    QPushButton* delete_;
+    RowButton* edit_;
+    RowButton* delete_;
 };
 
 } // namespace orvanta::ui

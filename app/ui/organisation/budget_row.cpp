@@ -25,13 +25,10 @@ BudgetRow::BudgetRow(LedgerViewModel& model, const TransactionCategory& category
     , error_(new SecondaryLabel({}, TextStyle::caption))
 {
     setObjectName(QStringLiteral("budgetRow"));
-    setAccessibleName(QString::fromStdString(category.name));
     spent_->setObjectName(QStringLiteral("spentLabel"));
     spent_->setFont(withMonospacedDigits(spent_->font()));
     setPlainToolTip(spent_, appText("Speso nel mese"));
     field_->setObjectName(QStringLiteral("budgetField"));
-    field_->setAccessibleName(appTextInContext("budget di una categoria", "Budget"));
-    field_->setAccessibleDescription(QString::fromStdString(category.name));
     field_->setPlaceholderText(appText("Nessuno"));
     field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field_->setFixedWidth(fieldWidth);
@@ -54,6 +51,7 @@ BudgetRow::BudgetRow(LedgerViewModel& model, const TransactionCategory& category
     column->addLayout(top);
     column->addWidget(meter_);
     column->addWidget(error_);
+    setCategory(category);
     reloadText();
 }
 
@@ -67,8 +65,9 @@ void BudgetRow::setCategory(const TransactionCategory& category)
 {
     category_ = category;
     label_->setCategory(category);
-    setAccessibleName(QString::fromStdString(category.name));
-    field_->setAccessibleDescription(QString::fromStdString(category.name));
+    // Ten fields on one page: each is heard with its category ("Budget Spesa alimentare").
+    field_->setAccessibleName(appText("Budget %@", {category.name}));
+    nameForReaders();
 }
 
 void BudgetRow::setMonth(const Decimal& spent, const BudgetStatus* status)
@@ -77,6 +76,21 @@ void BudgetRow::setMonth(const Decimal& spent, const BudgetStatus* status)
     if (status)
         meter_->setStatus(*status);
     meter_->setVisible(status != nullptr);
+    nameForReaders();
+}
+
+// What the row shows: "Spesa alimentare, Speso nel mese: 120,00 €", then the meter's caption and the
+// error of the last commit when they are shown.
+void BudgetRow::nameForReaders()
+{
+    QStringList parts {QString::fromStdString(category_.name)};
+    if (!spent_->text().isEmpty())
+        parts << appText("Speso nel mese: %@", {textArg(spent_->text())});
+    if (!meter_->isHidden())
+        parts << meter_->accessibleName();
+    if (!error_->isHidden())
+        parts << error_->text();
+    setAccessibleName(parts.join(QStringLiteral(", ")));
 }
 
 std::optional<Decimal> BudgetRow::storedBudget() const
@@ -106,6 +120,7 @@ void BudgetRow::commit()
     const std::optional<QString> error = model_.setBudget(field_->text().toStdString(), category_.id);
     error_->setText(error.value_or(QString()));
     error_->setVisible(error.has_value());
+    nameForReaders();
     if (!error)
         reloadText();
 }

@@ -2,7 +2,7 @@
 // One expense category on the budgets page: its badge and name, the month's spending, the budget field
 // and, when the category has a budget, its meter; an error of the last commit under it.
 //
-// The field ("budgetField", heard as "Budget") commits on Return and whenever it loses focus; a
+// The field ("budgetField", heard as "Budget" and the category's name) commits on Return and whenever it loses focus; a
 // success writes the stored budget back in its plain form (250,00 → 250). What the user typed is never
 // overwritten while the field has focus: the stored budget is written into the field only when it
 // changed and the field is not being edited. A refused text stays, with the model's message under the
@@ -54,6 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void nameForReaders();
     std::optional<Decimal> storedBudget() const;
     void reloadText();
     bool isUntouched() const;

@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/movements/category_label.h"
+#include "app/ui/organisation/row_button.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QHBoxLayout>
@@ -15,15 +16,6 @@ namespace {
 
 constexpr int badgeWidth = 72;
 constexpr int buttonSpacing = 4;
-
-QPushButton* rowButton(const QString& text, const char* symbol, const char* name)
-{
-    auto* button = new QPushButton(icons::symbolIcon(QString::fromLatin1(symbol)), text);
-    button->setObjectName(QLatin1String(name));
-    button->setFlat(true);
-    setPlainToolTip(button, text);
-    return button;
-}
 
 // Wide enough for the two buttons of a custom category's row.
 int trailingWidth()
@@ -61,8 +53,8 @@ CategoryRow::CategoryRow(const TransactionCategory& category, QWidget* parent)
     end->setSpacing(buttonSpacing);
     end->addStretch(1);
     if (category.isCustom()) {
-        edit_ = rowButton(appText("Modifica"), "pencil", "editButton");
-        delete_ = rowButton(appText("Elimina"), "trash", "deleteButton");
+        edit_ = new RowButton(appText("Modifica"), "pencil", "editButton");
+        delete_ = new RowButton(appText("Elimina"), "trash", "deleteButton");
         connect(edit_, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(category_); });
         connect(delete_, &QPushButton::clicked, this, [this] { Q_EMIT deleteRequested(category_); });
         end->addWidget(edit_);
@@ -84,16 +76,28 @@ void CategoryRow::setCategory(const TransactionCategory& category)
     category_ = category;
     label_->setCategory(category);
     const QString name = QString::fromStdString(category.name);
-    setAccessibleName(name);
     if (edit_) {
-        edit_->setAccessibleDescription(name);
-        delete_->setAccessibleDescription(name);
+        edit_->setItemName(name);
+        delete_->setItemName(name);
     }
+    nameForReaders();
 }
 
 void CategoryRow::setCount(std::size_t count)
 {
     count_->setText(appTextN("%lld movimento", "%lld movimenti", static_cast<long long>(count)));
+    nameForReaders();
+}
+
+// What the row shows, in its order: "Palestra, 2 movimenti", "Casa, 5 movimenti, Predefinita".
+void CategoryRow::nameForReaders()
+{
+    QStringList parts {QString::fromStdString(category_.name)};
+    if (!count_->text().isEmpty())
+        parts << count_->text();
+    if (badge_)
+        parts << badge_->text();
+    setAccessibleName(parts.join(QStringLiteral(", ")));
 }
 
 } // namespace orvanta::ui

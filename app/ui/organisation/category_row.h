@@ -1,16 +1,16 @@
 #pragma once
 // One row of the categories page: the category's badge and name, how many movements it holds, and for
 // the user's own categories the buttons to edit and delete it ("editButton", "deleteButton"); the
-// built-in ones carry the "Predefinita" badge instead. The row is named for screen readers by the
-// category's name, so its buttons are told apart.
+// built-in ones carry the "Predefinita" badge instead. Screen readers hear the row as what it shows
+// ("Palestra, 2 movimenti") and its buttons with the category they act on ("Elimina «Palestra»").
 
+#include "app/ui/organisation/row_button.h"
 #include "core/transaction_category.h"
 
 #include <QWidget>
 #include <cstddef>
 
 class QLabel;
-class QPushButton;
 
 namespace orvanta::ui {
 
@@ -35,11 +35,13 @@ Q_SIGNALS:
     void deleteRequested(const TransactionCategory& category);
 
 private:
+    void nameForReaders();
+
     TransactionCategory category_;
     CategoryLabel* label_;
     QLabel* count_;
-    QPushButton* edit_ = nullptr;
-    QPushButton* delete_ = nullptr;
+    RowButton* edit_ = nullptr;
+    RowButton* delete_ = nullptr;
     QLabel* badge_ = nullptr;
 };
 

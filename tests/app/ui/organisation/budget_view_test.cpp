@@ -205,7 +205,6 @@ TEST_F(BudgetViewTest, RowsFollowTheExpenseCategoriesAndKeepTheirWidgets)
     auto* page = show<ui::BudgetView>(*model, window);
     ASSERT_EQ(page->shownIDs().size(), 10u);
     ui::BudgetRow* groceries = page->row("spesa");
-    EXPECT_EQ(groceries->field()->accessibleName(), QStringLiteral("Budget"));
 
     ASSERT_EQ(model->addCustomCategory("Palestra", "figure.run", TransactionKind::expense), std::nullopt);
     ASSERT_EQ(model->addCustomCategory("Regali", "gift", TransactionKind::income), std::nullopt);

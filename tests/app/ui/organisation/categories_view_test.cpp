@@ -95,7 +95,6 @@ TEST_F(CategoriesViewTest, RowsOfBothKindsWithCountsBadgesAndButtons)
             EXPECT_EQ(row->builtInBadge()->text(), QStringLiteral("Predefinita"));
         }
     }
-    EXPECT_EQ(page->row(gym.id)->accessibleName(), QStringLiteral("Palestra"));
 }
 
 TEST_F(CategoriesViewTest, ConfirmationNamesTheCatchAllOfTheKindAndTheRecurringMovements)

@@ -1,0 +1,104 @@
+// Where the keyboard goes on the pages whose rows are widgets: Tab visits the controls and never stops
+// on a scroll area (which would show nothing), and a row button with the focus shows it.
+
+#include "app/ui/organisation/account_row.h"
+#include "app/ui/organisation/accounts_view.h"
+#include "app/ui/organisation/budget_view.h"
+#include "app/ui/organisation/categories_view.h"
+#include "app/ui/theme/theme_manager.h"
+#include "tests/app/ui/organisation/organisation_test_support.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <functional>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+
+namespace {
+
+class FocusTest : public test::OrganisationTest {
+public:
+    void writeBook()
+    {
+        LedgerData book;
+        book.accounts = {{"principale", "Conto", "building.columns", dec("0"), std::nullopt},
+            {"carta", "Carta", "creditcard", dec("0"), std::nullopt}};
+        book.customCategories = {custom("palestra", "Palestra", TransactionKind::expense)};
+        ModelTest::writeBook(book);
+    }
+
+    // Every widget Tab stops on, from the first one, once round.
+    static std::vector<QWidget*> tabStops(QWidget& window)
+    {
+        std::vector<QWidget*> stops;
+        window.setFocus();
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QWidget* first = QApplication::focusWidget();
+        for (QWidget* at = first; at && stops.size() < 200;) {
+            stops.push_back(at);
+            QTest::keyClick(at, Qt::Key_Tab);
+            at = QApplication::focusWidget();
+            if (at == first)
+                break;
+        }
+        return stops;
+    }
+
+    // How many pixels along the widget's edges are nearly the accent colour.
+    static int accentEdgePixels(QWidget* widget)
+    {
+        const QImage image = widget->grab().toImage();
+        const QColor accent = ui::themePalette().accent.color();
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (const int y : {0, 1, image.height() - 2, image.height() - 1}) {
+                const QColor seen = image.pixelColor(x, y);
+                if (std::abs(seen.red() - accent.red()) + std::abs(seen.green() - accent.green())
+                        + std::abs(seen.blue() - accent.blue())
+                    < 60)
+                    ++count;
+            }
+        return count;
+    }
+};
+
+TEST_F(FocusTest, TabNeverStopsOnAScrollArea)
+{
+    writeBook();
+    auto model = makeModel();
+    const std::pair<const char*, std::function<QWidget*(QWidget&)>> pages[] = {
+        {"accounts", [&](QWidget& w) { return show<ui::AccountsView>(*model, w); }},
+        {"categories", [&](QWidget& w) { return show<ui::CategoriesView>(*model, w); }},
+        {"budget", [&](QWidget& w) { return show<ui::BudgetView>(*model, w); }},
+    };
+    for (const auto& [name, make] : pages) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        make(window);
+        const std::vector<QWidget*> stops = tabStops(window);
+        EXPECT_GT(stops.size(), 2u);
+        for (QWidget* stop : stops) {
+            EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(stop)) << stop->objectName().toStdString();
+            EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(stop->parentWidget()))
+                << "a scroll area's viewport: " << stop->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(FocusTest, ARowButtonWithTheFocusIsRingedInTheAccent)
+{
+    writeBook();
+    auto model = makeModel();
+    QWidget window;
+    auto* page = show<ui::AccountsView>(*model, window);
+    QPushButton* edit = page->row("carta")->editButton();
+    const int before = accentEdgePixels(edit);
+    edit->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_GT(accentEdgePixels(edit), before + edit->width());
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "app/ui/organisation/action_list_view.h"
 
+#include "app/ui/organisation/action_list_accessible.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -8,6 +10,12 @@ namespace orvanta::ui {
 ActionListView::ActionListView(QWidget* parent)
     : QListView(parent)
 {
+    // Before anything asks for the view's interface: Qt keeps the first one made.
+    static const bool accessible = [] {
+        installActionListAccessible();
+        return true;
+    }();
+    (void)accessible;
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setMouseTracking(true);

@@ -2,7 +2,8 @@
 // A list of rows whose buttons are painted by a RowActionsDelegate. A click on an enabled button
 // triggers its action; since painted buttons take no Tab focus, the current row also answers the
 // keyboard: Return, Enter and a double-click mean "Modifica", Delete "Elimina", Ctrl+Up and Ctrl+Down
-// "Su" and "Giù" (where the row has them and they are enabled). Nothing else is a shortcut.
+// "Su" and "Giù" (where the row has them and they are enabled). Nothing else is a shortcut. Screen
+// readers reach the painted buttons as children of their row (ActionListAccessible).
 
 #include "app/ui/organisation/row_actions_delegate.h"
 

@@ -25,6 +25,8 @@ ListCard::ListCard(QAbstractItemModel* model, RowActionsDelegate* delegate, int 
     list_->setAutoFillBackground(false);
     list_->viewport()->setAutoFillBackground(false);
     list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // Rows are as wide as the list and elide what does not fit: nothing to scroll sideways.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, inset, 0, inset);
     column->addWidget(list_);

@@ -34,15 +34,30 @@ int RecurringRowDelegate::rowHeight(const QFont& font)
 
 QSize RecurringRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return {option.rect.width(), rowHeight(option.font)};
+    // No wider than the buttons need: the list makes every row as wide as its viewport, so a width taken
+    // from the viewport before a scroll bar appeared would reach under that bar.
+    return {buttonsWidth(2) + static_cast<int>(leading), rowHeight(option.font)};
 }
 
 std::vector<RowAction> RecurringRowDelegate::actions(const QModelIndex&) const
 {
     return {
-        {RowAction::edit, "pencil", appText("Modifica")},
-        {RowAction::remove, "trash", appText("Elimina la ricorrenza; i movimenti già creati restano"), true, true},
+        {RowAction::edit, "pencil", appText("Modifica"), appText("Modifica")},
+        {RowAction::remove, "trash", appText("Elimina"), appText("Elimina la ricorrenza; i movimenti già creati restano"),
+            true, true},
     };
+}
+
+QString RecurringRowDelegate::itemName(const QModelIndex& index) const
+{
+    const auto* list = qobject_cast<const RecurringListModel*>(index.model());
+    if (!list || !index.isValid())
+        return {};
+    const RecurringRule& rule = list->ruleAt(index.row());
+    if (!rule.note.empty())
+        return QString::fromStdString(rule.note);
+    const std::optional<TransactionCategory> category = list->ledgerModel().category(rule.categoryID);
+    return category ? QString::fromStdString(category->name) : appText("Senza categoria");
 }
 
 void RecurringRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

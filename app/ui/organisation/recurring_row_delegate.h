@@ -15,6 +15,8 @@ public:
     static int rowHeight(const QFont& font);
 
     std::vector<RowAction> actions(const QModelIndex& index) const override;
+    // The note, or the category's name when the note is empty.
+    QString itemName(const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

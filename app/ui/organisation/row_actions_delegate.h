@@ -16,6 +16,7 @@ struct RowAction {
 
     Kind kind;
     const char* symbol;
+    QString label; // the button's text, which screen readers hear with the row's item: "Su", "Modifica"
     QString tooltip;
     bool enabled = true;
     bool destructive = false;
@@ -32,6 +33,8 @@ public:
 
     // The buttons of the row, leading to trailing.
     virtual std::vector<RowAction> actions(const QModelIndex& index) const = 0;
+    // What the row is about, as its buttons name it ("Modifica «Netflix»").
+    virtual QString itemName(const QModelIndex& index) const = 0;
 
     // The button of that row under `point` (in the view's coordinates), or none.
     std::optional<RowAction> actionAt(const QRect& row, const QModelIndex& index, const QPoint& point) const;

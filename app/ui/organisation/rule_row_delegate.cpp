@@ -33,18 +33,26 @@ int RuleRowDelegate::rowHeight(const QFont& font)
 
 QSize RuleRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return {option.rect.width(), rowHeight(option.font)};
+    // No wider than the buttons need: the list makes every row as wide as its viewport, so a width taken
+    // from the viewport before a scroll bar appeared would reach under that bar.
+    return {buttonsWidth(4) + static_cast<int>(leading), rowHeight(option.font)};
 }
 
 std::vector<RowAction> RuleRowDelegate::actions(const QModelIndex& index) const
 {
     const int rows = index.model() ? index.model()->rowCount() : 0;
     return {
-        {RowAction::moveUp, "chevron.up", appText("Sposta su"), index.row() > 0},
-        {RowAction::moveDown, "chevron.down", appText("Sposta giù"), index.row() < rows - 1},
-        {RowAction::edit, "pencil", appText("Modifica")},
-        {RowAction::remove, "trash", appText("Elimina"), true, true},
+        {RowAction::moveUp, "chevron.up", appText("Su"), appText("Sposta su"), index.row() > 0},
+        {RowAction::moveDown, "chevron.down", appText("Giù"), appText("Sposta giù"), index.row() < rows - 1},
+        {RowAction::edit, "pencil", appText("Modifica"), appText("Modifica")},
+        {RowAction::remove, "trash", appText("Elimina"), appText("Elimina"), true, true},
     };
+}
+
+QString RuleRowDelegate::itemName(const QModelIndex& index) const
+{
+    const auto* list = qobject_cast<const RuleListModel*>(index.model());
+    return list && index.isValid() ? QString::fromStdString(list->ruleAt(index.row()).pattern) : QString();
 }
 
 void RuleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

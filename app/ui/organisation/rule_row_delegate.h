@@ -15,6 +15,8 @@ public:
     static int rowHeight(const QFont& font);
 
     std::vector<RowAction> actions(const QModelIndex& index) const override;
+    // The text looked for.
+    QString itemName(const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

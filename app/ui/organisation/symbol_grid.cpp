@@ -1,9 +1,11 @@
 #include "app/ui/organisation/symbol_grid.h"
 
 #include "app/ui/icons/symbol_icons.h"
+#include "app/ui/organisation/symbol_grid_accessible.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/plain_text.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -28,6 +30,12 @@ SymbolGrid::SymbolGrid(const QStringList& symbols, QWidget* parent)
     : QWidget(parent)
     , symbols_(symbols)
 {
+    // Before anything asks for the grid's interface: Qt keeps the first one made.
+    static const bool accessible = [] {
+        installSymbolGridAccessible();
+        return true;
+    }();
+    (void)accessible;
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMouseTracking(false);
@@ -65,12 +73,29 @@ void SymbolGrid::setSelection(const QString& symbol)
 {
     if (symbol == selection_)
         return;
+    const int before = static_cast<int>(symbols_.indexOf(selection_));
     selection_ = symbol;
-    if (const int at = static_cast<int>(symbols_.indexOf(selection_)); at >= 0)
+    const int at = static_cast<int>(symbols_.indexOf(selection_));
+    if (at >= 0)
         cursor_ = at;
     setAccessibleDescription(selection_);
     update();
+    for (const int cell : {before, at})
+        if (cell >= 0 && QAccessible::isActive()) {
+            QAccessibleEvent changed(this, cell == at ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+            changed.setChild(cell);
+            QAccessible::updateAccessibility(&changed);
+        }
     Q_EMIT selectionChanged(selection_);
+}
+
+void SymbolGrid::tellFocusedCell()
+{
+    if (!QAccessible::isActive() || !hasFocus() || cursor_ < 0 || cursor_ >= symbols_.size())
+        return;
+    QAccessibleEvent focused(this, QAccessible::Focus);
+    focused.setChild(cursor_);
+    QAccessible::updateAccessibility(&focused);
 }
 
 void SymbolGrid::choose(int cell)
@@ -88,6 +113,7 @@ void SymbolGrid::moveCursor(int cell)
         return;
     cursor_ = std::clamp(cell, 0, static_cast<int>(symbols_.size()) - 1);
     update();
+    tellFocusedCell();
 }
 
 bool SymbolGrid::event(QEvent* event)
@@ -193,6 +219,7 @@ void SymbolGrid::focusInEvent(QFocusEvent* event)
         cursor_ = at;
     update();
     QWidget::focusInEvent(event);
+    tellFocusedCell();
 }
 
 void SymbolGrid::focusOutEvent(QFocusEvent* event)

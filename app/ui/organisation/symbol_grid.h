@@ -5,7 +5,8 @@
 //
 // Keyboard: one tab stop; the arrow keys, Home and End move the focused cell, Space chooses it. The
 // tooltip of a cell is its symbol name. Screen readers hear the grid by the name the caller gives it,
-// with the chosen symbol as its description.
+// with the chosen symbol as its description, and its cells as the choices of a list
+// (SymbolGridAccessible), each one chosen by its action as a click chooses it.
 
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,8 @@ protected:
 
 private:
     void moveCursor(int cell);
+    // Tells screen readers which cell the keyboard is on.
+    void tellFocusedCell();
     void choose(int cell);
 
     QStringList symbols_;

@@ -4,6 +4,7 @@
 #include "app/ui/organisation/symbol_grid.h"
 #include "app/ui/theme/theme_manager.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QSignalSpy>
@@ -130,6 +131,43 @@ TEST(SymbolGrid, ArrowsMoveFromTheChosenCellAndSpaceChooses)
     QTest::keyClick(grid, Qt::Key_Space);
     EXPECT_EQ(grid->selection(), QStringLiteral("lock"));
     EXPECT_EQ(grid->accessibleDescription(), QStringLiteral("lock"));
+    // Screen readers are on the cell the keyboard is on.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_TRUE(iface->focusChild());
+    EXPECT_EQ(iface->focusChild()->text(QAccessible::Name), QStringLiteral("lock"));
+    EXPECT_TRUE(iface->focusChild()->state().focused);
+}
+
+TEST(SymbolGrid, ReadersHearEveryCellAsAChoiceAndChooseOneByItsAction)
+{
+    SymbolGrid grid(twelve);
+    grid.setSelection(QStringLiteral("lock"));
+    QSignalSpy chosen(&grid, &SymbolGrid::selectionChanged);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_TRUE(iface);
+    EXPECT_EQ(iface->role(), QAccessible::List);
+    ASSERT_EQ(iface->childCount(), 12);
+    EXPECT_EQ(iface->child(12), nullptr);
+    EXPECT_EQ(iface->child(-1), nullptr);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* cell = iface->child(i);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->role(), QAccessible::ListItem);
+        EXPECT_EQ(cell->text(QAccessible::Name), twelve[i]);
+        EXPECT_EQ(cell->state().selected, i == 11);
+        EXPECT_EQ(cell->parent(), iface);
+        EXPECT_EQ(iface->indexOfChild(cell), i);
+    }
+
+    QAccessibleInterface* wallet = iface->child(3);
+    ASSERT_TRUE(wallet->actionInterface());
+    wallet->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(grid.selection(), QStringLiteral("wallet.bifold"));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("wallet.bifold"));
+    EXPECT_TRUE(wallet->state().selected);
+    EXPECT_FALSE(iface->child(11)->state().selected);
 }
 
 } // namespace

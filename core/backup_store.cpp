@@ -2,6 +2,7 @@
 
 #include "core/core_texts.h"
 #include "core/file_io.h"
+#include "core/ledger_file.h"
 #include "core/stored_json.h"
 #include "core/text.h"
 
@@ -18,6 +19,8 @@ constexpr std::size_t dateTextLength = 19;
 constexpr std::size_t maxSafeNameLength = 80;
 // Linux refuses file names longer than this many bytes.
 constexpr std::size_t maxFileNameBytes = 255;
+// The hidden folder a backup is put together in.
+constexpr std::string_view stagingPrefix = "backup-in-corso-";
 
 // The longest prefix of whole characters of `text` that fits `maxBytes`. When not even the first
 // character fits (a letter under hundreds of combining marks), that character is cut between its
@@ -73,7 +76,29 @@ int digitsValue(std::string_view text, std::size_t start, std::size_t count, boo
     return value;
 }
 
+// Refuses the ledger file at `file` unless it is empty or loads.
+void checkLedgerBytes(const std::filesystem::path& file)
+{
+    if (fileio::FileReader(file).size() == 0)
+        return;
+    try {
+        ledgerfile::load(file);
+    } catch (const LedgerFormatError&) {
+        throw; // says which version it needs
+    } catch (const FileError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw DamagedBackupError(error.what());
+    }
+}
+
 } // namespace
+
+DamagedBackupError::DamagedBackupError(const std::string& reason)
+    : CoreError(coreText("Il file dei movimenti di questo backup è incompleto o danneggiato (%@): i movimenti "
+                         "attuali restano come sono.",
+        {reason}))
+{ }
 
 BackupOwner::BackupOwner(Uuid profileID_, std::string name_, ManagedProfile::Kind kind_)
     : profileID(profileID_)
@@ -163,6 +188,22 @@ BackupInfo BackupStore::createBackup(const std::filesystem::path& ledgerFile,
     const std::optional<BackupOwner>& owner, const std::optional<std::filesystem::path>& protectedBackup) const
 {
     fileio::createFolders(folderURL_);
+    fileio::removeAbandonedStagingFolders(folderURL_, stagingPrefix);
+
+    // The backup is put together under a hidden name and appears under its own only once every file
+    // is copied and on disk: a backup cut short (a kill, a full disk, a link refused) is never listed,
+    // counted as the day's backup or restored.
+    fileio::StagingFolder staged(folderURL_, stagingPrefix);
+    if (owner)
+        fileio::writeFile(staged.path() / "profilo.json", storedjson::dump(owner->encode()));
+    // The book's own files only: a link, a pipe or a device in their place is refused, never followed
+    // or waited on, and links inside the attachments folder are left out of the copy.
+    if (fileio::itemExists(ledgerFile))
+        fileio::copyFile(ledgerFile, staged.path() / "movimenti.json");
+    else
+        fileio::writeFile(staged.path() / "movimenti.json", {});
+    if (attachmentsFolder && (fileio::isRealFolder(*attachmentsFolder) || isLink(*attachmentsFolder)))
+        fileio::copyFolder(*attachmentsFolder, staged.path() / "Allegati");
 
     const std::string base = std::string(folderPrefix) + formatDate(date);
     const std::string safeName = owner ? safeFolderName(owner->name) : std::string();
@@ -175,21 +216,14 @@ BackupInfo BackupStore::createBackup(const std::filesystem::path& ledgerFile,
             name += fittingPrefix(safeName, maxFileNameBytes - used);
         }
         backup = folderURL_ / name;
-        if (!fileio::itemExists(backup))
+        try {
+            staged.publish(backup);
             break;
+        } catch (const FileError& error) {
+            if (error.code() != std::errc::file_exists)
+                throw;
+        }
     }
-    fileio::createFolder(backup);
-
-    if (owner)
-        fileio::writeFile(backup / "profilo.json", storedjson::dump(owner->encode()));
-    // The book's own files only: a link, a pipe or a device in their place is refused, never followed
-    // or waited on, and links inside the attachments folder are left out of the copy.
-    if (fileio::itemExists(ledgerFile))
-        fileio::copyFile(ledgerFile, backup / "movimenti.json");
-    else
-        fileio::writeFile(backup / "movimenti.json", {});
-    if (attachmentsFolder && (fileio::isRealFolder(*attachmentsFolder) || isLink(*attachmentsFolder)))
-        fileio::copyFolder(*attachmentsFolder, backup / "Allegati");
 
     const std::optional<Uuid> profileID = owner ? std::optional<Uuid>(owner->profileID) : std::nullopt;
     prune(keepCount, profileID, protectedBackup);
@@ -285,6 +319,11 @@ bool BackupStore::needsBackup(const std::optional<Uuid>& profileID, double inter
     return age >= interval;
 }
 
+void BackupStore::checkLedgerFile(const std::filesystem::path& backup)
+{
+    checkLedgerBytes(backup / "movimenti.json");
+}
+
 RestoreResult BackupStore::restoreBackup(const std::filesystem::path& backup, const std::filesystem::path& ledgerFile,
     const std::filesystem::path& attachmentsFolder) const
 {
@@ -293,11 +332,13 @@ RestoreResult BackupStore::restoreBackup(const std::filesystem::path& backup, co
         = ledgerFile.parent_path().empty() ? std::filesystem::path(".") : ledgerFile.parent_path();
     fileio::createFolders(ledgerFolder);
 
+    // The copy is what is checked, so that nothing changed in the backup after the check is put in place.
     const std::filesystem::path temporary = ledgerFolder / (".ripristino-" + Uuid::random().toString() + ".json");
     fileio::copyFile(backup / "movimenti.json", temporary);
     try {
+        checkLedgerBytes(temporary);
         fileio::moveReplacing(temporary, ledgerFile);
-    } catch (const FileError&) {
+    } catch (const std::exception&) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         throw;

@@ -47,6 +47,12 @@ struct RestoreResult {
     bool operator==(const RestoreResult&) const = default;
 };
 
+// A backup whose ledger file would not load (cut short, or damaged): restoring it is refused.
+class DamagedBackupError : public CoreError {
+public:
+    explicit DamagedBackupError(const std::string& reason);
+};
+
 // An owner name made fit for a folder name: "/", ":", "\" (and NUL) become "-", white space is
 // trimmed, then the text is cut to its first 80 characters.
 std::string safeFolderName(std::string_view name);
@@ -64,7 +70,9 @@ public:
     const std::filesystem::path& folderURL() const { return folderURL_; }
 
     // Copies the book into a new backup folder and rotates that owner's backups to keepCount. The
-    // book's files are copied only as regular files and a real folder: a ledger file or attachments
+    // copy is made under a hidden name and takes its own only once every file is on disk, so a backup
+    // cut short (killed, or failed) never lists; what an interrupted one left is removed by the next.
+    // The book's files are copied only as regular files and a real folder: a ledger file or attachments
     // folder that is a link, a pipe or a device fails the backup; links inside the folder are left out.
     // `protectedBackup`, when given, is never removed by this rotation (the backup about to be
     // restored, whose safety backup is being made).
@@ -86,9 +94,14 @@ public:
     // True when the owner has no backup or the newest is at least `interval` seconds old.
     bool needsBackup(const std::optional<Uuid>& profileID, double interval, Instant now) const;
 
+    // Throws when the ledger file of the backup at that folder would not load: DamagedBackupError when
+    // it is cut short or damaged, LedgerFormatError when a newer Orvanta wrote it, FileError when it
+    // cannot be read (a link, a pipe). A zero-byte file, the backup of a book never saved, is fine.
+    static void checkLedgerFile(const std::filesystem::path& backup);
+
     // Puts the backup's ledger file and attachments in place of the book's. A backup whose ledger
-    // file is not a regular file (a link, a pipe) is refused before the book is touched; links in
-    // its attachments are left out and listed in the result.
+    // file is not a regular file (a link, a pipe) or would not load (see checkLedgerFile) is refused
+    // before the book is touched; links in its attachments are left out and listed in the result.
     RestoreResult restoreBackup(const std::filesystem::path& backup, const std::filesystem::path& ledgerFile,
         const std::filesystem::path& attachmentsFolder) const;
 

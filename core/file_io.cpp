@@ -794,6 +794,91 @@ bool isRealFolder(const std::filesystem::path& folder)
     fail(FileError::Operation::inspect, folder, errno);
 }
 
+namespace {
+
+std::string stagingPrefix(std::string_view prefix)
+{
+    return "." + std::string(prefix);
+}
+
+} // namespace
+
+StagingFolder::StagingFolder(const std::filesystem::path& parent, std::string_view prefix)
+{
+    for (int attempt = 0;; ++attempt) {
+        path_ = parent / (stagingPrefix(prefix) + randomSuffix());
+        if (::mkdir(path_.c_str(), 0700) == 0)
+            break;
+        if (errno != EEXIST || attempt >= 8)
+            fail(FileError::Operation::createFolder, path_, errno);
+    }
+    fd_ = openSubfolder(AT_FDCWD, path_.c_str());
+    if (fd_ < 0) {
+        const int error = errno;
+        ::rmdir(path_.c_str());
+        fail(FileError::Operation::createFolder, path_, error);
+    }
+    // A new folder: nobody else can hold it yet. The lock tells a later clean-up that it is in use.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+}
+
+StagingFolder::~StagingFolder()
+{
+    if (!published_) {
+        try {
+            removeItem(path_);
+        } catch (const FileError&) {
+            // Left for removeAbandonedStagingFolders once the lock below is gone.
+        }
+    }
+    ::close(fd_);
+}
+
+void StagingFolder::publish(const std::filesystem::path& to)
+{
+    // Everything copied in was flushed with its folder; the folder's own entry list is flushed here, so
+    // that the name never appears over a folder whose content a power cut could still take away.
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != ENOTSUP)
+        fail(FileError::Operation::move, path_, errno);
+    if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        int error = errno;
+        if (error != EINVAL && error != ENOSYS)
+            fail(FileError::Operation::move, to, error);
+        // File systems without the no-replace flag: rename() would put a folder over an empty one.
+        if (itemExists(to))
+            fail(FileError::Operation::move, to, EEXIST);
+        if (::rename(path_.c_str(), to.c_str()) != 0)
+            fail(FileError::Operation::move, to, errno);
+    }
+    published_ = true;
+    path_ = to;
+    if (int error = syncFolder(folderOf(to)); error != 0)
+        fail(FileError::Operation::move, to, error);
+}
+
+void removeAbandonedStagingFolders(const std::filesystem::path& parent, std::string_view prefix)
+{
+    try {
+        const std::optional<OpenFolder> folder = OpenFolder::open(parent, FileError::Operation::remove);
+        if (!folder)
+            return;
+        const std::string start = stagingPrefix(prefix);
+        for (const std::string& name : folder->names()) {
+            if (!isTemporaryName(name, start))
+                continue;
+            const int fd = openSubfolder(folder->descriptor(), name.c_str());
+            if (fd < 0)
+                continue;
+            FileDescriptor guard(fd);
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+                continue; // a running staging owns it
+            try {
+                folder->remove(name);
+            } catch (const FileError&) { }
+        }
+    } catch (const FileError&) { }
+}
+
 void removeItem(const std::filesystem::path& item)
 {
     const std::filesystem::path path = item.has_filename() ? item : item.parent_path();

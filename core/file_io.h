@@ -132,6 +132,34 @@ void createFolder(const std::filesystem::path& folder);
 // Whether a real folder (not a link to one) is at the path.
 bool isRealFolder(const std::filesystem::path& folder);
 
+// A new hidden folder ".<prefix><random>" in which something is put together that must appear under
+// its final name only once it is complete. It is held locked while this object lives; publish()
+// flushes it and renames it into place. A process killed before that leaves only the hidden folder,
+// which removeAbandonedStagingFolders() takes away once nobody holds it. Not published, the folder is
+// removed when this object goes.
+class StagingFolder {
+public:
+    // `parent` must exist.
+    StagingFolder(const std::filesystem::path& parent, std::string_view prefix);
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+    ~StagingFolder();
+
+    const std::filesystem::path& path() const { return path_; }
+    // Renames the folder to `to`, in the same parent; fails with EEXIST (the folder stays staged)
+    // when something is at `to` already.
+    void publish(const std::filesystem::path& to);
+
+private:
+    int fd_ = -1;
+    std::filesystem::path path_;
+    bool published_ = false;
+};
+
+// Removes the folders of `parent` that StagingFolders of `prefix` left unpublished and that no
+// living StagingFolder holds. A failure leaves the rest for the next time.
+void removeAbandonedStagingFolders(const std::filesystem::path& parent, std::string_view prefix);
+
 // Removes a file, a link (not its target) or a folder with its content, never following a link
 // inside it. Missing is no error.
 void removeItem(const std::filesystem::path& item);

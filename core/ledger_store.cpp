@@ -1,8 +1,32 @@
 #include "core/ledger_store.h"
 
+#include "core/core_texts.h"
 #include "core/profile_store.h"
 
+#include <system_error>
+
 namespace orvanta {
+
+namespace {
+
+// Throws LedgerLinkError when a link is at `file`.
+void refuseLink(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
+        return;
+    std::filesystem::path target = std::filesystem::read_symlink(file, error);
+    throw LedgerLinkError(error ? file : std::move(target));
+}
+
+} // namespace
+
+LedgerLinkError::LedgerLinkError(std::filesystem::path target)
+    : CoreError(coreText("Il file dei movimenti è un collegamento a «%@», non un file: Orvanta non lo legge e non "
+                         "lo sostituisce. Per usarlo, metti al suo posto il file stesso.",
+        {target.string()}))
+    , target_(std::move(target))
+{ }
 
 std::filesystem::path LedgerStore::defaultFileURL()
 {
@@ -11,6 +35,7 @@ std::filesystem::path LedgerStore::defaultFileURL()
 
 LedgerData LedgerStore::load() const
 {
+    refuseLink(fileURL_);
     if (!fileio::fileExists(fileURL_))
         return {};
     return ledgerfile::load(fileURL_);
@@ -21,6 +46,7 @@ void LedgerStore::save(const LedgerData& data) const
     const std::filesystem::path folder = fileURL_.parent_path();
     if (!folder.empty())
         fileio::createFolders(folder);
+    refuseLink(fileURL_);
     fileio::writeFileAtomically(
         fileURL_, [&](const fileio::Sink& sink) { ledgerfile::encode(data, sink); }, durability_);
 }

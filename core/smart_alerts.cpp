@@ -70,7 +70,7 @@ public:
 
     void add(SmartAlert alert)
     {
-        if (!dismissed_.contains(alert.id)) {
+        if (!isDismissed(dismissed_, alert.id)) {
             alerts_.push_back(std::move(alert));
         }
     }
@@ -240,7 +240,7 @@ void addPossibleDuplicates(const Ledger& ledger, Instant now, const Calendar& ca
     for (const auto& [i, j] : pairs) {
         const Transaction& a = *candidates[i].transaction;
         const Transaction& b = *candidates[j].transaction;
-        out.add(SmartAlert {"doppio-" + a.id.toString() + "-" + b.id.toString(), SmartAlert::Kind::possibleDuplicate,
+        out.add(SmartAlert {duplicateAlertID(a.id, b.id), SmartAlert::Kind::possibleDuplicate,
             coreText("Possibile addebito doppio"),
             coreText("«%@» da %@ compare due volte, il %@ e il %@.",
                 {a.note.str(), format::euro(a.amount), format::dateAbbreviated(a.date, calendar),
@@ -382,6 +382,37 @@ std::vector<SmartAlert> smartAlerts(
         addNegativeForecast(ledger, now, calendar, key, out);
     }
     return out.take();
+}
+
+std::string duplicateAlertID(const Uuid& first, const Uuid& second)
+{
+    std::string a = first.toString();
+    std::string b = second.toString();
+    if (b < a)
+        std::swap(a, b);
+    return std::string(duplicatePrefix) + a + "-" + b;
+}
+
+std::vector<std::string> sameAlertIDs(std::string_view id)
+{
+    std::vector<std::string> ids {std::string(id)};
+    constexpr std::size_t uuidLength = 36;
+    if (id.size() == duplicatePrefix.size() + 2 * uuidLength + 1 && id.starts_with(duplicatePrefix)
+        && id[duplicatePrefix.size() + uuidLength] == '-') {
+        const std::string_view a = id.substr(duplicatePrefix.size(), uuidLength);
+        const std::string_view b = id.substr(duplicatePrefix.size() + uuidLength + 1);
+        if (a != b)
+            ids.push_back(std::string(duplicatePrefix) + std::string(b) + "-" + std::string(a));
+    }
+    return ids;
+}
+
+bool isDismissed(const TextSet& dismissed, std::string_view id)
+{
+    for (const std::string& same : sameAlertIDs(id))
+        if (dismissed.contains(same))
+            return true;
+    return false;
 }
 
 void dismissAlert(Ledger& ledger, std::string id)

@@ -69,6 +69,17 @@ std::string monthKey(Instant date, const Calendar& calendar);
 std::vector<SmartAlert> smartAlerts(
     const Ledger& ledger, Instant now, const Calendar& calendar, const AlertSettings& settings = {});
 
+// The id of a possible duplicate: "doppio-" and the two movements' ids, the smaller text first, so that
+// it names the pair whatever order the book holds them in (a restart may read same-day movements in
+// another order).
+inline constexpr std::string_view duplicatePrefix = "doppio-";
+std::string duplicateAlertID(const Uuid& first, const Uuid& second);
+// The ids under which the alert with `id` may have been stored: itself and, for a possible duplicate,
+// the pair in the other order (as ids were once formed in the book's order).
+std::vector<std::string> sameAlertIDs(std::string_view id);
+// Whether the alert with `id` is among `dismissed`, under any of its ids.
+bool isDismissed(const TextSet& dismissed, std::string_view id);
+
 // Records the alert's id as dismissed; an id already there changes nothing.
 void dismissAlert(Ledger& ledger, std::string id);
 

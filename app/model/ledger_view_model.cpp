@@ -11,10 +11,25 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QVariant>
+#include <cerrno>
 #include <exception>
 #include <string_view>
 
 namespace orvanta {
+
+namespace {
+
+// A ledger file that is there but cannot be read now: no permission, or a failing disk. It is not
+// damaged, so it is not moved aside.
+bool isUnreadable(const FileError& error)
+{
+    if (error.operation() != FileError::Operation::read)
+        return false;
+    const int code = error.code().value();
+    return error.code().category() == std::generic_category() && (code == EACCES || code == EPERM || code == EIO);
+}
+
+} // namespace
 
 Instant LedgerViewModel::systemNow()
 {
@@ -108,25 +123,46 @@ void LedgerViewModel::loadLedger()
         setLedger(Ledger(store_->load()));
     } catch (const LedgerStore::StoreError& error) {
         // A newer program's file: never overwrite it in this run.
-        setCanSave(false);
-        setCanRemoveAttachments(false);
-        setErrorMessage(appText("%@ Le modifiche non verranno salvate.", {std::string(error.what())}));
+        refuseToSave(error.what());
+        return;
+    } catch (const LedgerLinkError& error) {
+        // A link is not a damaged file: it stays where it is, and no new book is written in its place.
+        refuseToSave(error.what());
+        return;
+    } catch (const FileError& error) {
+        // A file that cannot be read now (no permission, a failing disk) is not damaged either.
+        if (isUnreadable(error)) {
+            refuseToSave(QString::fromStdString(error.what()));
+            return;
+        }
+        moveAsideDamagedFile();
         return;
     } catch (const std::exception&) {
-        // The attachments the unreadable file names are unknown: keep every file while this model lives.
-        setCanRemoveAttachments(false);
-        try {
-            const std::filesystem::path moved = store_->moveAsideDamagedFile(now_());
-            setErrorMessage(
-                appText("Il file dei movimenti era danneggiato: l'ho spostato in «%@» e Orvanta riparte vuoto.",
-                    {moved.filename().string()}));
-        } catch (const std::exception&) {
-            setCanSave(false);
-            setErrorMessage(appText("Non riesco a leggere i movimenti. Le modifiche non verranno salvate."));
-        }
+        moveAsideDamagedFile();
         return;
     }
     cleanUpAttachmentsAfterLoad();
+}
+
+void LedgerViewModel::refuseToSave(const QString& reason)
+{
+    setCanSave(false);
+    setCanRemoveAttachments(false);
+    setErrorMessage(appText("%@ Le modifiche non verranno salvate.", {textArg(reason)}));
+}
+
+void LedgerViewModel::moveAsideDamagedFile()
+{
+    // The attachments the unreadable file names are unknown: keep every file while this model lives.
+    setCanRemoveAttachments(false);
+    try {
+        const std::filesystem::path moved = store_->moveAsideDamagedFile(now_());
+        setErrorMessage(appText("Il file dei movimenti era danneggiato: l'ho spostato in «%@» e Orvanta riparte vuoto.",
+            {moved.filename().string()}));
+    } catch (const std::exception&) {
+        setCanSave(false);
+        setErrorMessage(appText("Non riesco a leggere i movimenti. Le modifiche non verranno salvate."));
+    }
 }
 
 void LedgerViewModel::cleanUpAttachmentsAfterLoad()

@@ -527,6 +527,10 @@ private:
     // Start-up and loading
     void startUp();
     void cleanUpAttachmentsAfterLoad();
+    // A file that must not be written over: the book stays as it is, saving and the clean-up stop.
+    void refuseToSave(const QString& reason);
+    // A file that does not load: moved aside so the next change starts a fresh one.
+    void moveAsideDamagedFile();
     void assignLedger(Ledger ledger);
     void setIsDemo(bool value);
     void setCanSave(bool value);

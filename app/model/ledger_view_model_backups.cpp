@@ -246,6 +246,9 @@ void LedgerViewModel::restoreBackup(const BackupInfo& backup)
         if (profile_)
             owner = BackupOwner(*profile_);
         try {
+            // A backup that would not load (one cut short by an older version, or spoilt since) is
+            // refused before the safety backup, whose rotation could take an older good backup away.
+            BackupStore::checkLedgerFile(backup.url);
             // The rotation of the safety backup never removes the backup about to be restored.
             backups.createBackup(store_->fileURL(), attachmentStore_->folderURL(), now_(), owner, backup.url);
         } catch (const std::exception& error) {

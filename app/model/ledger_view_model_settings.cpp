@@ -8,8 +8,10 @@
 #include "app/model/salary_notifier.h"
 #include "core/account.h"
 #include "core/salary_reminder.h"
+#include "core/smart_alerts.h"
 #include "core/unemployment_period.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace orvanta {
@@ -129,7 +131,9 @@ void LedgerViewModel::notifyNewAlerts()
     std::vector<std::string> titles;
     std::vector<std::string> messages;
     for (const SmartAlert& alert : alerts()) {
-        if (knownSet.contains(alert.id))
+        // A pair posted under its id of the book's order (as ids were once formed) is known too.
+        const std::vector<std::string> ids = sameAlertIDs(alert.id);
+        if (std::any_of(ids.begin(), ids.end(), [&](const std::string& id) { return knownSet.contains(id); }))
             continue;
         titles.push_back(alert.title);
         messages.push_back(alert.message);

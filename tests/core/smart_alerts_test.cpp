@@ -4,6 +4,7 @@
 #include "core/smart_alerts.h"
 #include "tests/core/insights_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -46,6 +47,14 @@ std::vector<std::string> ids(const std::vector<SmartAlert>& alerts)
         out.push_back(a.id);
     }
     return out;
+}
+
+// The id of a possible duplicate: the two movements' id texts, the smaller first.
+std::string pairID(const Transaction& a, const Transaction& b)
+{
+    const std::string x = a.id.toString();
+    const std::string y = b.id.toString();
+    return "doppio-" + std::min(x, y) + "-" + std::max(x, y);
 }
 
 Transaction withNote(Transaction t, std::string note)
@@ -201,7 +210,7 @@ TEST_F(SmartAlerts, PossibleDuplicatePairs)
             ASSERT_EQ(alerts.size(), 1u);
             const Transaction& first = c.secondsApart == 0 ? b : a; // equal dates keep book order
             const Transaction& second = c.secondsApart == 0 ? a : b;
-            EXPECT_EQ(alerts[0].id, "doppio-" + first.id.toString() + "-" + second.id.toString());
+            EXPECT_EQ(alerts[0].id, pairID(first, second));
             EXPECT_EQ(alerts[0].transactionIDs, (std::vector<Uuid> {first.id, second.id}));
         }
     }
@@ -244,9 +253,6 @@ TEST_F(SmartAlerts, ThreeEqualChargesGiveThreePairsAndDismissingOneLeavesTwo)
     for (const Transaction& t : {third, first, second}) {
         ledger.transactions.push_back(t);
     }
-    const auto pairID = [](const Transaction& a, const Transaction& b) {
-        return "doppio-" + a.id.toString() + "-" + b.id.toString();
-    };
     const auto alerts = smartAlerts(ledger, now, rome(), only(Kind::possibleDuplicate));
     ASSERT_EQ(
         ids(alerts), (std::vector<std::string> {pairID(first, second), pairID(first, third), pairID(second, third)}));
@@ -265,6 +271,42 @@ TEST_F(SmartAlerts, ThreeEqualChargesGiveThreePairsAndDismissingOneLeavesTwo)
         (std::vector<std::string> {pairID(first, second), pairID(second, third)}));
 }
 
+// A restart reads same-day movements in the file's order rather than the book's: the pair keeps its id
+// whichever of its movements comes first, and a dismissal stored under the id of the other order (as
+// ids were once formed in the book's order) still holds.
+TEST_F(SmartAlerts, ADuplicatesIdAndItsDismissalDoNotDependOnTheOrderThePairIsReadIn)
+{
+    const Instant now = day(2026, 3, 12, 18);
+    Transaction low = expense("9.90", day(2026, 3, 10), "Streaming");
+    low.id = *Uuid::parse("0A000000-0000-4000-8000-000000000000");
+    Transaction high = expense("9.90", day(2026, 3, 10), "Streaming");
+    high.id = *Uuid::parse("F0000000-0000-4000-8000-000000000000");
+    const std::string id = "doppio-0A000000-0000-4000-8000-000000000000-F0000000-0000-4000-8000-000000000000";
+    const std::string otherOrder = "doppio-F0000000-0000-4000-8000-000000000000-0A000000-0000-4000-8000-000000000000";
+    Ledger asAdded;
+    asAdded.transactions = {high, low};
+    Ledger asRead;
+    asRead.transactions = {low, high};
+    for (const Ledger* ledger : {&asAdded, &asRead}) {
+        const auto alerts = smartAlerts(*ledger, now, rome(), only(Kind::possibleDuplicate));
+        ASSERT_EQ(ids(alerts), std::vector<std::string> {id});
+        EXPECT_EQ(alerts[0].transactionIDs.size(), 2u);
+    }
+    for (const std::string& stored : {id, otherOrder}) {
+        SCOPED_TRACE(stored);
+        for (Ledger ledger : {asAdded, asRead}) {
+            dismissAlert(ledger, stored);
+            EXPECT_TRUE(smartAlerts(ledger, now, rome(), only(Kind::possibleDuplicate)).empty());
+        }
+    }
+    // A dismissed pair hides no other pair.
+    Transaction third = expense("9.90", day(2026, 3, 11), "Streaming");
+    asRead.transactions.push_back(third);
+    dismissAlert(asRead, otherOrder);
+    EXPECT_EQ(ids(smartAlerts(asRead, now, rome(), only(Kind::possibleDuplicate))),
+        (std::vector<std::string> {pairID(low, third), pairID(high, third)}));
+}
+
 // Pairs of several notes and amounts interleaved in time come in the order of their earlier movement.
 TEST_F(SmartAlerts, DuplicatePairsOfSeveralNotesComeInDateOrder)
 {
@@ -278,9 +320,6 @@ TEST_F(SmartAlerts, DuplicatePairsOfSeveralNotesComeInDateOrder)
     for (const Transaction& t : {gymB, filmB, filmOther, gymA, filmA}) {
         ledger.transactions.push_back(t);
     }
-    const auto pairID = [](const Transaction& a, const Transaction& b) {
-        return "doppio-" + a.id.toString() + "-" + b.id.toString();
-    };
     EXPECT_EQ(ids(smartAlerts(ledger, now, rome(), only(Kind::possibleDuplicate))),
         (std::vector<std::string> {pairID(gymA, gymB), pairID(filmA, filmB)}));
 }

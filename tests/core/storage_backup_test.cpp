@@ -1,9 +1,15 @@
 #include "core/backup_store.h"
 #include "core/file_io.h"
+#include "core/ledger_file.h"
 #include "core/stored_json.h"
 #include "tests/core/storage_support.h"
 
+#include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orvanta {
 namespace {
@@ -25,10 +31,21 @@ std::vector<std::string> names(const std::vector<BackupInfo>& list)
     return result;
 }
 
+// Every entry of a folder, hidden ones too.
+std::vector<std::string> entries(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names = fileio::listFolder(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 BackupOwner owner(std::string name, Uuid id = Uuid::random())
 {
     return BackupOwner(id, std::move(name), ManagedProfile::Kind::person);
 }
+
+// A ledger file that loads: a book with no movement.
+constexpr std::string_view book = R"({"version": 7, "transactions": []})";
 
 // A book folder with a ledger file and an attachments folder, and a backup folder beside it.
 struct Fixture {
@@ -40,7 +57,7 @@ struct Fixture {
 
     Fixture()
     {
-        writeText(ledger, "{\"version\": 7}");
+        writeText(ledger, book);
         writeText(attachments / "A.pdf", "pdf");
     }
     BackupInfo backup(std::optional<BackupOwner> who = std::nullopt, long long secondsLater = 0) const
@@ -57,7 +74,7 @@ TEST(StorageBackups, FirstBackupOfTheOwnBook)
     EXPECT_EQ(info.date, f.when);
     EXPECT_FALSE(info.profileID);
     EXPECT_FALSE(info.profileName);
-    EXPECT_EQ(readText(info.url / "movimenti.json"), "{\"version\": 7}");
+    EXPECT_EQ(readText(info.url / "movimenti.json"), book);
     EXPECT_EQ(readText(info.url / "Allegati" / "A.pdf"), "pdf");
     EXPECT_FALSE(std::filesystem::exists(info.url / "profilo.json"));
     EXPECT_EQ(f.store.allBackups(), std::vector<BackupInfo> {info});
@@ -241,6 +258,95 @@ TEST(StorageBackups, FolderDatesFollowTheZone)
     EXPECT_EQ(utc.allBackups().at(0).date, info.date + std::chrono::hours(1));
 }
 
+// A process killed while it copies the ledger file (here by the file-size limit, whose signal ends it
+// as a kill would, with no chance to tidy up) leaves nothing that lists, or counts as the day's
+// backup; the next backup clears what it left.
+TEST(StorageBackups, ABackupKilledMidCopyIsNeitherListedNorCountedAndTheNextClearsIt)
+{
+    Fixture f;
+    writeText(f.ledger, std::string(256 * 1024, ' ') + std::string(book));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small {64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        ::signal(SIGXFSZ, SIG_DFL);
+        f.backup();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the copy was not cut short: " << status;
+
+    EXPECT_TRUE(f.store.allBackups().empty());
+    EXPECT_TRUE(f.store.needsBackup(std::nullopt, 86'400, f.when + std::chrono::hours(1)));
+
+    const BackupInfo made = f.backup(std::nullopt, 3600);
+    EXPECT_EQ(entries(f.store.folderURL()), std::vector<std::string> {made.url.filename().string()});
+    EXPECT_EQ(readText(made.url / "movimenti.json"), readText(f.ledger));
+    EXPECT_EQ(f.store.allBackups(), std::vector<BackupInfo> {made});
+}
+
+// A backup refused after the ledger file was copied (the attachments folder is a link) leaves no half
+// backup behind.
+TEST(StorageBackups, ABackupThatFailsPartWayLeavesNothingBehind)
+{
+    Fixture f;
+    std::filesystem::remove_all(f.attachments);
+    std::filesystem::create_directories(f.folder / "altrove");
+    std::filesystem::create_directory_symlink(f.folder / "altrove", f.attachments);
+    EXPECT_THROW(f.backup(), FileError);
+    EXPECT_TRUE(f.store.allBackups().empty());
+    EXPECT_TRUE(f.store.needsBackup(std::nullopt, 86'400, f.when));
+    EXPECT_TRUE(entries(f.store.folderURL()).empty());
+}
+
+// A backup whose ledger file would not load (cut short by an older version, or spoilt since) is
+// refused before the book is touched; the backup of a book never saved (zero bytes) is not.
+TEST(StorageBackups, ARestoreRefusesABackupWhoseLedgerFileDoesNotLoad)
+{
+    const struct {
+        const char* name;
+        std::string content;
+        bool newer;
+    } cases[] = {
+        {"cut short", std::string(book.substr(0, 20)), false},
+        {"not JSON", "garbage", false},
+        {"no movements key", R"({"version": 7})", false},
+        {"newer format", R"({"version": 8, "transactions": []})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const BackupInfo info = f.backup();
+        writeText(info.url / "movimenti.json", c.content);
+        writeText(f.ledger, R"({"version": 7, "transactions": [], "dismissedAlerts": ["attuale"]})");
+        const std::string before = readText(f.ledger);
+        try {
+            f.store.restoreBackup(info.url, f.ledger, f.attachments);
+            ADD_FAILURE() << "restored";
+        } catch (const DamagedBackupError& error) {
+            EXPECT_FALSE(c.newer);
+            EXPECT_TRUE(std::string(error.what())
+                            .starts_with("Il file dei movimenti di questo backup è incompleto "
+                                         "o danneggiato ("))
+                << error.what();
+        } catch (const LedgerFormatError& error) {
+            EXPECT_TRUE(c.newer);
+            EXPECT_EQ(error.version(), 8);
+        }
+        EXPECT_ANY_THROW(BackupStore::checkLedgerFile(info.url));
+        EXPECT_EQ(readText(f.ledger), before);
+        EXPECT_EQ(readText(f.attachments / "A.pdf"), "pdf");
+        EXPECT_EQ(entries(f.ledger.parent_path()), (std::vector<std::string> {"Allegati", "movimenti.json"}));
+    }
+    Fixture f;
+    std::filesystem::remove(f.ledger);
+    EXPECT_NO_THROW(BackupStore::checkLedgerFile(f.backup().url));
+}
+
 TEST(StorageBackups, RestorePutsTheBackupInPlace)
 {
     Fixture f;
@@ -248,7 +354,7 @@ TEST(StorageBackups, RestorePutsTheBackupInPlace)
     writeText(f.ledger, "cambiato");
     writeText(f.attachments / "B.png", "png");
     f.store.restoreBackup(info.url, f.ledger, f.attachments);
-    EXPECT_EQ(readText(f.ledger), "{\"version\": 7}");
+    EXPECT_EQ(readText(f.ledger), book);
     EXPECT_EQ(readText(f.attachments / "A.pdf"), "pdf");
     EXPECT_FALSE(std::filesystem::exists(f.attachments / "B.png"));
     // No temporary copies stay behind.
@@ -263,7 +369,7 @@ TEST(StorageBackups, RestoreIntoABookWithoutFilesAndFromABackupWithoutAttachment
     writeText(f.attachments / "B.png", "png");
     const auto otherLedger = f.folder / "altro" / "movimenti.json";
     f.store.restoreBackup(info.url, otherLedger, f.attachments);
-    EXPECT_EQ(readText(otherLedger), "{\"version\": 7}");
+    EXPECT_EQ(readText(otherLedger), book);
     EXPECT_FALSE(std::filesystem::exists(f.attachments));
 }
 
@@ -308,7 +414,7 @@ TEST(StorageBackups, SafetyBackupNeverPrunesTheBackupBeingRestored)
     f.store.createBackup(f.ledger, f.attachments, f.when + std::chrono::seconds(60), std::nullopt, oldest.url);
     EXPECT_TRUE(std::filesystem::exists(oldest.url / "movimenti.json"));
     f.store.restoreBackup(oldest.url, f.ledger, f.attachments);
-    EXPECT_EQ(readText(f.ledger), "{\"version\": 7}");
+    EXPECT_EQ(readText(f.ledger), book);
     // The next ordinary backup rotates back to ten.
     f.backup(std::nullopt, 120);
     EXPECT_EQ(f.store.backups(std::nullopt).size(), 10u);

@@ -315,6 +315,50 @@ TEST(StorageFileIO, TemporaryNamesOfAForkedChildDifferFromTheParents)
     EXPECT_EQ(readText(file), "secondo");
 }
 
+// Something put together in a staging folder appears under its name only when published; a staging
+// folder left by a process that died is taken away, one a living staging holds is not.
+TEST(StorageFileIO, StagingFoldersAppearOnlyWhenPublishedAndLeftoversGoOnceNobodyHoldsThem)
+{
+    TemporaryFolder folder;
+    {
+        fileio::StagingFolder dropped(folder.path(), "prova-");
+        writeText(dropped.path() / "a", "a");
+    }
+    EXPECT_TRUE(sortedEntries(folder.path()).empty());
+
+    fileio::StagingFolder held(folder.path(), "prova-");
+    writeText(held.path() / "a", "a");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Ends without its destructors, as a killed process would.
+        fileio::StagingFolder orphan(folder.path(), "prova-");
+        writeText(orphan.path() / "b", "b");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(sortedEntries(folder.path()).size(), 2u);
+    writeText(folder / ".prova-altro", "not one of ours");
+
+    fileio::removeAbandonedStagingFolders(folder.path(), "prova-");
+    std::vector<std::string> left {".prova-altro", held.path().filename().string()};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(sortedEntries(folder.path()), left);
+
+    held.publish(folder / "fatto");
+    EXPECT_EQ(readText(folder / "fatto" / "a"), "a");
+    fileio::StagingFolder second(folder.path(), "prova-");
+    try {
+        second.publish(folder / "fatto");
+        ADD_FAILURE() << "published over a taken name";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.code(), std::errc::file_exists);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(second.path()));
+    EXPECT_EQ(readText(folder / "fatto" / "a"), "a");
+}
+
 TEST(StorageFileIO, CopyFileStopsAtTheLimitAndRemovesThePartialCopy)
 {
     TemporaryFolder folder;

@@ -536,6 +536,33 @@ TEST(StorageLedger, ReadErrorsAreFileErrors)
     EXPECT_THROW(f.store.save(LedgerData {}), FileError);
 }
 
+// A link in the ledger file's place (to a good book, or to nothing at all) is neither read nor written
+// over: saving would put a new file where the link was, and the two would drift apart.
+TEST(StorageLedger, ALinkInTheFilesPlaceIsNeitherReadNorReplaced)
+{
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "dangling" : "to a good book");
+        Fixture f;
+        const std::filesystem::path target = f.folder / "altrove" / "movimenti.json";
+        if (!dangling)
+            LedgerStore(target).save(smallBook(1, 3));
+        const std::string before = dangling ? std::string() : readText(target);
+        std::filesystem::create_directories(f.file.parent_path());
+        std::filesystem::create_symlink(target, f.file);
+        try {
+            f.store.load();
+            ADD_FAILURE() << "read through the link";
+        } catch (const LedgerLinkError& error) {
+            EXPECT_EQ(error.target(), target);
+        }
+        EXPECT_THROW(f.store.save(smallBook(2, 5)), LedgerLinkError);
+        EXPECT_TRUE(std::filesystem::is_symlink(f.file));
+        EXPECT_EQ(std::filesystem::read_symlink(f.file), target);
+        EXPECT_EQ(dangling ? std::string() : readText(target), before);
+        EXPECT_EQ(std::filesystem::exists(target), !dangling);
+    }
+}
+
 TEST(StorageLedger, DefaultFileFollowsTheDataHome)
 {
     TemporaryFolder folder;

@@ -246,6 +246,34 @@ TEST_F(ModelBackupsTest, AFailedSafetyBackupRestoresNothingAndStillReloadsTheBoo
     EXPECT_FALSE(model->errorMessage());
 }
 
+// A backup whose ledger file was cut short (as an interrupted backup of an older version left them)
+// is refused with a clear message before the safety backup, whose rotation could take a good backup
+// away; the book stays as it was.
+TEST_F(ModelBackupsTest, ABackupThatDoesNotLoadIsRefusedBeforeAnythingIsTouched)
+{
+    auto model = makeSettledModel();
+    addMovement(*model, "1.00");
+    clock += std::chrono::hours(1);
+    model->backUp(false);
+    settle(*model);
+    const BackupInfo cut = model->backups()[0];
+    writeText(cut.url / "movimenti.json", readText(cut.url / "movimenti.json").substr(0, 40));
+    addMovement(*model, "2.00");
+    model->disk().waitUntilIdle();
+    const std::string before = readText(ledgerFile());
+    const std::size_t listed = model->backups().size();
+
+    clock += std::chrono::hours(1);
+    model->restoreBackup(cut);
+    ASSERT_TRUE(model->backupError());
+    EXPECT_TRUE(model->backupError()->startsWith(
+        QStringLiteral("Ripristino non riuscito: Il file dei movimenti di questo backup è incompleto o danneggiato (")))
+        << model->backupError()->toStdString();
+    EXPECT_EQ(model->backups().size(), listed);
+    EXPECT_EQ(readText(ledgerFile()), before);
+    EXPECT_EQ(model->ledger().transactions.size(), 2U);
+}
+
 TEST_F(ModelBackupsTest, ABackupOfAModelThatIsGoneIsStillMade)
 {
     auto model = makeSettledModel();

@@ -285,6 +285,31 @@ TEST_F(ModelFiguresTest, AlertsFollowTheirSettingsAndDismissals)
     EXPECT_TRUE(model->ledger().dismissedAlerts.contains(id));
 }
 
+// "Ignora" on a possible duplicate holds after a restart, which reads the two same-day charges back in
+// the file's order (by id text) rather than the order they were added in.
+TEST_F(ModelFiguresTest, AnIgnoredDuplicateStaysIgnoredAfterARestart)
+{
+    auto model = makeModel();
+    model->setAlertSettings(AlertSettings({SmartAlert::Kind::possibleDuplicate}));
+    for (const char* id : {"F0000000-0000-4000-8000-000000000000", "0A000000-0000-4000-8000-000000000000"}) {
+        model->applyChange([&](Ledger& book) {
+            Transaction charge = expense("9.90", at(calendar, 2026, 3, 10), "svago");
+            charge.id = *Uuid::parse(id);
+            charge.note = "Streaming";
+            book.addTransaction(charge);
+        });
+    }
+    ASSERT_EQ(model->alerts().size(), 1u);
+    model->dismissAlert(model->alerts()[0].id);
+    EXPECT_TRUE(model->alerts().empty());
+    model->disk().waitUntilIdle();
+    model.reset();
+
+    auto restarted = makeModel();
+    EXPECT_EQ(restarted->ledger().transactions.size(), 2u);
+    EXPECT_TRUE(restarted->alerts().empty());
+}
+
 TEST_F(ModelFiguresTest, UnemploymentMonthsAreTheTrendMonthsAPeriodOverlaps)
 {
     LedgerData book;

@@ -15,7 +15,9 @@ namespace {
 
 // The model's texts for each case: empty for none.
 struct ModelOutcomes {
-    std::string errorMessage; // after start-up; "moved" for the damaged-file message
+    // After start-up; "moved" for the damaged-file message, "linked:" and the target (in the outside
+    // folder when relative) for a link's.
+    std::string errorMessage;
     std::string backupError; // after start-up
     std::string restoreError; // after restoring the planted backup
 };
@@ -37,13 +39,18 @@ std::map<std::string, ModelOutcomes> expectedOutcomes()
             {"", "Backup non riuscito: Non riesco a copiare «Allegati»: " + linkError() + ".",
                 "Ripristino non riuscito: Non riesco a copiare «Allegati»: " + linkError() + "."}},
         {"links inside the attachments folder", {}},
-        {"ledger file linked elsewhere", {"moved", "", ""}},
+        // A link is said to be one and left in place: nothing replaces it, a restore included.
+        {"ledger file linked elsewhere",
+            {"linked:altro.json", "",
+                "Ripristino non riuscito: Non riesco a copiare «movimenti.json»: " + linkError() + "."}},
         {"ledger file is a pipe", {"moved", "", ""}},
-        {"ledger file linked to /dev/zero", {"moved", "", ""}},
+        {"ledger file linked to /dev/zero",
+            {"linked:/dev/zero", "",
+                "Ripristino non riuscito: Non riesco a copiare «movimenti.json»: " + linkError() + "."}},
         {"backup's ledger file is a pipe",
-            {"", "", "Ripristino non riuscito: Non riesco a copiare «movimenti.json»: " + notAFileError() + "."}},
+            {"", "", "Ripristino non riuscito: Non riesco a leggere «movimenti.json»: " + notAFileError() + "."}},
         {"backup's ledger file linked elsewhere",
-            {"", "", "Ripristino non riuscito: Non riesco a copiare «movimenti.json»: " + linkError() + "."}},
+            {"", "", "Ripristino non riuscito: Non riesco a leggere «movimenti.json»: " + linkError() + "."}},
         {"backup's owner record is a pipe", {}},
         {"links inside the backup's attachments", {}},
         {"backup's attachments folder linked elsewhere", {}},
@@ -89,7 +96,18 @@ public:
         const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(clock.time_since_epoch()).count();
         const std::string moved = "Il file dei movimenti era danneggiato: l'ho spostato in «movimenti-danneggiato-"
             + std::to_string(seconds) + ".json» e Orvanta riparte vuoto.";
-        EXPECT_EQ(text(model->errorMessage()), expected.errorMessage == "moved" ? moved : expected.errorMessage);
+        std::string expectedMessage = expected.errorMessage;
+        if (expectedMessage == "moved") {
+            expectedMessage = moved;
+        } else if (expectedMessage.starts_with("linked:")) {
+            std::filesystem::path target = expectedMessage.substr(7);
+            if (target.is_relative())
+                target = places.outside / target;
+            expectedMessage = "Il file dei movimenti è un collegamento a «" + target.string()
+                + "», non un file: Orvanta non lo legge e non lo sostituisce. Per usarlo, metti al suo posto il file "
+                  "stesso. Le modifiche non verranno salvate.";
+        }
+        EXPECT_EQ(text(model->errorMessage()), expectedMessage);
         EXPECT_EQ(text(model->backupError()), expected.backupError);
         EXPECT_EQ(outsideFilesNow(places.outside), outsideFiles()) << "after start-up";
 

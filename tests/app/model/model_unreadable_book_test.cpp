@@ -1,0 +1,107 @@
+// A ledger file that is there but is not a book this model may read and write: a link (to a good book,
+// inside or outside the data folder, or to nothing) and a file without read permission. Neither is
+// called damaged or moved aside, and no new book is ever written in its place.
+#include "tests/app/model/model_test_support.h"
+#include "tests/core/unprivileged.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+using orvanta::testing::readText;
+using orvanta::testing::writeText;
+
+namespace {
+
+class ModelUnreadableBookTest : public test::ModelTest {
+public:
+    // A book of one movement, written where `file` is.
+    void writeGoodBook(const std::filesystem::path& file) const
+    {
+        LedgerData book;
+        book.transactions.push_back(expense("12.50", calendar.date(2026, 3, 2, 12)));
+        LedgerStore(file).save(book);
+    }
+    // Whether anything in the data folder was moved aside as damaged.
+    bool somethingMovedAside() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(root()))
+            if (entry.path().filename().string().starts_with("movimenti-danneggiato-"))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ModelUnreadableBookTest, ALinkedLedgerFileIsSaidToBeALinkLeftInPlaceAndNeverWrittenOver)
+{
+    const struct {
+        const char* name;
+        std::filesystem::path target; // relative to the data folder
+        bool targetIsABook;
+    } cases[] = {
+        {"a good book in a synced folder outside", "../sincronizzata/movimenti.json", true},
+        {"a good book inside the data folder", "Copie/movimenti.json", true},
+        {"nothing (the synced folder is not there)", "../assente/movimenti.json", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root());
+        std::filesystem::create_directories(root());
+        const std::filesystem::path target = (root() / c.target).lexically_normal();
+        if (c.targetIsABook)
+            writeGoodBook(target);
+        const std::string before = c.targetIsABook ? readText(target) : std::string();
+        std::filesystem::create_symlink(target, ledgerFile());
+
+        auto model = makeModel();
+        ASSERT_TRUE(model->errorMessage());
+        EXPECT_EQ(*model->errorMessage(),
+            QStringLiteral("Il file dei movimenti è un collegamento a «%1», non un file: Orvanta non lo legge e non lo "
+                           "sostituisce. Per usarlo, metti al suo posto il file stesso. Le modifiche non verranno "
+                           "salvate.")
+                .arg(QString::fromStdString(target.string())));
+        EXPECT_FALSE(model->canSave());
+        EXPECT_TRUE(model->ledger().transactions.empty());
+
+        model->applyChange([&](Ledger& book) { book.addTransaction(expense("3", clock)); });
+        model->disk().waitUntilIdle();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(std::filesystem::is_symlink(ledgerFile()));
+        EXPECT_EQ(std::filesystem::read_symlink(ledgerFile()), target);
+        if (c.targetIsABook)
+            EXPECT_EQ(readText(target), before);
+        else
+            EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_FALSE(somethingMovedAside());
+        model.reset();
+    }
+}
+
+// Root reads every file, so the file is made unreadable for the unprivileged user the check runs as.
+TEST_F(ModelUnreadableBookTest, ALedgerFileWithoutReadPermissionIsNotCalledDamaged)
+{
+    writeGoodBook(ledgerFile());
+    const auto size = std::filesystem::file_size(ledgerFile());
+    orvanta::testing::giveToCheckUser(root());
+    std::filesystem::permissions(ledgerFile(), std::filesystem::perms::none);
+    ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
+        orvanta::testing::CheckLog log;
+        auto model = makeModel();
+        const QString message = model->errorMessage().value_or(QString());
+        log.expect(message.startsWith(QStringLiteral("Non riesco a leggere «movimenti.json»: "))
+                && message.endsWith(QStringLiteral(" Le modifiche non verranno salvate.")),
+            "the window says the file cannot be read: " + message.toStdString());
+        log.expect(!model->canSave(), "saving is off");
+        model->applyChange([&](Ledger& book) { book.addTransaction(expense("3", clock)); });
+        model->disk().waitUntilIdle();
+        std::error_code error;
+        log.expect(std::filesystem::file_size(ledgerFile(), error) == size, "the file keeps its size");
+        log.expect(std::filesystem::status(ledgerFile(), error).permissions() == std::filesystem::perms::none,
+            "the file is the unreadable one still");
+        log.expect(!somethingMovedAside(), "nothing was moved aside");
+        return log.problems();
+    }()));
+}
+
+} // namespace

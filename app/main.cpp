@@ -36,7 +36,8 @@ int main(int argc, char** argv)
     application.setProperty("buildVersion", QStringLiteral(ORVANTA_BUILD_NUMBER));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/orvanta.svg")));
-    orvanta::installQtTranslations(application);
+    // Qt's pickers, spin boxes and dialogs follow the chosen language, not the system's locale.
+    orvanta::applanguage::applyToQt(application);
 
     return orvanta::ui::runShell(application, store);
 }

@@ -1,7 +1,10 @@
 #include "app/model/app_language.h"
 
+#include "app/model/app_texts.h"
 #include "app/model/settings_store.h"
+#include "core/formatting.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 
 namespace orvanta::applanguage {
@@ -78,6 +81,17 @@ std::string textLanguageCode(AppLanguage language)
         break;
     }
     return {};
+}
+
+QLocale interfaceLocale()
+{
+    return QLocale(QString::fromStdString(format::currentLocale()));
+}
+
+bool applyToQt(QCoreApplication& application)
+{
+    QLocale::setDefault(interfaceLocale());
+    return installQtTranslations(application);
 }
 
 } // namespace orvanta::applanguage

@@ -3,10 +3,13 @@
 // Stored under "languages" as a JSON list (["it"], ["en"]); absent for Automatico. It is read once at
 // launch, before the catalogues load, so a new choice applies at the next launch.
 
+#include <QLocale>
 #include <QString>
 #include <array>
 #include <optional>
 #include <string>
+
+class QCoreApplication;
 
 namespace orvanta {
 
@@ -35,6 +38,14 @@ AppLanguage launchLanguage(const SettingsStore& settings);
 
 // The language code the texts are looked up in: "it", "en", or "" for the desktop's.
 std::string textLanguageCode(AppLanguage language);
+
+// The locale of Qt's own parts (date pickers, spin boxes, file panels, standard buttons): the one the
+// application's own texts and figures are formatted in, so a C or English system locale never shows
+// English dates beside Italian texts. Read after the text language is set.
+QLocale interfaceLocale();
+// Makes it Qt's default locale and installs Qt's own translations for the language the texts speak.
+// Answers whether those translations were found.
+bool applyToQt(QCoreApplication& application);
 
 } // namespace applanguage
 

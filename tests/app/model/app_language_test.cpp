@@ -1,7 +1,15 @@
 #include "app/model/app_language.h"
+#include "core/core_texts.h"
+#include "core/formatting.h"
 #include "tests/app/support/app_test_support.h"
+#include "tests/support/language_scope.h"
 
+#include <QCoreApplication>
+#include <QDate>
 #include <QJsonArray>
+#include <QSet>
+#include <QTranslator>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace orvanta;
@@ -58,6 +66,83 @@ TEST(AppLanguage, RawValuesRoundTripAndOnlyThoseThree)
     EXPECT_EQ(applanguage::fromRawValue(QStringLiteral("EN")), std::nullopt);
     EXPECT_EQ(applanguage::textLanguageCode(AppLanguage::system), "");
     EXPECT_EQ(applanguage::textLanguageCode(AppLanguage::english), "en");
+}
+
+// A system whose locale is C (LANGUAGE unset, LC_ALL=C) for one scope; the formatting locale, Qt's
+// default locale and Qt's translators go back as they were.
+class CSystemLocale {
+public:
+    CSystemLocale()
+        : savedAll_(std::getenv("LC_ALL"))
+        , savedLanguage_(std::getenv("LANGUAGE"))
+        , savedQtLocale_(QLocale())
+        , savedFormatLocale_(format::currentLocale())
+    {
+        ::setenv("LC_ALL", "C", 1);
+        ::unsetenv("LANGUAGE");
+        format::setLocale("");
+        QLocale::setDefault(QLocale::c());
+        for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>())
+            installed_.insert(translator);
+    }
+    ~CSystemLocale()
+    {
+        for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            if (!installed_.contains(translator)) {
+                QCoreApplication::removeTranslator(translator);
+                delete translator;
+            }
+        }
+        QLocale::setDefault(savedQtLocale_);
+        format::setLocale(savedFormatLocale_);
+        restore("LC_ALL", savedAll_);
+        restore("LANGUAGE", savedLanguage_);
+    }
+    CSystemLocale(const CSystemLocale&) = delete;
+    CSystemLocale& operator=(const CSystemLocale&) = delete;
+
+private:
+    static void restore(const char* name, const std::optional<std::string>& value)
+    {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    std::optional<std::string> savedAll_;
+    std::optional<std::string> savedLanguage_;
+    QLocale savedQtLocale_;
+    std::string savedFormatLocale_;
+    QSet<QTranslator*> installed_;
+};
+
+// On a C system the language chosen, and Automatico (whose texts fall back to Italian there), set Qt's
+// locale and Qt's own texts at start: date pickers, spin boxes and standard buttons speak the
+// interface's language, not the system's.
+TEST(AppLanguage, OnACSystemQtSpeaksTheLanguageOfTheInterface)
+{
+    const struct {
+        AppLanguage chosen;
+        QLocale::Language language;
+        const char* longDate;
+        const char* cancel;
+    } cases[] = {
+        {AppLanguage::italian, QLocale::Italian, "5 marzo 2026", "Annulla"},
+        {AppLanguage::english, QLocale::English, "March 5, 2026", "Cancel"},
+        {AppLanguage::system, QLocale::Italian, "5 marzo 2026", "Annulla"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(applanguage::rawValue(c.chosen).toStdString());
+        CSystemLocale system;
+        test::LanguageScope texts(applanguage::textLanguageCode(c.chosen).c_str());
+        applanguage::applyToQt(*QCoreApplication::instance());
+        const QLocale locale;
+        EXPECT_EQ(locale.language(), c.language);
+        EXPECT_TRUE(locale.toString(QDate(2026, 3, 5), QLocale::LongFormat).contains(QString::fromUtf8(c.longDate)))
+            << locale.toString(QDate(2026, 3, 5), QLocale::LongFormat).toStdString();
+        EXPECT_EQ(locale.toString(1234.5, 'f', 2), c.language == QLocale::Italian ? "1.234,50" : "1,234.50");
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel));
+    }
 }
 
 } // namespace

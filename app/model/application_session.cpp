@@ -1,5 +1,6 @@
 #include "app/model/application_session.h"
 
+#include "app/model/app_texts.h"
 #include "app/model/profiles_controller.h"
 
 #include <QCoreApplication>
@@ -39,10 +40,11 @@ ApplicationSession* ApplicationSession::current()
     return currentSession;
 }
 
-void ApplicationSession::drain()
+std::optional<QString> ApplicationSession::drain()
 {
-    profiles_.waitForPendingWrites();
+    std::optional<QString> unsaved = profiles_.model().saveBeforeLeaving();
     profiles_.defaults().sync();
+    return unsaved;
 }
 
 void ApplicationSession::quit()
@@ -56,6 +58,18 @@ void ApplicationSession::quit()
     quitAction_();
 }
 
+bool ApplicationSession::requestQuit()
+{
+    if (quitDone_)
+        return true;
+    if (const std::optional<QString> unsaved = drain()) {
+        Q_EMIT quitHeldBack(*unsaved);
+        return false;
+    }
+    quit();
+    return true;
+}
+
 bool ApplicationSession::relaunch()
 {
     if (quitDone_)
@@ -63,7 +77,12 @@ bool ApplicationSession::relaunch()
     // The new instance must find the book on disk complete, and must not be shown this window: it
     // waits for the lock while this one goes.
     quitting_ = true;
-    drain();
+    if (const std::optional<QString> unsaved = drain()) {
+        quitting_ = false;
+        profiles_.model().setErrorMessage(
+            appText("Orvanta non si riavvia: le ultime modifiche non sono salvate. %@", {textArg(*unsaved)}));
+        return false;
+    }
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (!starter_(QCoreApplication::applicationFilePath(), arguments)) {
         quitting_ = false;

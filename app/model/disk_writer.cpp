@@ -112,9 +112,18 @@ void DiskWriter::flush(const Report& report)
         save->store.save(save->data);
     } catch (const std::exception& error) {
         // Nothing is removed after a failed write: the files on disk may still name those attachments.
+        const QString message = appText("Non riesco a salvare i movimenti: %@", {std::string(error.what())});
+        {
+            std::lock_guard lock(failureLock_);
+            lastFailure_ = message;
+        }
         if (report)
-            report(appText("Non riesco a salvare i movimenti: %@", {std::string(error.what())}));
+            report(message);
         return;
+    }
+    {
+        std::lock_guard lock(failureLock_);
+        lastFailure_.reset();
     }
     ++writes_;
     if (!save->attachmentStore)
@@ -128,6 +137,12 @@ void DiskWriter::flush(const Report& report)
     } catch (...) {
         // A file that cannot be removed now is removed by a later clean-up.
     }
+}
+
+std::optional<QString> DiskWriter::lastFailure() const
+{
+    std::lock_guard lock(failureLock_);
+    return lastFailure_;
 }
 
 Attachment DiskWriter::importForDraft(const AttachmentStore& store, const std::filesystem::path& file, Instant addedAt)

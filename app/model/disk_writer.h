@@ -71,6 +71,9 @@ public:
     static bool processHasWork() { return processOutstanding_.load() > 0; }
     // Ledger files written so far (a burst of saves counts once).
     std::uint64_t writeCount() const { return writes_.load(); }
+    // The message of the last write, when it failed: the book asked to be saved is then not on disk
+    // (a later write that succeeds puts it there, since each holds the whole book).
+    std::optional<QString> lastFailure() const;
 
 private:
     // A job that is not counted as work (the empty job of a wait).
@@ -88,6 +91,9 @@ private:
 
     std::mutex draftLock_; // guards draftFiles_, held across an import's copy and a removal pass
     std::vector<Attachment> draftFiles_;
+
+    mutable std::mutex failureLock_; // guards lastFailure_ only
+    std::optional<QString> lastFailure_;
 
     std::mutex queueLock_;
     std::condition_variable queueChanged_;

@@ -1,10 +1,24 @@
 #include "app/model/instance_lock.h"
 
 #include "app/model/app_texts.h"
+#include "core/file_io.h"
 
 #include <QDir>
+#include <cerrno>
+#include <unistd.h>
 
 namespace orvanta {
+
+namespace {
+
+// Whether an errno says that this user may not write there (as opposed to a disk that is full or
+// failing, or a file standing where the folder should be).
+bool meansNotWritable(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+} // namespace
 
 InstanceLock::InstanceLock(const QString& dataFolder)
     : folder_(dataFolder)
@@ -21,14 +35,21 @@ InstanceLock::Status InstanceLock::tryLock()
     if (file_.isLocked())
         return status_;
     tried_ = true;
-    if (!QDir().mkpath(folder_)) {
-        status_ = Status::failed;
+    const std::filesystem::path folder = folder_.toStdString();
+    try {
+        fileio::createFolders(folder);
+    } catch (const FileError& error) {
+        status_ = meansNotWritable(error.code().value()) ? Status::readOnly : Status::failed;
         return status_;
     }
-    if (file_.tryLock(0))
+    if (file_.tryLock(0)) {
         status_ = Status::locked;
-    else
-        status_ = file_.error() == QLockFile::LockFailedError ? Status::heldElsewhere : Status::failed;
+    } else if (file_.error() == QLockFile::LockFailedError) {
+        status_ = Status::heldElsewhere;
+    } else {
+        // QLockFile tells a permission problem apart only for some errors: ask the folder itself.
+        status_ = ::access(folder.c_str(), W_OK) != 0 && meansNotWritable(errno) ? Status::readOnly : Status::failed;
+    }
     return status_;
 }
 
@@ -38,6 +59,10 @@ QString InstanceLock::message() const
         return {};
     if (status_ == Status::heldElsewhere)
         return appText("Orvanta è già aperto con questa cartella dei dati.");
+    if (status_ == Status::readOnly)
+        return appText("La cartella dei dati «%@» è di sola lettura: puoi consultare i movimenti, ma le modifiche non "
+                       "verranno salvate.",
+            {textArg(QDir::toNativeSeparators(folder_))});
     return appText("Non riesco a creare il file di blocco nella cartella dei dati «%@».",
         {textArg(QDir::toNativeSeparators(folder_))});
 }

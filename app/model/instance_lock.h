@@ -1,6 +1,8 @@
 #pragma once
 // One running Orvanta per data folder: a lock file in the folder, held for the life of the process. A
 // second start finds it held and says so; a lock left by a process that no longer runs is taken over.
+// A folder this user cannot write to (its permissions, a read-only disk) can hold no lock at all: the
+// book is opened all the same, and each save then reports its own failure.
 
 #include <QLockFile>
 #include <QString>
@@ -9,7 +11,7 @@ namespace orvanta {
 
 class InstanceLock {
 public:
-    enum class Status { locked, heldElsewhere, failed };
+    enum class Status { locked, heldElsewhere, readOnly, failed };
 
     // The lock file ".orvanta.lock" in `dataFolder` (made when missing at the first try).
     explicit InstanceLock(const QString& dataFolder);

@@ -242,6 +242,14 @@ void LedgerViewModel::setErrorMessage(std::optional<QString> message)
     assignField(errorMessage_, std::move(message), &LedgerViewModel::errorMessageChanged);
 }
 
+void LedgerViewModel::addErrorMessage(const QString& message)
+{
+    if (errorMessage_ && !errorMessage_->isEmpty() && *errorMessage_ != message)
+        setErrorMessage(*errorMessage_ + QStringLiteral("\n\n") + message);
+    else
+        setErrorMessage(message);
+}
+
 void LedgerViewModel::setCanSave(bool value)
 {
     assignField(canSave_, value, &LedgerViewModel::canSaveChanged);
@@ -354,6 +362,19 @@ void LedgerViewModel::save()
         {ledger_.snapshot(), *store_, attachmentStoreForCleanup(), unsavedAttachments_, now_()}, writerReport());
     scheduleSalaryReminder();
     notifyNewAlerts();
+}
+
+std::optional<QString> LedgerViewModel::saveBeforeLeaving()
+{
+    assertMainThread();
+    disk_->waitUntilIdle();
+    if (!disk_->lastFailure() || isDemo_ || !canSave_ || !store_)
+        return std::nullopt;
+    // The caller says what failed: no report goes to errorMessage as well.
+    disk_->requestSave(
+        {ledger_.snapshot(), *store_, attachmentStoreForCleanup(), unsavedAttachments_, now_()}, nullptr);
+    disk_->waitUntilIdle();
+    return disk_->lastFailure();
 }
 
 LedgerViewModel::AttachmentImport LedgerViewModel::importAttachments(const std::vector<std::filesystem::path>& files)

@@ -122,6 +122,8 @@ public:
     // The text the main window shows in its alert; it sets none when the alert closes.
     const std::optional<QString>& errorMessage() const { return errorMessage_; }
     void setErrorMessage(std::optional<QString> message);
+    // Shows `message` in the same alert, after a message still waiting there.
+    void addErrorMessage(const QString& message);
 
     const Calendar& calendar() const { return calendar_; }
     const QString& version() const { return version_; }
@@ -167,6 +169,10 @@ public:
     void deleteTransactions(const std::set<Uuid>& ids);
     // Hands a snapshot of the book to the writer; nothing in demo mode, with saving off or without a store.
     void save();
+    // Before the book is left (a quit, a relaunch, another book opened): waits for the writer and, when
+    // its last write failed, tries once more with the book as it is now. Answers the failure's message
+    // while the book is still not on disk; nothing once it is.
+    std::optional<QString> saveBeforeLeaving();
 
     struct AttachmentImport {
         std::vector<Attachment> attachments;

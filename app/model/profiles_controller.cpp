@@ -51,9 +51,16 @@ ProfilesController::ProfilesController(std::unique_ptr<LedgerViewModel> model, E
         store_.emplace(*environment_.dataRoot);
         try {
             list_ = store_->loadProfiles(environment_.now());
-        } catch (const std::exception&) {
-            // An unreadable list reads as empty, without a message; the storage has moved a damaged
-            // file aside, so saving a new list cannot overwrite the profiles it held.
+        } catch (const DamagedProfileListError& error) {
+            // Moved aside by the storage: a new list cannot overwrite the profiles it held.
+            model_->addErrorMessage(QString::fromStdString(error.what()));
+        } catch (const std::exception& error) {
+            // Not read (no permission, a failing disk, a link) and still in place: the profiles it holds
+            // are unknown, so no list is ever written over it in this run.
+            unreadableList_ = QString::fromStdString(error.what());
+            model_->addErrorMessage(appText("Non posso usare l'elenco delle gestioni. %@ Finché non si può leggere, "
+                                            "le gestioni non sono disponibili e l'elenco non viene sovrascritto.",
+                {textArg(*unreadableList_)}));
         }
     }
     if (QCoreApplication* application = QCoreApplication::instance())
@@ -80,6 +87,10 @@ void ProfilesController::setList(ProfileList list)
 
 void ProfilesController::saveList(const ProfileList& list) const
 {
+    if (unreadableList_)
+        throw CoreError(
+            appText("Non modifico l'elenco delle gestioni perché non si può leggere: %@", {textArg(*unreadableList_)})
+                .toStdString());
     if (store_)
         store_->saveProfiles(list);
 }
@@ -149,7 +160,8 @@ std::optional<QString> ProfilesController::moveProfileToTrash(const Uuid& id)
         return appText("Non riesco a spostare l'archivio nel Cestino: %@", {std::string(error.what())});
     };
     if (openProfileID() == id)
-        openProfile(std::nullopt);
+        if (std::optional<QString> unsaved = openProfile(std::nullopt))
+            return unsaved;
     ProfileList copy = list_;
     copy.removeProfile(id);
     try {
@@ -168,9 +180,16 @@ std::optional<QString> ProfilesController::moveProfileToTrash(const Uuid& id)
     return std::nullopt;
 }
 
-void ProfilesController::openProfile(const std::optional<ManagedProfile>& profile)
+std::optional<QString> ProfilesController::openProfile(const std::optional<ManagedProfile>& profile)
 {
-    waitForPendingWrites();
+    // The open book's last changes must reach its file before its model goes; when they cannot, the
+    // book stays open and says so.
+    if (const std::optional<QString> unsaved = model_->saveBeforeLeaving()) {
+        const QString message = appText(
+            "Non apro l'altro archivio: le ultime modifiche di questo non sono salvate. %@", {textArg(*unsaved)});
+        model_->setErrorMessage(message);
+        return message;
+    }
     const std::optional<SidebarItem> page = model_->sidebarSelection();
     std::unique_ptr<LedgerViewModel> next = makeModel(profile);
     next->setSidebarSelection(page);
@@ -179,6 +198,7 @@ void ProfilesController::openProfile(const std::optional<ManagedProfile>& profil
     Q_EMIT modelChanged();
     // Everything the old model queued has run; events still posted to it go with it.
     previous.reset();
+    return std::nullopt;
 }
 
 std::unique_ptr<LedgerViewModel> ProfilesController::makeModel(const std::optional<ManagedProfile>& profile) const

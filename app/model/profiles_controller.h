@@ -59,7 +59,9 @@ public:
     std::optional<QString> moveProfileToTrash(const Uuid& id);
 
     // Waits for the open model's writer, builds the book's model on the same page and remembers it.
-    void openProfile(const std::optional<ManagedProfile>& profile);
+    // When the open book's last changes cannot be saved it stays open: the answer (also shown in its
+    // errorMessage) says so.
+    std::optional<QString> openProfile(const std::optional<ManagedProfile>& profile);
     std::unique_ptr<LedgerViewModel> makeModel(const std::optional<ManagedProfile>& profile) const;
     // Returns once every save, clean-up and backup queued by the open model has run (at quit too).
     void waitForPendingWrites();
@@ -83,6 +85,9 @@ private:
     ProfileList list_;
     bool isAddingProfile_ = false;
     std::optional<ProfileStore> store_;
+    // Why "profili.json" could not be read at start, while it is still in place: the list is never
+    // written then.
+    std::optional<QString> unreadableList_;
     Environment environment_;
 };
 

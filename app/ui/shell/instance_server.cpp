@@ -52,13 +52,21 @@ InstanceServer::InstanceServer(std::function<void()> show, std::function<bool()>
     connect(server_, &QLocalServer::newConnection, this, &InstanceServer::accept);
 }
 
-bool InstanceServer::listen(const QString& name)
+bool InstanceServer::listen(const QString& name, bool holdsLock)
 {
     if (server_->listen(name))
         return true;
+    if (!holdsLock)
+        return false;
     // Only the holder of the lock gets here, so a socket already there is a dead process's.
     QLocalServer::removeServer(name);
     return server_->listen(name);
+}
+
+void InstanceServer::setShow(std::function<void()> show)
+{
+    show_ = std::move(show);
+    accept();
 }
 
 QString InstanceServer::serverName() const
@@ -68,6 +76,9 @@ QString InstanceServer::serverName() const
 
 void InstanceServer::accept()
 {
+    // Until there is a window to show, connections stay queued with their requests unread.
+    if (!show_)
+        return;
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });

@@ -3,6 +3,10 @@
 // only this user can reach. The second launch sends one fixed request; the holder of the lock shows its
 // main window and only then answers, so the second launch can exit knowing the window is there. A
 // holder that is quitting does not answer: the new launch waits for the lock instead.
+//
+// The holder listens as soon as it holds the lock, before its book is loaded and its window made, so a
+// launch at the same instant always finds the channel: its request waits, unread, until the holder can
+// show a window (setShow), and is answered then.
 
 #include <QByteArray>
 #include <QObject>
@@ -29,10 +33,14 @@ public:
     // Asks the holder to show its window; waits at most `timeoutMs` for the answer.
     static Answer askToShow(const QString& name, int timeoutMs);
 
-    // `show` shows the main window; `quitting` says whether the application is on its way out.
+    // `show` shows the main window (none yet: requests wait for setShow); `quitting` says whether the
+    // application is on its way out.
     InstanceServer(std::function<void()> show, std::function<bool()> quitting, QObject* parent = nullptr);
-    // Listens on the name (a socket left by a process that died is replaced; the caller holds the lock).
-    bool listen(const QString& name);
+    // Listens on the name. Holding the lock, a socket found there is a dead process's and is replaced;
+    // without it (a read-only data folder holds no lock) a name in use is left to its owner.
+    bool listen(const QString& name, bool holdsLock = true);
+    // The window exists: requests that waited are answered, and every later one.
+    void setShow(std::function<void()> show);
     QString serverName() const;
 
 private:

@@ -9,6 +9,8 @@
 #include "app/ui/shell/shell_commands.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 namespace orvanta::ui {
@@ -21,7 +23,8 @@ Shell::Shell(ProfilesController& profiles, ApplicationSession& session, FilePane
     , window_(new MainWindow(profiles, *commands_, panels))
 {
     connect(commands_, &ShellCommands::settingsRequested, this, &Shell::openSettings);
-    connect(commands_, &ShellCommands::quitRequested, &session_, &ApplicationSession::quit);
+    connect(commands_, &ShellCommands::quitRequested, &session_, &ApplicationSession::requestQuit);
+    connect(&session_, &ApplicationSession::quitHeldBack, this, &Shell::offerQuitWithoutSaving);
     connect(commands_, &ShellCommands::aboutRequested, this, &Shell::showAbout);
     connect(window_, &MainWindow::closeRequested, this, &Shell::closeMainWindow);
     connect(&session_, &ApplicationSession::quitting, window_, &MainWindow::acceptCloseForQuit);
@@ -68,7 +71,35 @@ void Shell::closeMainWindow()
         window_->hide();
         return;
     }
-    session_.quit();
+    session_.requestQuit();
+}
+
+void Shell::offerQuitWithoutSaving(const QString& reason)
+{
+    window_->bringForward();
+    if (unsavedAlert_) {
+        unsavedAlert_->setInformativeText(reason);
+        unsavedAlert_->raise();
+        return;
+    }
+    auto* alert = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvanta"),
+        appText("Le ultime modifiche non sono salvate: se esci ora, andranno perse."), QMessageBox::Cancel, window_);
+    alert->setObjectName(QStringLiteral("unsavedQuitAlert"));
+    alert->setTextFormat(Qt::PlainText);
+    alert->setInformativeText(reason);
+    QPushButton* quitAnyway = alert->addButton(appText("Esci senza salvare"), QMessageBox::DestructiveRole);
+    quitAnyway->setObjectName(QStringLiteral("quitWithoutSaving"));
+    // Staying is the safe answer, and the one Return and Escape give.
+    alert->setDefaultButton(QMessageBox::Cancel);
+    alert->setEscapeButton(QMessageBox::Cancel);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    connect(alert, &QMessageBox::buttonClicked, this, [this, quitAnyway](QAbstractButton* button) {
+        if (button == quitAnyway)
+            session_.quit();
+    });
+    unsavedAlert_ = alert;
+    alert->open();
 }
 
 } // namespace orvanta::ui

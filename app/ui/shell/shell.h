@@ -1,12 +1,13 @@
 #pragma once
 // The application's windows for one process: the main window, the commands and menus, the settings
 // window and the about box. Closing the main window hides it while the tray shows the application's
-// icon, else it quits.
+// icon, else it quits; a quit held back because the book cannot be saved asks whether to quit anyway.
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace orvanta {
@@ -38,6 +39,8 @@ public:
 private:
     void showAbout();
     void closeMainWindow();
+    // The last changes are not on disk: the user stays, or quits knowing they are lost.
+    void offerQuitWithoutSaving(const QString& reason);
 
     ProfilesController& profiles_;
     ApplicationSession& session_;
@@ -45,6 +48,7 @@ private:
     MainWindow* window_;
     QPointer<QWidget> settings_;
     QPointer<QWidget> about_;
+    QPointer<QMessageBox> unsavedAlert_;
     std::function<bool()> hidesOnClose_;
 };
 

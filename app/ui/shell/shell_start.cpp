@@ -24,8 +24,11 @@ namespace orvanta::ui {
 
 namespace {
 
-// How long a new launch waits for a holder that is quitting or does not answer.
-constexpr int lockWaitMs = 10'000;
+// How long a new launch waits, at most, for a running instance that neither shows its window nor lets
+// the lock go (one that hangs). One that is still starting answers once its window is up.
+constexpr int lockWaitMs = 60'000;
+// Between two looks at the lock while the holder does not answer.
+constexpr int retryMs = 100;
 
 // The lock's message in an alert of its own: there is no window yet.
 int refuseStart(const QString& message)
@@ -38,21 +41,29 @@ int refuseStart(const QString& message)
 
 enum class Start { run, alreadyShown, refused };
 
-// Takes the lock, or has the running instance show its window, or waits for a holder on its way out
-// (it drops the request at once); a silent holder uses up the same ten seconds.
+// Takes the lock, or has the running instance show its window. The holder listens from the moment it
+// holds the lock, but a launch at the same instant may ask a moment before that: so the request is
+// made again at every look at the lock, until the holder answers (shown) or lets the lock go (it was
+// quitting, and drops requests at once). A folder nobody can write to holds no lock: a running
+// instance is asked all the same, and else the book is opened without one.
 Start takeLock(InstanceLock& lock, const QString& channel)
 {
     const QDeadlineTimer deadline(lockWaitMs);
-    InstanceLock::Status status = lock.tryLock();
-    if (status == InstanceLock::Status::heldElsewhere
-        && InstanceServer::askToShow(channel, static_cast<int>(deadline.remainingTime()))
+    for (;;) {
+        const InstanceLock::Status status = lock.tryLock();
+        if (status == InstanceLock::Status::locked)
+            return Start::run;
+        if (status == InstanceLock::Status::failed)
+            return Start::refused;
+        if (InstanceServer::askToShow(channel, static_cast<int>(deadline.remainingTime()))
             == InstanceServer::Answer::shown)
-        return Start::alreadyShown;
-    while (status == InstanceLock::Status::heldElsewhere && !deadline.hasExpired()) {
-        QThread::msleep(100);
-        status = lock.tryLock();
+            return Start::alreadyShown;
+        if (status == InstanceLock::Status::readOnly)
+            return Start::run;
+        if (deadline.hasExpired())
+            return Start::refused;
+        QThread::msleep(retryMs);
     }
-    return status == InstanceLock::Status::locked ? Start::run : Start::refused;
 }
 
 } // namespace
@@ -62,6 +73,10 @@ int runShell(QApplication& application, SettingsStore& settings)
     const std::optional<std::filesystem::path> dataRoot = LedgerViewModel::defaultDataRoot();
     std::unique_ptr<InstanceLock> lock;
     QString channel;
+    // Listening before the book is read: a launch made meanwhile waits for the window, not for a refusal.
+    InstanceServer server(
+        nullptr, [] { return ApplicationSession::current() && ApplicationSession::current()->isQuitting(); });
+    std::optional<QString> readOnlyNotice;
     if (dataRoot) {
         const QString folder = QString::fromStdString(dataRoot->string());
         lock = std::make_unique<InstanceLock>(folder);
@@ -74,6 +89,9 @@ int runShell(QApplication& application, SettingsStore& settings)
         case Start::run:
             break;
         }
+        server.listen(channel, lock->isLocked());
+        if (!lock->isLocked())
+            readOnlyNotice = lock->message();
     }
 
     SalaryNotifier::shared();
@@ -83,15 +101,15 @@ int runShell(QApplication& application, SettingsStore& settings)
     environment.defaults = &settings;
     environment.calendar = Calendar::current();
     std::unique_ptr<ProfilesController> profiles = ProfilesController::makeLive(std::move(environment));
+    // The book is open and readable; what the folder refuses is said once, and each save says its own.
+    if (readOnlyNotice)
+        profiles->model().addErrorMessage(*readOnlyNotice);
     ApplicationSession session(*profiles);
     DesktopFilePanels panels;
     Shell shell(*profiles, session, panels);
     ShellTray tray(*profiles, shell.commands());
     shell.setHidesOnClose([&tray] { return tray.isShown(); });
-
-    InstanceServer server([&shell] { shell.window().bringForward(); }, [&session] { return session.isQuitting(); });
-    if (!channel.isEmpty())
-        server.listen(channel);
+    server.setShow([&shell] { shell.window().bringForward(); });
 
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &session, &ApplicationSession::quit);

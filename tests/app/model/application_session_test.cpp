@@ -5,6 +5,7 @@
 #include "tests/app/model/model_test_support.h"
 #include "tests/app/support/fake_notifications.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <csignal>
@@ -123,6 +124,75 @@ TEST_F(ApplicationSessionTest, ARelaunchThatCannotStartKeepsTheApplicationRunnin
     // It can be tried again, or the user quits by hand.
     session->quit();
     EXPECT_EQ(quits, 1);
+}
+
+// A save failed (the disk is full) and one more change was made: a quit the user asks for tries the
+// save again, and while it fails nothing ends and the reason is given; once there is room, the quit puts
+// every change on disk. A termination signal still ends the process, with what could be saved.
+TEST_F(ApplicationSessionTest, AQuitAfterAFailedSaveTriesAgainAndIsHeldBackWhileItFails)
+{
+    start();
+    addMovements(1);
+    profiles->waitForPendingWrites();
+    QSignalSpy heldBack(session.get(), &ApplicationSession::quitHeldBack);
+    {
+        const test::FullDisk full;
+        addMovements(2);
+        profiles->waitForPendingWrites();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(profiles->model().errorMessage());
+
+        EXPECT_FALSE(session->requestQuit());
+        EXPECT_EQ(quits, 0);
+        EXPECT_FALSE(session->isQuitting());
+        ASSERT_EQ(heldBack.count(), 1);
+        EXPECT_TRUE(heldBack[0][0].toString().startsWith(QStringLiteral("Non riesco a salvare i movimenti: ")))
+            << heldBack[0][0].toString().toStdString();
+        // Closing the window asks the same, and gets the same answer.
+        EXPECT_FALSE(session->requestQuit());
+        EXPECT_EQ(heldBack.count(), 2);
+        EXPECT_EQ(bookOnDisk().transactions.size(), 1u);
+    }
+    EXPECT_TRUE(session->requestQuit());
+    EXPECT_EQ(quits, 1);
+    ASSERT_TRUE(onDiskAtQuit);
+    expectSameBook(*onDiskAtQuit, profiles->model().ledger());
+    EXPECT_EQ(onDiskAtQuit->transactions.size(), 3u);
+}
+
+TEST_F(ApplicationSessionTest, ATerminationSignalAfterAFailedSaveStillEnds)
+{
+    start();
+    addMovements(1);
+    profiles->waitForPendingWrites();
+    const test::FullDisk full;
+    addMovements(1);
+    QSignalSpy heldBack(session.get(), &ApplicationSession::quitHeldBack);
+    session->quit();
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(heldBack.count(), 0);
+    ASSERT_TRUE(onDiskAtQuit);
+    EXPECT_EQ(onDiskAtQuit->transactions.size(), 1u);
+}
+
+// A relaunch (after a language change) would drop the same changes: it is refused, and the window says why.
+TEST_F(ApplicationSessionTest, ARelaunchAfterAFailedSaveIsRefused)
+{
+    start();
+    const test::FullDisk full;
+    addMovements(1);
+    profiles->waitForPendingWrites();
+    QCoreApplication::processEvents();
+    bool started = false;
+    session->setStarter([&](const QString&, const QStringList&) { return started = true; });
+    EXPECT_FALSE(session->relaunch());
+    EXPECT_FALSE(started);
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(session->isQuitting());
+    ASSERT_TRUE(profiles->model().errorMessage());
+    EXPECT_TRUE(profiles->model().errorMessage()->startsWith(QStringLiteral(
+        "Orvanta non si riavvia: le ultime modifiche non sono salvate. Non riesco a salvare i movimenti: ")))
+        << profiles->model().errorMessage()->toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "app/model/instance_lock.h"
+#include "tests/app/model/model_test_support.h"
 #include "tests/app/support/child_process.h"
+#include "tests/core/unprivileged.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,6 +78,48 @@ TEST(InstanceLock, AFolderThatCannotBeMadeFailsWithAMessageNamingIt)
     EXPECT_EQ(lock.tryLock(), InstanceLock::Status::failed);
     EXPECT_TRUE(lock.message().contains(QStringLiteral("Non riesco a creare il file di blocco")));
     EXPECT_TRUE(lock.message().contains(QStringLiteral("file/Orvanta")));
+}
+
+class ReadOnlyDataFolder : public test::ModelTest { };
+
+// A data folder this user cannot write to holds no lock: the try says read-only, not "held elsewhere"
+// (so the program opens the book rather than refusing to start), the book in it opens, and a change
+// fails with the store's own message. Root writes everywhere, so the check runs unprivileged.
+TEST_F(ReadOnlyDataFolder, HoldsNoLockYetTheBookOpensAndAChangeSaysItWasNotSaved)
+{
+    LedgerData book;
+    book.transactions.push_back(testing_support::expense("12.50", calendar.date(2026, 3, 2, 12)));
+    writeBook(book);
+    const std::string before = orvanta::testing::readText(ledgerFile());
+    orvanta::testing::giveToCheckUser(root());
+    std::filesystem::permissions(root(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec | std::filesystem::perms::group_read
+            | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
+            | std::filesystem::perms::others_exec);
+    ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
+        orvanta::testing::CheckLog log;
+        const QString folder = QString::fromStdString(root().string());
+        InstanceLock lock(folder);
+        log.expect(lock.tryLock() == InstanceLock::Status::readOnly, "the folder is told to be read-only");
+        log.expect(lock.message().startsWith(
+                       QStringLiteral("La cartella dei dati «") + folder + QStringLiteral("» è di sola lettura")),
+            "the message says so: " + lock.message().toStdString());
+        InstanceLock missing(QDir(folder).filePath(QStringLiteral("Orvanta")));
+        log.expect(missing.tryLock() == InstanceLock::Status::readOnly, "a folder that cannot be made is read-only");
+
+        auto model = makeModel();
+        log.expect(model->ledger().transactions.size() == 1, "the book opens");
+        log.expect(!model->errorMessage(), "the book itself has nothing to say");
+        model->applyChange([&](Ledger& changed) { changed.addTransaction(testing_support::expense("3", clock)); });
+        model->disk().waitUntilIdle();
+        QCoreApplication::processEvents();
+        const QString message = model->errorMessage().value_or(QString());
+        log.expect(message.startsWith(QStringLiteral("Non riesco a salvare i movimenti: ")),
+            "the change says it was not saved: " + message.toStdString());
+        log.expect(orvanta::testing::readText(ledgerFile()) == before, "the file is as it was");
+        return log.problems();
+    }()));
+    std::filesystem::permissions(root(), std::filesystem::perms::owner_all);
 }
 
 } // namespace

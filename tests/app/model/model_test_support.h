@@ -8,6 +8,7 @@
 #include "tests/core/storage_support.h"
 
 #include <QSignalSpy>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,8 +16,33 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sys/resource.h>
 
 namespace orvanta::test {
+
+// A disk that takes no file longer than a few bytes, as a full one would, while this lives: a write past
+// that fails with EFBIG (the signal that would end the process is ignored meanwhile).
+class FullDisk {
+public:
+    FullDisk()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit full {64, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit saved_ {};
+    void (*previousHandler_)(int) = nullptr;
+};
 
 // An operation that answers a message.
 struct AttemptCase {

@@ -4,6 +4,7 @@
 #include "core/backup_store.h"
 #include "tests/app/model/model_test_support.h"
 #include "tests/app/support/fake_notifications.h"
+#include "tests/core/unprivileged.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -95,13 +96,17 @@ TEST_F(ProfilesControllerTest, ARememberedIdThatNamesNoListedProfileLeavesTheOwn
 {
     const Uuid gone = Uuid::random();
     keys::setCurrentProfile(settings.store(), gone);
-    // "profili.json" unreadable: the list reads as empty, without a message.
+    // "profili.json" damaged: the list reads as empty, and the window says where the file went.
     orvanta::testing::writeText(root() / "profili.json", "{ rotto");
 
     auto controller = ProfilesController::makeLive(environment());
     EXPECT_FALSE(controller->model().profile());
     EXPECT_TRUE(controller->list().profiles.empty());
-    EXPECT_FALSE(controller->model().errorMessage());
+    ASSERT_TRUE(controller->model().errorMessage());
+    EXPECT_TRUE(
+        controller->model().errorMessage()->startsWith(QStringLiteral("L'elenco delle gestioni non si può leggere (")))
+        << controller->model().errorMessage()->toStdString();
+    EXPECT_FALSE(std::filesystem::exists(root() / "profili.json"));
     EXPECT_EQ(controller->currentProfileName(), QStringLiteral("Le mie finanze"));
     EXPECT_EQ(keys::currentProfile(settings.store()), gone);
 }
@@ -165,15 +170,97 @@ TEST_F(ProfilesControllerTest, AWriterReportForAModelThatIsGoneIsDropped)
     auto controller = ProfilesController::makeLive(environment());
     controller->waitForPendingWrites();
 
-    // The own book's write fails: a file stands where its folder's ledger file should go.
+    // The own book's write fails (a folder stands where its ledger file should go), and its report is
+    // on its way; the place is freed before the switch, whose second try then succeeds.
     std::filesystem::remove_all(ledgerFile());
     std::filesystem::create_directories(ledgerFile() / "occupato");
     addMovement(controller->model(), "10.00");
+    controller->waitForPendingWrites();
+    std::filesystem::remove_all(ledgerFile());
     controller->switchToProfile(anna.id);
+    ASSERT_TRUE(controller->model().profile());
+    EXPECT_EQ(movementsIn(ledgerFile()), 1U);
     // The failure's report was queued for the old model, which is gone now.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(controller->model().errorMessage());
+}
+
+// Opening another book drops the open one's model: while its last changes cannot be saved (the disk is
+// full) it stays open and says why; the other book opens once they are on disk.
+TEST_F(ProfilesControllerTest, ABookWhoseLastChangesCannotBeSavedIsNotLeft)
+{
+    const ManagedProfile anna = person("Anna", "Rossi");
+    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna});
+    auto controller = ProfilesController::makeLive(environment());
+    controller->waitForPendingWrites();
+    {
+        const test::FullDisk full;
+        addMovement(controller->model(), "10.00");
+        controller->switchToProfile(anna.id);
+        EXPECT_FALSE(controller->model().profile());
+        ASSERT_TRUE(controller->model().errorMessage());
+        EXPECT_TRUE(controller->model().errorMessage()->startsWith(
+            QStringLiteral("Non apro l'altro archivio: le ultime modifiche di questo non sono salvate. Non riesco a "
+                           "salvare i movimenti: ")))
+            << controller->model().errorMessage()->toStdString();
+        EXPECT_EQ(controller->model().ledger().transactions.size(), 1U);
+        EXPECT_FALSE(keys::currentProfile(settings.store()));
+    }
+    controller->switchToProfile(anna.id);
+    ASSERT_TRUE(controller->model().profile());
+    EXPECT_EQ(movementsIn(ledgerFile()), 1U);
+}
+
+// A list that cannot be read and is still in place is said to be unusable, and no list is ever written
+// over it: adding a profile is refused. Here it is a link; without read permission, below.
+TEST_F(ProfilesControllerTest, AListThatIsALinkIsNeverWrittenOver)
+{
+    const ManagedProfile anna = person("Anna", "Rossi");
+    const std::filesystem::path elsewhere = root() / "Sincronizzata";
+    ProfileStore(elsewhere).saveProfiles(std::vector<ManagedProfile> {anna});
+    const std::string listed = orvanta::testing::readText(elsewhere / "profili.json");
+    std::filesystem::create_symlink(elsewhere / "profili.json", root() / "profili.json");
+
+    auto controller = ProfilesController::makeLive(environment());
+    EXPECT_TRUE(controller->list().profiles.empty());
+    ASSERT_TRUE(controller->model().errorMessage());
+    EXPECT_TRUE(controller->model().errorMessage()->startsWith(
+        QStringLiteral("Non posso usare l'elenco delle gestioni. Non riesco a leggere «profili.json»: ")))
+        << controller->model().errorMessage()->toStdString();
+    const std::optional<QString> refused = controller->addProfile(person("Bruno", "Neri"));
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->startsWith(QStringLiteral("Non modifico l'elenco delle gestioni perché non si può leggere: ")))
+        << refused->toStdString();
+    EXPECT_TRUE(controller->list().profiles.empty());
+    EXPECT_FALSE(controller->model().profile());
+    EXPECT_TRUE(std::filesystem::is_symlink(root() / "profili.json"));
+    EXPECT_EQ(orvanta::testing::readText(elsewhere / "profili.json"), listed);
+}
+
+TEST_F(ProfilesControllerTest, AListWithoutReadPermissionIsNeverWrittenOver)
+{
+    const ManagedProfile anna = person("Anna", "Rossi");
+    ProfileStore(root()).saveProfiles(std::vector<ManagedProfile> {anna});
+    const std::filesystem::path list = root() / "profili.json";
+    const auto size = std::filesystem::file_size(list);
+    orvanta::testing::giveToCheckUser(root());
+    std::filesystem::permissions(list, std::filesystem::perms::none);
+    ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
+        orvanta::testing::CheckLog log;
+        auto controller = ProfilesController::makeLive(environment());
+        log.expect(controller->list().profiles.empty(), "the list is empty");
+        const QString message = controller->model().errorMessage().value_or(QString());
+        log.expect(message.startsWith(QStringLiteral("Non posso usare l'elenco delle gestioni. Non riesco a leggere "
+                                                     "«profili.json»: ")),
+            "the window says so: " + message.toStdString());
+        log.expect(controller->addProfile(person("Bruno", "Neri")).has_value(), "adding a profile is refused");
+        std::error_code error;
+        log.expect(std::filesystem::file_size(list, error) == size, "the list keeps its size");
+        log.expect(std::filesystem::status(list, error).permissions() == std::filesystem::perms::none,
+            "the list is still the unreadable file");
+        return log.problems();
+    }()));
 }
 
 TEST_F(ProfilesControllerTest, AddingValidatesSavesAndOpensTheNewBook)

@@ -40,6 +40,36 @@ TEST_F(InstanceServerTest, TheHolderShowsItsWindowBeforeItAnswers)
     EXPECT_FALSE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
 
+// A launch at the same instant as the holder asks while the holder is still loading its book: the
+// channel is there already, and the request waits, unread, until the window exists, then is answered.
+TEST(InstanceServerStart, ARequestMadeBeforeTheWindowExistsIsAnsweredOnceItDoes)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("canale"));
+    int shown = 0;
+    InstanceServer server(nullptr, [] { return false; });
+    ASSERT_TRUE(server.listen(name));
+    auto answer = std::async(std::launch::async, [&] { return InstanceServer::askToShow(name, 20'000); });
+    // The holder's event loop runs meanwhile (as a nested loop of its start-up might): nothing is answered.
+    QTest::qWait(300);
+    EXPECT_NE(answer.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    server.setShow([&] { ++shown; });
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20'000));
+    EXPECT_EQ(answer.get(), InstanceServer::Answer::shown);
+    EXPECT_EQ(shown, 1);
+}
+
+// Without the lock (a read-only data folder), a channel another instance listens on is left to it.
+TEST_F(InstanceServerTest, WithoutTheLockALiveChannelIsNotTakenOver)
+{
+    ASSERT_TRUE(server.listen(name));
+    InstanceServer second([] {}, [] { return false; });
+    EXPECT_FALSE(second.listen(name, false));
+    EXPECT_EQ(ask(), InstanceServer::Answer::shown);
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(InstanceServerTest, AQuittingHolderDoesNotAnswer)
 {
     ASSERT_TRUE(server.listen(name));

@@ -1,0 +1,73 @@
+"""Two launches at the same instant on one data folder, several times over: whichever comes second hands over
+to the first (its window comes forward) and exits 0 at once, however their starts interleave; one window
+stays, and one SIGTERM ends it with the book saved."""
+
+import os
+import subprocess
+import time
+
+import pyatspi
+
+from e2e_support import application, check, descendants, main, showing, wait_for
+
+ROUNDS = 5
+
+
+def frames(app):
+    return [f for f in descendants(app, pyatspi.ROLE_FRAME) if showing(f)]
+
+
+def orvanta_apps():
+    desktop = pyatspi.Registry.getDesktop(0)
+    return [a for a in desktop if a is not None and a.name and "orvanta" in a.name.lower()]
+
+
+def one_round(session, number):
+    # Started back to back, as a double click on the launcher would: neither has the lock yet.
+    first = subprocess.Popen([session.program], env=session.env)
+    second = subprocess.Popen([session.program], env=session.env)
+    launches = [first, second]
+    try:
+        run_round(session, number, first, second)
+    finally:
+        for launch in launches:
+            if launch.poll() is None:
+                launch.kill()
+                launch.wait()
+
+
+def run_round(session, number, first, second):
+    launches = [first, second]
+    started = time.monotonic()
+
+    def one_ended():
+        ended = [p for p in launches if p.poll() is not None]
+        return ended[0] if ended else None
+
+    ended = wait_for(one_ended, timeout=120, what="one of the two launches to hand over (round %d)" % number)
+    waited = time.monotonic() - started
+    running = second if ended is first else first
+    check(ended.returncode == 0, "round %d: the launch that handed over exits 0, not %r" % (number, ended.returncode))
+    check(running.poll() is None, "round %d: the other keeps running" % number)
+
+    app = application()
+    wait_for(lambda: frames(app), what="round %d: the running window" % number)
+    check(len(orvanta_apps()) == 1, "round %d: one Orvanta on the bus, not %d" % (number, len(orvanta_apps())))
+    print("round %d: handed over after %.1f s" % (number, waited))
+
+    running.terminate()
+    code = running.wait(timeout=90)
+    check(code == 0, "round %d: SIGTERM ends the running one with 0, not %r" % (number, code))
+    check(not os.path.exists(os.path.join(session.data, ".orvanta.lock")), "round %d: the lock is freed" % number)
+    wait_for(lambda: not orvanta_apps(), what="round %d: the window to leave the bus" % number)
+
+
+def scenario(session):
+    session.write_book({"version": 7, "transactions": []})
+    for number in range(1, ROUNDS + 1):
+        one_round(session, number)
+    check(session.read_book()["version"] == 7, "the book is a valid ledger file")
+
+
+if __name__ == "__main__":
+    main(scenario)

@@ -52,12 +52,13 @@ std::map<std::string, Outcomes> expectedOutcomes()
             {"", "Non riesco a leggere il contenuto della cartella «Allegati»: " + linkError() + ".",
                 copyError("Allegati", linkError()), "", {}}},
         {"links inside the attachments folder", {"", "", "", "", {}}},
+        // A link is named as one, with where it points ("fuori/" stands for the outside folder).
         {"ledger file linked elsewhere",
-            {readError("movimenti.json", linkError()), "", copyError("movimenti.json", linkError()), "", {}}},
+            {"linked:fuori/altro.json", "", copyError("movimenti.json", linkError()), "", {}}},
         {"ledger file is a pipe",
             {readError("movimenti.json", notAFileError()), "", copyError("movimenti.json", notAFileError()), "", {}}},
         {"ledger file linked to /dev/zero",
-            {readError("movimenti.json", linkError()), "", copyError("movimenti.json", linkError()), "", {}}},
+            {"linked:/dev/zero", "", copyError("movimenti.json", linkError()), "", {}}},
         {"backup's ledger file is a pipe", {"", "", "", copyError("movimenti.json", notAFileError()), {}}},
         {"backup's ledger file linked elsewhere", {"", "", "", copyError("movimenti.json", linkError()), {}}},
         {"backup's owner record is a pipe", {"", "", "", "", {}}},
@@ -117,7 +118,14 @@ void runCase(const HostileFolder& hostile, const std::optional<Uuid>& profileID)
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_FALSE(listed.front().profileID.has_value());
 
-    EXPECT_EQ(outcomeOf([&] { ledger.load(); }), expected.load) << "load";
+    std::string expectedLoad = expected.load;
+    if (expectedLoad.starts_with("linked:")) {
+        std::filesystem::path target = expectedLoad.substr(7);
+        if (target.is_relative())
+            target = root.path() / target;
+        expectedLoad = LedgerLinkError(target).what();
+    }
+    EXPECT_EQ(outcomeOf([&] { ledger.load(); }), expectedLoad) << "load";
     outsideIntact("load");
     EXPECT_EQ(outcomeOf([&] { attachments.removeUnreferenced({}, std::nullopt); }), expected.cleanUp) << "clean-up";
     outsideIntact("clean-up");

@@ -44,12 +44,19 @@ InstanceLock::Status InstanceLock::tryLock()
     }
     if (file_.tryLock(0)) {
         status_ = Status::locked;
-    } else if (file_.error() == QLockFile::LockFailedError) {
-        status_ = Status::heldElsewhere;
-    } else {
-        // QLockFile tells a permission problem apart only for some errors: ask the folder itself.
-        status_ = ::access(folder.c_str(), W_OK) != 0 && meansNotWritable(errno) ? Status::readOnly : Status::failed;
+        return status_;
     }
+    // QLockFile tells a permission problem apart only for some errors: the folder itself is asked. A lock
+    // file found in a folder nobody can write to (left there before it became read-only) cannot be
+    // taken over even when its process is gone, so it counts as read-only too; a running instance is
+    // still asked to show itself first.
+    const bool writable = ::access(folder.c_str(), W_OK) == 0 || !meansNotWritable(errno);
+    if (!writable)
+        status_ = Status::readOnly;
+    else if (file_.error() == QLockFile::LockFailedError)
+        status_ = Status::heldElsewhere;
+    else
+        status_ = Status::failed;
     return status_;
 }
 

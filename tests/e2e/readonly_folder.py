@@ -78,9 +78,11 @@ def scenario(session):
         check("sola lettura" in text and session.data in text, "the alert names the read-only folder: %r" % text)
         wait_for(lambda: shown(descendants(app, None, "Pane")), what="the book's movement in the list")
 
-        # A change: a new expense through the editor.
-        press(find_button(app, "Nuovo movimento"))
-        editor = wait_for(lambda: shown(descendants(app, pyatspi.ROLE_DIALOG, "Nuovo movimento")),
+        # A change: a new expense through the editor, opened by the page's "Uscita".
+        press(wait_for(lambda: [b for b in descendants(app, pyatspi.ROLE_PUSH_BUTTON, "Uscita") if showing(b)],
+                       what="the page's \"Uscita\" button")[0])
+        editor = wait_for(lambda: [d for d in shown(descendants(app, pyatspi.ROLE_DIALOG))
+                                   if descendants(d, pyatspi.ROLE_TEXT, "Importo (€)")],
                           what="the movement editor")[0]
         find(editor, pyatspi.ROLE_TEXT, "Importo (€)").queryEditableText().setTextContents("4,50")
         confirm = find_button(editor, "Aggiungi")

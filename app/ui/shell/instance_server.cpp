@@ -54,6 +54,14 @@ InstanceServer::InstanceServer(std::function<void()> show, std::function<bool()>
 
 bool InstanceServer::listen(const QString& name, bool holdsLock)
 {
+    if (!holdsLock) {
+        // Listening puts the new socket in place of whatever is at the name (Qt renames it there to set
+        // its permissions), so a live channel is looked for first.
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(probeTimeoutMs))
+            return false;
+    }
     if (server_->listen(name))
         return true;
     if (!holdsLock)

@@ -25,6 +25,8 @@ public:
     static inline const QByteArray shownAnswer = QByteArrayLiteral("shown\n");
     // How long a connection may take to send its request.
     static constexpr int requestTimeoutMs = 2000;
+    // How long a live channel may take to accept a connection before it counts as gone.
+    static constexpr int probeTimeoutMs = 1000;
 
     enum class Answer { shown, noAnswer };
 

@@ -91,6 +91,8 @@ TEST_F(ReadOnlyDataFolder, HoldsNoLockYetTheBookOpensAndAChangeSaysItWasNotSaved
     book.transactions.push_back(testing_support::expense("12.50", calendar.date(2026, 3, 2, 12)));
     writeBook(book);
     const std::string before = orvanta::testing::readText(ledgerFile());
+    // A lock left by a process that ended before the folder became read-only cannot be taken over.
+    orvanta::testing::writeText(root() / ".orvanta.lock", "999999999\norvanta-tests\naltro\n");
     orvanta::testing::giveToCheckUser(root());
     std::filesystem::permissions(root(),
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec | std::filesystem::perms::group_read

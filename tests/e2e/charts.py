@@ -65,9 +65,9 @@ def scenario(session):
     # Each chart reads as a list of its marks with their figures.
     chart = find(app, pyatspi.ROLE_LIST, "Grafico a barre delle uscite per categoria")
     marks = [chart.getChildAtIndex(i).name for i in range(chart.childCount)]
-    check(marks == ["Casa: 120,50\u00a0€ · 80%", "Spesa: 30,00\u00a0€ · 20%"], "the bars as read: %r" % marks)
+    check(marks == ["Casa: 120,50\u00a0€ · 80%", "Spesa alimentare: 30,00\u00a0€ · 20%"], "the bars as read: %r" % marks)
     donut = find(app, pyatspi.ROLE_LIST, "Grafico a torta delle uscite per categoria")
-    check(donut.childCount == 2 and donut.getChildAtIndex(1).name == "Spesa: 30,00\u00a0€ · 20%",
+    check(donut.childCount == 2 and donut.getChildAtIndex(1).name == "Spesa alimentare: 30,00\u00a0€ · 20%",
           "the slices as read: %r" % [donut.getChildAtIndex(i).name for i in range(donut.childCount)])
     bars = find(app, pyatspi.ROLE_RADIO_BUTTON, "Barre")
     press(bars)

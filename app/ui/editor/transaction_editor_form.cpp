@@ -9,7 +9,7 @@
 #include "app/ui/editor/transaction_editor.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/movements/account_picker.h"
-#include "app/ui/movements/eliding_combo_box.h"
+#include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/grouped_form.h"

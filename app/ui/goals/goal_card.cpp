@@ -6,7 +6,7 @@
 #include "app/ui/goals/contribution_form.h"
 #include "app/ui/goals/contribution_history_view.h"
 #include "app/ui/goals/contribution_list_model.h"
-#include "app/ui/goals/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/goals/goal_progress_bar.h"
 #include "app/ui/goals/goal_status.h"
 #include "app/ui/theme/text_styles.h"
@@ -44,7 +44,7 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
     , model_(model)
     , goal_(goal)
     , symbol_(new SymbolView(QString::fromStdString(goal.symbol), headlineSymbolSize))
-    , name_(new ElidedLabel(TextStyle::headline))
+    , name_(new ElidedLabel({}, TextStyle::headline))
     , amounts_(new PlainLabel({}, TextStyle::title3))
     , bar_(new GoalProgressBar)
     , statusSymbol_(new SymbolView(QStringLiteral("clock"), calloutSymbolSize))
@@ -115,7 +115,7 @@ void GoalCard::refresh()
     const Instant now = model_.now();
     shownAt_ = now;
     const QString name = QString::fromStdString(goal_.name);
-    name_->setFullText(name);
+    name_->setText(name);
     symbol_->setSymbol(QString::fromStdString(goal_.symbol));
     amounts_->setText(appText("%@ su %@", {textArg(fmt::euro(goal_.savedAmount())), textArg(fmt::euro(goal_.target))}));
     bar_->setProgress(goal_.progress(), goalBarColor(goal_, palette, appearance));

@@ -10,7 +10,7 @@
 #include "app/ui/import/import_texts.h"
 #include "app/ui/import/import_view.h"
 #include "app/ui/movements/account_picker.h"
-#include "app/ui/movements/eliding_combo_box.h"
+#include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/grouped_form.h"

@@ -6,7 +6,7 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
-#include "app/ui/wealth/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_label.h"
 #include "core/subscription_rule.h"

@@ -4,7 +4,7 @@
 // the picker never corrects it. It follows the book's accounts as they change. A choice made in any way
 // (the mouse, the keyboard, a screen reader setting the current item) is the user's.
 
-#include "app/ui/movements/eliding_combo_box.h"
+#include "app/ui/widgets/eliding_combo_box.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
-#include "app/ui/movements/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/movements/tile_layout.h"
 #include "app/ui/widgets/icon_badge.h"
 #include "app/ui/widgets/plain_text.h"
@@ -38,6 +38,7 @@ StatTile::StatTile(const QString& label, const QString& symbol, const QColor& ti
     changeRow->addWidget(arrow_, 0, Qt::AlignVCenter);
     changeRow->addWidget(change_, 1);
     change_->setMinimumWidth(0);
+    change_->setSecondary(true);
     change_->setFixedHeight(line);
     column->addLayout(changeRow);
     setAccessibleName(label);
@@ -62,7 +63,7 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
 {
     if (!delta) {
         // A blank line keeps every tile as tall as the others; nothing for a screen reader to say.
-        change_->setFullText(QStringLiteral(" "));
+        change_->setText(QStringLiteral(" "));
         change_->setAccessibleName({});
         arrow_->hide();
         arrowSymbol_.clear();
@@ -77,7 +78,7 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
     arrow_->show();
     const QString percent = fmt::percent(std::fabs(delta->change));
     // One line: cut where a narrow card ends, whole in the tooltip.
-    change_->setFullText(appText("%@ rispetto a %@", {textArg(percent), textArg(delta->period)}));
+    change_->setText(appText("%@ rispetto a %@", {textArg(percent), textArg(delta->period)}));
     // The arrow alone shows the direction; a screen reader hears it.
     change_->setAccessibleName(delta->change > 0
             ? appText("%@ in più rispetto a %@", {textArg(percent), textArg(delta->period)})
@@ -96,7 +97,7 @@ QLabel* StatTile::changeLabel() const
 
 QString StatTile::changeText() const
 {
-    return change_->fullText();
+    return change_->text();
 }
 
 } // namespace orvanta::ui

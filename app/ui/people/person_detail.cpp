@@ -6,7 +6,7 @@
 #include "app/ui/people/balance_text.h"
 #include "app/ui/people/shared_history_model.h"
 #include "app/ui/people/shared_history_view.h"
-#include "app/ui/wealth/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"

@@ -3,7 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/named_colors.h"
-#include "app/ui/wealth/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/widgets/icon_badge.h"
 #include "app/ui/widgets/plain_text.h"
 

@@ -4,8 +4,8 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/format/screen_format.h"
 #include "app/ui/icons/symbol_icons.h"
-#include "app/ui/movements/elided_label.h"
-#include "app/ui/movements/eliding_combo_box.h"
+#include "app/ui/widgets/elided_label.h"
+#include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/plain_text.h"
@@ -66,7 +66,8 @@ void QuickAddView::buildHeader()
     auto* profileLine = new QHBoxLayout;
     profileLine->setSpacing(4);
     profileSymbol_ = new SymbolView(QStringLiteral("person.crop.circle"), captionSymbolSize, std::nullopt, this);
-    profileName_ = new ElidedLabel({}, TextStyle::caption, Qt::ElideRight, this);
+    profileName_ = new ElidedLabel({}, TextStyle::caption, this);
+    profileName_->setSecondary(true);
     profileName_->setObjectName(QStringLiteral("profileName"));
     profileLine->addWidget(profileSymbol_);
     profileLine->addWidget(profileName_, 1);
@@ -223,7 +224,7 @@ void QuickAddView::updateBalance()
 void QuickAddView::updateProfileLine()
 {
     const std::optional<ManagedProfile>& profile = model_->profile();
-    profileName_->setFullText(profile ? QString::fromStdString(profile->displayName()) : QString());
+    profileName_->setText(profile ? QString::fromStdString(profile->displayName()) : QString());
     profileName_->setVisible(profile.has_value());
     profileSymbol_->setVisible(profile.has_value());
 }

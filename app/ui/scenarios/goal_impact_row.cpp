@@ -3,7 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/scenarios/scenario_result_card.h"
 #include "app/ui/theme/text_styles.h"
-#include "app/ui/wealth/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
 

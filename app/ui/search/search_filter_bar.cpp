@@ -6,7 +6,7 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/search/actions_menu_button.h"
 #include "app/ui/search/category_filter_button.h"
-#include "app/ui/search/eliding_combo_box.h"
+#include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/search/flow_layout.h"
 #include "app/ui/widgets/day_field.h"
 #include "app/ui/widgets/plain_text.h"
@@ -75,7 +75,12 @@ SearchFilterBar::SearchFilterBar(LedgerViewModel& model, QWidget* parent)
     , min_(new QLineEdit)
     , max_(new QLineEdit)
     , attachments_(new QCheckBox(appText("Solo con allegati")))
-    , account_(new ElidingComboBox)
+    , account_([] {
+        auto* picker = new ElidingComboBox;
+        // The filter row wraps rather than grows: a long account name is cut on the picker's face.
+        picker->setMaximumHintWidth(240);
+        return picker;
+    }())
     , reset_(new QPushButton(appText("Azzera i filtri")))
 {
     setObjectName(QStringLiteral("searchFilters"));

@@ -3,7 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
 #include "app/ui/format/screen_format.h"
-#include "app/ui/wealth/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/wealth/row_icon_button.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"

@@ -4,7 +4,7 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/format/screen_format.h"
 #include "app/ui/theme/text_styles.h"
-#include "app/ui/wealth/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/wealth/plan_header.h"
 #include "app/ui/wealth/row_icon_button.h"
 #include "app/ui/widgets/plain_text.h"

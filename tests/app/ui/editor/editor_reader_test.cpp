@@ -6,7 +6,7 @@
 #include "app/ui/editor/category_grid.h"
 #include "app/ui/editor/category_tile.h"
 #include "app/ui/editor/split_section.h"
-#include "app/ui/movements/eliding_combo_box.h"
+#include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/plain_text.h"
 #include "tests/app/ui/editor/editor_test_support.h"

@@ -5,7 +5,7 @@
 
 #include "app/ui/goals/contribution_history_view.h"
 #include "app/ui/goals/contribution_list_model.h"
-#include "app/ui/goals/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/goals/goal_card.h"
 #include "app/ui/goals/goal_progress_bar.h"
 #include "app/ui/widgets/plain_text.h"
@@ -54,7 +54,7 @@ TEST_F(GoalCardReadingTest, ANameOfAnyLengthLeavesTheAmountsAndActionsAtTheTrail
         if (length == 300)
             EXPECT_TRUE(label->isElided());
         if (label->isElided()) {
-            EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
             EXPECT_EQ(label->toolTip(), ui::plainToolTip(QString::fromStdString(name)));
         } else {
             EXPECT_EQ(label->text(), QString::fromStdString(name));

@@ -4,7 +4,7 @@
 
 #include "app/ui/goals/contribution_history_view.h"
 #include "app/ui/goals/contribution_list_model.h"
-#include "app/ui/goals/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/goals/goal_card.h"
 #include "app/ui/goals/goal_editor.h"
 #include "app/ui/goals/goal_progress_bar.h"

@@ -6,7 +6,7 @@
 #include "app/ui/people/person_detail.h"
 #include "app/ui/widgets/empty_state_view.h"
 #include "app/ui/widgets/plain_text.h"
-#include "app/ui/wealth/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "tests/app/ui/people/people_test_support.h"
 
 #include <QAbstractItemModelTester>

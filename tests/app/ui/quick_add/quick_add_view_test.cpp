@@ -4,7 +4,8 @@
 
 #include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
-#include "app/ui/movements/eliding_combo_box.h"
+#include "app/ui/widgets/elided_label.h"
+#include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/quick_add/quick_add_view.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/segmented_control.h"
@@ -286,9 +287,10 @@ TEST_F(QuickAddViewTest, LongNamesAreCutInsideTheFormAndReadWhole)
 
     EXPECT_EQ(view->QWidget::width(), ui::QuickAddView::width);
     EXPECT_TRUE(everythingInside(*view));
-    const auto* name = view->findChild<QLabel*>(QStringLiteral("profileName"));
+    const auto* name = view->findChild<ui::ElidedLabel*>(QStringLiteral("profileName"));
+    ASSERT_NE(name, nullptr);
     const QString whole = QString::fromStdString(profile.displayName());
-    EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+    EXPECT_TRUE(name->shownText().endsWith(QChar(0x2026))) << name->shownText().toStdString();
     EXPECT_EQ(name->accessibleName(), whole);
     EXPECT_EQ(name->toolTip(), ui::plainToolTip(whole));
     EXPECT_TRUE(picker->shownText().endsWith(QChar(0x2026))) << picker->shownText().toStdString();

@@ -3,14 +3,17 @@
 // elided at their end, with the whole name in a tooltip; the page never grows wider than its window.
 
 #include "app/ui/search/category_filter_button.h"
-#include "app/ui/search/eliding_combo_box.h"
 #include "app/ui/search/menu_names.h"
 #include "app/ui/search/search_filter_bar.h"
 #include "app/ui/widgets/day_field.h"
+#include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/widgets/plain_text.h"
 #include "tests/app/ui/search/search_test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -70,9 +73,12 @@ TEST_F(SearchLongNamesTest, LongNamesInTheMenusAndPickerElideWithTheWholeNameInT
         auto* accounts = qobject_cast<ui::ElidingComboBox*>(content->filters()->accountPicker());
         ASSERT_TRUE(accounts);
         accounts->setCurrentIndex(2);
-        EXPECT_LE(accounts->sizeHint().width(), ui::ElidingComboBox::maximumHintWidth);
+        EXPECT_LE(accounts->sizeHint().width(), accounts->maximumHintWidth());
         EXPECT_EQ(accounts->currentText(), whole) << "a reader hears the whole name";
-        EXPECT_EQ(accounts->shownText() != whole, !accounts->toolTip().isEmpty());
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), accounts->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(accounts, &help);
+        EXPECT_EQ(QToolTip::text(), ui::plainToolTip(whole)) << "the tooltip shows the whole name";
+        QToolTip::hideText();
 
         // The page keeps to its window.
         EXPECT_LE(content->minimumSizeHint().width(), window.width());

@@ -9,7 +9,7 @@
 #include "app/ui/wealth/wealth_tile.h"
 #include "app/ui/widgets/day_field.h"
 #include "app/ui/widgets/plain_text.h"
-#include "app/ui/wealth/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "core/core_texts.h"
 #include "core/formatting.h"
 #include "tests/app/ui/wealth/wealth_test_support.h"

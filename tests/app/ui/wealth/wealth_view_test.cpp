@@ -10,7 +10,7 @@
 #include "app/ui/wealth/net_worth_chart.h"
 #include "app/ui/wealth/wealth_tile.h"
 #include "app/ui/widgets/plain_text.h"
-#include "app/ui/wealth/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "tests/app/ui/wealth/wealth_test_support.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/ui/wealth/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 
 #include "app/ui/theme/theme_manager.h"
 
@@ -12,12 +12,17 @@ ElidedLabel::ElidedLabel(const QString& text, TextStyle style, QWidget* parent)
     : PlainLabel(text, style, parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setAccessibleName(text);
     updateToolTip();
 }
 
 void ElidedLabel::setText(const QString& text)
 {
+    // The accessible name follows the text unless a screen gave the label a name of its own.
+    const bool nameFollows = accessibleName().isEmpty() || accessibleName() == PlainLabel::text();
     PlainLabel::setText(text);
+    if (nameFollows)
+        setAccessibleName(text);
     updateToolTip();
 }
 
@@ -25,6 +30,13 @@ void ElidedLabel::setSecondary(bool secondary)
 {
     secondary_ = secondary;
     applyColor();
+}
+
+void ElidedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    mode_ = mode;
+    update();
+    updateToolTip();
 }
 
 void ElidedLabel::applyColor()
@@ -49,7 +61,7 @@ QString ElidedLabel::oneLine() const
 
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(oneLine(), Qt::ElideRight, contentsRect().width());
+    return fontMetrics().elidedText(oneLine(), mode_, contentsRect().width());
 }
 
 bool ElidedLabel::isElided() const

@@ -16,6 +16,11 @@ public:
 
     explicit ElidingComboBox(QWidget* parent = nullptr);
 
+    // Caps the width the picker asks for, where a row of filters must not grow with a long name.
+    void setMaximumHintWidth(int width);
+    int maximumHintWidth() const { return maximumHintWidth_; }
+
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The chosen name as the face shows it now.
     QString shownText() const;
@@ -23,6 +28,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int maximumHintWidth_ = QWIDGETSIZE_MAX;
 };
 
 } // namespace orvanta::ui

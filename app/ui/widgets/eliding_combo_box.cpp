@@ -1,4 +1,4 @@
-#include "app/ui/movements/eliding_combo_box.h"
+#include "app/ui/widgets/eliding_combo_box.h"
 
 #include "app/ui/widgets/plain_text.h"
 
@@ -15,6 +15,19 @@ ElidingComboBox::ElidingComboBox(QWidget* parent)
 {
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setMinimumContentsLength(minimumCharacters);
+}
+
+void ElidingComboBox::setMaximumHintWidth(int width)
+{
+    maximumHintWidth_ = width;
+    updateGeometry();
+}
+
+QSize ElidingComboBox::sizeHint() const
+{
+    QSize hint = QComboBox::sizeHint();
+    hint.setWidth(std::min(hint.width(), maximumHintWidth_));
+    return hint;
 }
 
 QSize ElidingComboBox::minimumSizeHint() const

@@ -1,6 +1,7 @@
 """Two launches at the same instant on one data folder, several times over: whichever comes second hands over
 to the first (its window comes forward) and exits 0 at once, however their starts interleave; one window
-stays, and one SIGTERM ends it with the book saved."""
+stays, and one SIGTERM ends it with the book saved. The same on a read-only data folder, where neither can
+hold the lock."""
 
 import os
 import subprocess
@@ -9,6 +10,7 @@ import time
 import pyatspi
 
 from e2e_support import application, check, descendants, main, showing, wait_for
+from readonly_folder import make_read_only, make_writable
 
 ROUNDS = 5
 
@@ -22,13 +24,13 @@ def orvanta_apps():
     return [a for a in desktop if a is not None and a.name and "orvanta" in a.name.lower()]
 
 
-def one_round(session, number):
+def one_round(session, number, read_only=False):
     # Started back to back, as a double click on the launcher would: neither has the lock yet.
     first = subprocess.Popen([session.program], env=session.env)
     second = subprocess.Popen([session.program], env=session.env)
     launches = [first, second]
     try:
-        run_round(session, number, first, second)
+        run_round(session, number, first, second, read_only)
     finally:
         for launch in launches:
             if launch.poll() is None:
@@ -36,7 +38,7 @@ def one_round(session, number):
                 launch.wait()
 
 
-def run_round(session, number, first, second):
+def run_round(session, number, first, second, read_only):
     launches = [first, second]
     started = time.monotonic()
 
@@ -58,7 +60,8 @@ def run_round(session, number, first, second):
     running.terminate()
     code = running.wait(timeout=90)
     check(code == 0, "round %d: SIGTERM ends the running one with 0, not %r" % (number, code))
-    check(not os.path.exists(os.path.join(session.data, ".orvanta.lock")), "round %d: the lock is freed" % number)
+    if not read_only:
+        check(not os.path.exists(os.path.join(session.data, ".orvanta.lock")), "round %d: the lock is freed" % number)
     wait_for(lambda: not orvanta_apps(), what="round %d: the window to leave the bus" % number)
 
 
@@ -67,6 +70,17 @@ def scenario(session):
     for number in range(1, ROUNDS + 1):
         one_round(session, number)
     check(session.read_book()["version"] == 7, "the book is a valid ledger file")
+
+    before = open(session.ledger_file(), "rb").read()
+    if not make_read_only(session.data):
+        print("the folder cannot be made read-only here (no immutable flag): read-only rounds skipped")
+        return
+    try:
+        for number in range(ROUNDS + 1, 2 * ROUNDS + 1):
+            one_round(session, number, read_only=True)
+    finally:
+        make_writable(session.data)
+    check(open(session.ledger_file(), "rb").read() == before, "the read-only book is as it was")
 
 
 if __name__ == "__main__":

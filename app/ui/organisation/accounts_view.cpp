@@ -6,20 +6,14 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/organisation/account_editor.h"
 #include "app/ui/organisation/account_row.h"
-#include "app/ui/organisation/row_divider.h"
-#include "app/ui/theme/theme_manager.h"
-#include "app/ui/widgets/card_frame.h"
+#include "app/ui/organisation/row_card.h"
 #include "app/ui/widgets/confirmation.h"
 #include "app/ui/widgets/plain_text.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -49,11 +43,10 @@ Decimal balanceOf(const BalanceDictionary& balances, const std::string& id)
 } // namespace
 
 AccountsView::AccountsView(LedgerViewModel& model, QWidget* parent)
-    : QWidget(parent)
+    : OrganisationPage(parent)
     , model_(model)
     , new_(new QPushButton(icons::symbolIcon(QStringLiteral("plus.rectangle.on.rectangle")), appText("Nuovo conto")))
-    , card_(new CardFrame(cardRadius))
-    , rows_(new QVBoxLayout(card_))
+    , card_(new RowCard(cardRadius, 4, dividerInset))
     , total_(new PlainLabel({}, TextStyle::callout))
 {
     setObjectName(QStringLiteral("accountsView"));
@@ -67,8 +60,6 @@ AccountsView::AccountsView(LedgerViewModel& model, QWidget* parent)
     header->setContentsMargins(4, 0, 0, 0);
     card_->setObjectName(QStringLiteral("accountsCard"));
     card_->setAccessibleName(appText("Saldo attuale"));
-    rows_->setContentsMargins(0, 4, 0, 4);
-    rows_->setSpacing(0);
     auto* note = new SecondaryLabel(
         appText("Il saldo è il saldo iniziale più tutti i movimenti del conto."), TextStyle::footnote);
     note->setObjectName(QStringLiteral("sectionFooter"));
@@ -96,19 +87,7 @@ AccountsView::AccountsView(LedgerViewModel& model, QWidget* parent)
     column->addLayout(footer);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("accountsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The rows' controls take the Tab stops; the area itself would take one that shows nothing.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    setScrolledContent(content, "accountsScroll");
 
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &AccountsView::scheduleRefresh);
     refreshNow();
@@ -136,12 +115,13 @@ void AccountsView::refreshNow()
     Decimal total(0);
     for (const Account& account : book.accounts) {
         ids.push_back(account.id);
-        AccountRow*& row = rowsByID_[account.id];
+        auto* row = card_->rowAs<AccountRow>(account.id);
         if (!row) {
-            row = new AccountRow(account, card_);
+            row = new AccountRow(account);
             connect(
                 row, &AccountRow::editRequested, this, [this](const Account& a) { openEditor(AccountDraft::of(a)); });
             connect(row, &AccountRow::deleteRequested, this, &AccountsView::requestDeletion);
+            card_->addRow(account.id, row);
         } else if (!(row->account() == account)) {
             row->setAccount(account);
         }
@@ -151,38 +131,7 @@ void AccountsView::refreshNow()
         row->setFigures(countOf(account.id), balance);
     }
     total_->setText(appText("Totale %@", {textArg(fmt::euro(total))}));
-    for (auto it = rowsByID_.begin(); it != rowsByID_.end();) {
-        if (std::find(ids.begin(), ids.end(), it->first) != ids.end()) {
-            ++it;
-            continue;
-        }
-        it->second->hide();
-        it->second->deleteLater();
-        it = rowsByID_.erase(it);
-    }
-    if (ids == ids_)
-        return;
-    ids_ = std::move(ids);
-    layOutRows();
-}
-
-void AccountsView::layOutRows()
-{
-    while (rows_->count() > 0)
-        delete rows_->takeAt(0);
-    for (QWidget* divider : dividers_)
-        delete divider;
-    dividers_.clear();
-    for (std::size_t i = 0; i < ids_.size(); ++i) {
-        if (i > 0) {
-            auto* divider = new RowDivider(dividerInset, card_);
-            dividers_.push_back(divider);
-            rows_->addWidget(divider);
-        }
-        AccountRow* row = rowsByID_[ids_[i]];
-        rows_->addWidget(row);
-        row->show();
-    }
+    card_->arrange(std::move(ids));
 }
 
 std::size_t AccountsView::countOf(const std::string& id) const
@@ -193,8 +142,12 @@ std::size_t AccountsView::countOf(const std::string& id) const
 
 AccountRow* AccountsView::row(const std::string& id) const
 {
-    const auto found = rowsByID_.find(id);
-    return found == rowsByID_.end() ? nullptr : found->second;
+    return card_->rowAs<AccountRow>(id);
+}
+
+const std::vector<std::string>& AccountsView::shownIDs() const
+{
+    return card_->ids();
 }
 
 AccountEditor* AccountsView::editor() const
@@ -231,22 +184,6 @@ void AccountsView::requestDeletion(const Account& account)
             if (std::optional<QString> error = model_.deleteAccount(id))
                 model_.setErrorMessage(std::move(error));
         });
-}
-
-void AccountsView::paintEvent(QPaintEvent*)
-{
-    const ThemePalette& palette = themePalette();
-    if (!palette.isCustom)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.windowBackground.color());
-}
-
-void AccountsView::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
-        update();
 }
 
 } // namespace orvanta::ui

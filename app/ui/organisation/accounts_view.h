@@ -8,12 +8,11 @@
 // account id across updates.
 
 #include "app/ui/organisation/account_draft.h"
+#include "app/ui/organisation/organisation_page.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,7 +20,6 @@
 class QLabel;
 class QMessageBox;
 class QPushButton;
-class QVBoxLayout;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -31,9 +29,9 @@ namespace orvanta::ui {
 
 class AccountEditor;
 class AccountRow;
-class CardFrame;
+class RowCard;
 
-class AccountsView : public QWidget {
+class AccountsView : public OrganisationPage {
     Q_OBJECT
 public:
     explicit AccountsView(LedgerViewModel& model, QWidget* parent = nullptr);
@@ -48,29 +46,20 @@ public:
 
     AccountRow* row(const std::string& id) const;
     // Row ids, top to bottom.
-    const std::vector<std::string>& shownIDs() const { return ids_; }
+    const std::vector<std::string>& shownIDs() const;
     QLabel* totalLabel() const { return total_; }
     QPushButton* newAccountButton() const { return new_; }
     AccountEditor* editor() const;
     QMessageBox* confirmation() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
     void scheduleRefresh();
-    void layOutRows();
     std::size_t countOf(const std::string& id) const;
 
     LedgerViewModel& model_;
     QPushButton* new_;
-    CardFrame* card_;
-    QVBoxLayout* rows_;
+    RowCard* card_;
     QLabel* total_;
-    std::vector<std::string> ids_;
-    std::vector<QWidget*> dividers_;
-    std::map<std::string, AccountRow*> rowsByID_;
     std::unordered_map<std::string, std::size_t> counts_;
     std::int64_t countsRevision_ = -1;
     QPointer<AccountEditor> editor_;

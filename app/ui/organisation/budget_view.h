@@ -5,12 +5,10 @@
 // are kept by category id, so a save or a month switch leaves focus and typed text where they are.
 // The page changes the book only through the model's setBudget, one row at a time.
 
-#include <QWidget>
-#include <map>
+#include "app/ui/organisation/organisation_page.h"
+
 #include <string>
 #include <vector>
-
-class QVBoxLayout;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -20,9 +18,9 @@ namespace orvanta::ui {
 
 class BudgetRow;
 class BudgetSummary;
-class CardFrame;
+class RowCard;
 
-class BudgetView : public QWidget {
+class BudgetView : public OrganisationPage {
     Q_OBJECT
 public:
     explicit BudgetView(LedgerViewModel& model, QWidget* parent = nullptr);
@@ -33,11 +31,9 @@ public:
     BudgetSummary* summary() const { return summary_; }
     BudgetRow* row(const std::string& categoryID) const;
     // Row ids, top to bottom.
-    const std::vector<std::string>& shownIDs() const { return ids_; }
+    const std::vector<std::string>& shownIDs() const;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -46,11 +42,7 @@ private:
 
     LedgerViewModel& model_;
     BudgetSummary* summary_;
-    CardFrame* card_;
-    QVBoxLayout* rows_;
-    std::map<std::string, BudgetRow*> byID_;
-    std::vector<std::string> ids_;
-    std::vector<QWidget*> dividers_;
+    RowCard* card_;
     bool pending_ = false;
 };
 

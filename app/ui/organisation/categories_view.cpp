@@ -5,19 +5,14 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/organisation/category_editor.h"
 #include "app/ui/organisation/category_row.h"
-#include "app/ui/organisation/row_divider.h"
-#include "app/ui/theme/theme_manager.h"
-#include "app/ui/widgets/card_frame.h"
+#include "app/ui/organisation/row_card.h"
 #include "app/ui/widgets/confirmation.h"
 #include "app/ui/widgets/plain_text.h"
 #include "core/custom_categories.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orvanta::ui {
@@ -30,9 +25,11 @@ constexpr int dividerInset = 42; // under the name, past the badge
 } // namespace
 
 CategoriesView::CategoriesView(LedgerViewModel& model, QWidget* parent)
-    : QWidget(parent)
+    : OrganisationPage(parent)
     , model_(model)
     , new_(new QPushButton(icons::symbolIcon(QStringLiteral("folder.badge.plus")), appText("Nuova categoria")))
+    , expenses_(new RowCard(cardRadius, 4, dividerInset))
+    , income_(new RowCard(cardRadius, 4, dividerInset))
 {
     setObjectName(QStringLiteral("categoriesView"));
     setAccessibleName(appText("Categorie"));
@@ -54,25 +51,13 @@ CategoriesView::CategoriesView(LedgerViewModel& model, QWidget* parent)
     column->addWidget(makeSection(income_, appText("Entrate"), "incomeCategories"));
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("categoriesScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The rows' controls take the Tab stops; the area itself would take one that shows nothing.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    setScrolledContent(content, "categoriesScroll");
 
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &CategoriesView::scheduleRefresh);
     refreshNow();
 }
 
-QWidget* CategoriesView::makeSection(Section& section, const QString& title, const char* name)
+QWidget* CategoriesView::makeSection(RowCard* card, const QString& title, const char* name)
 {
     auto* block = new QWidget;
     block->setObjectName(QLatin1String(name));
@@ -80,15 +65,11 @@ QWidget* CategoriesView::makeSection(Section& section, const QString& title, con
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    section.header = new SecondaryLabel(title, TextStyle::headline);
-    section.header->setObjectName(QStringLiteral("sectionHeader"));
-    section.header->setContentsMargins(4, 0, 0, 0);
-    section.card = new CardFrame(cardRadius);
-    section.rows = new QVBoxLayout(section.card);
-    section.rows->setContentsMargins(0, 4, 0, 4);
-    section.rows->setSpacing(0);
-    column->addWidget(section.header);
-    column->addWidget(section.card);
+    auto* header = new SecondaryLabel(title, TextStyle::headline);
+    header->setObjectName(QStringLiteral("sectionHeader"));
+    header->setContentsMargins(4, 0, 0, 0);
+    column->addWidget(header);
+    column->addWidget(card);
     return block;
 }
 
@@ -107,61 +88,29 @@ void CategoriesView::refreshNow()
         counts_ = transactionCountsByCategory(model_.ledger());
         countsRevision_ = model_.ledgerRevision();
     }
-    refreshSection(expenses_, TransactionKind::expense);
-    refreshSection(income_, TransactionKind::income);
-    // Rows of categories the book no longer has.
-    for (auto it = rows_.begin(); it != rows_.end();) {
-        const bool shown = std::find(expenses_.ids.begin(), expenses_.ids.end(), it->first) != expenses_.ids.end()
-            || std::find(income_.ids.begin(), income_.ids.end(), it->first) != income_.ids.end();
-        if (shown) {
-            ++it;
-            continue;
-        }
-        it->second->hide();
-        it->second->deleteLater();
-        it = rows_.erase(it);
-    }
+    refreshSection(*expenses_, TransactionKind::expense);
+    refreshSection(*income_, TransactionKind::income);
 }
 
-void CategoriesView::refreshSection(Section& section, TransactionKind kind)
+// A category never changes kind, so its row stays in its section's card.
+void CategoriesView::refreshSection(RowCard& card, TransactionKind kind)
 {
-    const std::vector<TransactionCategory> categories = model_.ledger().categories(kind);
     std::vector<std::string> ids;
-    ids.reserve(categories.size());
-    for (const TransactionCategory& category : categories)
+    for (const TransactionCategory& category : model_.ledger().categories(kind)) {
         ids.push_back(category.id);
-    const bool sameRows = ids == section.ids;
-    for (const TransactionCategory& category : categories) {
-        CategoryRow*& row = rows_[category.id];
+        auto* row = card.rowAs<CategoryRow>(category.id);
         if (!row) {
-            row = new CategoryRow(category, section.card);
+            row = new CategoryRow(category);
             connect(row, &CategoryRow::editRequested, this,
                 [this](const TransactionCategory& c) { openEditor(CategoryDraft::of(c)); });
             connect(row, &CategoryRow::deleteRequested, this, &CategoriesView::requestDeletion);
+            card.addRow(category.id, row);
         } else if (!(row->category() == category)) {
             row->setCategory(category);
         }
         row->setCount(countOf(category.id));
     }
-    if (sameRows)
-        return;
-    // Lay the rows out again in book order; rows already shown keep their widget (and focus).
-    while (section.rows->count() > 0)
-        delete section.rows->takeAt(0);
-    for (QWidget* divider : section.dividers)
-        delete divider;
-    section.dividers.clear();
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0) {
-            auto* divider = new RowDivider(dividerInset, section.card);
-            section.dividers.push_back(divider);
-            section.rows->addWidget(divider);
-        }
-        CategoryRow* row = rows_[ids[i]];
-        section.rows->addWidget(row);
-        row->show();
-    }
-    section.ids = std::move(ids);
+    card.arrange(std::move(ids));
 }
 
 std::size_t CategoriesView::countOf(const std::string& id) const
@@ -172,13 +121,14 @@ std::size_t CategoriesView::countOf(const std::string& id) const
 
 CategoryRow* CategoriesView::row(const std::string& id) const
 {
-    const auto found = rows_.find(id);
-    return found == rows_.end() ? nullptr : found->second;
+    if (auto* row = expenses_->rowAs<CategoryRow>(id))
+        return row;
+    return income_->rowAs<CategoryRow>(id);
 }
 
 std::vector<std::string> CategoriesView::shownIDs(TransactionKind kind) const
 {
-    return kind == TransactionKind::income ? income_.ids : expenses_.ids;
+    return kind == TransactionKind::income ? income_->ids() : expenses_->ids();
 }
 
 CategoryEditor* CategoriesView::editor() const
@@ -227,22 +177,6 @@ void CategoriesView::requestDeletion(const TransactionCategory& category)
             if (std::optional<QString> error = model_.deleteCustomCategory(id))
                 model_.setErrorMessage(std::move(error));
         });
-}
-
-void CategoriesView::paintEvent(QPaintEvent*)
-{
-    const ThemePalette& palette = themePalette();
-    if (!palette.isCustom)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.windowBackground.color());
-}
-
-void CategoriesView::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
-        update();
 }
 
 } // namespace orvanta::ui

@@ -7,20 +7,17 @@
 // come from one pass over the book per revision.
 
 #include "app/ui/organisation/category_draft.h"
+#include "app/ui/organisation/organisation_page.h"
 
 #include <QPointer>
-#include <QWidget>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-class QLabel;
 class QMessageBox;
 class QPushButton;
-class QVBoxLayout;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -30,8 +27,9 @@ namespace orvanta::ui {
 
 class CategoryEditor;
 class CategoryRow;
+class RowCard;
 
-class CategoriesView : public QWidget {
+class CategoriesView : public OrganisationPage {
     Q_OBJECT
 public:
     explicit CategoriesView(LedgerViewModel& model, QWidget* parent = nullptr);
@@ -54,29 +52,16 @@ public:
     CategoryEditor* editor() const;
     QMessageBox* confirmation() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
 private:
-    struct Section {
-        QLabel* header;
-        QWidget* card;
-        QVBoxLayout* rows;
-        std::vector<std::string> ids;
-        std::vector<QWidget*> dividers;
-    };
-
-    QWidget* makeSection(Section& section, const QString& title, const char* name);
+    QWidget* makeSection(RowCard* card, const QString& title, const char* name);
     void scheduleRefresh();
-    void refreshSection(Section& section, TransactionKind kind);
+    void refreshSection(RowCard& card, TransactionKind kind);
     std::size_t countOf(const std::string& id) const;
 
     LedgerViewModel& model_;
     QPushButton* new_;
-    Section expenses_ {};
-    Section income_ {};
-    std::map<std::string, CategoryRow*> rows_;
+    RowCard* expenses_;
+    RowCard* income_;
     std::unordered_map<std::string, std::size_t> counts_;
     std::int64_t countsRevision_ = -1;
     QPointer<CategoryEditor> editor_;

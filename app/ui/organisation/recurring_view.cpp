@@ -8,13 +8,10 @@
 #include "app/ui/organisation/recurring_editor.h"
 #include "app/ui/organisation/recurring_list_model.h"
 #include "app/ui/organisation/recurring_row_delegate.h"
-#include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/empty_state_view.h"
 #include "app/ui/widgets/plain_text.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -22,7 +19,7 @@
 namespace orvanta::ui {
 
 RecurringView::RecurringView(LedgerViewModel& model, QWidget* parent)
-    : QWidget(parent)
+    : OrganisationPage(parent)
     , model_(model)
     , rows_(new RecurringListModel(model, this))
     , delegate_(new RecurringRowDelegate(this))
@@ -109,22 +106,6 @@ void RecurringView::openEditor(const RecurringDraft& draft)
     editor_ = new RecurringEditor(model_, draft, this);
     editor_->setAttribute(Qt::WA_DeleteOnClose);
     editor_->open();
-}
-
-void RecurringView::paintEvent(QPaintEvent*)
-{
-    const ThemePalette& palette = themePalette();
-    if (!palette.isCustom)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.windowBackground.color());
-}
-
-void RecurringView::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
-        update();
 }
 
 } // namespace orvanta::ui

@@ -4,10 +4,10 @@
 // question: the movements already made stay). "Nuova ricorrenza", here or in the empty page's
 // placeholder, opens the editor on a new rule. The page changes the book only through the model.
 
+#include "app/ui/organisation/organisation_page.h"
 #include "app/ui/organisation/recurring_draft.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class QPushButton;
 class QStackedWidget;
@@ -24,7 +24,7 @@ class RecurringEditor;
 class RecurringListModel;
 class RecurringRowDelegate;
 
-class RecurringView : public QWidget {
+class RecurringView : public OrganisationPage {
     Q_OBJECT
 public:
     explicit RecurringView(LedgerViewModel& model, QWidget* parent = nullptr);
@@ -43,10 +43,6 @@ public:
     QPushButton* newButton() const { return new_; }
     QPushButton* emptyNewButton() const { return emptyNew_; }
     RecurringEditor* editor() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void act(int row, int kind);

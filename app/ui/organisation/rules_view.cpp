@@ -8,14 +8,11 @@
 #include "app/ui/organisation/rule_editor.h"
 #include "app/ui/organisation/rule_list_model.h"
 #include "app/ui/organisation/rule_row_delegate.h"
-#include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/empty_state_view.h"
 #include "app/ui/widgets/plain_text.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -23,7 +20,7 @@
 namespace orvanta::ui {
 
 RulesView::RulesView(LedgerViewModel& model, QWidget* parent)
-    : QWidget(parent)
+    : OrganisationPage(parent)
     , model_(model)
     , rows_(new RuleListModel(model, this))
     , delegate_(new RuleRowDelegate(this))
@@ -166,22 +163,6 @@ void RulesView::openEditor(const CategoryRuleDraft& draft)
     editor_ = new RuleEditor(model_, draft, this);
     editor_->setAttribute(Qt::WA_DeleteOnClose);
     editor_->open();
-}
-
-void RulesView::paintEvent(QPaintEvent*)
-{
-    const ThemePalette& palette = themePalette();
-    if (!palette.isCustom)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.windowBackground.color());
-}
-
-void RulesView::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
-        update();
 }
 
 } // namespace orvanta::ui

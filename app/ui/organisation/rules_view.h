@@ -7,9 +7,9 @@
 // changes the book only through the model.
 
 #include "app/ui/organisation/category_rule_draft.h"
+#include "app/ui/organisation/organisation_page.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class QLabel;
 class QMessageBox;
@@ -28,7 +28,7 @@ class RuleEditor;
 class RuleListModel;
 class RuleRowDelegate;
 
-class RulesView : public QWidget {
+class RulesView : public OrganisationPage {
     Q_OBJECT
 public:
     explicit RulesView(LedgerViewModel& model, QWidget* parent = nullptr);
@@ -50,10 +50,6 @@ public:
     QPushButton* applyButton() const { return apply_; }
     RuleEditor* editor() const;
     QMessageBox* appliedAlert() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* makeListPane();

@@ -2,6 +2,7 @@
 
 #include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
+#include "app/ui/organisation/name_label.h"
 #include "app/ui/organisation/row_button.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
@@ -21,7 +22,7 @@ constexpr qreal symbolPointSize = 15;
 AccountRow::AccountRow(const Account& account, QWidget* parent)
     : QWidget(parent)
     , symbol_(new SymbolView(QString::fromStdString(account.symbol), symbolPointSize))
-    , name_(new PlainLabel)
+    , name_(new NameLabel)
     , badge_(new SecondaryLabel(appText("Principale"), TextStyle::caption))
     , count_(new SecondaryLabel({}, TextStyle::callout))
     , balance_(new PlainLabel)
@@ -60,7 +61,7 @@ void AccountRow::setAccount(const Account& account)
     account_ = account;
     const QString name = QString::fromStdString(account.name);
     symbol_->setSymbol(QString::fromStdString(account.symbol));
-    name_->setText(name);
+    name_->setName(name);
     badge_->setVisible(account.isMain());
     delete_->setEnabled(!account.isMain());
     edit_->setItemName(name);
@@ -78,7 +79,7 @@ void AccountRow::setFigures(std::size_t count, const Decimal& balance)
 // What the row shows, in its order: "Carta, 12 movimenti, -250,00 €".
 void AccountRow::nameForReaders()
 {
-    QStringList parts {name_->text()};
+    QStringList parts {name_->name()};
     if (account_.isMain())
         parts << badge_->text();
     if (!count_->text().isEmpty())

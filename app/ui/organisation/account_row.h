@@ -16,7 +16,7 @@ class QLabel;
 
 namespace orvanta::ui {
 
-class PlainLabel;
+class NameLabel;
 class SymbolView;
 
 class AccountRow : public QWidget {
@@ -44,7 +44,7 @@ private:
 
     Account account_;
     SymbolView* symbol_;
-    PlainLabel* name_;
+    NameLabel* name_;
     QLabel* badge_;
     QLabel* count_;
     QLabel* balance_;

@@ -5,6 +5,7 @@
 #include "app/ui/format/screen_format.h"
 #include "app/ui/movements/category_label.h"
 #include "app/ui/organisation/budget_meter.h"
+#include "app/ui/organisation/name_label.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QEvent>
@@ -65,6 +66,7 @@ void BudgetRow::setCategory(const TransactionCategory& category)
 {
     category_ = category;
     label_->setCategory(category);
+    tipElidedCategoryName(label_);
     // Ten fields on one page: each is heard with its category ("Budget Spesa alimentare").
     field_->setAccessibleName(appText("Budget %@", {category.name}));
     nameForReaders();

@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/movements/category_label.h"
+#include "app/ui/organisation/name_label.h"
 #include "app/ui/organisation/row_button.h"
 #include "app/ui/widgets/plain_text.h"
 
@@ -75,6 +76,7 @@ void CategoryRow::setCategory(const TransactionCategory& category)
 {
     category_ = category;
     label_->setCategory(category);
+    tipElidedCategoryName(label_);
     const QString name = QString::fromStdString(category.name);
     if (edit_) {
         edit_->setItemName(name);

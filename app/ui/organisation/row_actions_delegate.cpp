@@ -68,6 +68,12 @@ bool RowActionsDelegate::helpEvent(
                 event->globalPos(), plainToolTip(buttons[static_cast<std::size_t>(n)].tooltip), view->viewport(), cell);
             return true;
         }
+        // Elsewhere on the row, its whole text: the painted one may be elided.
+        QRect text = option.rect;
+        text.setRight(option.rect.right() - buttonsWidth(count));
+        QToolTip::showText(event->globalPos(), plainToolTip(index.data(Qt::AccessibleTextRole).toString()),
+            view->viewport(), text);
+        return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -2,7 +2,8 @@
 // The base of the delegates that paint a row of a long list with its buttons at the trailing end:
 // borderless icon buttons ("Su", "Giù", "Modifica", "Elimina") that are painted, not widgets, so a
 // list of thousands of rows costs nothing per row. Each shows its tooltip on hover; a disabled one is
-// faded, a destructive one red. The list view (ActionListView) turns clicks on them, and the keys of
+// faded, a destructive one red. The rest of the row shows the row's whole text as its tooltip, since
+// what is painted may be elided. The list view (ActionListView) turns clicks on them, and the keys of
 // the current row, into the same actions.
 
 #include <QStyledItemDelegate>

@@ -1,6 +1,7 @@
 #include "app/ui/organisation/row_actions_delegate.h"
 
 #include "app/ui/icons/symbol_icons.h"
+#include "app/ui/theme/card_background.h"
 #include "app/ui/theme/color_mix.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr qreal symbolPointSize = 14;
 constexpr qreal disabledOpacity = 0.35;
+constexpr qreal focusRadius = 6;
+constexpr qreal focusWidth = 2;
 
 bool isSelected(const QStyleOptionViewItem& option)
 {
@@ -88,6 +91,14 @@ void RowActionsDelegate::paintBackground(
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+    // The keyboard's row, when the selection does not already show it.
+    if ((option.state & QStyle::State_HasFocus) && !isSelected(option)) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        strokeInside(*painter, QRectF(option.rect).adjusted(2, 1, -2, -1), focusRadius,
+            themePalette().accent.resolve(currentAppearance()), focusWidth);
+        painter->restore();
+    }
 }
 
 void RowActionsDelegate::paintButtons(

@@ -3,7 +3,10 @@
 
 #include "app/ui/organisation/account_row.h"
 #include "app/ui/organisation/accounts_view.h"
+#include "app/ui/organisation/action_list_view.h"
 #include "app/ui/organisation/budget_view.h"
+#include "app/ui/organisation/rule_list_model.h"
+#include "app/ui/organisation/rules_view.h"
 #include "app/ui/organisation/categories_view.h"
 #include "app/ui/theme/theme_manager.h"
 #include "tests/app/ui/organisation/organisation_test_support.h"
@@ -99,6 +102,34 @@ TEST_F(FocusTest, ARowButtonWithTheFocusIsRingedInTheAccent)
     edit->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(edit->hasFocus());
     EXPECT_GT(accentEdgePixels(edit), before + edit->width());
+}
+
+TEST_F(FocusTest, TheKeyboardsRowOfAListIsRingedWhenNotSelected)
+{
+    LedgerData book;
+    book.categoryRules = {{Uuid::random(), "esselunga", "spesa"}, {Uuid::random(), "netflix", "abbonamenti"}};
+    ModelTest::writeBook(book);
+    auto model = makeModel();
+    QWidget window;
+    auto* page = show<ui::RulesView>(*model, window);
+    ui::ActionListView* list = page->list();
+    list->setFocus(Qt::TabFocusReason);
+    list->selectionModel()->setCurrentIndex(page->listModel()->index(1, 0), QItemSelectionModel::NoUpdate);
+    list->clearSelection();
+    settle();
+    const QRect current = list->visualRect(page->listModel()->index(1, 0));
+    const QRect other = list->visualRect(page->listModel()->index(0, 0));
+    const QImage image = list->viewport()->grab().toImage();
+    const QColor accent = ui::themePalette().accent.color();
+    const auto accentAt = [&](QPoint at) {
+        const QColor seen = image.pixelColor(at);
+        return std::abs(seen.red() - accent.red()) + std::abs(seen.green() - accent.green())
+            + std::abs(seen.blue() - accent.blue())
+            < 60;
+    };
+    // Along the left edge of the row, past the corner's rounding.
+    EXPECT_TRUE(accentAt(QPoint(current.left() + 3, current.center().y())));
+    EXPECT_FALSE(accentAt(QPoint(other.left() + 3, other.center().y())));
 }
 
 } // namespace

@@ -2,28 +2,19 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
+#include "app/ui/organisation/editor_parts.h"
 #include "app/ui/organisation/symbol_grid.h"
-#include "app/ui/theme/theme_manager.h"
-#include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
-#include "app/ui/widgets/plain_text.h"
-#include "app/ui/widgets/sheet_buttons.h"
 #include "core/accounts.h"
 #include "core/core_error.h"
 #include "core/statement_import.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace orvanta::ui {
 
 namespace {
-
-constexpr int sideMargin = 14;
 
 QStringList accountSymbols()
 {
@@ -57,22 +48,18 @@ QLineEdit* field(const QString& text, const QString& placeholder, const char* na
 } // namespace
 
 AccountEditor::AccountEditor(LedgerViewModel& model, const AccountDraft& draft, QWidget* parent)
-    : QDialog(parent)
+    : SheetScaffold(draft.existingID ? appText("Modifica") : appText("Nuovo conto"),
+        draft.existingID ? appText("Salva") : appText("Crea"), parent, sheetWidth)
     , model_(model)
     , draft_(draft)
     , name_(field(QString::fromStdString(draft.name), appText("Per esempio Carta di credito"), "nameField"))
     , opening_(field(draft.openingText, appText("0,00"), "openingField"))
     , threshold_(field(draft.thresholdText, appText("Nessun avviso"), "thresholdField"))
     , grid_(new SymbolGrid(accountSymbols()))
-    , errorLabel_(new SecondaryLabel({}, TextStyle::caption))
 {
-    const bool isNew = !draft_.existingID;
     setObjectName(QStringLiteral("accountEditor"));
-    setWindowTitle(isNew ? appText("Nuovo conto") : appText("Modifica"));
-    setWindowModality(Qt::WindowModal);
-    setFixedWidth(sheetWidth);
 
-    auto* main = new GroupedFormSection({},
+    GroupedFormSection* main = addSection({},
         appText("Il saldo del conto prima del primo movimento registrato qui. Per una carta di credito con un "
                 "debito, scrivilo con il meno."));
     main->addRow(appText("Nome"), name_);
@@ -81,39 +68,16 @@ AccountEditor::AccountEditor(LedgerViewModel& model, const AccountDraft& draft, 
     connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.name = text.toStdString(); });
     connect(opening_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.openingText = text; });
     connect(threshold_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.thresholdText = text; });
-    errorLabel_->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel_->setWordWrap(true);
-    GroupedFormRow* errorRow = main->addRow(errorLabel_);
-    errorRow->setObjectName(QStringLiteral("errorRow"));
-    errorRow->hide();
+    placeRefusalIn(main);
 
-    auto* symbols = new GroupedFormSection(appText("Simbolo"));
     grid_->setObjectName(QStringLiteral("symbolGrid"));
     grid_->setAccessibleName(appText("Simbolo"));
     grid_->setSelection(QString::fromStdString(draft_.symbol));
     connect(grid_, &SymbolGrid::selectionChanged, this,
         [this](const QString& symbol) { draft_.symbol = symbol.toStdString(); });
-    auto* centred = new QWidget;
-    auto* across = new QHBoxLayout(centred);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->addStretch(1);
-    across->addWidget(grid_);
-    across->addStretch(1);
-    symbols->addRow(centred);
+    addSymbolGridRow(addSection(appText("Simbolo")), grid_);
 
-    const SheetButtons sheetButtons = makeSheetButtons(this, isNew ? appText("Crea") : appText("Salva"));
-    QDialogButtonBox* buttons = sheetButtons.box;
-    cancel_ = sheetButtons.cancel;
-    confirm_ = sheetButtons.confirm;
-    connect(confirm_, &QPushButton::clicked, this, &AccountEditor::save);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(sideMargin, 18, sideMargin, 14);
-    column->setSpacing(18);
-    column->addWidget(main);
-    column->addWidget(symbols);
-    column->addStretch(1);
-    column->addWidget(buttons);
+    connect(this, &SheetScaffold::confirmRequested, this, &AccountEditor::save);
     setTabOrder(name_, opening_);
     setTabOrder(opening_, threshold_);
     setTabOrder(threshold_, grid_);
@@ -164,18 +128,12 @@ std::optional<QString> AccountEditor::store()
 
 void AccountEditor::showError()
 {
-    errorLabel_->setText(*error_);
-    if (QWidget* row = errorLabel_->parentWidget())
-        row->show();
+    setRefusal(*error_);
 }
 
-void AccountEditor::paintEvent(QPaintEvent*)
+QLabel* AccountEditor::errorLabel() const
 {
-    const ThemePalette& palette = themePalette();
-    if (!palette.isCustom)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.windowBackground.color());
+    return refusalLabelOf(this);
 }
 
 } // namespace orvanta::ui

@@ -9,12 +9,12 @@
 
 #include "app/ui/organisation/account_draft.h"
 
-#include <QDialog>
+#include "app/ui/widgets/sheet_scaffold.h"
+
 #include <optional>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -24,7 +24,7 @@ namespace orvanta::ui {
 
 class SymbolGrid;
 
-class AccountEditor : public QDialog {
+class AccountEditor : public SheetScaffold {
     Q_OBJECT
 public:
     static constexpr int sheetWidth = 420;
@@ -41,12 +41,7 @@ public:
     QLineEdit* openingField() const { return opening_; }
     QLineEdit* thresholdField() const { return threshold_; }
     SymbolGrid* symbolGrid() const { return grid_; }
-    QLabel* errorLabel() const { return errorLabel_; }
-    QPushButton* confirmButton() const { return confirm_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    QLabel* errorLabel() const;
 
 private:
     // The message of the first check that fails, or nothing once the copy is stored.
@@ -60,9 +55,6 @@ private:
     QLineEdit* opening_;
     QLineEdit* threshold_;
     SymbolGrid* grid_;
-    QLabel* errorLabel_;
-    QPushButton* confirm_;
-    QPushButton* cancel_;
 };
 
 } // namespace orvanta::ui

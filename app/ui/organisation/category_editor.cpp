@@ -2,27 +2,17 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
+#include "app/ui/organisation/editor_parts.h"
 #include "app/ui/organisation/symbol_grid.h"
-#include "app/ui/theme/theme_manager.h"
-#include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
-#include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/segmented_control.h"
-#include "app/ui/widgets/sheet_buttons.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace orvanta::ui {
 
 namespace {
-
-// The grid (372) and the rows' own margins fill the sheet's width.
-constexpr int sideMargin = 14;
 
 QStringList categorySymbols()
 {
@@ -35,20 +25,17 @@ QStringList categorySymbols()
 } // namespace
 
 CategoryEditor::CategoryEditor(LedgerViewModel& model, const CategoryDraft& draft, QWidget* parent)
-    : QDialog(parent)
+    : SheetScaffold(draft.existingID ? appText("Modifica") : appText("Nuova categoria"),
+        draft.existingID ? appText("Salva") : appText("Crea"), parent, sheetWidth)
     , model_(model)
     , draft_(draft)
     , name_(new QLineEdit)
     , grid_(new SymbolGrid(categorySymbols()))
-    , errorLabel_(new SecondaryLabel({}, TextStyle::caption))
 {
     const bool isNew = !draft_.existingID;
     setObjectName(QStringLiteral("categoryEditor"));
-    setWindowTitle(isNew ? appText("Nuova categoria") : appText("Modifica"));
-    setWindowModality(Qt::WindowModal);
-    setFixedWidth(sheetWidth);
 
-    auto* main = new GroupedFormSection;
+    GroupedFormSection* main = addSection();
     name_->setObjectName(QStringLiteral("nameField"));
     name_->setText(QString::fromStdString(draft_.name));
     main->addRow(appText("Nome"), name_);
@@ -63,40 +50,17 @@ CategoryEditor::CategoryEditor(LedgerViewModel& model, const CategoryDraft& draf
             [this](int index) { draft_.kind = index == 1 ? TransactionKind::income : TransactionKind::expense; });
         main->addRow(appText("Tipo"), kind_);
     }
-    errorLabel_->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel_->setWordWrap(true);
-    GroupedFormRow* errorRow = main->addRow(errorLabel_);
-    errorRow->setObjectName(QStringLiteral("errorRow"));
-    errorRow->hide();
+    placeRefusalIn(main);
 
-    auto* symbols = new GroupedFormSection(appText("Simbolo"));
     grid_->setObjectName(QStringLiteral("symbolGrid"));
     grid_->setAccessibleName(appText("Simbolo"));
     grid_->setSelection(QString::fromStdString(draft_.symbol));
     connect(grid_, &SymbolGrid::selectionChanged, this,
         [this](const QString& symbol) { draft_.symbol = symbol.toStdString(); });
-    auto* centred = new QWidget;
-    auto* across = new QHBoxLayout(centred);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->addStretch(1);
-    across->addWidget(grid_);
-    across->addStretch(1);
-    symbols->addRow(centred);
+    addSymbolGridRow(addSection(appText("Simbolo")), grid_);
 
-    const SheetButtons sheetButtons = makeSheetButtons(this, isNew ? appText("Crea") : appText("Salva"));
-    QDialogButtonBox* buttons = sheetButtons.box;
-    cancel_ = sheetButtons.cancel;
-    confirm_ = sheetButtons.confirm;
     // The sheet closes only once the model has stored the category.
-    connect(confirm_, &QPushButton::clicked, this, &CategoryEditor::save);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(sideMargin, 18, sideMargin, 14);
-    column->setSpacing(18);
-    column->addWidget(main);
-    column->addWidget(symbols);
-    column->addStretch(1);
-    column->addWidget(buttons);
+    connect(this, &SheetScaffold::confirmRequested, this, &CategoryEditor::save);
     setTabOrder(name_, kind_ ? static_cast<QWidget*>(kind_) : grid_);
     if (kind_)
         setTabOrder(kind_, grid_);
@@ -113,18 +77,12 @@ void CategoryEditor::save()
         accept();
         return;
     }
-    errorLabel_->setText(*error_);
-    if (QWidget* row = errorLabel_->parentWidget())
-        row->show();
+    setRefusal(*error_);
 }
 
-void CategoryEditor::paintEvent(QPaintEvent*)
+QLabel* CategoryEditor::errorLabel() const
 {
-    const ThemePalette& palette = themePalette();
-    if (!palette.isCustom)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.windowBackground.color());
+    return refusalLabelOf(this);
 }
 
 } // namespace orvanta::ui

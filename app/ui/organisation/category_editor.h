@@ -7,12 +7,12 @@
 
 #include "app/ui/organisation/category_draft.h"
 
-#include <QDialog>
+#include "app/ui/widgets/sheet_scaffold.h"
+
 #include <optional>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -23,7 +23,7 @@ namespace orvanta::ui {
 class SegmentedControl;
 class SymbolGrid;
 
-class CategoryEditor : public QDialog {
+class CategoryEditor : public SheetScaffold {
     Q_OBJECT
 public:
     static constexpr int sheetWidth = 420;
@@ -40,12 +40,7 @@ public:
     // Only for a new category.
     SegmentedControl* kindControl() const { return kind_; }
     SymbolGrid* symbolGrid() const { return grid_; }
-    QLabel* errorLabel() const { return errorLabel_; }
-    QPushButton* confirmButton() const { return confirm_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    QLabel* errorLabel() const;
 
 private:
     LedgerViewModel& model_;
@@ -54,9 +49,6 @@ private:
     QLineEdit* name_;
     SegmentedControl* kind_ = nullptr;
     SymbolGrid* grid_;
-    QLabel* errorLabel_;
-    QPushButton* confirm_;
-    QPushButton* cancel_;
 };
 
 } // namespace orvanta::ui

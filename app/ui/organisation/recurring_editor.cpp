@@ -4,28 +4,21 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/movements/account_picker.h"
-#include "app/ui/theme/theme_manager.h"
+#include "app/ui/organisation/editor_parts.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
-#include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/segmented_control.h"
-#include "app/ui/widgets/sheet_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace orvanta::ui {
 
 namespace {
-
-constexpr int sideMargin = 14;
 
 QString dayFormat()
 {
@@ -66,36 +59,23 @@ void select(QComboBox* combo, const std::string& id)
 } // namespace
 
 RecurringEditor::RecurringEditor(LedgerViewModel& model, const RecurringDraft& draft, QWidget* parent)
-    : QDialog(parent)
+    : SheetScaffold(draft.isNew ? appText("Nuova ricorrenza") : appText("Modifica"),
+        draft.isNew ? appText("Crea") : appText("Salva"), parent, sheetWidth)
     , model_(model)
     , draft_(draft)
     , manyAccounts_(model.ledger().accounts.size() >= 2)
 {
     setObjectName(QStringLiteral("recurringEditor"));
-    setWindowTitle(draft_.isNew ? appText("Nuova ricorrenza") : appText("Modifica"));
-    setWindowModality(Qt::WindowModal);
-    setFixedWidth(sheetWidth);
-
-    const SheetButtons sheetButtons = makeSheetButtons(this, draft_.isNew ? appText("Crea") : appText("Salva"));
-    QDialogButtonBox* buttons = sheetButtons.box;
-    cancel_ = sheetButtons.cancel;
-    confirm_ = sheetButtons.confirm;
-    connect(confirm_, &QPushButton::clicked, this, &RecurringEditor::save);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(sideMargin, 18, sideMargin, 14);
-    column->setSpacing(18);
-    column->addWidget(makeMainSection());
-    column->addWidget(makeRepeatSection());
-    column->addStretch(1);
-    column->addWidget(buttons);
+    connect(this, &SheetScaffold::confirmRequested, this, &RecurringEditor::save);
+    makeMainSection();
+    makeRepeatSection();
     showDraft();
     amount_->setFocus();
 }
 
-QWidget* RecurringEditor::makeMainSection()
+void RecurringEditor::makeMainSection()
 {
-    auto* section = new GroupedFormSection;
+    GroupedFormSection* section = addSection();
     std::vector<SegmentedControl::Segment> segments {
         {QStringLiteral("expense"), appText("Uscita")}, {QStringLiteral("income"), appText("Entrata")}};
     if (manyAccounts_ || draft_.transferToAccountID)
@@ -144,12 +124,11 @@ QWidget* RecurringEditor::makeMainSection()
     note_->setPlaceholderText(appText("Per esempio Affitto"));
     section->addRow(appText("Nota"), note_);
     connect(note_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.note = text.toStdString(); });
-    return section;
 }
 
-QWidget* RecurringEditor::makeRepeatSection()
+void RecurringEditor::makeRepeatSection()
 {
-    auto* section = new GroupedFormSection({},
+    GroupedFormSection* section = addSection({},
         draft_.isNew
             ? appText("Se la prima volta è nel passato, Orvanta crea subito anche i movimenti già scaduti.")
             : appText("Le modifiche valgono per le prossime volte: i movimenti già creati restano come sono."));
@@ -182,20 +161,13 @@ QWidget* RecurringEditor::makeRepeatSection()
     connect(hasEnd_, &QCheckBox::toggled, this, [this](bool on) {
         draft_.hasEnd = on;
         endRow_->setVisible(on);
-        adjustSize();
     });
     connect(end_, &QDateEdit::dateChanged, this, [this](QDate day) {
         if (day.isValid())
             draft_.endDate = dayOf(day);
     });
 
-    errorLabel_ = new SecondaryLabel({}, TextStyle::caption);
-    errorLabel_->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel_->setWordWrap(true);
-    errorRow_ = section->addRow(errorLabel_);
-    errorRow_->setObjectName(QStringLiteral("errorRow"));
-    errorRow_->hide();
-    return section;
+    placeRefusalIn(section);
 }
 
 void RecurringEditor::setDay(QDateEdit* field, Instant day)
@@ -220,7 +192,6 @@ void RecurringEditor::showDraft()
         accountRow_->setVisible(!transfer);
     fillAccounts();
     fillCategories();
-    adjustSize();
 }
 
 void RecurringEditor::fillCategories()
@@ -257,18 +228,12 @@ void RecurringEditor::save()
         accept();
         return;
     }
-    errorLabel_->setText(*error_);
-    errorRow_->show();
-    adjustSize();
+    setRefusal(*error_);
 }
 
-void RecurringEditor::paintEvent(QPaintEvent*)
+QLabel* RecurringEditor::errorLabel() const
 {
-    const ThemePalette& palette = themePalette();
-    if (!palette.isCustom)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.windowBackground.color());
+    return refusalLabelOf(this);
 }
 
 } // namespace orvanta::ui

@@ -10,7 +10,8 @@
 
 #include "app/ui/organisation/recurring_draft.h"
 
-#include <QDialog>
+#include "app/ui/widgets/sheet_scaffold.h"
+
 #include <optional>
 
 class QCheckBox;
@@ -18,7 +19,6 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -30,7 +30,7 @@ class AccountPicker;
 class GroupedFormRow;
 class SegmentedControl;
 
-class RecurringEditor : public QDialog {
+class RecurringEditor : public SheetScaffold {
     Q_OBJECT
 public:
     static constexpr int sheetWidth = 440;
@@ -55,16 +55,11 @@ public:
     QDateEdit* startField() const { return start_; }
     QCheckBox* endToggle() const { return hasEnd_; }
     QDateEdit* endField() const { return end_; }
-    QLabel* errorLabel() const { return errorLabel_; }
-    QPushButton* confirmButton() const { return confirm_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    QLabel* errorLabel() const;
 
 private:
-    QWidget* makeMainSection();
-    QWidget* makeRepeatSection();
+    void makeMainSection();
+    void makeRepeatSection();
     void setDay(QDateEdit* field, Instant day);
     Instant dayOf(const QDate& date) const;
     // Shows the draft's kind, accounts and category in the fields.
@@ -87,15 +82,11 @@ private:
     QDateEdit* start_ = nullptr;
     QCheckBox* hasEnd_ = nullptr;
     QDateEdit* end_ = nullptr;
-    QLabel* errorLabel_ = nullptr;
     GroupedFormRow* fromRow_ = nullptr;
     GroupedFormRow* toRow_ = nullptr;
     GroupedFormRow* categoryRow_ = nullptr;
     GroupedFormRow* accountRow_ = nullptr;
     GroupedFormRow* endRow_ = nullptr;
-    GroupedFormRow* errorRow_ = nullptr;
-    QPushButton* confirm_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 };
 
 } // namespace orvanta::ui

@@ -4,42 +4,27 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/text_styles.h"
-#include "app/ui/theme/theme_manager.h"
-#include "app/ui/widgets/grouped_form_row.h"
+#include "app/ui/organisation/editor_parts.h"
 #include "app/ui/widgets/grouped_form_section.h"
-#include "app/ui/widgets/plain_text.h"
-#include "app/ui/widgets/sheet_buttons.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
 #include <QStandardItemModel>
-#include <QVBoxLayout>
 
 namespace orvanta::ui {
 
-namespace {
-
-constexpr int sideMargin = 14;
-
-} // namespace
-
 RuleEditor::RuleEditor(LedgerViewModel& model, const CategoryRuleDraft& draft, QWidget* parent)
-    : QDialog(parent)
+    : SheetScaffold(draft.isNew ? appText("Nuova regola") : appText("Modifica"),
+        draft.isNew ? appText("Crea") : appText("Salva"), parent, sheetWidth)
     , model_(model)
     , draft_(draft)
     , pattern_(new QLineEdit(QString::fromStdString(draft.pattern)))
     , category_(new QComboBox)
-    , errorLabel_(new SecondaryLabel({}, TextStyle::caption))
 {
     setObjectName(QStringLiteral("ruleEditor"));
-    setWindowTitle(draft_.isNew ? appText("Nuova regola") : appText("Modifica"));
-    setWindowModality(Qt::WindowModal);
-    setFixedWidth(sheetWidth);
 
-    auto* section = new GroupedFormSection({},
+    GroupedFormSection* section = addSection({},
         appText("Maiuscole e accenti non contano. La regola vale per i movimenti dello stesso tipo della categoria."));
     pattern_->setObjectName(QStringLiteral("patternField"));
     pattern_->setPlaceholderText(appText("Per esempio esselunga"));
@@ -52,24 +37,9 @@ RuleEditor::RuleEditor(LedgerViewModel& model, const CategoryRuleDraft& draft, Q
     fillCategories();
     connect(category_, &QComboBox::activated, this,
         [this](int index) { draft_.categoryID = category_->itemData(index).toString().toStdString(); });
-    errorLabel_->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel_->setWordWrap(true);
-    GroupedFormRow* errorRow = section->addRow(errorLabel_);
-    errorRow->setObjectName(QStringLiteral("errorRow"));
-    errorRow->hide();
+    placeRefusalIn(section);
 
-    const SheetButtons sheetButtons = makeSheetButtons(this, draft_.isNew ? appText("Crea") : appText("Salva"));
-    QDialogButtonBox* buttons = sheetButtons.box;
-    cancel_ = sheetButtons.cancel;
-    confirm_ = sheetButtons.confirm;
-    connect(confirm_, &QPushButton::clicked, this, &RuleEditor::save);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(sideMargin, 18, sideMargin, 14);
-    column->setSpacing(18);
-    column->addWidget(section);
-    column->addStretch(1);
-    column->addWidget(buttons);
+    connect(this, &SheetScaffold::confirmRequested, this, &RuleEditor::save);
     pattern_->setFocus();
 }
 
@@ -104,19 +74,12 @@ void RuleEditor::save()
         accept();
         return;
     }
-    errorLabel_->setText(*error_);
-    if (QWidget* row = errorLabel_->parentWidget())
-        row->show();
-    adjustSize();
+    setRefusal(*error_);
 }
 
-void RuleEditor::paintEvent(QPaintEvent*)
+QLabel* RuleEditor::errorLabel() const
 {
-    const ThemePalette& palette = themePalette();
-    if (!palette.isCustom)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.windowBackground.color());
+    return refusalLabelOf(this);
 }
 
 } // namespace orvanta::ui

@@ -8,13 +8,13 @@
 
 #include "app/ui/organisation/category_rule_draft.h"
 
-#include <QDialog>
+#include "app/ui/widgets/sheet_scaffold.h"
+
 #include <optional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -22,7 +22,7 @@ class LedgerViewModel;
 
 namespace orvanta::ui {
 
-class RuleEditor : public QDialog {
+class RuleEditor : public SheetScaffold {
     Q_OBJECT
 public:
     static constexpr int sheetWidth = 440;
@@ -37,12 +37,7 @@ public:
 
     QLineEdit* patternField() const { return pattern_; }
     QComboBox* categoryPicker() const { return category_; }
-    QLabel* errorLabel() const { return errorLabel_; }
-    QPushButton* confirmButton() const { return confirm_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    QLabel* errorLabel() const;
 
 private:
     void fillCategories();
@@ -52,9 +47,6 @@ private:
     std::optional<QString> error_;
     QLineEdit* pattern_;
     QComboBox* category_;
-    QLabel* errorLabel_;
-    QPushButton* confirm_;
-    QPushButton* cancel_;
 };
 
 } // namespace orvanta::ui

@@ -58,8 +58,8 @@ TEST_F(ReaderNamesTest, AccountRowsAreHeardWithWhatTheyShowAndTheirButtonsWithTh
         const char* remove;
     };
     const Case cases[] = {
-        {"principale", "Conto, Principale, 1 movimenti, 880,00\u00a0€", "Modifica «Conto»", "Elimina «Conto»"},
-        {"carta", "Carta, 1 movimenti, -230,00\u00a0€", "Modifica «Carta»", "Elimina «Carta»"},
+        {"principale", "Conto, Principale, 1 movimento, 880,00\u00a0€", "Modifica «Conto»", "Elimina «Conto»"},
+        {"carta", "Carta, 1 movimento, -230,00\u00a0€", "Modifica «Carta»", "Elimina «Carta»"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -78,7 +78,7 @@ TEST_F(ReaderNamesTest, AccountRowsAreHeardWithWhatTheyShowAndTheirButtonsWithTh
     renamed.accounts[1].openingBalance = dec("0");
     model->setLedger(std::move(renamed));
     settle();
-    EXPECT_EQ(heard(page->row("carta")), QString::fromUtf8("Carta oro, 1 movimenti, -30,00\u00a0€"));
+    EXPECT_EQ(heard(page->row("carta")), QString::fromUtf8("Carta oro, 1 movimento, -30,00\u00a0€"));
     EXPECT_EQ(heard(page->row("carta")->deleteButton()), QString::fromUtf8("Elimina «Carta oro»"));
 }
 
@@ -89,14 +89,14 @@ TEST_F(ReaderNamesTest, CategoryRowsAreHeardWithTheirCountAndTheCustomOnesButton
     QWidget window;
     auto* page = show<ui::CategoriesView>(*model, window);
 
-    EXPECT_EQ(heard(page->row(gym.id)), QStringLiteral("Palestra, 1 movimenti"));
-    EXPECT_EQ(heard(page->row("spesa")), QStringLiteral("Spesa alimentare, 1 movimenti, Predefinita"));
+    EXPECT_EQ(heard(page->row(gym.id)), QStringLiteral("Palestra, 1 movimento"));
+    EXPECT_EQ(heard(page->row("spesa")), QStringLiteral("Spesa alimentare, 1 movimento, Predefinita"));
     EXPECT_EQ(heard(page->row(gym.id)->editButton()), QString::fromUtf8("Modifica «Palestra»"));
     EXPECT_EQ(heard(page->row(gym.id)->deleteButton()), QString::fromUtf8("Elimina «Palestra»"));
 
     ASSERT_EQ(model->renameCustomCategory(gym.id, "Piscina", "figure.run"), std::nullopt);
     settle();
-    EXPECT_EQ(heard(page->row(gym.id)), QStringLiteral("Piscina, 1 movimenti"));
+    EXPECT_EQ(heard(page->row(gym.id)), QStringLiteral("Piscina, 1 movimento"));
     EXPECT_EQ(heard(page->row(gym.id)->deleteButton()), QString::fromUtf8("Elimina «Piscina»"));
 }
 

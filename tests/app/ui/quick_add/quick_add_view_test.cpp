@@ -283,7 +283,9 @@ TEST_F(QuickAddViewTest, LongNamesAreCutInsideTheFormAndReadWhole)
     ASSERT_NE(picker, nullptr);
     picker->setCurrentIndex(picker->count() - 1);
     view->adjustSize();
-    QCoreApplication::processEvents();
+    // A picker sized to its contents measures its new items on a short timer of Qt's own, then asks for
+    // a new layout: wait for that rather than measure the layout it replaces.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return everythingInside(*view); }, 2000));
 
     EXPECT_EQ(view->QWidget::width(), ui::QuickAddView::width);
     EXPECT_TRUE(everythingInside(*view));

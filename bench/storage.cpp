@@ -4,14 +4,21 @@
 // Counters: "heapMB", the memory the loaded book holds (the heap and the blocks carved for it);
 // "faults", the page faults of one run (fresh memory from the kernel, slow on some virtual machines).
 // The "Warm" runs keep freed memory in the allocator, which takes the kernel's share out.
+// "BM_LoadLayout" loads the same book written as other programs and text editors write JSON, each run
+// right after a load of our own layout: "timesOwn" and "peakTimesOwn" are its time and its peak
+// resident memory ("peakMB") in times those of our own layout.
 #include "bench/main/bench_book.h"
+#include "bench/main/process_memory.h"
 #include "bench/support/book_generator.h"
+#include "bench/support/json_layouts.h"
 #include "core/bulk_memory.h"
 #include "core/ledger_file.h"
 #include "core/ledger_store.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <malloc.h>
 #include <random>
 #include <sys/resource.h>
@@ -94,6 +101,75 @@ void BM_Load(benchmark::State& state)
     state.counters["heapMB"] = heap;
 }
 
+// The layouts BM_LoadLayout reads, by its argument.
+struct NamedLayout {
+    const char* name;
+    JsonLayout layout;
+};
+const NamedLayout& layoutAt(std::size_t index)
+{
+    static const NamedLayout layouts[] = {
+        // indent, line end, colon, before a comma, keys reversed, ASCII only
+        {"ours", {"  ", "\n", ": ", "", false, false}},
+        {"minified", {"", "", ":", "", false, false}},
+        {"spaced separators", {"    ", "\n", " : ", " ", false, false}},
+        {"CRLF and tabs", {"\t", "\r\n", ": ", "", false, false}},
+        {"keys in reverse order", {"  ", "\n", ": ", "", true, false}},
+        {"minified, non-ASCII escaped", {"", "", ":", "", false, true}},
+    };
+    return layouts[index];
+}
+
+struct Measured {
+    double seconds;
+    double peakMB;
+};
+
+Measured timedLoad(const LedgerStore& store)
+{
+    malloc_trim(0); // what earlier runs freed is not counted as this one's
+    bench::resetPeak();
+    const double before = bench::statusMB("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    {
+        LedgerData loaded = store.load();
+        benchmark::DoNotOptimize(loaded);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {seconds, bench::statusMB("VmHWM") - before};
+}
+
+void BM_LoadLayout(benchmark::State& state)
+{
+    const NamedLayout& layout = layoutAt(static_cast<std::size_t>(state.range(0)));
+    Folder folder;
+    const std::filesystem::path ownFile = folder.file();
+    const std::filesystem::path otherFile = ownFile.parent_path() / "altro.json";
+    const std::string text = ledgerfile::encode(book());
+    std::ofstream(ownFile, std::ios::binary) << text;
+    std::ofstream(otherFile, std::ios::binary) << inLayout(text, layout.layout);
+    const LedgerStore own(ownFile, fileio::Durability::unsynced);
+    const LedgerStore other(otherFile, fileio::Durability::unsynced);
+    double ownSeconds = 0;
+    double otherSeconds = 0;
+    double ownPeak = 0;
+    double otherPeak = 0;
+    for (auto _ : state) {
+        const Measured ours = timedLoad(own);
+        const Measured theirs = timedLoad(other);
+        state.SetIterationTime(theirs.seconds);
+        ownSeconds += ours.seconds;
+        otherSeconds += theirs.seconds;
+        ownPeak = std::max(ownPeak, ours.peakMB);
+        otherPeak = std::max(otherPeak, theirs.peakMB);
+    }
+    state.SetLabel(layout.name);
+    state.counters["timesOwn"] = otherSeconds / ownSeconds;
+    state.counters["peakMB"] = otherPeak;
+    state.counters["peakTimesOwn"] = otherPeak / ownPeak;
+    state.counters["fileMB"] = static_cast<double>(std::filesystem::file_size(otherFile)) / 1e6;
+}
+
 void BM_Encode(benchmark::State& state)
 {
     const LedgerData& data = book();
@@ -135,6 +211,7 @@ void BM_LoadWarm(benchmark::State& state)
 
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLayout)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeWithDom)->Unit(benchmark::kMillisecond);

@@ -734,65 +734,189 @@ std::optional<LedgerData> decodeFast(std::string_view bytes, bool padded)
     });
 }
 
-// A file in the layout this program writes is read without ever parsing its whole text at once: the
-// movements array is cut into slices of about sliceBytes, each parsed on its own into the book (its
-// parse stays in the cache and is reused), and the rest of the document is parsed with the array
-// left empty. The cuts are only guesses taken from the layout; what makes the result that of the
-// whole text is checked, not assumed:
+// A file is read without ever parsing its whole text at once: the movements array is cut into
+// slices of about sliceBytes, each parsed on its own into the book (its parse stays in the cache and
+// is reused), and the rest of the document is parsed with the array left empty. Where the array
+// starts and ends and where it is cut are found by scanning a little of the text as JSON (any layout:
+// white space anywhere, keys in any order), but those findings are only guesses; what makes the
+// result that of the whole text is checked, not assumed:
 // - the array's key lies at depth 1, outside any text, in the text before it;
 // - every slice between two cuts, put in brackets, is a valid array of one or more objects, so each
 //   cut is a comma between two movements of the array, and the last slice ends at its bracket;
 // - the rest, with "[]" in the array's place, is a valid document.
 // Together these make the whole text a valid document whose movements are exactly the slices'.
-// Anything else (another program's layout, a damaged file) gives nullopt.
-constexpr std::string_view movementsOpening = "\n  \"transactions\": [";
-// Sections are written in key order, and the one after the movements is short: the array's end is
-// found from the end of the text rather than by reading through all the movements.
-constexpr std::string_view afterMovements = "\n  ],\n  \"unemploymentPeriods\": ";
-constexpr std::string_view betweenMovements = "\n    },\n    {";
-constexpr std::size_t commaInBetween = 6;
+// Anything else (a damaged file, a guess that was wrong) gives nullopt.
 
-// Where `pattern` last occurs in `text`. Its byte at `anchor`, rare in the text, is looked for first, so
-// that a text without the pattern costs little more than one pass of memrchr.
-std::size_t lastOf(std::string_view text, std::string_view pattern, std::size_t anchor)
+bool isJsonSpace(char c)
 {
-    std::size_t end = text.size();
-    while (end > 0) {
-        const void* found = ::memrchr(text.data(), pattern[anchor], end);
-        if (found == nullptr)
-            break;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-        if (at >= anchor && text.substr(at - anchor).starts_with(pattern))
-            return at - anchor;
-        end = at;
-    }
-    return std::string_view::npos;
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// The nesting depth at the end of `text` read from its start; nullopt when it ends inside a text.
-// Exact for a prefix of valid JSON, which is all that matters (an invalid one fails a later check).
-std::optional<int> depthAtEnd(std::string_view text)
-{
-    int depth = 0;
-    bool inText = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inText) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inText = false;
-        } else if (c == '"') {
-            inText = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            --depth;
+enum class Search { found, more, absent };
+
+// Finds the movements array's '[' reading from the text's start: the value of the key "transactions"
+// (written without escapes) of the document's own object. The depth it counts is exact for a prefix
+// of valid JSON, which is all that matters (an invalid one fails a later check).
+class OpeningSearch {
+public:
+    // `text`: the text read so far, from the start; `whole`: it is all of it. Resumes where it stopped.
+    Search run(std::string_view text, bool whole)
+    {
+        const Search more = whole ? Search::absent : Search::more;
+        while (at_ < text.size()) {
+            const char c = text[at_];
+            if (c == '"') {
+                const std::size_t end = textEnd(text, at_ + 1);
+                if (end == std::string_view::npos)
+                    return more;
+                if (depth_ == 1 && text.substr(at_ + 1, end - at_ - 1) == "transactions") {
+                    std::size_t next = skipSpace(text, end + 1);
+                    if (next < text.size() && text[next] == ':')
+                        next = skipSpace(text, next + 1);
+                    if (next == text.size())
+                        return more;
+                    if (text[next] == '[') {
+                        at_ = next;
+                        return Search::found;
+                    }
+                }
+                at_ = end + 1;
+                continue;
+            }
+            if (c == '{' || c == '[')
+                ++depth_;
+            else if (c == '}' || c == ']')
+                --depth_;
+            ++at_;
+        }
+        return more;
+    }
+    std::size_t opening() const { return at_; }
+
+private:
+    // The quote that ends a text whose content starts at `from`; npos when the text goes on past `text`.
+    static std::size_t textEnd(std::string_view text, std::size_t from)
+    {
+        for (;;) {
+            const std::size_t at = text.find_first_of("\"\\", from);
+            if (at == std::string_view::npos || text[at] == '"')
+                return at;
+            from = at + 2; // past the escaped character
+            if (from >= text.size())
+                return std::string_view::npos;
         }
     }
-    if (inText)
-        return std::nullopt;
-    return depth;
+    static std::size_t skipSpace(std::string_view text, std::size_t at)
+    {
+        while (at < text.size() && isJsonSpace(text[at]))
+            ++at;
+        return at;
+    }
+
+    std::size_t at_ = 0;
+    int depth_ = 0;
+};
+
+// Finds the movements array's ']' reading from the text's end back, given its '[' at `opening`.
+// Backwards, valid JSON reads as well as forwards: outside texts there is no backslash, and inside
+// one a quote ends it (backwards: starts it) when an even number of backslashes stands before it.
+// The document's own members after the movements are walked back through, each array to its '['; an
+// array longer than `guessAfter` bytes is taken for the movements without walking it all (another
+// section that long after them only costs the complete decoder's reading, as the checks fail).
+class ClosingSearch {
+public:
+    static constexpr std::size_t guessAfter = 128 << 10;
+
+    ClosingSearch(std::size_t size, std::size_t opening)
+        : at_(size)
+        , opening_(opening)
+    { }
+
+    // `text`: the bytes from `start` to the text's end. Resumes where it stopped.
+    Search run(std::string_view text, std::size_t start)
+    {
+        while (at_ > start) {
+            const std::size_t i = at_ - 1 - start; // the byte looked at, in `text`
+            if (inText_) {
+                const void* quote = ::memrchr(text.data(), '"', i + 1);
+                if (quote == nullptr) {
+                    at_ = start;
+                    break;
+                }
+                const auto q = static_cast<std::size_t>(static_cast<const char*>(quote) - text.data());
+                std::size_t b = q;
+                while (b > 0 && text[b - 1] == '\\')
+                    --b;
+                if (b == 0 && start > 0) {
+                    at_ = start + q + 1; // the backslashes before it may go on in the text not read
+                    break;
+                }
+                inText_ = (q - b) % 2 == 1;
+                at_ = start + q;
+                continue;
+            }
+            const char c = text[i];
+            --at_;
+            if (c == '"') {
+                inText_ = true;
+            } else if (c == '}' || c == ']') {
+                if (depth_ == 1 && c == ']')
+                    closing_ = at_;
+                ++depth_;
+            } else if (c == '{' || c == '[') {
+                if (--depth_ == 1 && closing_) {
+                    if (at_ == opening_)
+                        return Search::found;
+                    closing_.reset();
+                }
+                if (depth_ < 1)
+                    return Search::absent;
+            }
+            if (at_ <= opening_)
+                return Search::absent;
+            if (closing_ && *closing_ - at_ > guessAfter)
+                return Search::found;
+        }
+        return at_ == 0 ? Search::absent : Search::more;
+    }
+    std::size_t closing() const { return *closing_; }
+    // The first byte it has yet to look at.
+    std::size_t reached() const { return at_; }
+
+private:
+    std::size_t at_; // one past the next byte to look at
+    const std::size_t opening_;
+    int depth_ = 0;
+    bool inText_ = false;
+    std::optional<std::size_t> closing_;
+};
+
+// The first comma at or after index `from` of `text` that stands between two objects ('}' before it
+// and '{' after it, white space apart). `decided` is false when the text read may end before that is
+// known; the comma is then where to look again.
+struct Cut {
+    std::size_t comma;
+    bool decided;
+};
+Cut cutAfter(std::string_view text, std::size_t from)
+{
+    for (std::size_t at = from;; ++at) {
+        at = text.find(',', at);
+        if (at == std::string_view::npos)
+            return {text.size(), false};
+        std::size_t before = at;
+        while (before > 0 && isJsonSpace(text[before - 1]))
+            --before;
+        if (before == 0 || text[before - 1] != '}')
+            continue;
+        std::size_t after = at + 1;
+        while (after < text.size() && isJsonSpace(text[after]))
+            ++after;
+        if (after == text.size())
+            return {at, false};
+        if (text[after] == '{')
+            return {at, true};
+    }
 }
 
 // The text the sliced reading takes piece by piece: one in memory, or a file read as it goes.
@@ -1052,39 +1176,34 @@ Sharing sharingFor(std::size_t bytes, std::optional<std::size_t> sliceBytes, uns
     return {slice, static_cast<unsigned>(std::min<std::size_t>(cores - 1, slices / 2))};
 }
 
-// `head`: the text read from the start, which is the whole text when the layout's key was not found
+// `head`: the text read from the start, which is the whole text when the movements' key was not found
 // (nullopt is then given), so that the caller need not read it again. `sliceBytes` and `threads`
 // as sharingFor takes them.
 std::optional<LedgerData> decodeInSlices(
     Pieces& text, std::optional<std::size_t> requestedSlice, unsigned threads, std::string& head)
 {
     const std::size_t size = text.size();
-    if (size < movementsOpening.size())
-        return std::nullopt;
 
-    // The first occurrence of the movements' key, read up to.
-    std::size_t opening = std::string_view::npos;
-    while (opening == std::string_view::npos) {
-        if (head.size() == size)
+    // The movements' key, read up to.
+    OpeningSearch opening;
+    for (Search step = opening.run(head, head.size() == size); step != Search::found;
+         step = opening.run(head, head.size() == size)) {
+        if (step == Search::absent)
             return std::nullopt;
-        const std::size_t searchFrom
-            = head.size() < movementsOpening.size() ? 0 : head.size() - movementsOpening.size() + 1;
         const std::size_t count = std::min(size - head.size(), std::max(readStep, head.size()));
         head.reserve(head.size() + count + readPadding);
         if (!text.append(head.size(), count, head))
             return std::nullopt;
-        opening = head.find(movementsOpening, searchFrom);
     }
-    const std::size_t open = opening + movementsOpening.size() - 1; // its '['
-    if (depthAtEnd(std::string_view(head).substr(0, opening + 1)) != 1)
-        return std::nullopt;
+    const std::size_t open = opening.opening();
 
-    // The last occurrence of the text after the array, read from the end back until found or until
-    // the array's opening is reached (one found before it is refused anyway).
+    // The array's end, read from the end of the text back.
     std::string tail;
     std::size_t tailStart = size;
-    std::size_t after = std::string_view::npos;
-    while (after == std::string_view::npos && tailStart > open) {
+    ClosingSearch closing(size, open);
+    for (Search step = closing.run(tail, tailStart); step != Search::found; step = closing.run(tail, tailStart)) {
+        if (step == Search::absent)
+            return std::nullopt;
         const std::size_t count = std::min(tailStart, std::max(readStep, size - tailStart));
         std::string piece;
         piece.reserve(count + tail.size());
@@ -1093,12 +1212,8 @@ std::optional<LedgerData> decodeInSlices(
         piece += tail;
         tail = std::move(piece);
         tailStart -= count;
-        if (const std::size_t found = lastOf(tail, afterMovements, 3); found != std::string_view::npos)
-            after = tailStart + found;
     }
-    if (after == std::string_view::npos || after < open)
-        return std::nullopt;
-    const std::size_t close = after + 3; // its ']'
+    const std::size_t close = closing.closing();
 
     std::string rest;
     rest.reserve(open + (size - close) + 1 + simdjson::SIMDJSON_PADDING);
@@ -1138,19 +1253,19 @@ std::optional<LedgerData> decodeInSlices(
             std::size_t to = close;
             if (close - from > sliceBytes) {
                 // The first cut at or after from + sliceBytes that lies wholly before the array's end.
-                std::size_t searched = from + sliceBytes;
+                std::size_t searched = from + sliceBytes; // in the text
                 for (;;) {
-                    if (readEnd >= searched + betweenMovements.size()) {
-                        const std::size_t found = buffer.find(betweenMovements, searched - from + 1);
-                        if (found != std::string::npos) {
-                            to = from + found - 1 + commaInBetween;
+                    if (readEnd > searched) {
+                        const Cut cut = cutAfter(buffer, searched - from + 1);
+                        if (cut.decided) {
+                            to = from + cut.comma - 1;
                             break;
                         }
-                        searched = readEnd - betweenMovements.size() + 1;
+                        searched = from + cut.comma - 1;
                     }
                     if (readEnd == close)
                         break;
-                    if (!readUpTo(std::min(close, std::max(readEnd + readStep, searched + betweenMovements.size()))))
+                    if (!readUpTo(std::min(close, std::max(readEnd + readStep, searched + 1))))
                         return unreadable(decoding);
                 }
             }

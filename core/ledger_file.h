@@ -45,18 +45,19 @@ LedgerData decode(std::string_view bytes);
 LedgerData decodePadded(const std::string& bytes);
 inline constexpr std::size_t readPadding = 64;
 
-// The reading that decode() tries first, for a text in the layout encode() writes: the movements are
-// parsed in slices of about `sliceBytes`, so that no parse of the whole text is ever held, on up to
-// `threads` threads (0: as many as the cores this process may use); the book is the same whatever
-// the number. nullopt for any other text, and for anything the complete decoder has to word (an
-// error, a newer version).
+// The reading that decode() tries first, for a text in any layout of the format (ours, or another
+// program's: white space anywhere JSON allows it, keys in any order): the movements are parsed in
+// slices of about `sliceBytes`, so that no parse of the whole text is ever held, on up to `threads`
+// threads (0: as many as the cores this process may use); the book is the same whatever the number.
+// nullopt for anything the complete decoder has to word (an error, a newer version), and for the
+// rare text whose slices it could not cut (a text that holds what looks like the end of a movement).
 inline constexpr std::size_t defaultSliceBytes = 256 << 10;
 std::optional<LedgerData> decodeInSlices(
     std::string_view bytes, std::size_t sliceBytes = defaultSliceBytes, unsigned threads = 0);
 
 // The book in the file at `file`, with decode()'s results and errors, and FileError for a file that
-// cannot be read. A file in the layout encode() writes is read piece by piece as it is decoded, so
-// that its whole text is never held.
+// cannot be read. A file that decodeInSlices() reads is read piece by piece as it is decoded, so that
+// its whole text is never held.
 LedgerData load(const std::filesystem::path& file);
 
 // The complete decoder that decode() falls back to for anything but the common shape of a

@@ -2,6 +2,7 @@
 
 #include "core/amount_parser.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -197,13 +198,14 @@ std::optional<Instant> parseDateText(std::string_view text)
     }
     if (at != text.size())
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
+    // Plain arithmetic rather than a Calendar: every movement of a book being loaded comes here, on
+    // several threads at once, and a Calendar's shared state would be a point they all contend on.
+    using namespace std::chrono;
+    const year_month_day date {std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+        std::chrono::day(static_cast<unsigned>(day))};
+    if (!date.ok() || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    const Calendar utc;
-    const Instant monthStart = utc.date(year, month, 1);
-    if (day > utc.daysInMonth(monthStart))
-        return std::nullopt;
-    return utc.date(year, month, day, hour, minute, second) - std::chrono::seconds(offsetSeconds);
+    return Instant(sys_days(date)) + hours(hour) + minutes(minute) + seconds(second - offsetSeconds);
 }
 
 Json encodeDate(Instant t)

@@ -892,14 +892,19 @@ private:
 };
 
 // The first comma at or after index `from` of `text` that stands between two objects ('}' before it
-// and '{' after it, white space apart). `decided` is false when the text read may end before that is
-// known; the comma is then where to look again.
+// and '{' after it, white space apart), with a line break in that white space when `lineBreaks` asks
+// for one: a text cannot hold a line break, so in a layout that puts movements on lines of their own
+// no note can pass for a cut. `decided` is false when the text read may end before that is known; the
+// comma is then where to look again.
 struct Cut {
     std::size_t comma;
     bool decided;
 };
-Cut cutAfter(std::string_view text, std::size_t from)
+Cut cutAfter(std::string_view text, std::size_t from, bool lineBreaks)
 {
+    const auto breaksLine = [&](std::size_t begin, std::size_t end) {
+        return !lineBreaks || text.substr(begin, end - begin).find_first_of("\n\r") != std::string_view::npos;
+    };
     for (std::size_t at = from;; ++at) {
         at = text.find(',', at);
         if (at == std::string_view::npos)
@@ -914,7 +919,7 @@ Cut cutAfter(std::string_view text, std::size_t from)
             ++after;
         if (after == text.size())
             return {at, false};
-        if (text[after] == '{')
+        if (text[after] == '{' && (breaksLine(before, at) || breaksLine(at + 1, after)))
             return {at, true};
     }
 }
@@ -1243,6 +1248,9 @@ std::optional<LedgerData> decodeInSlices(
         buffer += '[';
         std::size_t from = open + 1;
         std::size_t readEnd = from;
+        // Whether the first movement starts on a line of its own, as in any layout that breaks lines
+        // between elements; known once the first cut is looked for.
+        std::optional<bool> lineBreaks;
         const auto readUpTo = [&](std::size_t end) {
             if (!text.append(readEnd, end - readEnd, buffer))
                 return false;
@@ -1256,7 +1264,12 @@ std::optional<LedgerData> decodeInSlices(
                 std::size_t searched = from + sliceBytes; // in the text
                 for (;;) {
                     if (readEnd > searched) {
-                        const Cut cut = cutAfter(buffer, searched - from + 1);
+                        if (!lineBreaks) {
+                            const std::size_t first = std::string_view(buffer).find_first_not_of(" \t\n\r", 1);
+                            lineBreaks = std::string_view(buffer).substr(1, first - 1).find_first_of("\n\r")
+                                != std::string_view::npos;
+                        }
+                        const Cut cut = cutAfter(buffer, searched - from + 1, *lineBreaks);
                         if (cut.decided) {
                             to = from + cut.comma - 1;
                             break;

@@ -89,6 +89,35 @@ TEST(StorageLayouts, EveryLayoutIsReadInSlicesToTheBookOfOurOwn)
     }
 }
 
+// A layout that puts movements on lines of their own is cut only at line breaks, which no text holds:
+// notes that look like the text between two movements never send the book to the complete decoder.
+TEST(StorageLayouts, NotesLikeTheTextBetweenMovementsNeverStopTheSlicesOfALayoutThatBreaksLines)
+{
+    BookShape shape;
+    shape.movements = 400;
+    shape.years = 1;
+    shape.seed = 9;
+    LedgerData data = generateBook(shape);
+    std::vector<Transaction> movements = data.transactions.toVector();
+    const char* notes[] = {"},{", "} , {", "},\t{\"id\":1", "\"},{\""};
+    for (std::size_t i = 0; i < movements.size(); ++i)
+        movements[i].note = notes[i % std::size(notes)];
+    data.transactions = TransactionList(movements);
+    const std::string ours = ledgerfile::encode(data);
+    const LedgerData expected = ledgerfile::decodeWithDom(ours);
+    for (const JsonLayout& other : {layout("  ", "\n", ": "), layout("\t", "\r\n", ": "),
+             layout("    ", "\n", " : ", " "), layout(" ", "\n", ":", "", true)}) {
+        const std::string text = inLayout(ours, other);
+        for (const std::size_t slice : {std::size_t {0}, std::size_t {300}, std::size_t {5000}}) {
+            for (const unsigned threads : {1U, 3U}) {
+                const auto sliced = ledgerfile::decodeInSlices(text, slice, threads);
+                ASSERT_TRUE(sliced) << other.indent << " " << slice << " " << threads;
+                EXPECT_EQ(*sliced, expected) << other.indent << " " << slice << " " << threads;
+            }
+        }
+    }
+}
+
 // What the scanning for the movements' start, end and cuts could take for something else: every text
 // reads as the complete decoder reads it, from its bytes and from a file.
 TEST(StorageLayouts, UnusualAndDamagedTextsReadAsTheCompleteDecoderReadsThem)

@@ -20,7 +20,7 @@ bool meansNotWritable(int error)
 
 } // namespace
 
-InstanceLock::InstanceLock(const QString& dataFolder)
+InstanceLock::InstanceLock(const QString& dataFolder, const QString& standInPath)
     : folder_(dataFolder)
     , path_(QDir(dataFolder).filePath(QStringLiteral(".orvanta.lock")))
     , file_(path_)
@@ -28,18 +28,24 @@ InstanceLock::InstanceLock(const QString& dataFolder)
     // The lock lasts as long as the application runs, so its age says nothing; a lock whose process
     // has gone is still recognised by its process id and taken over.
     file_.setStaleLockTime(0);
+    if (!standInPath.isEmpty()) {
+        standIn_ = std::make_unique<QLockFile>(standInPath);
+        standIn_->setStaleLockTime(0);
+    }
 }
 
 InstanceLock::Status InstanceLock::tryLock()
 {
-    if (file_.isLocked())
+    if (file_.isLocked() || holdsStandIn())
         return status_;
     tried_ = true;
     const std::filesystem::path folder = folder_.toStdString();
     try {
         fileio::createFolders(folder);
     } catch (const FileError& error) {
-        status_ = meansNotWritable(error.code().value()) ? Status::readOnly : Status::failed;
+        if (meansNotWritable(error.code().value()))
+            return readOnly();
+        status_ = Status::failed;
         return status_;
     }
     if (file_.tryLock(0)) {
@@ -52,11 +58,21 @@ InstanceLock::Status InstanceLock::tryLock()
     // still asked to show itself first.
     const bool writable = ::access(folder.c_str(), W_OK) == 0 || !meansNotWritable(errno);
     if (!writable)
-        status_ = Status::readOnly;
-    else if (file_.error() == QLockFile::LockFailedError)
+        return readOnly();
+    if (file_.error() == QLockFile::LockFailedError)
         status_ = Status::heldElsewhere;
     else
         status_ = Status::failed;
+    return status_;
+}
+
+InstanceLock::Status InstanceLock::readOnly()
+{
+    // Without a stand-in, or where even that cannot be made, the folder opens unguarded as before.
+    if (standIn_ && !standIn_->tryLock(0) && standIn_->error() == QLockFile::LockFailedError)
+        status_ = Status::heldElsewhere;
+    else
+        status_ = Status::readOnly;
     return status_;
 }
 

@@ -2,10 +2,12 @@
 // One running Orvanta per data folder: a lock file in the folder, held for the life of the process. A
 // second start finds it held and says so; a lock left by a process that no longer runs is taken over.
 // A folder this user cannot write to (its permissions, a read-only disk) can hold no lock at all: the
-// book is opened all the same, and each save then reports its own failure.
+// book is opened all the same, and each save then reports its own failure. Two launches on such a folder
+// would both open it, so a lock file elsewhere (in the user's runtime folder) stands in to decide which runs.
 
 #include <QLockFile>
 #include <QString>
+#include <memory>
 
 namespace orvanta {
 
@@ -13,20 +15,26 @@ class InstanceLock {
 public:
     enum class Status { locked, heldElsewhere, readOnly, failed };
 
-    // The lock file ".orvanta.lock" in `dataFolder` (made when missing at the first try).
-    explicit InstanceLock(const QString& dataFolder);
+    // The lock file ".orvanta.lock" in `dataFolder` (made when missing at the first try); `standInPath`,
+    // when given, is the lock taken instead where the folder can hold none.
+    explicit InstanceLock(const QString& dataFolder, const QString& standInPath = {});
 
     // Takes the lock without waiting. Once locked, later calls answer locked again.
     Status tryLock();
     bool isLocked() const { return file_.isLocked(); }
+    // The folder is read-only and this process holds the stand-in: no other launch opens the folder.
+    bool holdsStandIn() const { return standIn_ && standIn_->isLocked(); }
     // What to tell the user after a try that did not lock; empty while locked.
     QString message() const;
     const QString& filePath() const { return path_; }
 
 private:
+    Status readOnly();
+
     QString folder_;
     QString path_;
     QLockFile file_;
+    std::unique_ptr<QLockFile> standIn_;
     Status status_ = Status::failed;
     bool tried_ = false;
 };

@@ -44,8 +44,8 @@ enum class Start { run, alreadyShown, refused };
 // Takes the lock, or has the running instance show its window. The holder listens from the moment it
 // holds the lock, but a launch at the same instant may ask a moment before that: so the request is
 // made again at every look at the lock, until the holder answers (shown) or lets the lock go (it was
-// quitting, and drops requests at once). A folder nobody can write to holds no lock: a running
-// instance is asked all the same, and else the book is opened without one.
+// quitting, and drops requests at once). A folder nobody can write to holds no lock: the stand-in beside
+// the channel is taken instead, a running instance is asked all the same, and else the book is opened.
 Start takeLock(InstanceLock& lock, const QString& channel)
 {
     const QDeadlineTimer deadline(lockWaitMs);
@@ -79,8 +79,10 @@ int runShell(QApplication& application, SettingsStore& settings)
     std::optional<QString> readOnlyNotice;
     if (dataRoot) {
         const QString folder = QString::fromStdString(dataRoot->string());
-        lock = std::make_unique<InstanceLock>(folder);
         channel = InstanceServer::channelName(folder);
+        // Beside the channel, where this user can always write: it decides between two launches on a
+        // read-only folder.
+        lock = std::make_unique<InstanceLock>(folder, channel + QStringLiteral(".lock"));
         switch (takeLock(*lock, channel)) {
         case Start::alreadyShown:
             return 0;
@@ -89,7 +91,7 @@ int runShell(QApplication& application, SettingsStore& settings)
         case Start::run:
             break;
         }
-        server.listen(channel, lock->isLocked());
+        server.listen(channel, lock->isLocked() || lock->holdsStandIn());
         if (!lock->isLocked())
             readOnlyNotice = lock->message();
     }

@@ -124,4 +124,39 @@ TEST_F(ReadOnlyDataFolder, HoldsNoLockYetTheBookOpensAndAChangeSaysItWasNotSaved
     std::filesystem::permissions(root(), std::filesystem::perms::owner_all);
 }
 
+// Two launches on a folder that holds no lock would both open the book; the stand-in lets only one run
+// and tells the other that the folder is open already, until the first ends.
+TEST_F(ReadOnlyDataFolder, TheStandInLetsOneLaunchOpenTheFolder)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const QString standIn = QDir(runtime.path()).filePath(QStringLiteral("orvanta-canale.lock"));
+    orvanta::testing::giveToCheckUser(runtime.path().toStdString());
+    orvanta::testing::giveToCheckUser(root());
+    std::filesystem::permissions(root(),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec | std::filesystem::perms::group_read
+            | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
+            | std::filesystem::perms::others_exec);
+    ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
+        orvanta::testing::CheckLog log;
+        const QString folder = QString::fromStdString(root().string());
+        auto first = std::make_unique<InstanceLock>(folder, standIn);
+        log.expect(first->tryLock() == InstanceLock::Status::readOnly, "the first launch opens the folder");
+        log.expect(first->holdsStandIn() && !first->isLocked(), "it holds the stand-in, not the folder's lock");
+        log.expect(first->message().contains(QStringLiteral("è di sola lettura")), "it is told the folder is read-only");
+
+        InstanceLock second(folder, standIn);
+        log.expect(second.tryLock() == InstanceLock::Status::heldElsewhere, "the second launch finds it taken");
+        log.expect(!second.holdsStandIn(), "the second holds nothing");
+        log.expect(second.message() == QStringLiteral("Orvanta è già aperto con questa cartella dei dati."),
+            "the second is told the folder is open: " + second.message().toStdString());
+
+        first.reset();
+        log.expect(second.tryLock() == InstanceLock::Status::readOnly, "once the first ends the second opens it");
+        log.expect(second.holdsStandIn(), "and holds the stand-in");
+        return log.problems();
+    }()));
+    std::filesystem::permissions(root(), std::filesystem::perms::owner_all);
+}
+
 } // namespace

@@ -52,6 +52,19 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), palette().color(QPalette::Window)); }
 };
 
+// Writes what the widget paints once the layouts it asked for are done (a label given a new text while
+// laid out asks again after the first pass), then takes it off screen.
+bool grabSettled(QWidget& widget, const QString& file)
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    const bool ok = widget.grab().save(file);
+    widget.hide();
+    if (!ok)
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    return ok;
+}
+
 // Lays the widget out at the width, as tall as its content needs there (or exactly `height`), and writes
 // what it paints; a widget without a width keeps the size it takes itself.
 bool save(QWidget& widget, const QString& file, int width, int height = 0)
@@ -60,20 +73,11 @@ bool save(QWidget& widget, const QString& file, int width, int height = 0)
     widget.show();
     if (width > 0 && height > 0) {
         widget.resize(width, height);
-        QCoreApplication::processEvents();
-        const bool ok = widget.grab().save(file);
-        widget.hide();
-        if (!ok)
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-        return ok;
+        return grabSettled(widget, file);
     }
-    if (width <= 0) {
-        // A window of its own sizes itself when shown.
-        QCoreApplication::processEvents();
-        const bool ok = widget.grab().save(file);
-        widget.hide();
-        return ok;
-    }
+    // A window of its own sizes itself when shown.
+    if (width <= 0)
+        return grabSettled(widget, file);
     widget.resize(width, 10);
     height = widget.hasHeightForWidth() ? widget.heightForWidth(width) : -1;
     if (height < 0 && widget.layout())
@@ -81,12 +85,7 @@ bool save(QWidget& widget, const QString& file, int width, int height = 0)
     if (height < 0)
         height = widget.sizeHint().height();
     widget.resize(width, std::max(height, 1));
-    QCoreApplication::processEvents();
-    const bool ok = widget.grab().save(file);
-    widget.hide();
-    if (!ok)
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-    return ok;
+    return grabSettled(widget, file);
 }
 
 // The sample book in a model of its own data folder: every shot of a screen shows real rows.

@@ -4,6 +4,7 @@
 #include "bench/support/book_generator.h"
 #include "bench/support/json_layouts.h"
 #include "core/ledger_file.h"
+#include "tests/core/decode_outcome.h"
 #include "tests/core/storage_support.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace orvanta {
 namespace {
 
+using testing::outcome;
 using testing::TemporaryFolder;
 using testing::writeText;
 
@@ -37,18 +39,6 @@ JsonLayout layout(std::string indent, std::string newline, std::string colon, st
     bool reversedKeys = false, bool asciiOnly = false)
 {
     return {std::move(indent), std::move(newline), std::move(colon), std::move(beforeComma), reversedKeys, asciiOnly};
-}
-
-// The outcome of reading a text: the book, or the error's kind and message.
-template <typename Decode> std::variant<LedgerData, std::string> outcome(Decode&& decode, std::string_view text)
-{
-    try {
-        return decode(text);
-    } catch (const LedgerFormatError& error) {
-        return std::string("newer: ") + error.what();
-    } catch (const JsonDecodingError& error) {
-        return std::string("decoding: ") + error.what();
-    }
 }
 
 std::string described(const std::variant<LedgerData, std::string>& outcome)

@@ -1,6 +1,7 @@
 #include "bench/support/book_generator.h"
 #include "core/ledger_store.h"
 #include "core/stored_json.h"
+#include "tests/core/decode_outcome.h"
 #include "tests/core/storage_support.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace orvanta {
 namespace {
 
 using testing::readText;
+using testing::outcome;
 using testing::TemporaryFolder;
 using testing::writeText;
 
@@ -136,18 +138,6 @@ TEST(StorageLedger, MovementsAreWrittenByDateThenIdTextWithoutReorderingTheBook)
     for (const Transaction& t : f.store.load().transactions)
         ids.push_back(t.id.toString().substr(0, 2));
     EXPECT_EQ(ids, (std::vector<std::string> {"F0", "0A", "A0", "B0"}));
-}
-
-// The outcome of reading a text: the book, or the error's kind and message.
-template <typename Decode> std::variant<LedgerData, std::string> outcome(Decode&& decode, std::string_view text)
-{
-    try {
-        return decode(text);
-    } catch (const LedgerFormatError& error) {
-        return std::string("newer: ") + error.what();
-    } catch (const JsonDecodingError& error) {
-        return std::string("decoding: ") + error.what();
-    }
 }
 
 // Movements are written and read by a fast path; the records' own coding is the reference.

@@ -80,7 +80,18 @@ TEST(InstanceLock, AFolderThatCannotBeMadeFailsWithAMessageNamingIt)
     EXPECT_TRUE(lock.message().contains(QStringLiteral("file/Orvanta")));
 }
 
-class ReadOnlyDataFolder : public test::ModelTest { };
+class ReadOnlyDataFolder : public test::ModelTest {
+protected:
+    // The data folder, readable and no longer writable by the user the check runs as.
+    void makeReadOnly()
+    {
+        orvanta::testing::giveToCheckUser(root());
+        std::filesystem::permissions(root(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+                | std::filesystem::perms::group_read | std::filesystem::perms::group_exec
+                | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    }
+};
 
 // A data folder this user cannot write to holds no lock: the try says read-only, not "held elsewhere"
 // (so the program opens the book rather than refusing to start), the book in it opens, and a change
@@ -93,11 +104,7 @@ TEST_F(ReadOnlyDataFolder, HoldsNoLockYetTheBookOpensAndAChangeSaysItWasNotSaved
     const std::string before = orvanta::testing::readText(ledgerFile());
     // A lock left by a process that ended before the folder became read-only cannot be taken over.
     orvanta::testing::writeText(root() / ".orvanta.lock", "999999999\norvanta-tests\naltro\n");
-    orvanta::testing::giveToCheckUser(root());
-    std::filesystem::permissions(root(),
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec | std::filesystem::perms::group_read
-            | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
-            | std::filesystem::perms::others_exec);
+    makeReadOnly();
     ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
         orvanta::testing::CheckLog log;
         const QString folder = QString::fromStdString(root().string());
@@ -132,11 +139,7 @@ TEST_F(ReadOnlyDataFolder, TheStandInLetsOneLaunchOpenTheFolder)
     ASSERT_TRUE(runtime.isValid());
     const QString standIn = QDir(runtime.path()).filePath(QStringLiteral("orvanta-canale.lock"));
     orvanta::testing::giveToCheckUser(runtime.path().toStdString());
-    orvanta::testing::giveToCheckUser(root());
-    std::filesystem::permissions(root(),
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec | std::filesystem::perms::group_read
-            | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
-            | std::filesystem::perms::others_exec);
+    makeReadOnly();
     ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
         orvanta::testing::CheckLog log;
         const QString folder = QString::fromStdString(root().string());

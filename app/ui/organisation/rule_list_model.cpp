@@ -28,7 +28,7 @@ QVariant RuleListModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole: {
         const std::optional<TransactionCategory> category = model_.category(rule.categoryID);
         const QString name = category ? QString::fromStdString(category->name) : appText("Senza categoria");
-        return QStringLiteral("«") + QString::fromStdString(rule.pattern) + QStringLiteral("», ") + name;
+        return appText("«%@», %@", {textArg(QString::fromStdString(rule.pattern)), textArg(name)});
     }
     case idRole:
         return QString::fromStdString(rule.id.toString());

@@ -73,7 +73,7 @@ void RuleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setRenderHint(QPainter::Antialiasing);
     const QFont patternFont = withWeight(option.font, QFont::Medium);
     const QFontMetricsF patternMetrics(patternFont);
-    QString pattern = QStringLiteral("«") + QString::fromStdString(rule.pattern) + QStringLiteral("»");
+    QString pattern = appText("«%@»", {textArg(QString::fromStdString(rule.pattern))});
     pattern.replace(QLatin1Char('\n'), QLatin1Char(' '));
     const qreal patternWidth
         = std::min(patternMetrics.horizontalAdvance(pattern), std::max(qreal(0), (right - row.left()) * patternShare));

@@ -11,6 +11,7 @@
 #include "app/ui/organisation/rule_list_model.h"
 #include "app/ui/organisation/rules_view.h"
 #include "tests/app/ui/organisation/organisation_test_support.h"
+#include "tests/support/language_scope.h"
 
 #include <QAccessible>
 #include <QScrollBar>
@@ -88,6 +89,11 @@ TEST_F(ActionListsTest, RuleRowsHoldTheirButtonsNamedWithTheTextLookedForAndPres
     EXPECT_EQ(first->text(QAccessible::Name), QString::fromUtf8("«esselunga», Spesa alimentare"));
     EXPECT_EQ(list->indexOfChild(first), 0);
     EXPECT_EQ(list->child(2)->text(QAccessible::Name), QString::fromUtf8("«gone», Senza categoria"));
+    {
+        // The text looked for is quoted the language's way.
+        const test::LanguageScope english("en");
+        EXPECT_EQ(list->child(2)->text(QAccessible::Name), QString::fromUtf8("“gone”, No category"));
+    }
     const std::vector<Heard> heard = buttonsOf(first);
     ASSERT_EQ(heard.size(), 4u);
     const Heard expected[] = {{QString::fromUtf8("Su «esselunga»"), false}, {QString::fromUtf8("Giù «esselunga»"), true},

@@ -43,14 +43,16 @@ SearchContent::SearchContent(LedgerViewModel& model, std::optional<SavedSearch> 
     actions_->setObjectName(QStringLiteral("searchActionsMenu"));
     filters_->actionsButton()->setMenu(actions_);
 
-    stack_->addWidget(table_);
-    stack_->addWidget(noResults_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
     column->addWidget(filters_);
     column->addWidget(totals_);
     column->addLayout(stack_, 1);
+    // Into the stack once it is in this widget: the stack shows its first page at once, and a page
+    // without a parent would open as a window of its own.
+    stack_->addWidget(table_);
+    stack_->addWidget(noResults_);
 
     connect(filters_, &SearchFilterBar::filterChanged, this, &SearchContent::criteriaChanged);
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &SearchContent::scheduleRefresh);
@@ -266,15 +268,6 @@ void SearchContent::exportResults()
     const std::optional<SavedSearch> shown = savedSearch();
     const std::string title = shown ? shown->name : appText("ricerca").toStdString();
     model_.exportSearchCSV(model_.search(filter()), title);
-}
-
-void SearchContent::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    // The plain page is for typing at once; a saved search opens without moving the focus.
-    if (!focused_ && !savedSearchID_)
-        filters_->searchField()->setFocus();
-    focused_ = true;
 }
 
 } // namespace orvanta::ui

@@ -74,9 +74,6 @@ public:
     QMenu* actionsMenu() const { return actions_; }
     SearchNameDialog* namingPrompt() const;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void scheduleRefresh();
     void criteriaChanged();
@@ -104,7 +101,6 @@ private:
     LatestJob* search_;
     bool pending_ = false;
     bool applyingRows_ = false;
-    bool focused_ = false;
 };
 
 } // namespace orvanta::ui

@@ -141,7 +141,7 @@ TEST_P(SearchFiltersTest, EachControlEditsItsCriterionAndTheResultsFollow)
 
 INSTANTIATE_TEST_SUITE_P(Controls, SearchFiltersTest, ::testing::ValuesIn(controlCases));
 
-TEST_F(SearchFiltersTest, ThePlainPageOpensOnTheDefaultsWithTheFocusInTheSearchField)
+TEST_F(SearchFiltersTest, ThePlainPageOpensOnTheDefaults)
 {
     for (const bool twoAccounts : {false, true}) {
         writeBook(book(twoAccounts));
@@ -149,7 +149,6 @@ TEST_F(SearchFiltersTest, ThePlainPageOpensOnTheDefaultsWithTheFocusInTheSearchF
         QWidget window;
         ui::SearchContent* content = show(*model, window)->content();
         ui::SearchFilterBar* bar = content->filters();
-        EXPECT_TRUE(bar->searchField()->hasFocus());
         EXPECT_TRUE(content->filter().isEmpty());
         EXPECT_FALSE(bar->resetButton()->isVisible());
         EXPECT_FALSE(bar->startField()->isVisible());

@@ -57,8 +57,6 @@ GoalsView::GoalsView(LedgerViewModel& model, QWidget* parent)
     scroll_->setWidget(content);
     scroll_->viewport()->setAutoFillBackground(false);
 
-    stack_->addWidget(empty_);
-    stack_->addWidget(scroll_);
     auto* top = new QHBoxLayout;
     top->setContentsMargins(20, 12, 20, 0);
     top->addStretch(1);
@@ -68,6 +66,10 @@ GoalsView::GoalsView(LedgerViewModel& model, QWidget* parent)
     outer->setSpacing(0);
     outer->addLayout(top);
     outer->addLayout(stack_, 1);
+    // Into the stack once it is in this widget: the stack shows its first page at once, and a page
+    // without a parent would open as a window of its own.
+    stack_->addWidget(empty_);
+    stack_->addWidget(scroll_);
 
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &GoalsView::scheduleRefresh);
     refreshNow();

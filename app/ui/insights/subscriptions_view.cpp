@@ -58,11 +58,13 @@ SubscriptionsView::SubscriptionsView(LedgerViewModel& model, QWidget* parent)
     scroll_->viewport()->setAutoFillBackground(true);
     scroll_->setWidget(content);
 
-    stack_->addWidget(empty_);
-    stack_->addWidget(scroll_);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addLayout(stack_);
+    // Into the stack once it is in this widget: the stack shows its first page at once, and a page
+    // without a parent would open as a window of its own.
+    stack_->addWidget(empty_);
+    stack_->addWidget(scroll_);
 
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &SubscriptionsView::scheduleRefresh);
     refreshNow();

@@ -1,6 +1,12 @@
 #include "app/ui/shell/main_window.h"
 
 #include "app/model/profiles_controller.h"
+#include "app/model/settings_store.h"
+#include "app/ui/movements/transaction_table_view.h"
+#include "app/ui/movements/transactions_page.h"
+#include "app/ui/search/search_content.h"
+#include "app/ui/search/search_filter_bar.h"
+#include "app/ui/search/search_view.h"
 #include "app/ui/shell/detail_column.h"
 #include "app/ui/shell/model_presentations.h"
 #include "app/ui/shell/page_table.h"
@@ -9,17 +15,60 @@
 #include "app/ui/shell/shell_toolbar.h"
 #include "app/ui/shell/sidebar_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanta::ui {
+
+namespace {
+
+// Qt reads "[*]" in a window title as the place of the modified mark and drops it; doubled, it shows
+// as written. Titles carry names from the book.
+QString literalWindowTitle(QString title)
+{
+    return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+// What the desktop puts around a window before it says so itself: a title bar, rarely taller.
+QMargins estimatedFrame(const QWidget& window)
+{
+    return {0, std::max(32, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window)), 0, 0};
+}
+
+// The place moved, not resized, so that it starts on the area: its right and bottom edges may hang over.
+QRect keptOnScreen(QRect placed, const QRect& available, const QMargins& frame)
+{
+    const QRect room = available.marginsRemoved(frame);
+    placed.moveLeft(std::max(room.left(), std::min(placed.left(), room.right() + 1 - placed.width())));
+    placed.moveTop(std::max(room.top(), std::min(placed.top(), room.bottom() + 1 - placed.height())));
+    return placed;
+}
+
+} // namespace
+
+QRect MainWindow::openingGeometry(const QRect& available, const QMargins& frame)
+{
+    const QRect room = available.marginsRemoved(frame);
+    QRect placed(QPoint(), defaultSize.boundedTo(room.size()).expandedTo(minimumContentSize));
+    placed.moveCenter(room.center());
+    // On a screen smaller than the minimum the title bar stays on it: the window hangs from its corner.
+    placed.moveTopLeft({std::max(placed.left(), room.left()), std::max(placed.top(), room.top())});
+    return placed;
+}
 
 MainWindow::MainWindow(ProfilesController& profiles, ShellCommands& commands, FilePanels& panels, QWidget* parent)
     : QMainWindow(parent)
     , profiles_(profiles)
+    , commands_(commands)
     , panels_(panels)
     , splitter_(new QSplitter(Qt::Horizontal, this))
     , sidebar_(new SidebarView(splitter_))
@@ -43,9 +92,21 @@ MainWindow::MainWindow(ProfilesController& profiles, ShellCommands& commands, Fi
     splitter_->setSizes({SidebarView::preferredWidth, defaultSize.width() - SidebarView::preferredWidth});
     setCentralWidget(splitter_);
     setMinimumSize(minimumContentSize);
-    resize(defaultSize);
+    rememberPlacement_.setSingleShot(true);
+    rememberPlacement_.setInterval(500);
+    connect(&rememberPlacement_, &QTimer::timeout, this, &MainWindow::rememberPlacement);
+    restorePlacement();
 
     commands.fillMenuBar(*menuBar());
+    if (auto* edit = menuBar()->findChild<QMenu*>(QStringLiteral("editMenu")))
+        connect(edit, &QMenu::aboutToShow, this, &MainWindow::updateDeleteCommand);
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateDeleteCommand);
+    connect(commands.deleteSelection(), &QAction::triggered, this, [this] {
+        if (TransactionsPage* page = focusedMovements())
+            page->deleteSelection();
+    });
+    addAction(commands.deleteSelection());
+    connect(&commands, &ShellCommands::searchRequested, this, &MainWindow::focusSearchField);
     connect(toolbar_, &ShellToolbar::settingsRequested, commands.settings(), &QAction::trigger);
     connect(toolbar_, &ShellToolbar::manageProfilesRequested, commands.settings(), &QAction::trigger);
     connect(&commands, &ShellCommands::mainWindowNeeded, this, &MainWindow::bringForward);
@@ -62,6 +123,8 @@ MainWindow::MainWindow(ProfilesController& profiles, ShellCommands& commands, Fi
 
 MainWindow::~MainWindow()
 {
+    disconnect(qApp, nullptr, this, nullptr);
+    rememberPlacement();
     delete presentations_;
     presentations_ = nullptr;
 }
@@ -81,7 +144,59 @@ void MainWindow::rebind()
 
 void MainWindow::updateTitle()
 {
-    setWindowTitle(detailTitle(profiles_.model()));
+    setWindowTitle(literalWindowTitle(detailTitle(profiles_.model())));
+}
+
+void MainWindow::restorePlacement()
+{
+    const QByteArray saved = profiles_.defaults().value(geometryKey).toByteArray();
+    // Qt brings a place on a screen that is gone, or partly off one, back onto a screen that is there;
+    // a window wider or taller than that screen then keeps its title bar and leading edge on it.
+    if (!saved.isEmpty() && restoreGeometry(saved)) {
+        if (isMaximized() || isFullScreen())
+            return;
+        const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            setGeometry(keptOnScreen(geometry(), screen->availableGeometry(), estimatedFrame(*this)));
+        return;
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(openingGeometry(screen->availableGeometry(), estimatedFrame(*this)));
+    else
+        resize(defaultSize);
+}
+
+void MainWindow::rememberPlacement()
+{
+    rememberPlacement_.stop();
+    // Only as a window of its own that has been on screen (the screenshot tool holds it inside another).
+    if (!isWindow() || !shown_)
+        return;
+    profiles_.defaults().setValue(geometryKey, saveGeometry());
+}
+
+TransactionsPage* MainWindow::focusedMovements() const
+{
+    auto* page = qobject_cast<TransactionsPage*>(detail_->page());
+    return page && page->table() == focusWidget() ? page : nullptr;
+}
+
+void MainWindow::updateDeleteCommand()
+{
+    TransactionsPage* page = focusedMovements();
+    disconnect(selectionWatch_);
+    if (page)
+        selectionWatch_ = connect(page->table()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::updateDeleteCommand);
+    commands_.deleteSelection()->setEnabled(page && page->table()->selectionModel()->hasSelection());
+}
+
+void MainWindow::focusSearchField()
+{
+    if (auto* search = qobject_cast<SearchView*>(detail_->page()); search && search->content())
+        search->content()->filters()->searchField()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void MainWindow::showAddProfile()
@@ -116,8 +231,42 @@ void MainWindow::bringForward()
     activateWindow();
 }
 
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    shown_ = true;
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    rememberPlacement();
+    QMainWindow::hideEvent(event);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (shown_)
+        rememberPlacement_.start();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (shown_)
+        rememberPlacement_.start();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && shown_)
+        rememberPlacement_.start();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    rememberPlacement();
     if (quitting_) {
         event->accept();
         return;

@@ -3,10 +3,15 @@
 // above the pages, the menus, and every presentation of the open book. It follows the profiles
 // controller: when another book opens, the old book's dialogs close and every part rebinds before the
 // old model is freed.
+//
+// It opens where it was left (size, position, maximised), brought back onto a screen that is there;
+// the first time, at its default size or the screen's available area, whichever is smaller.
 
 #include <QDialog>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
+#include <QTimer>
 
 class QSplitter;
 
@@ -22,12 +27,20 @@ class ModelPresentations;
 class ShellCommands;
 class ShellToolbar;
 class SidebarView;
+class TransactionsPage;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr QSize defaultSize {1180, 760};
     static constexpr QSize minimumContentSize {820, 560};
+    // The setting that remembers the window's place (QWidget::saveGeometry).
+    static inline const QString geometryKey = QStringLiteral("mainWindowGeometry");
+
+    // Where the window opens with nothing remembered, on a screen of that available area: the default
+    // size or what the area leaves once the desktop's `frame` is around it, whichever is smaller (never
+    // under the minimum), centred.
+    static QRect openingGeometry(const QRect& available, const QMargins& frame);
 
     MainWindow(ProfilesController& profiles, ShellCommands& commands, FilePanels& panels, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -51,13 +64,25 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void rebind();
     void updateTitle();
     void showAddProfile();
+    void restorePlacement();
+    void rememberPlacement();
+    // The movements page while its list has this window's focus.
+    TransactionsPage* focusedMovements() const;
+    void updateDeleteCommand();
+    void focusSearchField();
 
     ProfilesController& profiles_;
+    ShellCommands& commands_;
     FilePanels& panels_;
     QSplitter* splitter_;
     SidebarView* sidebar_;
@@ -66,6 +91,10 @@ private:
     ModelPresentations* presentations_ = nullptr;
     QPointer<QDialog> addProfile_;
     bool quitting_ = false;
+    bool shown_ = false;
+    // Moving or resizing by hand sends many events: the place is written once they stop.
+    QTimer rememberPlacement_;
+    QMetaObject::Connection selectionWatch_;
 };
 
 } // namespace orvanta::ui

@@ -24,6 +24,12 @@ ShellCommands::ShellCommands(ProfilesController& profiles, QObject* parent)
         QStringLiteral("square.and.arrow.up.on.square"), QKeySequence());
     search_ = make("commandSearch", appText("Cerca nei movimenti…"), QStringLiteral("magnifyingglass"),
         QKeySequence(Qt::CTRL | Qt::Key_F));
+    // The main window's own: Delete acts there only, and only while the list can take it.
+    delete_ = new QAction(icons::symbolIcon(QStringLiteral("trash")), appText("Elimina…"), this);
+    delete_->setObjectName(QStringLiteral("commandDelete"));
+    delete_->setShortcut(QKeySequence::Delete);
+    delete_->setShortcutContext(Qt::WindowShortcut);
+    delete_->setEnabled(false);
     settings_ = make("commandSettings", appText("Impostazioni…"), QStringLiteral("gearshape"),
         QKeySequence(Qt::CTRL | Qt::Key_Comma));
     quit_ = make("commandQuit", appText("Esci"), QString(), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -37,6 +43,8 @@ ShellCommands::ShellCommands(ProfilesController& profiles, QObject* parent)
     onBook(exportAll_, [](ProfilesController& p) { p.model().exportCSV(false); });
     onBook(
         search_, [](ProfilesController& p) { p.model().setSidebarSelection(SidebarItem(SidebarItem::Page::search)); });
+    // The user asked for search: the field takes the focus (passing over the page does not move it).
+    connect(search_, &QAction::triggered, this, &ShellCommands::searchRequested);
     connect(settings_, &QAction::triggered, this, &ShellCommands::settingsRequested);
     connect(quit_, &QAction::triggered, this, &ShellCommands::quitRequested);
     connect(about_, &QAction::triggered, this, &ShellCommands::aboutRequested);
@@ -82,6 +90,8 @@ void ShellCommands::fillMenuBar(QMenuBar& bar) const
 
     QMenu* edit = bar.addMenu(QStringLiteral("&") + appText("Modifica"));
     edit->setObjectName(QStringLiteral("editMenu"));
+    edit->addAction(delete_);
+    edit->addSeparator();
     edit->addAction(search_);
 
     QMenu* help = bar.addMenu(QStringLiteral("&") + appText("Aiuto"));

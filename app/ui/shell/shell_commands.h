@@ -25,6 +25,9 @@ public:
     QAction* exportMonth() const { return exportMonth_; }
     QAction* exportAll() const { return exportAll_; }
     QAction* searchMovements() const { return search_; }
+    // "Elimina…" of the Modifica menu: the main window enables it while the movements list has the
+    // focus and a selection, and acts on it. It is not one of all(): Delete in another window is not it.
+    QAction* deleteSelection() const { return delete_; }
     QAction* settings() const { return settings_; }
     QAction* quit() const { return quit_; }
     QAction* about() const { return about_; }
@@ -39,6 +42,8 @@ Q_SIGNALS:
     void mainWindowNeeded();
     // After it acted: a sheet it found open is to come forward.
     void bookCommandDone();
+    // The search command has shown the search page: its field is to take the focus.
+    void searchRequested();
     void settingsRequested();
     void quitRequested();
     void aboutRequested();
@@ -54,6 +59,7 @@ private:
     QAction* exportMonth_;
     QAction* exportAll_;
     QAction* search_;
+    QAction* delete_;
     QAction* settings_;
     QAction* quit_;
     QAction* about_;

@@ -77,6 +77,15 @@ public:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
         return *shell;
     }
+    // As after quitting and launching again: the same folders and settings, a new controller and shell.
+    ui::Shell& restart()
+    {
+        shell.reset();
+        session.reset();
+        profiles.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return start();
+    }
     ui::MainWindow& window() const { return shell->window(); }
     LedgerViewModel& model() const { return profiles->model(); }
 

@@ -71,7 +71,10 @@ def editor_sheet(app):
 
 def open_page(app, frame, name):
     sidebar = find(app, pyatspi.ROLE_LIST, "Pagine")
-    press(find(sidebar, pyatspi.ROLE_LIST_ITEM, name))
+    # A row's name also carries its badge's number ("Avvisi 2").
+    press(wait_for(lambda: next((r for r in descendants(sidebar, pyatspi.ROLE_LIST_ITEM)
+                                 if r.name == name or r.name.startswith(name + " ")), None),
+                   what="the page %r in the sidebar" % name))
     wait_for(lambda: name in frame.name, what="the page %r" % name)
 
 

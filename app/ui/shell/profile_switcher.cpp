@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/model/profiles_controller.h"
 #include "app/ui/icons/symbol_icons.h"
+#include "app/ui/shell/toolbar_menu_access.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QActionGroup>
@@ -34,26 +35,45 @@ ProfileSwitcher::ProfileSwitcher(ProfilesController& profiles, QWidget* parent)
     , profiles_(profiles)
     , menu_(new QMenu(this))
 {
+    exposeMenuToAssistiveTools(this);
     setObjectName(QStringLiteral("profileSwitcher"));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setPopupMode(QToolButton::InstantPopup);
     setMenu(menu_);
     menu_->setObjectName(QStringLiteral("profileMenu"));
-    setPlainToolTip(this,
-        appText("Di chi sono le finanze che stai guardando. Scegli un'altra persona o un altro nucleo familiare."));
+    setAccessibleDescription(help());
     connect(menu_, &QMenu::aboutToShow, this, &ProfileSwitcher::rebuildMenu);
     connect(&profiles_, &ProfilesController::modelChanged, this, &ProfileSwitcher::updateLabel);
     connect(&profiles_, &ProfilesController::listChanged, this, &ProfileSwitcher::updateLabel);
+    // The entries are read without the menu open too (assistive tools). Rebuilt on the next turn: the
+    // entry that switched the book is still running.
+    for (auto signal : {&ProfilesController::modelChanged, &ProfilesController::listChanged})
+        connect(&profiles_, signal, this, &ProfileSwitcher::rebuildMenu, Qt::QueuedConnection);
     updateLabel();
     rebuildMenu();
+}
+
+QString ProfileSwitcher::help()
+{
+    return appText("Di chi sono le finanze che stai guardando. Scegli un'altra persona o un altro nucleo familiare.");
 }
 
 void ProfileSwitcher::updateLabel()
 {
     const QString name = profiles_.currentProfileName();
-    setText(literalMenuText(name));
+    const QString shown = fontMetrics().elidedText(name, Qt::ElideRight, maximumNameWidth);
+    setText(literalMenuText(shown));
     setIcon(icons::symbolIcon(ownerSymbol(profiles_.model().profile())));
     setAccessibleName(name);
+    // A name cut short is read whole in the tooltip.
+    setPlainToolTip(this, shown == name ? help() : name + QStringLiteral("\n\n") + help());
+}
+
+void ProfileSwitcher::changeEvent(QEvent* event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateLabel();
 }
 
 void ProfileSwitcher::rebuildMenu()

@@ -6,6 +6,7 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/shell/page_table.h"
 #include "app/ui/shell/profile_switcher.h"
+#include "app/ui/shell/toolbar_menu_access.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/widgets/plain_text.h"
 
@@ -63,9 +64,11 @@ ShellToolbar::ShellToolbar(ProfilesController& profiles, QWidget* parent)
 }
 
 QToolButton* ShellToolbar::addButton(
-    const QString& objectName, const QString& text, const QString& symbol, const QString& help)
+    const QString& objectName, const QString& text, const QString& symbol, const QString& help, bool opensMenu)
 {
     auto* button = new QToolButton(this);
+    if (opensMenu)
+        exposeMenuToAssistiveTools(button);
     button->setObjectName(objectName);
     button->setText(text);
     button->setAccessibleName(text);
@@ -114,7 +117,7 @@ void ShellToolbar::buildMonthNavigation()
 void ShellToolbar::buildAccountMenu()
 {
     accountButton_ = addButton(QStringLiteral("accountPicker"), appText("Conto"), QStringLiteral("square.stack.3d.up"),
-        appText("Mostra un solo conto"));
+        appText("Mostra un solo conto"), true);
     accountButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     accountButton_->setPopupMode(QToolButton::InstantPopup);
     accountAction_ = actions().constLast();
@@ -166,7 +169,7 @@ void ShellToolbar::rebuildAccountMenu()
 void ShellToolbar::buildNewMovement()
 {
     QToolButton* button = addButton(QStringLiteral("newMovement"), appText("Nuovo movimento"), QStringLiteral("plus"),
-        appText("Nuovo movimento (Ctrl+N). La freccia sceglie uscita, entrata o giroconto."));
+        appText("Nuovo movimento (Ctrl+N). La freccia sceglie uscita, entrata o giroconto."), true);
     button->setPopupMode(QToolButton::MenuButtonPopup);
     newMenu_ = new QMenu(button);
     newMenu_->setObjectName(QStringLiteral("newMovementMenu"));
@@ -194,7 +197,7 @@ void ShellToolbar::buildNewMovement()
 void ShellToolbar::buildImportExport()
 {
     QToolButton* button = addButton(QStringLiteral("importExport"), appText("Importa ed esporta"),
-        QStringLiteral("arrow.up.arrow.down.square"), appText("Importa ed esporta in CSV"));
+        QStringLiteral("arrow.up.arrow.down.square"), appText("Importa ed esporta in CSV"), true);
     button->setPopupMode(QToolButton::InstantPopup);
     importExportMenu_ = new QMenu(button);
     importExportMenu_->setObjectName(QStringLiteral("importExportMenu"));
@@ -260,7 +263,11 @@ void ShellToolbar::refresh()
         for (const Account& account : model_->ledger().accounts)
             if (account.id == *id)
                 accountTitle = QString::fromStdString(account.name);
-    accountButton_->setText(literalMenuText(accountTitle));
+    const QString shown = accountButton_->fontMetrics().elidedText(accountTitle, Qt::ElideRight, maximumAccountWidth);
+    accountButton_->setText(literalMenuText(shown));
+    accountButton_->setAccessibleName(appText("Conto: %@", {textArg(accountTitle)}));
+    const QString help = appText("Mostra un solo conto");
+    setPlainToolTip(accountButton_, shown == accountTitle ? help : accountTitle + QStringLiteral("\n\n") + help);
     rebuildAccountMenu();
 }
 

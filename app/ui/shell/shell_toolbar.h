@@ -27,6 +27,10 @@ class ProfileSwitcher;
 class ShellToolbar : public QToolBar {
     Q_OBJECT
 public:
+    // The widest the chosen account's name is drawn, so the toolbar keeps its room at the window's
+    // smallest size; the whole name is in the tooltip and the accessible name.
+    static constexpr int maximumAccountWidth = 130;
+
     ShellToolbar(ProfilesController& profiles, QWidget* parent = nullptr);
 
     // Follows the controller's current model (the main window calls it on every switch).
@@ -48,7 +52,8 @@ Q_SIGNALS:
     void manageProfilesRequested();
 
 private:
-    QToolButton* addButton(const QString& objectName, const QString& text, const QString& symbol, const QString& help);
+    QToolButton* addButton(const QString& objectName, const QString& text, const QString& symbol, const QString& help,
+        bool opensMenu = false);
     void buildMonthNavigation();
     void buildAccountMenu();
     void buildNewMovement();

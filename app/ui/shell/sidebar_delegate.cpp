@@ -6,9 +6,13 @@
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/icon_badge.h"
+#include "app/ui/widgets/plain_text.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace orvanta::ui {
 
@@ -76,31 +80,48 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool selected = opt.state & QStyle::State_Selected;
     const QString title = index.data(Qt::DisplayRole).toString();
     const QString symbol = index.data(SidebarModel::SymbolRole).toString();
-    int x = row.left() + margin;
+    const int x = row.left() + margin;
     if (kind == SidebarModel::RowKind::page) {
         const QRectF square(x, row.center().y() - badgeSize / 2.0 + 0.5, badgeSize, badgeSize);
         IconBadge::paint(*painter, square, symbol, index.data(SidebarModel::TintRole).value<QColor>());
-        x += badgeSize + 8;
     } else {
-        x += savedSearchIndent;
         const int side = 16;
-        icons::paintSymbol(*painter, QRectF(x, row.center().y() - side / 2.0, side, side), symbol,
+        icons::paintSymbol(*painter, QRectF(x + savedSearchIndent, row.center().y() - side / 2.0, side, side), symbol,
             opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        x += side + 8;
     }
 
-    const int count = index.data(SidebarModel::BadgeRole).toInt();
-    int right = row.right() - margin;
-    if (count > 0) {
+    if (const int count = index.data(SidebarModel::BadgeRole).toInt(); count > 0)
         paintCount(*painter, row, count, opt, selected);
-        right -= QFontMetrics(opt.font).horizontalAdvance(QString::fromStdString(countText(count))) + 24;
-    }
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    const QRect text(x, row.top(), std::max(0, right - x), row.height());
+    const QRect text = titleRect(opt, index);
     painter->drawText(
         text, Qt::AlignLeft | Qt::AlignVCenter, opt.fontMetrics.elidedText(title, Qt::ElideRight, text.width()));
     painter->restore();
+}
+
+QRect SidebarDelegate::titleRect(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const QRect row = option.rect;
+    int x = row.left() + margin;
+    x += kindOf(index) == SidebarModel::RowKind::page ? badgeSize + 8 : savedSearchIndent + 16 + 8;
+    int right = row.right() - margin;
+    if (const int count = index.data(SidebarModel::BadgeRole).toInt(); count > 0)
+        right -= QFontMetrics(option.font).horizontalAdvance(QString::fromStdString(countText(count))) + 24;
+    return {x, row.top(), std::max(0, right - x), row.height()};
+}
+
+bool SidebarDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid() || kindOf(index) == SidebarModel::RowKind::header)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString title = index.data(Qt::DisplayRole).toString();
+    if (option.fontMetrics.horizontalAdvance(title) > titleRect(option, index).width())
+        QToolTip::showText(event->globalPos(), plainToolTip(title), view->viewport(), option.rect);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 QSize SidebarDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

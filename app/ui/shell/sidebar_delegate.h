@@ -1,6 +1,7 @@
 #pragma once
 // Paints the sidebar's rows: group headers, pages with their tinted badge and the alerts count, and
-// saved searches indented under the search page. No widget per row.
+// saved searches indented under the search page. No widget per row. A title cut short shows whole in
+// the row's tooltip.
 
 #include <QStyledItemDelegate>
 
@@ -18,6 +19,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+
+    // Where a page or saved-search row draws its title.
+    static QRect titleRect(const QStyleOptionViewItem& option, const QModelIndex& index);
 };
 
 } // namespace orvanta::ui

@@ -107,7 +107,7 @@ void SidebarModel::recountAlerts()
     alertCount_ = count;
     if (const std::optional<int> alerts = row(SidebarItem(Page::alerts))) {
         const QModelIndex changed = index(*alerts);
-        Q_EMIT dataChanged(changed, changed, {BadgeRole, Qt::AccessibleDescriptionRole});
+        Q_EMIT dataChanged(changed, changed, {BadgeRole, Qt::AccessibleTextRole, Qt::AccessibleDescriptionRole});
     }
 }
 
@@ -124,7 +124,11 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const
     const bool isAlerts = row.kind == RowKind::page && row.item.page() == Page::alerts;
     switch (role) {
     case Qt::DisplayRole:
+        return row.title;
     case Qt::AccessibleTextRole:
+        // What the row shows, the badge's number included.
+        if (isAlerts && alertCount_ > 0)
+            return row.title + QLatin1Char(' ') + QString::fromStdString(countText(alertCount_));
         return row.title;
     case Qt::AccessibleDescriptionRole:
         if (isAlerts && alertCount_ > 0)

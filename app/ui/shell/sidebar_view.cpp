@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
 #include "app/ui/icons/symbol_icons.h"
+#include "app/ui/shell/sidebar_accessible.h"
 #include "app/ui/shell/sidebar_delegate.h"
 #include "app/ui/shell/sidebar_model.h"
 #include "app/ui/theme/theme_manager.h"
@@ -17,6 +18,7 @@ SidebarView::SidebarView(QWidget* parent)
     : QListView(parent)
     , rows_(new SidebarModel(this))
 {
+    SidebarAccessible::install();
     setObjectName(QStringLiteral("sidebar"));
     setAccessibleName(appText("Pagine"));
     setItemDelegate(new SidebarDelegate(this));

@@ -9,8 +9,6 @@
 #include "app/ui/editor/transaction_editor.h"
 #include "app/ui/profiles/profile_editor_sheet.h"
 #include "app/ui/settings/settings_window.h"
-#include "app/ui/shell/placeholder_dialog.h"
-#include "app/ui/shell/placeholder_page.h"
 
 namespace orvanta::ui {
 

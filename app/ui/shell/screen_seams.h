@@ -1,7 +1,7 @@
 #pragma once
 // The screens the shell presents but does not draw: the movement editor, the statement import, the
 // profile editor for a new profile, the settings window and the tray's quick-add panel. Each is made
-// here by one function, so the screen that replaces a placeholder changes one line.
+// here by one function, so another screen in one of those places changes one line.
 
 #include <functional>
 

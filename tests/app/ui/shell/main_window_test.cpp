@@ -1,7 +1,6 @@
 #include "app/ui/shell/demo_banner.h"
 #include "app/ui/shell/detail_column.h"
 #include "app/ui/shell/page_table.h"
-#include "app/ui/shell/placeholder_page.h"
 #include "app/ui/shell/shell_toolbar.h"
 #include "app/ui/shell/sidebar_model.h"
 #include "app/ui/shell/sidebar_view.h"
@@ -75,7 +74,8 @@ TEST_F(MainWindowTest, EveryPageIsMadeAsItsOwnScreenUnderTheGivenParent)
         QWidget* made = makePage(page, model(), &parent);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->parent(), &parent);
-        EXPECT_EQ(qobject_cast<PlaceholderPage*>(made), nullptr) << i;
+        // A screen of its own, not a bare widget standing in for one.
+        EXPECT_STRNE(made->metaObject()->className(), "QWidget") << i;
     }
 }
 

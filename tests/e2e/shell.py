@@ -48,8 +48,10 @@ def scenario(session):
 
     # The sidebar's rows and the toolbar's buttons, by role and name.
     sidebar = find(app, pyatspi.ROLE_LIST, "Pagine")
+    # A row's name also carries its badge's number ("Avvisi 1").
+    rows = [r.name for r in descendants(sidebar, pyatspi.ROLE_LIST_ITEM)]
     for page in ("Movimenti", "Grafici", "Avvisi", "Cerca", "Budget", "Conti", "Lavoro"):
-        find(sidebar, pyatspi.ROLE_LIST_ITEM, page)
+        check(any(r == page or r.startswith(page + " ") for r in rows), "the page %r in the sidebar: %r" % (page, rows))
     for button in ("Mese precedente", "Mese successivo", "Nuovo movimento", "Importa ed esporta", "Impostazioni"):
         find_button(app, button)
 

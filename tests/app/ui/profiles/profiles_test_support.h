@@ -71,7 +71,8 @@ public:
         std::filesystem::create_directories(listFile() / "occupata");
     }
 
-    QString switcherLabel() const { return window().toolbar()->profileSwitcher()->text(); }
+    // The whole name: the button itself cuts a long one short.
+    QString switcherLabel() const { return window().toolbar()->profileSwitcher()->accessibleName(); }
 };
 
 } // namespace orvanta::test

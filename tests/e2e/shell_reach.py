@@ -10,7 +10,9 @@ import uuid
 import pyatspi
 
 from e2e_support import (
-    application, check, descendants, find, find_button, focus, main, press, showing, shown, wait_for)
+    application, check, descendants, find, find_button, main, press, showing, shown, wait_for)
+from editor import Keyboard
+from movements_reader import click
 
 TABLE_ROLES = (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_LIST)
 SAVED_SEARCH = "Mutuo [*] 2026"
@@ -71,9 +73,9 @@ def scenario(session):
     press(find(sidebar, pyatspi.ROLE_LIST_ITEM, SAVED_SEARCH))
     wait_for(lambda: SAVED_SEARCH in frame.name, what="the saved search's name in the title, not %r" % frame.name)
 
-    # The profile switcher's entries are its menu's, reachable without opening it; one opens the sheet.
+    # The profile switcher's entries are its popup menu's, reachable without opening it; one opens the sheet.
     switcher = find_button(app, "Le mie finanze")
-    menu = find(switcher, pyatspi.ROLE_MENU, "")
+    menu = find(switcher, pyatspi.ROLE_POPUP_MENU, "")
     for entry in ("Le mie finanze", "Aggiungi persona o nucleo familiare…", "Gestisci…"):
         find(menu, None, entry)
     press(find(menu, None, "Aggiungi persona o nucleo familiare…"))
@@ -85,13 +87,22 @@ def scenario(session):
     # Modifica > Elimina…: off until the list has the focus and a selection, then asks and deletes.
     press(find(sidebar, pyatspi.ROLE_LIST_ITEM, "Movimenti"))
     table = wait_for(lambda: shown_list(app), what="the list of movements")
-    edit = find(app, pyatspi.ROLE_MENU, "Modifica")
+    # A menu of the menu bar is an item there, its entries under its popup.
+    bar = find(app, pyatspi.ROLE_MENU_BAR, "")
+    edit = find(find(bar, pyatspi.ROLE_MENU_ITEM, "Modifica"), pyatspi.ROLE_POPUP_MENU, "")
     delete = find(edit, pyatspi.ROLE_MENU_ITEM, "Elimina…")
     check(not enabled(delete), "Elimina… is off while the list has no selection")
-    focus(table)
-    table.queryTable().addRowSelection(0)
+    # The list offers no focus over the bus: the row is clicked, as a hand would. No window manager runs
+    # here to give the window back the keyboard once the sheet is gone, so it is given by hand too.
+    check(session.run_again() == 0, "a second launch brings the window forward")
+    x, y, width, height = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    keyboard = Keyboard()
+    keyboard.focus_window_at(x + width // 2, y + height // 2)
+    refund = wait_for(lambda: ([c for c in descendants(table, None, "Rimborso") if showing(c)] or [None])[0],
+                      what="the row of the refund")
+    click(keyboard, refund)
     wait_for(lambda: enabled(delete), what="Elimina… to be on")
-    before = {t["id"] for t in session.read_book()["transactions"]}
+    before = {t["id"]: t["note"] for t in session.read_book()["transactions"]}
     press(delete)
     dialog = wait_for(lambda: next((d for d in descendants(app, None, None)
                                     if d.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) and showing(d)
@@ -99,10 +110,11 @@ def scenario(session):
                       what="the confirmation")
     press(find_button(dialog, "Elimina"))
 
-    def one_less():
+    def without_refund():
         saved = {t["id"] for t in session.read_book()["transactions"]}
-        return saved if len(saved) == len(before) - 1 and saved < before else None
-    wait_for(one_less, what="the book on disk without that movement")
+        kept = {i for i, note in before.items() if note != "Rimborso"}
+        return saved == kept
+    wait_for(without_refund, what="the book on disk without the refund alone")
 
     code = session.terminate()
     check(code == 0, "SIGTERM ends the application with 0, not %r" % code)

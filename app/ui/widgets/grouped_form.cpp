@@ -41,7 +41,10 @@ QSize GroupedForm::sizeHint() const
 
 int GroupedForm::heightForWidth(int width) const
 {
-    return content_->layout()->totalHeightForWidth(width);
+    // Without wrapping text shown the rows have no height for a width (-1): their hint's height holds.
+    const QLayout* rows = content_->layout();
+    const int height = rows->totalHeightForWidth(width);
+    return height >= 0 ? height : rows->totalSizeHint().height();
 }
 
 } // namespace orvanta::ui

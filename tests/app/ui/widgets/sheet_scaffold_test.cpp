@@ -143,6 +143,16 @@ TEST(SheetScaffold, WithoutAPlaceTheRefusalHasASectionOfItsOwnUnderTheOthers)
     EXPECT_GT(label->mapTo(&e.sheet, QPoint(0, 0)).y(), late->mapTo(&e.sheet, QPoint(0, 0)).y());
 }
 
+// Fields and one-line labels alone give the form no height for a width: the sheet still holds them all.
+TEST(SheetScaffold, AFormWithNoWrappingTextIsAsTallAsItsRows)
+{
+    Editor e;
+    e.show();
+    EXPECT_EQ(e.sheet.form()->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(e.sheet.form()->viewport()->height(), e.sheet.form()->widget()->sizeHint().height());
+    EXPECT_TRUE(e.note->visibleRegion().boundingRect() == e.note->rect());
+}
+
 TEST(SheetScaffold, ATallFormStaysWithinTheScreenAndScrolls)
 {
     SheetScaffold sheet(QStringLiteral("Lungo"), QStringLiteral("Salva"));

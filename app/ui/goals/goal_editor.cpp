@@ -2,31 +2,19 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
+#include "app/ui/organisation/editor_parts.h"
 #include "app/ui/organisation/symbol_grid.h"
-#include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/day_field.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
-#include "app/ui/widgets/plain_text.h"
-#include "app/ui/widgets/sheet_buttons.h"
 #include "core/amount_parser.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace orvanta::ui {
-
-namespace {
-
-constexpr int sideMargin = 14;
-
-} // namespace
 
 const QStringList& GoalEditor::goalSymbols()
 {
@@ -40,7 +28,8 @@ const QStringList& GoalEditor::goalSymbols()
 }
 
 GoalEditor::GoalEditor(LedgerViewModel& model, const GoalDraft& draft, QWidget* parent)
-    : QDialog(parent)
+    : SheetScaffold(draft.isNew ? appText("Nuovo obiettivo") : appText("Modifica"),
+        draft.isNew ? appText("Crea") : appText("Salva"), parent, sheetWidth)
     , model_(model)
     , draft_(draft)
     , name_(new QLineEdit)
@@ -48,14 +37,10 @@ GoalEditor::GoalEditor(LedgerViewModel& model, const GoalDraft& draft, QWidget* 
     , hasDeadline_(new QCheckBox)
     , deadline_(new DayField(model.calendar()))
     , grid_(new SymbolGrid(goalSymbols()))
-    , errorLabel_(new SecondaryLabel({}, TextStyle::caption))
 {
     setObjectName(QStringLiteral("goalEditor"));
-    setWindowTitle(draft_.isNew ? appText("Nuovo obiettivo") : appText("Modifica"));
-    setWindowModality(Qt::WindowModal);
-    setFixedWidth(sheetWidth);
 
-    auto* main = new GroupedFormSection;
+    GroupedFormSection* main = addSection();
     name_->setObjectName(QStringLiteral("nameField"));
     name_->setPlaceholderText(appText("Per esempio Vacanza estate"));
     name_->setText(QString::fromStdString(draft_.name));
@@ -87,42 +72,17 @@ GoalEditor::GoalEditor(LedgerViewModel& model, const GoalDraft& draft, QWidget* 
     connect(hasDeadline_, &QCheckBox::toggled, this, [this](bool on) {
         draft_.hasDeadline = on;
         deadlineRow_->setVisible(on);
-        adjustSize();
     });
+    placeRefusalIn(main);
 
-    errorLabel_->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel_->setWordWrap(true);
-    errorRow_ = main->addRow(errorLabel_);
-    errorRow_->setObjectName(QStringLiteral("errorRow"));
-    errorRow_->hide();
-
-    auto* symbols = new GroupedFormSection(appText("Simbolo"));
     grid_->setObjectName(QStringLiteral("symbolGrid"));
     grid_->setAccessibleName(appText("Simbolo"));
     grid_->setSelection(QString::fromStdString(draft_.symbol));
     connect(grid_, &SymbolGrid::selectionChanged, this,
         [this](const QString& symbol) { draft_.symbol = symbol.toStdString(); });
-    auto* centred = new QWidget;
-    auto* across = new QHBoxLayout(centred);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->addStretch(1);
-    across->addWidget(grid_);
-    across->addStretch(1);
-    symbols->addRow(centred);
+    addSymbolGridRow(addSection(appText("Simbolo")), grid_);
 
-    const SheetButtons sheetButtons = makeSheetButtons(this, draft_.isNew ? appText("Crea") : appText("Salva"));
-    QDialogButtonBox* buttons = sheetButtons.box;
-    cancel_ = sheetButtons.cancel;
-    confirm_ = sheetButtons.confirm;
-    connect(confirm_, &QPushButton::clicked, this, &GoalEditor::save);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(sideMargin, 18, sideMargin, 14);
-    column->setSpacing(18);
-    column->addWidget(main);
-    column->addWidget(symbols);
-    column->addStretch(1);
-    column->addWidget(buttons);
+    connect(this, &SheetScaffold::confirmRequested, this, &GoalEditor::save);
     setTabOrder(name_, target_);
     setTabOrder(target_, hasDeadline_);
     setTabOrder(hasDeadline_, deadline_);
@@ -135,7 +95,7 @@ void GoalEditor::save()
     const std::optional<Decimal> target = AmountParser::parse(draft_.targetText);
     if (!target) {
         error_ = appText("Scrivi un importo, per esempio 1.500 o 1500,00.");
-        showError();
+        setRefusal(error_);
         return;
     }
     SavingsGoal goal;
@@ -151,23 +111,12 @@ void GoalEditor::save()
         accept();
         return;
     }
-    showError();
+    setRefusal(error_);
 }
 
-void GoalEditor::showError()
+QLabel* GoalEditor::errorLabel() const
 {
-    errorLabel_->setText(*error_);
-    errorRow_->show();
-    adjustSize();
-}
-
-void GoalEditor::paintEvent(QPaintEvent*)
-{
-    const ThemePalette& palette = themePalette();
-    if (!palette.isCustom)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.windowBackground.color());
+    return refusalLabelOf(this);
 }
 
 } // namespace orvanta::ui

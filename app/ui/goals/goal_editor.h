@@ -6,14 +6,13 @@
 // refusal of the model stays in the sheet with its message and every value as typed.
 
 #include "app/ui/goals/goal_draft.h"
+#include "app/ui/widgets/sheet_scaffold.h"
 
-#include <QDialog>
 #include <optional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -25,7 +24,7 @@ class DayField;
 class GroupedFormRow;
 class SymbolGrid;
 
-class GoalEditor : public QDialog {
+class GoalEditor : public SheetScaffold {
     Q_OBJECT
 public:
     static constexpr int sheetWidth = 420;
@@ -45,15 +44,10 @@ public:
     QCheckBox* deadlineToggle() const { return hasDeadline_; }
     DayField* deadlineField() const { return deadline_; }
     SymbolGrid* symbolGrid() const { return grid_; }
-    QLabel* errorLabel() const { return errorLabel_; }
-    QPushButton* confirmButton() const { return confirm_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The refusal shown under the fields (empty and hidden while there is none).
+    QLabel* errorLabel() const;
 
 private:
-    void showError();
 
     LedgerViewModel& model_;
     GoalDraft draft_;
@@ -63,11 +57,7 @@ private:
     QCheckBox* hasDeadline_;
     DayField* deadline_;
     GroupedFormRow* deadlineRow_ = nullptr;
-    GroupedFormRow* errorRow_ = nullptr;
     SymbolGrid* grid_;
-    QLabel* errorLabel_;
-    QPushButton* confirm_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 };
 
 } // namespace orvanta::ui

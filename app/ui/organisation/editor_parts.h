@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the organisation editors share on top of SheetScaffold.
+// Pieces the editing sheets share on top of SheetScaffold.
 
 #include <QStringList>
 

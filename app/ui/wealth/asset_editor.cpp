@@ -2,28 +2,15 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
+#include "app/ui/organisation/editor_parts.h"
 #include "app/ui/organisation/symbol_grid.h"
-#include "app/ui/theme/theme_manager.h"
-#include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
-#include "app/ui/widgets/plain_text.h"
-#include "app/ui/widgets/sheet_buttons.h"
 #include "core/amount_parser.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace orvanta::ui {
-
-namespace {
-
-constexpr int sideMargin = 14;
-
-} // namespace
 
 const QStringList& AssetEditor::assetSymbols()
 {
@@ -35,16 +22,14 @@ const QStringList& AssetEditor::assetSymbols()
 }
 
 AssetEditor::AssetEditor(LedgerViewModel& model, const AssetDraft& draft, QWidget* parent)
-    : QDialog(parent)
+    : SheetScaffold(draft.isNew ? appText("Nuovo bene") : appText("Modifica"),
+        draft.isNew ? appText("Crea") : appText("Salva"), parent, sheetWidth)
     , model_(model)
     , draft_(draft)
 {
     setObjectName(QStringLiteral("assetEditor"));
-    setWindowTitle(draft_.isNew ? appText("Nuovo bene") : appText("Modifica"));
-    setWindowModality(Qt::WindowModal);
-    setFixedWidth(sheetWidth);
 
-    auto* main = new GroupedFormSection;
+    GroupedFormSection* main = addSection();
     name_ = new QLineEdit(draft_.name);
     name_->setObjectName(QStringLiteral("nameField"));
     name_->setPlaceholderText(appText("Per esempio Auto"));
@@ -57,40 +42,16 @@ AssetEditor::AssetEditor(LedgerViewModel& model, const AssetDraft& draft, QWidge
         main->addRow(appText("Valore di oggi (€)"), value_);
         connect(value_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.valueText = text; });
     }
-    errorLabel_ = new SecondaryLabel({}, TextStyle::caption);
-    errorLabel_->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel_->setWordWrap(true);
-    errorRow_ = main->addRow(errorLabel_);
-    errorRow_->setObjectName(QStringLiteral("errorRow"));
-    errorRow_->hide();
+    placeRefusalIn(main);
 
-    auto* symbols = new GroupedFormSection(appText("Simbolo"));
     grid_ = new SymbolGrid(assetSymbols());
     grid_->setObjectName(QStringLiteral("symbolGrid"));
     grid_->setAccessibleName(appText("Simbolo"));
     grid_->setSelection(draft_.symbol);
     connect(grid_, &SymbolGrid::selectionChanged, this, [this](const QString& symbol) { draft_.symbol = symbol; });
-    auto* centred = new QWidget;
-    auto* across = new QHBoxLayout(centred);
-    across->setContentsMargins(0, 0, 0, 0);
-    across->addStretch(1);
-    across->addWidget(grid_);
-    across->addStretch(1);
-    symbols->addRow(centred);
+    addSymbolGridRow(addSection(appText("Simbolo")), grid_);
 
-    const SheetButtons sheetButtons = makeSheetButtons(this, draft_.isNew ? appText("Crea") : appText("Salva"));
-    QDialogButtonBox* buttons = sheetButtons.box;
-    cancel_ = sheetButtons.cancel;
-    confirm_ = sheetButtons.confirm;
-    connect(confirm_, &QPushButton::clicked, this, &AssetEditor::save);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(sideMargin, 18, sideMargin, 14);
-    column->setSpacing(18);
-    column->addWidget(main);
-    column->addWidget(symbols);
-    column->addStretch(1);
-    column->addWidget(buttons);
+    connect(this, &SheetScaffold::confirmRequested, this, &AssetEditor::save);
     if (value_)
         setTabOrder(name_, value_);
     setTabOrder(value_ ? value_ : name_, grid_);
@@ -104,9 +65,12 @@ void AssetEditor::save()
         accept();
         return;
     }
-    errorLabel_->setText(*error_);
-    errorRow_->show();
-    adjustSize();
+    setRefusal(error_);
+}
+
+QLabel* AssetEditor::errorLabel() const
+{
+    return refusalLabelOf(this);
 }
 
 std::optional<QString> AssetEditor::store()
@@ -120,15 +84,6 @@ std::optional<QString> AssetEditor::store()
     }
     return model_.saveAsset(
         Asset(draft_.id, draft_.name.toStdString(), draft_.symbol.toStdString(), std::move(valuations)));
-}
-
-void AssetEditor::paintEvent(QPaintEvent*)
-{
-    const ThemePalette& palette = themePalette();
-    if (!palette.isCustom)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.windowBackground.color());
 }
 
 } // namespace orvanta::ui

@@ -7,13 +7,13 @@
 
 #include "app/ui/wealth/asset_draft.h"
 
-#include <QDialog>
+#include "app/ui/widgets/sheet_scaffold.h"
+
 #include <QStringList>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -21,10 +21,9 @@ class LedgerViewModel;
 
 namespace orvanta::ui {
 
-class GroupedFormRow;
 class SymbolGrid;
 
-class AssetEditor : public QDialog {
+class AssetEditor : public SheetScaffold {
     Q_OBJECT
 public:
     static constexpr int sheetWidth = 420;
@@ -41,12 +40,8 @@ public:
     // Only for a new asset.
     QLineEdit* valueField() const { return value_; }
     SymbolGrid* symbolGrid() const { return grid_; }
-    QLabel* errorLabel() const { return errorLabel_; }
-    QPushButton* confirmButton() const { return confirm_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The refusal shown under the fields (empty and hidden while there is none).
+    QLabel* errorLabel() const;
 
 private:
     std::optional<QString> store();
@@ -57,10 +52,6 @@ private:
     QLineEdit* name_ = nullptr;
     QLineEdit* value_ = nullptr;
     SymbolGrid* grid_ = nullptr;
-    QLabel* errorLabel_ = nullptr;
-    GroupedFormRow* errorRow_ = nullptr;
-    QPushButton* confirm_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 };
 
 } // namespace orvanta::ui

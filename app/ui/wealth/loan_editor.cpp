@@ -5,30 +5,24 @@
 #include "app/ui/format/screen_format.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/movements/account_picker.h"
-#include "app/ui/theme/theme_manager.h"
+#include "app/ui/organisation/editor_parts.h"
 #include "app/ui/widgets/day_field.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/plain_text.h"
-#include "app/ui/widgets/sheet_buttons.h"
 #include "core/formatting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace orvanta::ui {
 
 namespace {
 
-constexpr int sideMargin = 14;
 constexpr int minimumPickerWidth = 120;
 
 QLineEdit* field(const QString& text, const QString& placeholder, const char* name)
@@ -66,37 +60,24 @@ QWidget* labelledValue(const QString& label, PlainLabel* value)
 } // namespace
 
 LoanEditor::LoanEditor(LedgerViewModel& model, const LoanDraft& draft, QWidget* parent)
-    : QDialog(parent)
+    : SheetScaffold(draft.isNew ? appText("Nuovo prestito") : appText("Modifica"),
+        draft.isNew ? appText("Crea") : appText("Salva"), parent, sheetWidth)
     , model_(model)
     , draft_(draft)
 {
     setObjectName(QStringLiteral("loanEditor"));
-    setWindowTitle(draft_.isNew ? appText("Nuovo prestito") : appText("Modifica"));
-    setWindowModality(Qt::WindowModal);
-    setFixedWidth(sheetWidth);
-
-    const SheetButtons sheetButtons = makeSheetButtons(this, draft_.isNew ? appText("Crea") : appText("Salva"));
-    QDialogButtonBox* buttons = sheetButtons.box;
-    cancel_ = sheetButtons.cancel;
-    confirm_ = sheetButtons.confirm;
-    connect(confirm_, &QPushButton::clicked, this, &LoanEditor::save);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(sideMargin, 18, sideMargin, 14);
-    column->setSpacing(18);
-    column->addWidget(makeMainSection());
-    column->addWidget(makeRecurringSection());
-    column->addStretch(1);
-    column->addWidget(buttons);
+    makeMainSection();
+    makeRecurringSection();
+    connect(this, &SheetScaffold::confirmRequested, this, &LoanEditor::save);
     setMonths(draft_.months);
     updatePreview();
     showRecurringRows();
     name_->setFocus();
 }
 
-QWidget* LoanEditor::makeMainSection()
+void LoanEditor::makeMainSection()
 {
-    auto* section = new GroupedFormSection;
+    GroupedFormSection* section = addSection();
     name_ = field(draft_.name, appText("Per esempio Mutuo casa"), "nameField");
     principal_ = field(draft_.principalText, appText("100.000"), "principalField");
     rate_ = field(draft_.rateText, appText("3,5"), "rateField");
@@ -151,12 +132,11 @@ QWidget* LoanEditor::makeMainSection()
     totalInterest_ = new PlainLabel;
     totalInterest_->setObjectName(QStringLiteral("totalInterestValue"));
     totalInterestRow_ = section->addRow(labelledValue(appText("Interessi totali"), totalInterest_));
-    return section;
 }
 
-QWidget* LoanEditor::makeRecurringSection()
+void LoanEditor::makeRecurringSection()
 {
-    auto* section = new GroupedFormSection({},
+    GroupedFormSection* section = addSection({},
         appText("Il calcolo è per un ammortamento alla francese a rata costante e tasso fisso: controlla la rata "
                 "con quella del tuo contratto."));
     recurring_ = new QCheckBox;
@@ -189,13 +169,7 @@ QWidget* LoanEditor::makeRecurringSection()
             [this](const QString& id) { draft_.accountID = id.toStdString(); });
     }
 
-    errorLabel_ = new SecondaryLabel({}, TextStyle::caption);
-    errorLabel_->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel_->setWordWrap(true);
-    errorRow_ = section->addRow(errorLabel_);
-    errorRow_->setObjectName(QStringLiteral("errorRow"));
-    errorRow_->hide();
-    return section;
+    placeRefusalIn(section);
 }
 
 QString LoanEditor::yearsText(int months)
@@ -230,7 +204,6 @@ void LoanEditor::updatePreview()
     if (loan.has_value() != !instalmentRow_->isHidden()) {
         instalmentRow_->setVisible(loan.has_value());
         totalInterestRow_->setVisible(loan.has_value());
-        adjustSize();
     }
 }
 
@@ -244,7 +217,6 @@ void LoanEditor::showRecurringRows()
     categoryRow_->setVisible(draft_.createRecurring);
     if (accountRow_)
         accountRow_->setVisible(draft_.createRecurring);
-    adjustSize();
 }
 
 bool LoanEditor::showsCategoryPicker() const
@@ -275,18 +247,12 @@ void LoanEditor::save()
         accept();
         return;
     }
-    errorLabel_->setText(*error_);
-    errorRow_->show();
-    adjustSize();
+    setRefusal(error_);
 }
 
-void LoanEditor::paintEvent(QPaintEvent*)
+QLabel* LoanEditor::errorLabel() const
 {
-    const ThemePalette& palette = themePalette();
-    if (!palette.isCustom)
-        return;
-    QPainter painter(this);
-    painter.fillRect(rect(), palette.windowBackground.color());
+    return refusalLabelOf(this);
 }
 
 } // namespace orvanta::ui

@@ -10,14 +10,14 @@
 
 #include "app/ui/wealth/loan_draft.h"
 
-#include <QDialog>
+#include "app/ui/widgets/sheet_scaffold.h"
+
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 
 namespace orvanta {
@@ -31,7 +31,7 @@ class DayField;
 class GroupedFormRow;
 class PlainLabel;
 
-class LoanEditor : public QDialog {
+class LoanEditor : public SheetScaffold {
     Q_OBJECT
 public:
     static constexpr int sheetWidth = 460;
@@ -65,16 +65,12 @@ public:
     AccountPicker* accountPicker() const { return account_; }
     bool showsCategoryPicker() const;
     bool showsAccountPicker() const;
-    QLabel* errorLabel() const { return errorLabel_; }
-    QPushButton* confirmButton() const { return confirm_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The refusal shown under the fields (empty and hidden while there is none).
+    QLabel* errorLabel() const;
 
 private:
-    QWidget* makeMainSection();
-    QWidget* makeRecurringSection();
+    void makeMainSection();
+    void makeRecurringSection();
     void setMonths(int months);
     void updatePreview();
     void showRecurringRows();
@@ -98,10 +94,6 @@ private:
     AccountPicker* account_ = nullptr;
     GroupedFormRow* categoryRow_ = nullptr;
     GroupedFormRow* accountRow_ = nullptr;
-    QLabel* errorLabel_ = nullptr;
-    GroupedFormRow* errorRow_ = nullptr;
-    QPushButton* confirm_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 };
 
 } // namespace orvanta::ui

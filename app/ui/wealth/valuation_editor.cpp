@@ -2,37 +2,24 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
+#include "app/ui/organisation/editor_parts.h"
 #include "app/ui/widgets/day_field.h"
-#include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
-#include "app/ui/widgets/plain_text.h"
-#include "app/ui/widgets/sheet_buttons.h"
 #include "core/formatting.h"
 
-#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace orvanta::ui {
 
-namespace {
-
-constexpr int sideMargin = 14;
-
-} // namespace
-
 ValuationEditor::ValuationEditor(LedgerViewModel& model, const Asset& asset, QWidget* parent)
-    : QDialog(parent)
+    : SheetScaffold(appText("Aggiorna valore"), appText("Salva"), parent, sheetWidth)
     , model_(model)
     , asset_(asset)
 {
     setObjectName(QStringLiteral("valuationEditor"));
-    setWindowTitle(appText("Aggiorna valore"));
-    setWindowModality(Qt::WindowModal);
-    setFixedWidth(sheetWidth);
 
-    auto* section = new GroupedFormSection(appText("Valore di «%@»", {textArg(QString::fromStdString(asset_.name))}));
+    GroupedFormSection* section = addSection(appText("Valore di «%@»", {textArg(QString::fromStdString(asset_.name))}));
     value_ = new QLineEdit;
     value_->setObjectName(QStringLiteral("valueField"));
     value_->setPlaceholderText(QString::fromStdString(format::plainNumber(asset_.latestValue(), 0, 38)));
@@ -41,25 +28,8 @@ ValuationEditor::ValuationEditor(LedgerViewModel& model, const Asset& asset, QWi
     day_->setObjectName(QStringLiteral("dayField"));
     day_->setDay(model_.now());
     section->addRow(appTextInContext("data di una valutazione", "Al"), day_);
-    errorLabel_ = new SecondaryLabel({}, TextStyle::caption);
-    errorLabel_->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel_->setWordWrap(true);
-    errorRow_ = section->addRow(errorLabel_);
-    errorRow_->setObjectName(QStringLiteral("errorRow"));
-    errorRow_->hide();
-
-    const SheetButtons sheetButtons = makeSheetButtons(this, appText("Salva"));
-    QDialogButtonBox* buttons = sheetButtons.box;
-    cancel_ = sheetButtons.cancel;
-    confirm_ = sheetButtons.confirm;
-    connect(confirm_, &QPushButton::clicked, this, &ValuationEditor::save);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(sideMargin, 18, sideMargin, 14);
-    column->setSpacing(18);
-    column->addWidget(section);
-    column->addStretch(1);
-    column->addWidget(buttons);
+    placeRefusalIn(section);
+    connect(this, &SheetScaffold::confirmRequested, this, &ValuationEditor::save);
     value_->setFocus();
 }
 
@@ -70,9 +40,12 @@ void ValuationEditor::save()
         accept();
         return;
     }
-    errorLabel_->setText(*error_);
-    errorRow_->show();
-    adjustSize();
+    setRefusal(error_);
+}
+
+QLabel* ValuationEditor::errorLabel() const
+{
+    return refusalLabelOf(this);
 }
 
 } // namespace orvanta::ui

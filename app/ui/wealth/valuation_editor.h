@@ -6,12 +6,12 @@
 
 #include "core/asset.h"
 
-#include <QDialog>
+#include "app/ui/widgets/sheet_scaffold.h"
+
 #include <optional>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -20,9 +20,8 @@ class LedgerViewModel;
 namespace orvanta::ui {
 
 class DayField;
-class GroupedFormRow;
 
-class ValuationEditor : public QDialog {
+class ValuationEditor : public SheetScaffold {
     Q_OBJECT
 public:
     static constexpr int sheetWidth = 380;
@@ -34,9 +33,8 @@ public:
 
     QLineEdit* valueField() const { return value_; }
     DayField* dayField() const { return day_; }
-    QLabel* errorLabel() const { return errorLabel_; }
-    QPushButton* confirmButton() const { return confirm_; }
-    QPushButton* cancelButton() const { return cancel_; }
+    // The refusal shown under the fields (empty and hidden while there is none).
+    QLabel* errorLabel() const;
 
 private:
     LedgerViewModel& model_;
@@ -44,10 +42,6 @@ private:
     std::optional<QString> error_;
     QLineEdit* value_ = nullptr;
     DayField* day_ = nullptr;
-    QLabel* errorLabel_ = nullptr;
-    GroupedFormRow* errorRow_ = nullptr;
-    QPushButton* confirm_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 };
 
 } // namespace orvanta::ui

@@ -7,13 +7,13 @@
 
 #include "app/ui/work/unemployment_draft.h"
 
-#include <QDialog>
+#include "app/ui/widgets/sheet_scaffold.h"
+
 #include <optional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -24,7 +24,7 @@ namespace orvanta::ui {
 class DayField;
 class GroupedFormRow;
 
-class UnemploymentEditor : public QDialog {
+class UnemploymentEditor : public SheetScaffold {
     Q_OBJECT
 public:
     static constexpr int sheetWidth = 420;
@@ -43,16 +43,11 @@ public:
     QLineEdit* noteField() const { return note_; }
     // The end's picker, in either form.
     DayField* endField() const { return end_; }
-    QLabel* errorLabel() const { return errorLabel_; }
-    QPushButton* confirmButton() const { return confirm_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The refusal shown under the fields (empty and hidden while there is none).
+    QLabel* errorLabel() const;
 
 private:
     DayField* dayField(Instant day, const char* name, Instant UnemploymentDraft::*field);
-    void fitHeight();
 
     LedgerViewModel& model_;
     UnemploymentDraft draft_;
@@ -62,10 +57,6 @@ private:
     DayField* end_ = nullptr;
     GroupedFormRow* endRow_ = nullptr;
     QLineEdit* note_ = nullptr;
-    QLabel* errorLabel_ = nullptr;
-    GroupedFormRow* errorRow_ = nullptr;
-    QPushButton* confirm_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 };
 
 } // namespace orvanta::ui

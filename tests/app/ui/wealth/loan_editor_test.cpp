@@ -238,7 +238,9 @@ TEST_F(LoanEditorTest, RefusalsComeInTheirOrderAndKeepTheSheetOpen)
         EXPECT_EQ(editor->errorLabel()->text(), c.message);
         // The sheet grows to hold the message.
         EXPECT_GT(editor->height(), heightBefore);
-        EXPECT_GE(editor->height(), editor->sizeHint().height());
+        const QRect label(editor->errorLabel()->mapTo(editor, QPoint(0, 0)), editor->errorLabel()->size());
+        EXPECT_TRUE(editor->rect().contains(label));
+        EXPECT_GE(editor->errorLabel()->height(), editor->errorLabel()->heightForWidth(editor->errorLabel()->width()));
         EXPECT_EQ(editor->nameField()->text(), QString::fromUtf8(c.name));
         EXPECT_TRUE(model->ledger().loans.empty());
         EXPECT_TRUE(bookOnDisk().loans.empty());

@@ -119,8 +119,9 @@ TEST_F(UnemploymentEditorTest, RefusalsInTheirOrderKeepTheSheetOpenAndTheBookUnc
         EXPECT_TRUE(editor->confirmButton()->isVisible());
         EXPECT_EQ(model->ledger(), before);
         EXPECT_EQ(bookOnDisk(), before);
-        // The caption is secondary, never the expense colour.
-        EXPECT_EQ(editor->errorLabel()->palette().color(QPalette::WindowText), ui::secondaryTextColor());
+        // The caption is the sheets' own refusal tone, readable on its card, never the expense colour.
+        EXPECT_EQ(editor->refusalTone(), ui::SheetScaffold::RefusalTone::note);
+        EXPECT_EQ(editor->errorLabel()->palette().color(QPalette::WindowText), editor->refusalColor());
 
         // "Annulla" after the refusal leaves the book as it was.
         editor->cancelButton()->click();
@@ -145,6 +146,7 @@ TEST_F(UnemploymentEditorTest, TheEndSwitchDecidesWhatIsSavedAndKeepsTheDay)
 
     // Off hides the day and shrinks the sheet; on again brings the same day back.
     QTest::mouseClick(editor->endToggle(), Qt::LeftButton);
+    settle();
     EXPECT_FALSE(editor->endField()->isVisible());
     EXPECT_LT(editor->height(), withEnd);
     QTest::mouseClick(editor->endToggle(), Qt::LeftButton);

@@ -12,6 +12,8 @@ GroupedForm::GroupedForm(QWidget* parent)
     , sections_(new QVBoxLayout(content_))
 {
     setFrameShape(QFrame::NoFrame);
+    // Its fields take the Tab stops; the form itself would take one that says nothing.
+    setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The viewport fills with the window colour; the content lets it show through.

@@ -1,26 +1,19 @@
 #include "app/ui/organisation/organisation_page.h"
 
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/page_scroll_area.h"
 
 #include <QEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orvanta::ui {
 
 QScrollArea* OrganisationPage::setScrolledContent(QWidget* content, const char* scrollName)
 {
-    auto* scroll = new QScrollArea;
+    auto* scroll = new PageScrollArea;
     scroll->setObjectName(QLatin1String(scrollName));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The rows' controls take the Tab stops; the area itself would take one that shows nothing.
-    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

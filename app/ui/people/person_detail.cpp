@@ -10,6 +10,7 @@
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
+#include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/prominent_button.h"
 #include "core/amount_parser.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace orvanta::ui {
@@ -81,14 +81,11 @@ PersonDetail::PersonDetail(LedgerViewModel& model, const Person& person, QWidget
     sections->addWidget(buildHistory(), 1);
 
     // Behind the sections lies the window colour: a custom theme's windowBackground, else the system's.
-    auto* scroll = new QScrollArea;
+    auto* scroll = new PageScrollArea;
     scroll->setObjectName(QStringLiteral("personScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
     scroll->viewport()->setBackgroundRole(QPalette::Window);
     scroll->viewport()->setAutoFillBackground(true);
-    scroll->setWidget(content);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

@@ -8,6 +8,7 @@
 #include "app/ui/scenarios/scenario_result_card.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/card_frame.h"
+#include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -46,14 +46,9 @@ ScenariosView::ScenariosView(LedgerViewModel& model, QWidget* parent)
     column->addWidget(result_);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = new PageScrollArea;
     scroll->setObjectName(QStringLiteral("scenariosScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

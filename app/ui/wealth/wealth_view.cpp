@@ -13,13 +13,13 @@
 #include "app/ui/wealth/valuation_editor.h"
 #include "app/ui/wealth/wealth_tile.h"
 #include "app/ui/widgets/card_frame.h"
+#include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,14 +78,9 @@ WealthView::WealthView(LedgerViewModel& model, QWidget* parent)
     column->addWidget(makeAssetsCard());
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = new PageScrollArea;
     scroll->setObjectName(QStringLiteral("wealthScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

@@ -8,10 +8,18 @@
 #include "app/ui/organisation/rule_list_model.h"
 #include "app/ui/organisation/rules_view.h"
 #include "app/ui/organisation/categories_view.h"
+#include "app/ui/charts/charts_view.h"
+#include "app/ui/insights/alerts_view.h"
+#include "app/ui/people/shared_view.h"
+#include "app/ui/scenarios/scenarios_view.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/wealth/wealth_view.h"
+#include "app/ui/work/work_view.h"
 #include "tests/app/ui/organisation/organisation_test_support.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
@@ -87,6 +95,51 @@ TEST_F(FocusTest, TabNeverStopsOnAScrollArea)
             EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(stop)) << stop->objectName().toStdString();
             EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(stop->parentWidget()))
                 << "a scroll area's viewport: " << stop->objectName().toStdString();
+        }
+    }
+}
+
+// The other pages of the sidebar with widgets of their own: a Tab stop is a control a reader can name,
+// never the page's scroll area or form, which would take a stop that says nothing.
+TEST_F(FocusTest, EveryPagesTabStopsAreNamedControls)
+{
+    LedgerData book;
+    book.accounts = {{"principale", "Conto", "building.columns", dec("0"), std::nullopt}};
+    const Person anna {Uuid::random(), "Anna"};
+    book.people = {anna};
+    book.loans = {{Uuid::random(), "Mutuo", dec("10000"), dec("6"), 12, calendar.date(2026, 1, 10, 12), "principale",
+        "casa", std::nullopt}};
+    book.assets = {Asset(Uuid::random(), "Auto", "car", {{march(1), dec("9000")}})};
+    ModelTest::writeBook(book);
+    auto model = makeModel();
+    const std::pair<const char*, std::function<QWidget*(QWidget&)>> pages[] = {
+        {"wealth", [&](QWidget& w) { return show<ui::WealthView>(*model, w); }},
+        {"scenarios", [&](QWidget& w) { return show<ui::ScenariosView>(*model, w); }},
+        {"alerts", [&](QWidget& w) { return show<ui::AlertsView>(*model, w); }},
+        {"work", [&](QWidget& w) { return show<ui::WorkView>(*model, w); }},
+        {"charts", [&](QWidget& w) { return show<ui::ChartsView>(*model, w); }},
+        {"a person's detail", [&](QWidget& w) {
+             auto* page = show<ui::SharedView>(*model, w);
+             page->select(anna.id);
+             settle();
+             return page;
+         }},
+    };
+    for (const auto& [name, make] : pages) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        make(window);
+        const std::vector<QWidget*> stops = tabStops(window);
+        EXPECT_GE(stops.size(), 1u);
+        for (QWidget* stop : stops) {
+            const std::string what = stop->metaObject()->className() + std::string(" ")
+                + stop->objectName().toStdString();
+            EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(stop) && !qobject_cast<QAbstractItemView*>(stop))
+                << what;
+            EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(stop->parentWidget())) << "a viewport: " << what;
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(stop);
+            ASSERT_TRUE(reader) << what;
+            EXPECT_FALSE(reader->text(QAccessible::Name).trimmed().isEmpty()) << what;
         }
     }
 }

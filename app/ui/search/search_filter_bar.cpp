@@ -13,6 +13,7 @@
 #include "app/ui/widgets/symbol_view.h"
 #include "core/amount_parser.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -114,6 +115,9 @@ QWidget* SearchFilterBar::searchRow()
     search_->setPlaceholderText(appText("Cerca nella descrizione, nella categoria o un importo"));
     search_->setAccessibleName(appText("Cerca"));
     search_->setClearButtonEnabled(true);
+    // Qt's clear button has no text: its action's text is what readers hear it called.
+    if (auto* clear = search_->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction")))
+        clear->setText(appText("Cancella il testo"));
     connect(search_, &QLineEdit::textChanged, this,
         [this](const QString& text) { edit([&](TransactionFilter& f) { f.text = text.toStdString(); }); });
     actions_->setObjectName(QStringLiteral("actionsMenuButton"));

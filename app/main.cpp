@@ -5,6 +5,7 @@
 #include "app/model/app_texts.h"
 #include "app/model/settings_store.h"
 #include "app/ui/shell/shell_start.h"
+#include "app/ui/widgets/return_presses_buttons.h"
 #include "app/ui/widgets/scroll_area_accessible.h"
 #include "core/core_texts.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
 
     QApplication application(argc, argv);
     orvanta::ui::installScrollAreaAccessible();
+    orvanta::ui::installReturnPressesButtons();
     QApplication::setApplicationVersion(QStringLiteral(ORVANTA_VERSION));
     application.setProperty("buildVersion", QStringLiteral(ORVANTA_BUILD_NUMBER));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

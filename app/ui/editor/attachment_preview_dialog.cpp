@@ -28,6 +28,13 @@ QString pathText(const std::filesystem::path& file)
 
 const QSize previewSize(760, 560);
 
+// Qt reads "[*]" in a window title as the place of the modified mark and drops it; doubled, it shows
+// as written.
+QString literalWindowTitle(QString title)
+{
+    return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 } // namespace
 
 AttachmentPreviewDialog::Kind AttachmentPreviewDialog::kindOf(const std::filesystem::path& file)
@@ -46,9 +53,10 @@ AttachmentPreviewDialog::AttachmentPreviewDialog(
     const Attachment& attachment, const std::filesystem::path& file, QWidget* parent)
     : QDialog(parent)
     , kind_(kindOf(file))
+    , name_(QString::fromStdString(attachment.originalName))
 {
     setObjectName(QStringLiteral("attachmentPreview"));
-    setWindowTitle(QString::fromStdString(attachment.originalName));
+    setWindowTitle(literalWindowTitle(name_));
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(this);
@@ -88,7 +96,7 @@ QWidget* AttachmentPreviewDialog::makeImage(const std::filesystem::path& file)
     auto* label = new QLabel;
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(QPixmap::fromImage(reader.read()));
-    label->setAccessibleName(windowTitle());
+    label->setAccessibleName(name_);
     auto* scroll = new QScrollArea;
     scroll->setWidget(label);
     scroll->setWidgetResizable(true);
@@ -127,7 +135,7 @@ QWidget* AttachmentPreviewDialog::makePdf(const std::filesystem::path& file)
     scroll->setWidget(pages);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setAccessibleName(windowTitle());
+    scroll->setAccessibleName(name_);
     return scroll;
 }
 
@@ -140,7 +148,7 @@ QWidget* AttachmentPreviewDialog::makeText(const std::filesystem::path& file)
     auto* view = new QPlainTextEdit;
     view->setReadOnly(true);
     view->setPlainText(text);
-    view->setAccessibleName(windowTitle());
+    view->setAccessibleName(name_);
     return view;
 }
 

@@ -31,6 +31,8 @@ private:
     QWidget* makeOther(const Attachment& attachment, const std::filesystem::path& file);
 
     Kind kind_;
+    // The file's name as written: the title, and what assistive tools call the content.
+    QString name_;
 };
 
 } // namespace orvanta::ui

@@ -9,6 +9,7 @@
 #include "app/ui/format/screen_format.h"
 #include "tests/app/ui/editor/editor_test_support.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QThreadPool>
 #include <QToolButton>
+#include <QWindow>
 #include <fstream>
 
 using namespace orvanta;
@@ -215,11 +217,15 @@ TEST_P(PreviewTest, EachKindIsShownInTheSheetAndNothingRuns)
     auto* preview = editor->findChild<ui::AttachmentPreviewDialog*>();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->kind(), c.kind);
-    EXPECT_EQ(preview->windowTitle(), QString::fromUtf8(c.name));
+    // The name as written, "[*]" included, where the desktop and assistive tools read it.
+    ASSERT_TRUE(preview->windowHandle());
+    EXPECT_EQ(preview->windowHandle()->title(), QString::fromUtf8(c.name));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(preview)->text(QAccessible::Name), QString::fromUtf8(c.name));
     if (c.kind == ui::AttachmentPreviewDialog::Kind::text) {
         auto* text = preview->findChild<QPlainTextEdit*>(QStringLiteral("previewContent"));
         ASSERT_NE(text, nullptr);
         EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("#!/bin/sh")));
+        EXPECT_EQ(text->accessibleName(), QString::fromUtf8(c.name));
     }
     // The script was shown, not run.
     EXPECT_FALSE(std::filesystem::exists(root() / "eseguito"));
@@ -230,7 +236,7 @@ TEST_P(PreviewTest, EachKindIsShownInTheSheetAndNothingRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PreviewTest,
-    ::testing::Values(PreviewCase {"script.sh",
+    ::testing::Values(PreviewCase {"script [*].sh",
                           [](const std::filesystem::path& path) {
                               std::ofstream(path) << "#!/bin/sh\ntouch \"$(dirname \"$0\")/../eseguito\"\n";
                               std::filesystem::permissions(path, std::filesystem::perms::owner_all);

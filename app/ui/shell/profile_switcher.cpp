@@ -3,7 +3,6 @@
 #include "app/model/app_texts.h"
 #include "app/model/profiles_controller.h"
 #include "app/ui/icons/symbol_icons.h"
-#include "app/ui/shell/toolbar_menu_access.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QActionGroup>
@@ -30,15 +29,19 @@ QString literalMenuText(const QString& text)
 
 } // namespace
 
+void limitWidth(MenuButton& button, int textWidth)
+{
+    const int excess = button.fontMetrics().horizontalAdvance(button.plainText()) - textWidth;
+    button.setMaximumWidth(excess > 0 ? button.sizeHint().width() - excess : QWIDGETSIZE_MAX);
+}
+
 ProfileSwitcher::ProfileSwitcher(ProfilesController& profiles, QWidget* parent)
-    : QToolButton(parent)
+    : MenuButton(parent)
     , profiles_(profiles)
     , menu_(new QMenu(this))
 {
-    exposeMenuToAssistiveTools(this);
     setObjectName(QStringLiteral("profileSwitcher"));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setPopupMode(QToolButton::InstantPopup);
     setMenu(menu_);
     menu_->setObjectName(QStringLiteral("profileMenu"));
     setAccessibleDescription(help());
@@ -61,17 +64,17 @@ QString ProfileSwitcher::help()
 void ProfileSwitcher::updateLabel()
 {
     const QString name = profiles_.currentProfileName();
-    const QString shown = fontMetrics().elidedText(name, Qt::ElideRight, maximumNameWidth);
-    setText(literalMenuText(shown));
+    setPlainText(name);
     setIcon(icons::symbolIcon(ownerSymbol(profiles_.model().profile())));
     setAccessibleName(name);
-    // A name cut short is read whole in the tooltip.
-    setPlainToolTip(this, shown == name ? help() : name + QStringLiteral("\n\n") + help());
+    // A name cut short is read whole in the tooltip (the button puts it before the help).
+    setPlainToolTip(this, help());
+    limitWidth(*this, maximumNameWidth);
 }
 
 void ProfileSwitcher::changeEvent(QEvent* event)
 {
-    QToolButton::changeEvent(event);
+    MenuButton::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateLabel();
 }

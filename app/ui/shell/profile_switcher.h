@@ -2,10 +2,10 @@
 // The toolbar's menu of books: whose finances are on screen (name and symbol), one checkable entry per
 // book (the own book first, then every managed profile), adding a profile, and the settings tab where
 // profiles are managed. It keeps nothing: it reads the controller whenever the menu opens or the
-// controller changes. A long name is cut short on the button and read whole in its tooltip and by
-// assistive tools.
+// controller changes. A long name is cut short on the button (never wider than `maximumNameWidth`, and
+// narrower when the toolbar lacks the room) and read whole in its tooltip and by assistive tools.
 
-#include <QToolButton>
+#include "app/ui/widgets/menu_button.h"
 
 class QMenu;
 
@@ -15,10 +15,10 @@ class ProfilesController;
 
 namespace orvanta::ui {
 
-class ProfileSwitcher : public QToolButton {
+class ProfileSwitcher : public MenuButton {
     Q_OBJECT
 public:
-    // The widest the name is drawn, so the toolbar keeps its room at the window's smallest size.
+    // The widest the name is drawn, so a long name leaves the toolbar's other controls their room.
     static constexpr int maximumNameWidth = 160;
 
     ProfileSwitcher(ProfilesController& profiles, QWidget* parent = nullptr);
@@ -42,5 +42,8 @@ private:
     ProfilesController& profiles_;
     QMenu* menu_;
 };
+
+// Keeps a menu button no wider than it takes to draw `textWidth` of its text: a longer text is cut short.
+void limitWidth(MenuButton& button, int textWidth);
 
 } // namespace orvanta::ui

@@ -8,6 +8,7 @@
 #include "app/ui/shell/profile_switcher.h"
 #include "app/ui/shell/toolbar_menu_access.h"
 #include "app/ui/theme/text_styles.h"
+#include "app/ui/widgets/menu_button.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QActionGroup>
@@ -81,6 +82,22 @@ QToolButton* ShellToolbar::addButton(
     return button;
 }
 
+MenuButton* ShellToolbar::addMenuButton(
+    const QString& objectName, const QString& text, const QString& symbol, const QString& help, QMenu* menu)
+{
+    auto* button = new MenuButton(this);
+    button->setObjectName(objectName);
+    button->setPlainText(text);
+    button->setAccessibleName(text);
+    button->setIcon(icons::symbolIcon(symbol));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setMenu(menu);
+    setPlainToolTip(button, help);
+    button->setAccessibleDescription(help);
+    addWidget(button);
+    return button;
+}
+
 void ShellToolbar::buildMonthNavigation()
 {
     const auto track = [this] { monthActions_.push_back(actions().constLast()); };
@@ -116,14 +133,12 @@ void ShellToolbar::buildMonthNavigation()
 
 void ShellToolbar::buildAccountMenu()
 {
-    accountButton_ = addButton(QStringLiteral("accountPicker"), appText("Conto"), QStringLiteral("square.stack.3d.up"),
-        appText("Mostra un solo conto"), true);
-    accountButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    accountButton_->setPopupMode(QToolButton::InstantPopup);
-    accountAction_ = actions().constLast();
-    accountMenu_ = new QMenu(accountButton_);
+    accountMenu_ = new QMenu(this);
     accountMenu_->setObjectName(QStringLiteral("accountMenu"));
-    accountButton_->setMenu(accountMenu_);
+    accountButton_ = addMenuButton(QStringLiteral("accountPicker"), appText("Conto"),
+        QStringLiteral("square.stack.3d.up"), appText("Mostra un solo conto"), accountMenu_);
+    accountButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    accountAction_ = actions().constLast();
     connect(accountMenu_, &QMenu::aboutToShow, this, &ShellToolbar::rebuildAccountMenu);
 }
 
@@ -196,12 +211,10 @@ void ShellToolbar::buildNewMovement()
 
 void ShellToolbar::buildImportExport()
 {
-    QToolButton* button = addButton(QStringLiteral("importExport"), appText("Importa ed esporta"),
-        QStringLiteral("arrow.up.arrow.down.square"), appText("Importa ed esporta in CSV"), true);
-    button->setPopupMode(QToolButton::InstantPopup);
-    importExportMenu_ = new QMenu(button);
+    importExportMenu_ = new QMenu(this);
     importExportMenu_->setObjectName(QStringLiteral("importExportMenu"));
-    button->setMenu(importExportMenu_);
+    addMenuButton(QStringLiteral("importExport"), appText("Importa ed esporta"),
+        QStringLiteral("arrow.up.arrow.down.square"), appText("Importa ed esporta in CSV"), importExportMenu_);
     QAction* import = importExportMenu_->addAction(
         icons::symbolIcon(QStringLiteral("square.and.arrow.down")), appText("Importa estratto conto CSV…"));
     import->setObjectName(QStringLiteral("importStatement"));
@@ -263,11 +276,9 @@ void ShellToolbar::refresh()
         for (const Account& account : model_->ledger().accounts)
             if (account.id == *id)
                 accountTitle = QString::fromStdString(account.name);
-    const QString shown = accountButton_->fontMetrics().elidedText(accountTitle, Qt::ElideRight, maximumAccountWidth);
-    accountButton_->setText(literalMenuText(shown));
+    accountButton_->setPlainText(accountTitle);
     accountButton_->setAccessibleName(appText("Conto: %@", {textArg(accountTitle)}));
-    const QString help = appText("Mostra un solo conto");
-    setPlainToolTip(accountButton_, shown == accountTitle ? help : accountTitle + QStringLiteral("\n\n") + help);
+    limitWidth(*accountButton_, maximumAccountWidth);
     rebuildAccountMenu();
 }
 

@@ -22,13 +22,14 @@ class ProfilesController;
 
 namespace orvanta::ui {
 
+class MenuButton;
 class ProfileSwitcher;
 
 class ShellToolbar : public QToolBar {
     Q_OBJECT
 public:
-    // The widest the chosen account's name is drawn, so the toolbar keeps its room at the window's
-    // smallest size; the whole name is in the tooltip and the accessible name.
+    // The widest the chosen account's name is drawn (narrower when the toolbar lacks the room); the whole
+    // name is in the tooltip and the accessible name.
     static constexpr int maximumAccountWidth = 130;
 
     ShellToolbar(ProfilesController& profiles, QWidget* parent = nullptr);
@@ -54,6 +55,9 @@ Q_SIGNALS:
 private:
     QToolButton* addButton(const QString& objectName, const QString& text, const QString& symbol, const QString& help,
         bool opensMenu = false);
+    // A button that only opens its menu, the arrow beside its label.
+    MenuButton* addMenuButton(const QString& objectName, const QString& text, const QString& symbol,
+        const QString& help, QMenu* menu);
     void buildMonthNavigation();
     void buildAccountMenu();
     void buildNewMovement();
@@ -71,7 +75,7 @@ private:
     QAction* todayAction_ = nullptr;
     QLabel* monthTitle_ = nullptr;
     QAction* accountAction_ = nullptr;
-    QToolButton* accountButton_ = nullptr;
+    MenuButton* accountButton_ = nullptr;
     QMenu* accountMenu_ = nullptr;
     // What the account menu was last built from: the book announces every step of a change (one per
     // deleted movement), and rebuilding an unchanged menu each time froze the window on large deletions.

@@ -226,17 +226,25 @@ TEST_F(AccessibilityTest, LongNamesAreCutOnTheButtonsAndWholeInTooltipAndName)
     settle();
 
     const QString fullFamily = QString::fromStdString(family.displayName());
+    const auto tooltipOver = [](QWidget* widget) {
+        QHelpEvent help(QEvent::ToolTip, widget->rect().center(), widget->mapToGlobal(widget->rect().center()));
+        QToolTip::hideText();
+        QCoreApplication::sendEvent(widget, &help);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown;
+    };
     ProfileSwitcher* switcher = window().toolbar()->profileSwitcher();
-    EXPECT_NE(switcher->text(), fullFamily);
-    EXPECT_LE(switcher->fontMetrics().horizontalAdvance(switcher->text()), ProfileSwitcher::maximumNameWidth);
+    EXPECT_TRUE(switcher->isElided());
     EXPECT_EQ(switcher->accessibleName(), fullFamily);
-    EXPECT_TRUE(switcher->toolTip().contains(fullFamily.left(20)));
+    EXPECT_TRUE(tooltipOver(switcher).contains(fullFamily)) << tooltipOver(switcher).toStdString();
 
-    auto* picker = window().toolbar()->findChild<QToolButton*>(QStringLiteral("accountPicker"));
-    EXPECT_LE(picker->fontMetrics().horizontalAdvance(picker->text()), ShellToolbar::maximumAccountWidth);
+    auto* picker = window().toolbar()->findChild<MenuButton*>(QStringLiteral("accountPicker"));
+    EXPECT_TRUE(picker->isElided());
     EXPECT_EQ(picker->accessibleName(), QStringLiteral("Conto: ") + QString::fromStdString(account));
     // The tooltip shows the name as written, never as markup.
-    EXPECT_TRUE(picker->toolTip().contains(QStringLiteral("&lt;b&gt;&amp;&lt;/b&gt;"))) << picker->toolTip().toStdString();
+    const QString tip = tooltipOver(picker);
+    EXPECT_TRUE(tip.contains(QStringLiteral("&lt;b&gt;&amp;&lt;/b&gt;"))) << tip.toStdString();
 }
 
 TEST_F(AccessibilityTest, TheToolbarsFlatButtonsShowTheFocus)

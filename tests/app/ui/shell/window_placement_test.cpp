@@ -1,14 +1,19 @@
 // Where the main window opens: on a first launch within the screen (small screens included), then where
-// the user left it, maximised or not, and back on a screen when the place it was left is on none.
+// the user left it, maximised or not, and back on a screen when the place it was left is on none; at its
+// smallest, the toolbar still holds every control.
 
 #include "app/model/settings_store.h"
+#include "app/ui/shell/profile_switcher.h"
+#include "app/ui/shell/shell_toolbar.h"
 #include "tests/app/ui/shell/shell_test_support.h"
 
 #include <QScreen>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace orvanta;
 using namespace orvanta::ui;
+using namespace orvanta::testing_support;
 
 namespace {
 
@@ -81,6 +86,58 @@ TEST_F(WindowPlacementTest, TheWindowOpensWhereItWasLeftMaximisedOrNot)
     window().showNormal();
     settle();
     EXPECT_EQ(window().geometry(), left);
+}
+
+TEST_F(WindowPlacementTest, AtItsSmallestTheToolbarKeepsEveryControlWithLongNames)
+{
+    // Names near the longest the book takes (60 characters for a family, 40 for an account).
+    ManagedProfile family;
+    family.id = Uuid::random();
+    family.kind = ManagedProfile::Kind::household;
+    family.lastName = "Rossi-Bianchi De Santis Marchetti Ferraris di Monte Alto S";
+    family.createdAt = calendar.date(2026, 1, 1, 9);
+    ProfileStore(root()).saveProfiles(ProfileList({family}));
+    start();
+    profiles->switchToProfile(family.id);
+    std::string account;
+    ASSERT_EQ(model().attemptChange([&](Ledger& book) {
+        addAccount(book, "Carta", "creditcard", Decimal(0));
+        account = addAccount(book, "Deposito vincolato Banca Credito Coop.", "banknote", Decimal(0)).id;
+    }),
+        std::nullopt);
+    model().setSelectedAccountID(account);
+    // Away from the current month, so "Oggi" shows too.
+    model().stepMonth(-1);
+    settle();
+    ShellToolbar* toolbar = window().toolbar();
+    ASSERT_TRUE(toolbar->showsToday());
+    ASSERT_TRUE(toolbar->showsAccountMenu());
+    auto* picker = toolbar->findChild<MenuButton*>(QStringLiteral("accountPicker"));
+    ASSERT_NE(picker, nullptr);
+    for (const QSize size : {MainWindow::minimumContentSize, QSize(1024, 578), MainWindow::defaultSize}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        window().resize(size);
+        settle();
+        ASSERT_EQ(window().width(), size.width());
+        // Nothing went into the toolbar's overflow: every shown item stands whole on the toolbar itself.
+        for (QAction* action : toolbar->actions()) {
+            QWidget* item = toolbar->widgetForAction(action);
+            if (!action->isVisible() || !item)
+                continue;
+            EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
+            EXPECT_TRUE(toolbar->rect().contains(item->geometry())) << item->objectName().toStdString();
+        }
+        auto* overflow = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        EXPECT_TRUE(!overflow || !overflow->isVisible());
+        // Cut short, never cut away.
+        for (MenuButton* named : {static_cast<MenuButton*>(toolbar->profileSwitcher()), picker})
+            EXPECT_GE(named->width(), named->minimumSizeHint().width()) << named->objectName().toStdString();
+    }
+    // With room to spare the names are cut only at their own widest.
+    for (MenuButton* named : {static_cast<MenuButton*>(toolbar->profileSwitcher()), picker}) {
+        EXPECT_TRUE(named->isElided()) << named->objectName().toStdString();
+        EXPECT_EQ(named->width(), named->maximumWidth()) << named->objectName().toStdString();
+    }
 }
 
 TEST_F(WindowPlacementTest, APlaceOnNoScreenComesBackOnTheScreen)

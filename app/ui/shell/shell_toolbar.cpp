@@ -51,7 +51,8 @@ ShellToolbar::ShellToolbar(ProfilesController& profiles, QWidget* parent)
     setIconSize({18, 18});
     addWidget(switcher_);
     connect(switcher_, &ProfileSwitcher::manageRequested, this, &ShellToolbar::manageProfilesRequested);
-    addSeparator();
+    // Parts the book's name from the month; it goes with the month's items.
+    monthActions_.push_back(addSeparator());
     buildMonthNavigation();
     buildAccountMenu();
     auto* spacer = new QWidget(this);

@@ -153,6 +153,10 @@ TEST_F(MainWindowTest, TheToolbarShowsMonthAndAccountItemsByPageAndAccounts)
         QCoreApplication::processEvents(); // the toolbar follows the book once per turn
         model().setSidebarSelection(c.page ? std::optional(SidebarItem(*c.page)) : std::nullopt);
         EXPECT_EQ(toolbar->showsMonthNavigation(), c.month);
+        // The line after the book's name parts it from the month; with no month it would stand alone.
+        QAction* afterSwitcher = toolbar->actions().at(1);
+        ASSERT_TRUE(afterSwitcher->isSeparator());
+        EXPECT_EQ(afterSwitcher->isVisible(), c.month);
         EXPECT_EQ(toolbar->showsAccountMenu(), c.picker);
         EXPECT_EQ(toolbar->offersTransfer(), c.transfer);
     }

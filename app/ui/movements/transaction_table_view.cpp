@@ -6,6 +6,7 @@
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/theme_manager.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -109,6 +110,31 @@ void TransactionTableView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void TransactionTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    // QTreeView tells screen readers of the first cell selected and the first deselected by listing every
+    // cell of the change: 600,000 indexes for a whole month of 100,000 rows. The first cell of the first
+    // range is the same cell.
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    const auto announce = [this](const QItemSelection& ranges, QAccessible::Event kind) {
+        for (const QItemSelectionRange& range : ranges) {
+            if (!range.isValid() || range.isEmpty())
+                continue;
+            const QModelIndex first = range.topLeft();
+            QAccessibleEvent event(this, kind);
+            // The tree's accessible children: the header's row, then each row's cells (a flat list: a
+            // row's place is its number).
+            event.setChild((first.row() + 1) * model()->columnCount() + first.column());
+            QAccessible::updateAccessibility(&event);
+            return;
+        }
+    };
+    announce(selected, QAccessible::SelectionAdd);
+    announce(deselected, QAccessible::SelectionRemove);
 }
 
 void TransactionTableView::changeEvent(QEvent* event)

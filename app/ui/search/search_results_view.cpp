@@ -6,6 +6,7 @@
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/theme_manager.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
@@ -168,6 +169,30 @@ void SearchResultsView::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
     viewport()->update(rowRect(currentIndex().row()));
+}
+
+void SearchResultsView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    // QTableView tells screen readers of the first cell selected and the first deselected by listing
+    // every cell of the change: 400,000 indexes when 100,000 results are selected. The first cell of the
+    // first range is the same cell.
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    const auto announce = [this](const QItemSelection& ranges, QAccessible::Event kind) {
+        for (const QItemSelectionRange& range : ranges) {
+            if (!range.isValid() || range.isEmpty())
+                continue;
+            const QModelIndex first = range.topLeft();
+            QAccessibleEvent event(this, kind);
+            // The table's accessible children: the header's row, then each row's header and its cells.
+            event.setChild((first.row() + 1) * (model()->columnCount() + 1) + first.column() + 1);
+            QAccessible::updateAccessibility(&event);
+            return;
+        }
+    };
+    announce(selected, QAccessible::SelectionAdd);
+    announce(deselected, QAccessible::SelectionRemove);
 }
 
 void SearchResultsView::changeEvent(QEvent* event)

@@ -5,6 +5,7 @@ a screen reader listens to, keys and clicks sent by XTest, repaints seen through
 window.
 
     bench/real_window.py [BUILD_DIR] [--movements 100000] [--repeat 9] [--steps month,cerca,search,import]
+                         [--perf FOLDER]
 
 BUILD_DIR defaults to build/release (scripts/bench builds it). Needs Xvfb, dbus-run-session,
 at-spi2-core, python3-pyatspi and python3-xlib; the script starts the display and the bus itself.
@@ -15,17 +16,29 @@ For each step it prints the median and the worst of its repetitions:
   pause     the longest the main thread left a request over the accessibility bus unanswered, beyond
             the fastest answer (reading a statement, closing the import sheet).
 Repaints narrower than 4 px (the text cursor blinking) are not counted.
+
+Under each timed step a line says where its time went (medians per input, from the kernel's schedstat):
+the CPU time of the program's main thread, the time that thread waited for a CPU (a busy machine), the
+CPU time of all its threads (the search worker's included) and the X server's. A wall time well above
+the main thread's CPU is a busy machine or a wait on another process, not the program's work.
+
+--perf FOLDER records each step with `perf record` (call graphs) into FOLDER/<step>.data.
 """
 
 import argparse
 import json
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+# Walks of the tree skip the cells of a list longer than this: reading 600,000 cells over the bus would
+# take minutes, and would make the program build an accessible for each, which no screen reader does.
+LONG_LIST = 400
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -46,6 +59,7 @@ def outer(args):
                 break
             time.sleep(0.05)
         env["DISPLAY"] = ":" + open(display_file).read().split()[0]
+        env["ORVANTA_XVFB_PID"] = str(xvfb.pid)
         inner = " ".join([sys.executable, os.path.abspath(__file__), "--inner"] + [f"'{a}'" for a in sys.argv[1:]])
         script = f"/usr/libexec/at-spi-bus-launcher --launch-immediately & l=$!; {inner}; r=$?; kill $l; exit $r"
         return subprocess.call(["dbus-run-session", "--", "bash", "-c", script], env=env)
@@ -67,16 +81,38 @@ class Window:
         self.context = GLib.MainContext.default()
         self.quiet = quiet_ms / 1000.0
         self.events = 0
+        self.spent = []
+        self.xvfb = os.environ.get("ORVANTA_XVFB_PID")
         # What a screen reader listens to: with a listener registered, the program sends these events.
         for kind in ("object:", "window:", "focus:"):
             pyatspi.Registry.registerEventListener(self.heard, kind)
         self.process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.x = display.Display()
         self.root = self.x.screen().root
-        damage.query_version(self.x)
-        self.damage = self.x.damage_create(self.root, damage.DamageReportRawRectangles)
+        self.x.damage_query_version()
+        self.damage = self.root.damage_create(damage.DamageReportRawRectangles)
         self.app = self.wait(self.find_app, 120, "the program on the accessibility bus")
         self.frame = self.wait(lambda: self.find(self.app, pyatspi.ROLE_FRAME), 120, "the main window")
+
+    def profiled(self, folder, step):
+        """A context in which `perf record` samples the program into FOLDER/STEP.data (none without FOLDER)."""
+        window = self
+
+        class Recording:
+            def __enter__(self):
+                self.perf = None
+                if folder:
+                    os.makedirs(folder, exist_ok=True)
+                    self.perf = subprocess.Popen(["perf", "record", "-q", "--call-graph", "dwarf,32768", "-F", "400", "-p", str(window.process.pid),
+                                                  "-o", os.path.join(folder, step + ".data")],
+                                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    time.sleep(0.5)
+
+            def __exit__(self, *exc):
+                if self.perf:
+                    self.perf.send_signal(signal.SIGINT)
+                    self.perf.wait()
+        return Recording()
 
     def heard(self, event):
         self.events += 1
@@ -102,6 +138,8 @@ class Window:
             if (role is None or node.getRole() == role) and (name is None or node.name == name) and (
                     not showing or node.getState().contains(self.pyatspi.STATE_SHOWING)):
                 return node
+            if node.childCount > LONG_LIST:
+                return None
             for child in node:
                 found = self.find(child, role, name, showing, depth + 1)
                 if found is not None:
@@ -158,13 +196,45 @@ class Window:
             time.sleep(0.0005)
         return seen
 
+    def clocks(self):
+        """CPU time of the program's main thread, its time waiting for a CPU, the CPU time of all the program's
+        threads, and the X server's CPU time (ns)."""
+        def schedstat(path):
+            try:
+                with open(path) as source:
+                    ran, waited, _ = source.read().split()
+                return int(ran), int(waited)
+            except (OSError, ValueError):
+                return 0, 0
+        pid = self.process.pid
+        ran, waited = schedstat(f"/proc/{pid}/task/{pid}/schedstat")
+        x_ran = schedstat(f"/proc/{self.xvfb}/schedstat")[0] if self.xvfb else 0
+        try:
+            threads = os.listdir(f"/proc/{pid}/task")
+        except OSError:
+            threads = []
+        # Threads that ended since the last look are missed: the pool's threads live on between steps.
+        all_ran = sum(schedstat(f"/proc/{pid}/task/{t}/schedstat")[0] for t in threads)
+        return ran, waited, all_ran, x_ran
+
+    def costs(self, name):
+        """Prints the medians of what the acts since the last call cost beside their wall time, and forgets them."""
+        if self.spent:
+            ran, waited, all_ran, x_ran = (statistics.median(c[i] for c in self.spent) / 1e6 for i in range(4))
+            print(f"{'':4s}{name}: main thread CPU {ran:.1f} ms, waiting for a CPU {waited:.1f} ms; all threads CPU "
+                  f"{all_ran:.1f} ms; X server CPU {x_ran:.1f} ms (medians)", flush=True)
+        self.spent = []
+
     def act(self, send, timeout=5.0):
         """Sends the input; (echo, settled) in ms from the moment the X server had it."""
         self.settle()
+        before = self.clocks()
         start = time.monotonic()
         send()
         self.x.sync()
         seen = self.settle(timeout)
+        # The quiet span ends the step: what ran in it belongs to the step too.
+        self.spent.append([b - a for a, b in zip(before, self.clocks())])
         if not seen:
             return None, None
         return (seen[0] - start) * 1000, (seen[-1] - start) * 1000
@@ -200,14 +270,19 @@ class Window:
         component = self.frame.queryComponent()
         gaps = []
         deadline = time.monotonic() + timeout
+        checked = time.monotonic()
         while time.monotonic() < deadline:
             start = time.monotonic()
             component.getExtents(self.pyatspi.DESKTOP_COORDS)
             gaps.append(time.monotonic() - start)
             self.pump()
             self.drain()
-            if until():
-                break
+            # A look for the end walks the tree, many requests: a few times a second, so the probe above
+            # is what meets a pause.
+            if time.monotonic() - checked > 0.25:
+                if until():
+                    break
+                checked = time.monotonic()
             time.sleep(0.001)
         return (max(gaps) - min(gaps)) * 1000 if gaps else None
 
@@ -256,34 +331,43 @@ def measure(args):
             for _ in range(12):
                 window.act(window.click(previous))
             settled = []
-            for i in range(args.repeat):
-                settled.append(window.act(window.click(previous if i % 2 == 0 else nxt))[1])
+            window.spent = []
+            with window.profiled(args.perf, "month"):
+                for i in range(args.repeat):
+                    settled.append(window.act(window.click(previous if i % 2 == 0 else nxt))[1])
             report("month switch: settled repaint", settled)
+            window.costs("month switch")
         if "cerca" in steps or "search" in steps:
             sidebar = window.find(window.app, pyatspi.ROLE_LIST, "Pagine")
             movements = window.find(sidebar, pyatspi.ROLE_LIST_ITEM, "Movimenti")
             opened = []
-            for _ in range(args.repeat if "cerca" in steps else 1):
-                window.act(window.click(movements))
-                opened.append(window.act(window.key("f", ("Control_L",)))[1])
+            with window.profiled(args.perf if "cerca" in steps else None, "cerca"):
+                for _ in range(args.repeat if "cerca" in steps else 1):
+                    window.act(window.click(movements))
+                    window.spent.pop()
+                    opened.append(window.act(window.key("f", ("Control_L",)))[1])
             if "cerca" in steps:
                 report('opening "Cerca" (Ctrl+F): settled repaint', opened)
+                window.costs('"Cerca" opened')
         if "search" in steps:
             echoes, settled, back_echoes, back_settled = [], [], [], []
+            window.spent = []
             word = "spesa"
-            for _ in range(args.repeat):
-                for letter in word:
-                    echo, done = window.act(window.key(letter))
-                    echoes.append(echo)
-                    settled.append(done)
-                for _ in word:
-                    echo, done = window.act(window.key("BackSpace"))
-                    back_echoes.append(echo)
-                    back_settled.append(done)
+            with window.profiled(args.perf, "search"):
+                for _ in range(args.repeat):
+                    for letter in word:
+                        echo, done = window.act(window.key(letter))
+                        echoes.append(echo)
+                        settled.append(done)
+                    for _ in word:
+                        echo, done = window.act(window.key("BackSpace"))
+                        back_echoes.append(echo)
+                        back_settled.append(done)
             report("search keystroke: echo", echoes)
             report("search keystroke: settled", settled)
             report("search Backspace: echo", back_echoes)
             report("search Backspace: settled", back_settled)
+            window.costs("a key or Backspace")
             # Typed at a user's pace (one key every 60 ms): the results settle after the last key.
             burst = []
             for _ in range(args.repeat):
@@ -307,9 +391,13 @@ def measure(args):
                 for i in range(args.movements):
                     out.write(f"{1 + i % 28:02d}/{1 + i % 12:02d}/2025;-{1 + i % 500},{i % 100:02d};Spesa numero {i}\n")
             reading, closing = [], []
+            recording = window.profiled(args.perf, "import")
+            recording.__enter__()
             for _ in range(max(1, args.repeat // 3)):
-                window.key("i", ("Control_L", "Shift_L"))()
-                window.x.sync()
+                # The menu's command, as the end-to-end scenarios reach it.
+                command = window.wait(lambda: window.find(window.app, pyatspi.ROLE_MENU_ITEM, "Importa estratto conto CSV…",
+                                                          showing=False), 30, "the import command")
+                command.queryAction().doAction(0)
                 panel = window.wait(lambda: window.find(window.app, pyatspi.ROLE_DIALOG, "Importa estratto conto CSV…")
                                     or window.find(window.app, pyatspi.ROLE_FILE_CHOOSER), 30, "the file panel")
                 field = [n for n in descendants(window, panel, pyatspi.ROLE_TEXT) if editable(n)][-1]
@@ -318,8 +406,10 @@ def measure(args):
                 for name in ("Apri", "Open"):
                     button = button or window.find(panel, pyatspi.ROLE_PUSH_BUTTON, name)
                 button.queryAction().doAction(0)
-                ready = lambda: window.find(window.app, pyatspi.ROLE_PUSH_BUTTON, None) and any(
-                    n.name.startswith("Importa ") and n.name.endswith("movimenti")
+                # Ready: the import button names the movements converted and can be pressed.
+                ready = lambda: any(
+                    n.name.startswith("Importa ") and n.name.endswith(" movimenti")
+                    and n.getState().contains(pyatspi.STATE_SENSITIVE)
                     for n in descendants(window, window.app, pyatspi.ROLE_PUSH_BUTTON))
                 reading.append(window.longest_pause(ready))
                 cancel = window.wait(lambda: window.find(window.app, pyatspi.ROLE_PUSH_BUTTON, "Annulla"), 30, "Annulla")
@@ -328,6 +418,7 @@ def measure(args):
                 gone = lambda: window.find(window.app, pyatspi.ROLE_PUSH_BUTTON, "Annulla") is None
                 closing.append(window.longest_pause(gone))
                 window.settle()
+            recording.__exit__(None, None, None)
             report("import: longest pause reading 100,000 rows", reading)
             report("import: longest pause closing the sheet", closing)
         print(f"accessibility events heard: {window.events}")
@@ -346,6 +437,8 @@ def descendants(window, node, role):
         try:
             if current.getRole() == role and current.getState().contains(window.pyatspi.STATE_SHOWING):
                 found.append(current)
+            if current.childCount > LONG_LIST:
+                return
             for child in current:
                 visit(child, depth + 1)
         except Exception:
@@ -369,6 +462,7 @@ def main():
     parser.add_argument("--repeat", type=int, default=9)
     parser.add_argument("--quiet", type=int, default=250, help="ms without a repaint that end a step")
     parser.add_argument("--steps", default="month,cerca,search,import")
+    parser.add_argument("--perf", metavar="FOLDER", help="record each step with perf into FOLDER/<step>.data")
     parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     return measure(args) if args.inner else outer(args)

@@ -124,17 +124,21 @@ void TransactionTableView::selectionChanged(const QItemSelection& selected, cons
         for (const QItemSelectionRange& range : ranges) {
             if (!range.isValid() || range.isEmpty())
                 continue;
-            const QModelIndex first = range.topLeft();
             QAccessibleEvent event(this, kind);
-            // The tree's accessible children: the header's row, then each row's cells (a flat list: a
-            // row's place is its number).
-            event.setChild((first.row() + 1) * model()->columnCount() + first.column());
+            event.setChild(accessibleChildOf(range.topLeft()));
             QAccessible::updateAccessibility(&event);
             return;
         }
     };
     announce(selected, QAccessible::SelectionAdd);
     announce(deselected, QAccessible::SelectionRemove);
+}
+
+int TransactionTableView::accessibleChildOf(const QModelIndex& index) const
+{
+    // The tree's accessible children: the header's row, then each row's cells (a flat list: a row's place
+    // is its number).
+    return (index.row() + 1) * model()->columnCount() + index.column();
 }
 
 void TransactionTableView::changeEvent(QEvent* event)

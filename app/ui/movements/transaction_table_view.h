@@ -25,6 +25,8 @@ public:
     void setAccountColumnShown(bool shown);
     // A custom palette: no alternating rows, the list on the card background.
     void applyTheme();
+    // The number of the cell at `index` among the list's accessible children, as screen readers are told.
+    int accessibleChildOf(const QModelIndex& index) const;
 
 Q_SIGNALS:
     void openRequested(const Uuid& id);

@@ -183,16 +183,21 @@ void SearchResultsView::selectionChanged(const QItemSelection& selected, const Q
         for (const QItemSelectionRange& range : ranges) {
             if (!range.isValid() || range.isEmpty())
                 continue;
-            const QModelIndex first = range.topLeft();
             QAccessibleEvent event(this, kind);
-            // The table's accessible children: the header's row, then each row's header and its cells.
-            event.setChild((first.row() + 1) * (model()->columnCount() + 1) + first.column() + 1);
+            event.setChild(accessibleChildOf(range.topLeft()));
             QAccessible::updateAccessibility(&event);
             return;
         }
     };
     announce(selected, QAccessible::SelectionAdd);
     announce(deselected, QAccessible::SelectionRemove);
+}
+
+int SearchResultsView::accessibleChildOf(const QModelIndex& index) const
+{
+    // The table's accessible children: the header's row, then each row's header (hidden, still counted)
+    // and its cells.
+    return (index.row() + 1) * (model()->columnCount() + 1) + index.column() + 1;
 }
 
 void SearchResultsView::changeEvent(QEvent* event)

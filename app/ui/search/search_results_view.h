@@ -36,6 +36,8 @@ public:
     bool lastChangeReplaced() const { return lastCommand_ & QItemSelectionModel::Clear; }
     // The whole row's rectangle in the viewport; empty for no row.
     QRect rowRect(int row) const;
+    // The number of the cell at `index` among the table's accessible children, as screen readers are told.
+    int accessibleChildOf(const QModelIndex& index) const;
 
 Q_SIGNALS:
     void openRequested(const Uuid& id);

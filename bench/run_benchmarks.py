@@ -58,6 +58,11 @@ def settings_for(size):
     return ["--benchmark_repetitions=5", "--benchmark_min_time=0.1"]
 
 
+# Programs measured as a screen-reader user runs the window: on an X display with the accessibility bus
+# and a listening client, which bench/screen_reader_session.py gives them.
+SCREEN_READER_PROGRAMS = {"window_with_screen_reader"}
+
+
 def run_program(path, size, settings):
     """Runs one program; returns (context, medians by benchmark name) or raises RuntimeError."""
     with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as out:
@@ -65,6 +70,8 @@ def run_program(path, size, settings):
     try:
         command = [str(path), f"--movements={size}", f"--benchmark_out={out_path}", "--benchmark_out_format=json",
                    "--benchmark_report_aggregates_only=true", *settings]
+        if path.name.removeprefix("bench_") in SCREEN_READER_PROGRAMS:
+            command = ["/usr/bin/python3", str(ROOT / "bench" / "screen_reader_session.py"), *command]
         done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if done.returncode != 0:
             raise RuntimeError(f"{path.name} exited with {done.returncode}: {done.stderr.strip()[-400:]}")

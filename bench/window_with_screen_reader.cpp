@@ -1,9 +1,9 @@
 // The main window on a generated book (100,000 movements unless --movements says otherwise), measured
-// the way the real window runs with a screen reader: the window shown, each step driven by an input
-// event and timed until the event loop has nothing left (the repaints of the whole window included),
-// with accessibility on and an update handler that does for every event what the desktop's
-// accessibility bridge does (the event's object made an accessible with its id, its role, state and
-// name read). Counter "events": accessibility events of one step.
+// the way the real window runs with a screen reader: the window shown on an X display, each step driven
+// by an input event and timed until the event loop has nothing left (the repaints of the whole window
+// and their trip to the X server included), with the desktop's accessibility bridge on and a client on
+// the bus listening to the events a screen reader listens to. bench/screen_reader_session.py gives it
+// that display and bus (scripts/bench runs it so); without them every figure is an error.
 //
 // Search: "echo" is a key in the search field until the field is painted; "settled" goes on until the
 // results are answered and painted. The import sheet: the longest single turn of the loop while a
@@ -19,7 +19,6 @@
 #include "app/ui/shell/file_panels.h"
 #include "app/ui/shell/main_window.h"
 #include "app/ui/shell/shell.h"
-#include "bench/main/bench_application.h"
 #include "bench/main/bench_book.h"
 #include "bench/main/bench_profiles.h"
 
@@ -30,7 +29,9 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -50,44 +51,32 @@ public:
     void chooseExportFile(QWidget*, const QString&, Answer answer) override { answer(std::nullopt); }
 };
 
-long long heardEvents = 0;
-
-// What the bridge does with an event before it sends it on: the accessible of its object (or of the
-// item a view names), registered under an id, and what a listening screen reader reads of it.
-void bridge(QAccessibleEvent* event)
-{
-    ++heardEvents;
-    QAccessibleInterface* source = event->accessibleInterface();
-    if (!source || !source->isValid())
-        return;
-    benchmark::DoNotOptimize(QAccessible::uniqueId(source));
-    benchmark::DoNotOptimize(source->role());
-    benchmark::DoNotOptimize(source->state());
-    switch (event->type()) {
-    case QAccessible::ObjectCreated:
-        if (QAccessibleInterface* parent = source->parent())
-            benchmark::DoNotOptimize(parent->childCount());
-        break;
-    case QAccessible::Focus:
-    case QAccessible::NameChanged:
-    case QAccessible::ValueChanged:
-    case QAccessible::StateChanged:
-        benchmark::DoNotOptimize(source->text(QAccessible::Name));
-        break;
-    default:
-        break;
-    }
-}
-
+// The platform the session gives (xcb), not the offscreen one: the accessibility bridge comes with it.
 QApplication& application()
 {
-    static QApplication& made = [&]() -> QApplication& {
-        QApplication& app = bench::offscreenApplication("bench_window_with_screen_reader");
-        QAccessible::installUpdateHandler(bridge);
-        QAccessible::setActive(true);
+    static std::string name = "bench_window_with_screen_reader";
+    static int argc = 1;
+    static char* argv[] = {name.data(), nullptr};
+    static QApplication* made = [] {
+        auto* app = new QApplication(argc, argv);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        // The bridge turns on once it has spoken with the bus.
+        QElapsedTimer waited;
+        waited.start();
+        while (!QAccessible::isActive() && waited.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         return app;
     }();
-    return made;
+    return *made;
+}
+
+// Figures without a screen reader would pass for ones with it: every benchmark refuses them.
+bool screenReaderOn(benchmark::State& state)
+{
+    if (QAccessible::isActive())
+        return true;
+    state.SkipWithError("accessibility is not active: run it under bench/screen_reader_session.py");
+    return false;
 }
 
 struct Fixture {
@@ -146,59 +135,53 @@ Fixture& fixture()
     return made;
 }
 
-QAction* action(const char* name)
+QToolButton* toolButton(const char* name)
 {
-    return fixture().window().findChild<QAction*>(QLatin1String(name));
-}
-
-void countEvents(benchmark::State& state, long long before)
-{
-    state.counters["events"] = static_cast<double>(heardEvents - before)
-        / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    return fixture().window().findChild<QToolButton*>(QLatin1String(name));
 }
 
 void BM_MonthSwitch(benchmark::State& state)
 {
     Fixture& f = fixture();
+    if (!screenReaderOn(state))
+        return;
     f.show(SidebarItem::Page::transactions);
     // Into a month the generated book fills.
     for (int i = 0; i < 3; ++i)
-        action("previousMonth")->trigger();
+        toolButton("previousMonth")->click();
     f.runLoop();
-    const long long before = heardEvents;
     bool back = false;
     for (auto _ : state) {
         back = !back;
-        action(back ? "previousMonth" : "nextMonth")->trigger();
+        toolButton(back ? "previousMonth" : "nextMonth")->click();
         f.runLoop();
     }
-    countEvents(state, before);
 }
 
 void BM_PageSwitch(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const long long before = heardEvents;
+    if (!screenReaderOn(state))
+        return;
     bool charts = false;
     for (auto _ : state) {
         charts = !charts;
         f.show(charts ? SidebarItem::Page::charts : SidebarItem::Page::transactions);
     }
-    countEvents(state, before);
 }
 
 // "Cerca" from the movements page, every movement found, through the repaint.
 void BM_OpenSearchPage(benchmark::State& state)
 {
     Fixture& f = fixture();
-    const long long before = heardEvents;
+    if (!screenReaderOn(state))
+        return;
     for (auto _ : state) {
         state.PauseTiming();
         f.show(SidebarItem::Page::transactions);
         state.ResumeTiming();
         f.show(SidebarItem::Page::search);
     }
-    countEvents(state, before);
 }
 
 ui::SearchContent& searchPage()
@@ -214,13 +197,14 @@ ui::SearchContent& searchPage()
 void typing(benchmark::State& state, bool settled)
 {
     Fixture& f = fixture();
+    if (!screenReaderOn(state))
+        return;
     ui::SearchContent& page = searchPage();
     QLineEdit* field = page.filters()->searchField();
     field->setFocus();
     f.runLoop([&] { return !page.isSearching(); });
     const QString word = QStringLiteral("spesa");
     int at = 0;
-    const long long before = heardEvents;
     for (auto _ : state) {
         const bool typingOn = at < word.size();
         QKeyEvent press(QEvent::KeyPress, typingOn ? 0 : Qt::Key_Backspace, Qt::NoModifier,
@@ -237,7 +221,6 @@ void typing(benchmark::State& state, bool settled)
             state.ResumeTiming();
         }
     }
-    countEvents(state, before);
     field->clear();
     f.runLoop([&] { return !page.isSearching(); });
 }
@@ -269,6 +252,8 @@ std::string statementText(std::size_t count)
 void BM_ImportLongestTurn(benchmark::State& state)
 {
     Fixture& f = fixture();
+    if (!screenReaderOn(state))
+        return;
     f.show(SidebarItem::Page::transactions);
     LedgerViewModel& model = f.model();
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "orvanta-bench-window-estratto.csv";

@@ -7,6 +7,7 @@
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/elided_label.h"
+#include "app/ui/widgets/menu_button.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_label.h"
 #include "core/subscription_rule.h"
@@ -123,15 +124,13 @@ SubscriptionRow::SubscriptionRow(
         row->addWidget(make_, 0, Qt::AlignVCenter);
     }
 
-    more_ = new QToolButton;
+    more_ = new MenuButton;
     more_->setObjectName(QStringLiteral("moreButton"));
+    more_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     more_->setIcon(icons::symbolIcon(QStringLiteral("ellipsis.circle")));
     more_->setAccessibleName(appText("Altro per «%@»", {textArg(name)}));
     setPlainToolTip(more_, appText("Altro"));
     more_->setAutoRaise(true);
-    more_->setFocusPolicy(Qt::StrongFocus);
-    // The arrow beside the icon tells that the button opens a menu.
-    more_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(more_);
     QAction* ignore = menu->addAction(appText("Non è un abbonamento"));
     ignore->setObjectName(QStringLiteral("ignoreAction"));

@@ -20,6 +20,8 @@ class LedgerViewModel;
 
 namespace orvanta::ui {
 
+class MenuButton;
+
 class SubscriptionRow : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +41,7 @@ public:
 
     // "Rendi ricorrente"; none once recurring.
     QPushButton* makeRecurringButton() const { return make_; }
-    QToolButton* moreButton() const { return more_; }
+    MenuButton* moreButton() const { return more_; }
     // "Rendi ricorrente" as the button does.
     void makeRecurring();
 
@@ -57,7 +59,7 @@ private:
     QWidget* frequency_ = nullptr;
     QWidget* yearly_ = nullptr;
     QPushButton* make_ = nullptr;
-    QToolButton* more_ = nullptr;
+    MenuButton* more_ = nullptr;
 };
 
 } // namespace orvanta::ui

@@ -15,11 +15,9 @@ const char* const categoryIDProperty = "categoryID";
 } // namespace
 
 CategoryFilterButton::CategoryFilterButton(QWidget* parent)
-    : QToolButton(parent)
+    : MenuButton(parent)
 {
     setObjectName(QStringLiteral("categoryMenu"));
-    setPopupMode(QToolButton::InstantPopup);
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
     setMenu(new QMenu(this));
     menu()->setObjectName(QStringLiteral("categoryMenuItems"));
     relabel();
@@ -76,8 +74,7 @@ void CategoryFilterButton::relabel()
 {
     const QString label = chosen_.empty() ? appText("Tutte le categorie")
                                           : appText("Categorie: %lld", {countArg(static_cast<long long>(chosen_.size()))});
-    setText(label);
-    setAccessibleName(label);
+    setPlainText(label);
 }
 
 } // namespace orvanta::ui

@@ -3,7 +3,8 @@
 // category and per income category of the book, in the book's order. The button reads "Tutte le
 // categorie" while none is chosen and "Categorie: N" otherwise; an empty choice means every category.
 
-#include <QToolButton>
+#include "app/ui/widgets/menu_button.h"
+
 #include <set>
 #include <string>
 
@@ -13,7 +14,7 @@ class Ledger;
 
 namespace orvanta::ui {
 
-class CategoryFilterButton : public QToolButton {
+class CategoryFilterButton : public MenuButton {
     Q_OBJECT
 public:
     explicit CategoryFilterButton(QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 
 #include "app/ui/format/screen_format.h"
 #include "app/ui/insights/subscription_row.h"
+#include "app/ui/widgets/menu_button.h"
 #include "app/ui/insights/subscriptions_view.h"
 #include "app/ui/widgets/empty_state_view.h"
 #include "tests/app/ui/insights/insights_test_support.h"

@@ -1,6 +1,8 @@
 #include "app/ui/theme/theme_manager.h"
 
 #include "app/model/settings_store.h"
+#include "app/ui/theme/contrast.h"
+#include "app/ui/theme/theme_style.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -70,6 +72,53 @@ QColor over(const QColor& top, const QColor& background)
     return mix(background, top, top.alphaF());
 }
 
+// `color` made to reach `ratio` against each of `backgrounds` in turn.
+QColor readableOnAll(QColor color, std::initializer_list<QColor> backgrounds, double ratio = textContrast)
+{
+    // Twice round: a step for one background may undo a little of an earlier one.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QColor& background : backgrounds)
+            color = readableOn(color, background, ratio);
+    return color;
+}
+
+// Every text role reaches 4.5:1 on what it is drawn on, disabled text included, whatever the theme's
+// colours are: a custom palette cannot make a text unreadable.
+void makeTextsReadable(QPalette& p)
+{
+    const QColor window = p.color(QPalette::Active, QPalette::Window);
+    const QColor base = p.color(QPalette::Active, QPalette::Base);
+    const QColor button = p.color(QPalette::Active, QPalette::Button);
+    // The style shades a button's face from its colour, lighter at the top.
+    const QColor faceLight = button.lighter(124);
+    const QColor faceDark = button.darker(110);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, readableOnAll(p.color(group, QPalette::WindowText), {window, base}));
+        p.setColor(group, QPalette::Text, readableOnAll(p.color(group, QPalette::Text), {base, window}));
+        p.setColor(group, QPalette::ButtonText,
+            readableOnAll(p.color(group, QPalette::ButtonText), {button, faceLight, faceDark}));
+        p.setColor(group, QPalette::PlaceholderText, readableOnAll(p.color(group, QPalette::PlaceholderText), {base}));
+        p.setColor(group, QPalette::Link, readableOnAll(p.color(group, QPalette::Link), {window, base}));
+        p.setColor(group, QPalette::ToolTipText,
+            readableOnAll(p.color(group, QPalette::ToolTipText), {p.color(group, QPalette::ToolTipBase)}));
+    }
+    // White text on the selection and on accent-filled faces.
+    const QColor highlight = readableOn(p.color(QPalette::Active, QPalette::Highlight), Qt::white, textContrast);
+    p.setColor(QPalette::Active, QPalette::Highlight, highlight);
+    p.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+        readableOnAll(p.color(QPalette::Inactive, QPalette::HighlightedText),
+            {p.color(QPalette::Inactive, QPalette::Highlight)}));
+    for (QPalette::ColorRole role :
+        {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText}) {
+        p.setColor(QPalette::Disabled, role,
+            readableOnAll(p.color(QPalette::Disabled, role), {window, base, button, faceLight, faceDark}));
+    }
+    p.setColor(QPalette::Disabled, QPalette::HighlightedText,
+        readableOnAll(p.color(QPalette::Disabled, QPalette::HighlightedText),
+            {p.color(QPalette::Disabled, QPalette::Highlight)}));
+}
+
 } // namespace
 
 ThemeManager::ThemeManager(SettingsStore& settings, SystemAppearanceSource source, QObject* parent)
@@ -77,6 +126,7 @@ ThemeManager::ThemeManager(SettingsStore& settings, SystemAppearanceSource sourc
     , settings_(settings)
 {
     currentManager() = this;
+    installThemeStyle();
     if (source == SystemAppearanceSource::desktop) {
         // Before we set a palette of our own, the application's palette is the platform's.
         systemAppearance_ = appearanceOfPalette(QGuiApplication::palette());
@@ -113,6 +163,12 @@ void ThemeManager::setSystemAppearance(Appearance appearance)
     apply();
 }
 
+void ThemeManager::setPaletteOverride(std::optional<ThemePalette> palette)
+{
+    override_ = std::move(palette);
+    apply();
+}
+
 void ThemeManager::setTheme(AppTheme theme)
 {
     storeAppTheme(settings_, theme);
@@ -127,11 +183,12 @@ void ThemeManager::readAndApply()
 void ThemeManager::apply()
 {
     const Appearance appearance = this->appearance();
-    if (applied_ && appliedTheme_ == theme_ && appliedAppearance_ == appearance)
+    if (applied_ && appliedTheme_ == theme_ && appliedAppearance_ == appearance && appliedOverride_ == override_)
         return;
     applied_ = true;
     appliedTheme_ = theme_;
     appliedAppearance_ = appearance;
+    appliedOverride_ = override_;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         const QPalette qpalette = applicationPalette(palette(), appearance);
         QApplication::setPalette(qpalette);
@@ -192,9 +249,12 @@ Appearance currentAppearance()
 
 QColor secondaryTextColor(const ThemePalette& palette, Appearance appearance)
 {
-    if (!palette.isCustom)
-        return namedColor(NamedColor::secondaryLabel, appearance);
-    return withAlpha(palette.primaryText.resolve(appearance), 0.62);
+    const QColor window = palette.windowBackground.resolve(appearance);
+    const QColor card = palette.cardBackground.resolve(appearance);
+    const QColor ink = palette.isCustom ? withAlpha(palette.primaryText.resolve(appearance), 0.62)
+                                        : namedColor(NamedColor::secondaryLabel, appearance);
+    // Opaque, and readable on the cards and on the window alike (4.5:1).
+    return readableOnAll(over(ink, card), {card, window});
 }
 
 QColor secondaryTextColor()
@@ -278,6 +338,7 @@ QPalette applicationPalette(const ThemePalette& palette, Appearance appearance)
             p.setColor(QPalette::Disabled, role, disabledText);
         p.setColor(QPalette::Inactive, QPalette::Highlight, mix(accent, window, 0.55));
     }
+    makeTextsReadable(p);
     return p;
 }
 

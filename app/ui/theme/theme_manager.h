@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPalette>
+#include <optional>
 
 class QDBusVariant;
 
@@ -35,7 +36,11 @@ public:
     static ThemeManager* current();
 
     AppTheme theme() const { return theme_; }
-    const ThemePalette& palette() const { return ui::palette(theme_); }
+    // The stored theme's palette, or the override while one is set.
+    const ThemePalette& palette() const { return override_ ? *override_ : ui::palette(theme_); }
+    // Shows `palette` in place of the stored theme's (the checks of palettes no theme uses yet, such as
+    // generated custom ones); nullopt goes back to the theme's.
+    void setPaletteOverride(std::optional<ThemePalette> palette);
     // The appearance in force: the theme's own, or the desktop's for "Automatico".
     Appearance appearance() const;
     Appearance systemAppearance() const { return systemAppearance_; }
@@ -60,6 +65,8 @@ private:
     bool applied_ = false;
     Appearance appliedAppearance_ = Appearance::light;
     AppTheme appliedTheme_ = defaultAppTheme;
+    std::optional<ThemePalette> override_;
+    std::optional<ThemePalette> appliedOverride_;
 };
 
 // The palette of the theme in force: every screen reads its colours here; the standard palette when no

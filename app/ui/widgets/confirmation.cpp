@@ -2,7 +2,7 @@
 
 #include "app/model/app_texts.h"
 #include "app/ui/theme/text_styles.h"
-#include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/destructive_button.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -20,15 +20,6 @@ void styleTexts(QMessageBox& box)
         title->setFont(withWeight(title->font(), QFont::Bold));
     if (auto* message = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         message->setTextFormat(Qt::PlainText);
-}
-
-// The destructive action reads in the theme's expense colour, as error notes do.
-void markDestructive(QPushButton& button)
-{
-    QPalette palette = button.palette();
-    palette.setColor(QPalette::Active, QPalette::ButtonText, themePalette().expense.color());
-    palette.setColor(QPalette::Inactive, QPalette::ButtonText, themePalette().expense.color());
-    button.setPalette(palette);
 }
 
 } // namespace
@@ -52,7 +43,7 @@ QMessageBox* openConfirmation(
 
     QPushButton* destructive = box->addButton(confirmation.destructiveText, QMessageBox::DestructiveRole);
     destructive->setObjectName(QStringLiteral("confirm"));
-    markDestructive(*destructive);
+    markDestructive(destructive);
     QPushButton* cancel = box->addButton(appText("Annulla"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancel"));
     box->setDefaultButton(cancel);

@@ -2,7 +2,6 @@
 
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/color_mix.h"
-#include "app/ui/theme/theme_manager.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -51,13 +50,14 @@ void SegmentButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF face = QRectF(rect());
-    const QColor accent = themePalette().accent.color();
-    QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    QColor ink = palette().color(group, QPalette::ButtonText);
     if (isChecked()) {
+        // The selection colours: the accent deep enough for white text, or their disabled pair.
         painter.setPen(Qt::NoPen);
-        painter.setBrush(isEnabled() ? accent : withOpacity(accent, 0.4));
+        painter.setBrush(palette().color(group, QPalette::Highlight));
         painter.drawPath(roundedRectPath(face, faceRadius));
-        ink = Qt::white;
+        ink = palette().color(group, QPalette::HighlightedText);
     } else if (isDown() || (underMouse() && isEnabled())) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(palette().color(QPalette::ButtonText), isDown() ? 0.16 : 0.08));

@@ -1,7 +1,7 @@
 #include "app/ui/widgets/segmented_control.h"
 
 #include "app/ui/theme/card_background.h"
-#include "app/ui/theme/theme_manager.h"
+#include "app/ui/theme/control_colors.h"
 #include "app/ui/widgets/segment_button.h"
 
 #include <QHBoxLayout>
@@ -31,6 +31,7 @@ SegmentedControl::SegmentedControl(const std::vector<Segment>& segments, QWidget
         widest = std::max(widest, button->sizeHint().width());
         connect(button, &SegmentButton::toggled, this, [this, button](bool checked) {
             updateTabStop();
+            describeChoice();
             update();
             if (!checked)
                 return;
@@ -83,6 +84,16 @@ void SegmentedControl::choose(int index, bool moveFocus)
         button->setFocus(Qt::TabFocusReason);
 }
 
+void SegmentedControl::describeChoice()
+{
+    const int index = currentIndex();
+    const QString chosen = index < 0 ? QString() : buttons_[static_cast<std::size_t>(index)]->text();
+    if (accessibleDescription() != describedAs_)
+        return;
+    describedAs_ = chosen;
+    setAccessibleDescription(chosen);
+}
+
 // Only the chosen segment (or the first, while none is) is a tab stop; a click still focuses any.
 void SegmentedControl::updateTabStop()
 {
@@ -132,10 +143,10 @@ void SegmentedControl::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Button));
     painter.drawPath(roundedRectPath(track, trackRadius));
-    strokeInside(painter, track, trackRadius, palette().color(QPalette::Mid), 1);
+    strokeInside(painter, track, trackRadius, controlBoundaryColor(palette()), 1);
     // Dividers between two segments that are not chosen.
     const int chosen = currentIndex();
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setPen(QPen(controlBoundaryColor(palette()), 1));
     for (int i = 0; i + 1 < count(); ++i) {
         if (i == chosen || i + 1 == chosen)
             continue;
@@ -144,9 +155,10 @@ void SegmentedControl::paintEvent(QPaintEvent*)
         painter.drawLine(QPointF(x, track.top() + 6), QPointF(x, track.bottom() - 6));
     }
     // The keyboard focus rings the whole control.
-    const bool focused = std::any_of(buttons_.begin(), buttons_.end(), [](QWidget* b) { return b->hasFocus(); });
+    const bool focused
+        = std::any_of(buttons_.begin(), buttons_.end(), [](const QWidget* b) { return showsFocusRing(b); });
     if (focused)
-        strokeInside(painter, track, trackRadius, themePalette().accent.color(), 2);
+        paintFocusRing(painter, track, trackRadius, palette(), palette().color(QPalette::Button));
 }
 
 } // namespace orvanta::ui

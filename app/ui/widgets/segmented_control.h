@@ -2,7 +2,8 @@
 // Two or three exclusive choices side by side, the chosen one filled with the theme's accent. One tab
 // stop: Tab reaches the chosen segment, the arrow keys move the choice. Each segment is a child button
 // named by its key (its objectName), heard by screen readers as a radio button with its text; the
-// control's accessible name is the label the screen gives it.
+// control's accessible name is the label the screen gives it and its description the chosen segment's
+// text (unless the screen gives it a description of its own).
 
 #include <QString>
 #include <QWidget>
@@ -42,8 +43,10 @@ protected:
 private:
     void choose(int index, bool moveFocus);
     void updateTabStop();
+    void describeChoice();
 
     std::vector<SegmentButton*> buttons_;
+    QString describedAs_;
 };
 
 } // namespace orvanta::ui

@@ -1,6 +1,8 @@
-// Disabled controls read as disabled in every theme: the theme's text colour is for enabled ones.
+// Disabled controls read as disabled in every theme: the theme's text colour is for enabled ones. Every
+// text role, disabled ones included, stays readable (4.5:1) on what it is drawn on.
 
 #include "app/ui/theme/app_theme.h"
+#include "app/ui/theme/contrast.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/theme/theme_palette.h"
 
@@ -17,10 +19,17 @@ TEST(DisabledText, EveryThemeGivesDisabledTextAColourOfItsOwn)
         for (Appearance appearance : {Appearance::light, Appearance::dark}) {
             SCOPED_TRACE(rawValue(theme).toStdString() + (appearance == Appearance::dark ? " dark" : " light"));
             const QPalette p = applicationPalette(palette(theme), appearance);
-            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
                 EXPECT_EQ(p.color(QPalette::Active, role), palette(theme).primaryText.resolve(appearance));
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
                 EXPECT_NE(p.color(QPalette::Disabled, role), p.color(QPalette::Active, role));
-            }
+            // A button's face is shaded lighter at the top: its text reads on the lightest part too.
+            const QColor face = p.color(QPalette::Active, QPalette::Button).lighter(124);
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled})
+                EXPECT_GE(contrastRatio(p.color(group, QPalette::ButtonText), face), textContrast);
+            EXPECT_GE(
+                contrastRatio(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Active, QPalette::Base)),
+                textContrast);
         }
 }
 

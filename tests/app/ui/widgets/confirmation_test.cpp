@@ -1,5 +1,8 @@
+#include "app/ui/theme/app_theme.h"
+#include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/confirmation.h"
 #include "tests/app/support/app_test_support.h"
+#include "tests/app/ui/theme/contrast_probe.h"
 #include "tests/support/language_scope.h"
 
 #include <QApplication>
@@ -58,6 +61,29 @@ TEST_F(ConfirmationTest, OpensWindowModalWithoutWaitingAndCancelAsTheDefault)
     EXPECT_EQ(box->buttonRole(confirm), QMessageBox::DestructiveRole);
     EXPECT_EQ(box->accessibleName(), deleteAccount.title);
     EXPECT_EQ(box->accessibleDescription(), deleteAccount.message);
+    box->reject();
+}
+
+// "Sposta nel Cestino" in red reads on its button in every theme, and follows a change of theme while the
+// question is open.
+TEST_F(ConfirmationTest, TheDestructiveActionReadsOnItsButtonInEveryTheme)
+{
+    test::TemporarySettings settings;
+    ThemeManager manager(settings.store(), ThemeManager::SystemAppearanceSource::manual);
+    QMessageBox* box = open({QStringLiteral("Spostare «Anna» nel Cestino?"), {}, QStringLiteral("Sposta nel Cestino")});
+    auto* confirm = box->findChild<QPushButton*>(QStringLiteral("confirm"));
+    ASSERT_NE(confirm, nullptr);
+    for (AppTheme theme : allAppThemes()) {
+        SCOPED_TRACE(rawValue(theme).toStdString());
+        manager.setTheme(theme);
+        QCoreApplication::processEvents();
+        const QImage image = confirm->grab().toImage();
+        const QColor face = image.pixelColor(5, image.height() / 2);
+        const test::Ink ink = test::strongestInk(image, confirm->rect().adjusted(6, 4, -6, -4), face);
+        EXPECT_GE(ink.contrast, textContrast) << ink.color.name().toStdString() << " on " << face.name().toStdString();
+        // Still red: the hue of the system red, not the plain text colour.
+        EXPECT_GT(ink.color.red(), ink.color.green() + 40);
+    }
     box->reject();
 }
 

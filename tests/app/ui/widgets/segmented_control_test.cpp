@@ -1,3 +1,4 @@
+#include "app/ui/theme/contrast.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/segmented_control.h"
 #include "tests/app/support/app_test_support.h"
@@ -134,7 +135,23 @@ TEST_F(SegmentedControlTest, ScreenReadersHearRadioButtonsWithTheirTexts)
     }
 }
 
-TEST(SegmentedControl, TheChosenSegmentIsFilledWithTheAccent)
+TEST_F(SegmentedControlTest, TheControlDescribesItsChoiceUnlessGivenADescription)
+{
+    control->setCurrentKey(QStringLiteral("income"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control);
+    EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("Entrata"));
+    // Chosen by a screen reader on a segment: the description follows.
+    QAccessible::queryAccessibleInterface(segment("transfer"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(control->currentKey(), QStringLiteral("transfer"));
+    EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("Giroconto"));
+    control->setAccessibleDescription(QStringLiteral("Il tipo del movimento"));
+    control->setCurrentKey(QStringLiteral("expense"));
+    EXPECT_EQ(iface->text(QAccessible::Description), QStringLiteral("Il tipo del movimento"));
+}
+
+TEST(SegmentedControl, TheChosenSegmentIsFilledWithTheAccentDeepEnoughForItsWhiteText)
 {
     test::TemporarySettings settings;
     ThemeManager manager(settings.store(), ThemeManager::SystemAppearanceSource::manual);
@@ -150,8 +167,12 @@ TEST(SegmentedControl, TheChosenSegmentIsFilledWithTheAccent)
         // Just inside the left edge of each segment, clear of its text.
         const QPoint inChosen(chosen.left() + 4, chosen.center().y());
         const QPoint inOther(other.left() + 4, other.center().y());
-        EXPECT_EQ(image.pixelColor(inChosen).rgb(), themePalette().accent.color().rgb());
-        EXPECT_NE(image.pixelColor(inOther).rgb(), themePalette().accent.color().rgb());
+        // The selection colour: the theme's accent, deepened where white text would not read on it.
+        const QColor selection = QApplication::palette().color(QPalette::Highlight);
+        EXPECT_EQ(image.pixelColor(inChosen).rgb(), selection.rgb());
+        EXPECT_NE(image.pixelColor(inOther).rgb(), selection.rgb());
+        EXPECT_GE(contrastRatio(selection, Qt::white), textContrast);
+        EXPECT_NEAR(selection.hslHue(), themePalette().accent.color().hslHue(), 2);
         // Both segments are as wide, whatever their texts.
         EXPECT_EQ(chosen.width(), other.width());
     }

@@ -1,0 +1,150 @@
+#include "app/ui/theme/theme_style.h"
+
+#include "app/ui/theme/control_colors.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadioButton>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+namespace orvanta::ui {
+
+namespace {
+
+constexpr qreal frameRadius = 2;
+constexpr qreal ringRadius = 3;
+
+bool keyboardFocus(const QStyleOption* option)
+{
+    return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_KeyboardFocusChange);
+}
+
+// Fusion's frames are one-pixel lines on the half pixel, inside the rectangle less its right and bottom
+// edges; these lines lie exactly over them.
+void strokeFrame(QPainter* painter, const QRect& rect, const QColor& color, qreal radius = frameRadius)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->translate(0.5, 0.5);
+    painter->setPen(QPen(color, 1));
+    painter->setBrush(Qt::NoBrush);
+    if (radius > 0)
+        painter->drawRoundedRect(rect.adjusted(0, 0, -1, -1), radius, radius);
+    else
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+// Buttons and combo boxes show their focus around the whole control, not around the label.
+bool ringsWholeControl(const QWidget* widget)
+{
+    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
+        return false;
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget);
+}
+
+} // namespace
+
+ThemeStyle::ThemeStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+    setObjectName(QStringLiteral("Fusion"));
+}
+
+void ThemeStyle::drawPrimitive(
+    PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    switch (element) {
+    case PE_FrameFocusRect: {
+        // Fusion's own is a faint wash; the shared ring replaces it.
+        if (!(option->state & State_KeyboardFocusChange))
+            return;
+        QRect area = option->rect;
+        if (ringsWholeControl(widget))
+            area = widget->rect();
+        QColor under;
+        if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option))
+            under = focus->backgroundColor;
+        paintFocusRing(*painter, QRectF(area), ringRadius, option->palette, under);
+        return;
+    }
+    case PE_IndicatorCheckBox:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        strokeFrame(painter, option->rect,
+            keyboardFocus(option) ? focusRingColor(option->palette) : controlBoundaryColor(option->palette), 0);
+        return;
+    case PE_IndicatorRadioButton: {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const QRect rect = option->rect;
+        const QPointF centre = QPointF(rect.center()) + QPointF(1, 1);
+        const qreal radius = (rect.width() + (rect.width() + 1) % 2) / 2.0 - 1;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(
+            QPen(keyboardFocus(option) ? focusRingColor(option->palette) : controlBoundaryColor(option->palette), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(centre, radius, radius);
+        painter->restore();
+        return;
+    }
+    case PE_FrameLineEdit:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        strokeFrame(painter, option->rect, controlBoundaryColor(option->palette));
+        // A field being typed in always shows it, however the focus came.
+        if (option->state & State_HasFocus)
+            paintFocusRing(*painter, QRectF(option->rect), ringRadius, option->palette);
+        return;
+    case PE_PanelButtonCommand: {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        const bool flat = button && (button->features & QStyleOptionButton::Flat);
+        const bool down = option->state & (State_Sunken | State_On);
+        if (flat && !down)
+            return;
+        const bool isDefault
+            = button && (button->features & QStyleOptionButton::DefaultButton) && (option->state & State_Enabled);
+        // Fusion's outline of a button: one pixel lower, on the half pixel shifted up.
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->translate(0.5, -0.5);
+        painter->setPen(QPen(isDefault ? focusRingColor(option->palette) : controlBoundaryColor(option->palette), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(option->rect.adjusted(0, 1, -1, 0), frameRadius, frameRadius);
+        painter->restore();
+        return;
+    }
+    default:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+}
+
+void ThemeStyle::drawComplexControl(
+    ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control != CC_SpinBox)
+        return;
+    const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+    if (!spin || !spin->frame)
+        return;
+    strokeFrame(painter, option->rect, controlBoundaryColor(option->palette));
+    if (option->state & State_HasFocus)
+        paintFocusRing(*painter, QRectF(option->rect), ringRadius, option->palette);
+}
+
+void installThemeStyle()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (qobject_cast<ThemeStyle*>(QApplication::style()))
+        return;
+    QApplication::setStyle(new ThemeStyle);
+}
+
+} // namespace orvanta::ui

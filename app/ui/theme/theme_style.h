@@ -1,0 +1,31 @@
+#pragma once
+// The Fusion style with the boundaries and the focus that every theme needs: Fusion derives a control's
+// frame from the window colour (a shade darker), which nearly vanishes on a dark window and on cards, and
+// its focus frame is a faint wash. This proxy lets Fusion draw everything, then draws over it:
+// - the frame of check boxes, radio buttons, text fields, spin boxes and date fields, combo boxes and
+//   push buttons in controlBoundaryColor (3:1 against the window and the cards);
+// - the default push button's frame in the focus ring's colour, one pixel wide;
+// - the focus, wherever Fusion would show its focus frame (push and tool buttons, flat ones included,
+//   check box and radio labels, item views) and on focused fields, as the shared two-pixel ring.
+// No style sheet is involved: the colours come from the palette each control paints with.
+
+#include <QProxyStyle>
+
+namespace orvanta::ui {
+
+class ThemeStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    // Over a Fusion style of its own.
+    ThemeStyle();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+        const QWidget* widget = nullptr) const override;
+};
+
+// Makes ThemeStyle the application's style unless it already is (after the QApplication exists).
+void installThemeStyle();
+
+} // namespace orvanta::ui

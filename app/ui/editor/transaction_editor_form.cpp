@@ -12,6 +12,7 @@
 #include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/destructive_button.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
@@ -257,7 +258,7 @@ QWidget* TransactionEditor::buildCategoryBlock()
     newCategoryButton_->setIcon(icons::symbolIcon(u"plus.circle"));
     newCategoryButton_->setIconSize(QSize(18, 18));
     newCategoryButton_->setAccessibleName(appText("Nuova categoria…"));
-    newCategoryButton_->setToolTip(plainToolTip(appText("Nuova categoria")));
+    setPlainToolTip(newCategoryButton_, appText("Nuova categoria"));
     newCategoryButton_->setFocusPolicy(Qt::StrongFocus);
     connect(newCategoryButton_, &QToolButton::clicked, this, &TransactionEditor::showNewCategoryPopup);
     header->addWidget(newCategoryButton_, 0, Qt::AlignVCenter);
@@ -314,10 +315,8 @@ void TransactionEditor::buildButtons()
 
 void TransactionEditor::showDestructive()
 {
-    // "Elimina" reads in red, as destructive actions do.
-    QPalette red = deleteButton_->palette();
-    red.setColor(QPalette::ButtonText, namedColor(NamedColor::red, currentAppearance()));
-    deleteButton_->setPalette(red);
+    // "Elimina" reads in red, as destructive actions do, on its face in every theme.
+    markDestructive(deleteButton_);
 }
 
 // -------------------------------------------------------------------------------------------------

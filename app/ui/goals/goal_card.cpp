@@ -11,6 +11,7 @@
 #include "app/ui/goals/goal_status.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/destructive_button.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
 
@@ -149,10 +150,8 @@ void GoalCard::refresh()
     if (historyView_)
         historyView_->setVisible(showHistory);
 
-    // "Elimina" reads in red, as destructive actions do.
-    QPalette red = delete_->palette();
-    red.setColor(QPalette::ButtonText, namedColor(NamedColor::red, appearance));
-    delete_->setPalette(red);
+    // "Elimina" reads in red, as destructive actions do, on its face in every theme.
+    markDestructive(delete_);
 }
 
 void GoalCard::setShowsHistory(bool shown)

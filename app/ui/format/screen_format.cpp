@@ -6,8 +6,10 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <unicode/datefmt.h>
 #include <unicode/listformatter.h>
 #include <unicode/numberformatter.h>
+#include <unicode/smpdtfmt.h>
 
 namespace orvanta::ui::fmt {
 
@@ -34,6 +36,36 @@ QString withSign(QString text, int signOfShownValue, SignDisplay sign)
     if (signOfShownValue == 0 && sign == SignDisplay::always)
         return QLatin1Char('+') + text;
     return text;
+}
+
+// An ICU date pattern as a Qt display format: the same letters for day and month, the year in full,
+// a stand-alone month as a month, quoted text kept; other fields (era, weekday) are left out.
+QString qtDateFormat(const QString& pattern)
+{
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\'')) {
+            const qsizetype end = pattern.indexOf(QLatin1Char('\''), i + 1);
+            const qsizetype stop = end < 0 ? pattern.size() : end + 1;
+            out += pattern.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run) == c)
+            ++run;
+        if (c == QLatin1Char('d'))
+            out += QString(std::min<qsizetype>(run, 2), QLatin1Char('d'));
+        else if (c == QLatin1Char('M') || c == QLatin1Char('L'))
+            out += QString(std::min<qsizetype>(run, 4), QLatin1Char('M'));
+        else if (c == QLatin1Char('y') || c == QLatin1Char('Y') || c == QLatin1Char('u'))
+            out += QStringLiteral("yyyy");
+        else if (!c.isLetter())
+            out += c;
+        i += run;
+    }
+    return out.trimmed();
 }
 
 } // namespace
@@ -140,6 +172,28 @@ QString abbreviatedMonthYear(Instant t, const Calendar& calendar)
 QString monthYear(Instant t, const Calendar& calendar)
 {
     return q(format::dateWithSkeleton(t, calendar, "MMMMy"));
+}
+
+QLocale formattingLocale()
+{
+    return QLocale(q(format::currentLocale()));
+}
+
+QString abbreviatedDateFieldFormat()
+{
+    const icu::Locale locale(format::currentLocale().c_str());
+    const std::unique_ptr<icu::DateFormat> formatter(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, locale));
+    QString format;
+    if (const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(formatter.get())) {
+        icu::UnicodeString pattern;
+        simple->toPattern(pattern);
+        format = qtDateFormat(q(utf8(pattern)));
+    }
+    // A pattern without a day, a month or a year cannot be typed into: the unambiguous numeric form.
+    if (!format.contains(QLatin1Char('d')) || !format.contains(QLatin1Char('M')) || !format.contains(QLatin1Char('y')))
+        format = QStringLiteral("dd/MM/yyyy");
+    return format;
 }
 
 QString fileSize(qint64 bytes)

@@ -6,6 +6,7 @@
 #include "core/calendar.h"
 #include "core/decimal.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -58,6 +59,13 @@ QString abbreviatedMonth(Instant t, const Calendar& calendar);
 QString abbreviatedMonthYear(Instant t, const Calendar& calendar);
 // "marzo 2026".
 QString monthYear(Instant t, const Calendar& calendar);
+
+// The formatting locale as a QLocale (it_IT, en_US, …), for Qt's own editors: month names and
+// separators of the application's language, whatever the process's C or system locale is.
+QLocale formattingLocale();
+// The abbreviated date of the formatting locale ("d MMM yyyy", "MMM d, yyyy") as a Qt display format,
+// with the year in full: date fields show days as the rows beside them do.
+QString abbreviatedDateFieldFormat();
 
 // A file size in decimal units: "Zero byte", "532 byte", "12 kB", "1,2 MB", "3,45 GB".
 QString fileSize(qint64 bytes);

@@ -1,27 +1,18 @@
 #include "app/ui/widgets/day_field.h"
 
-#include <QLocale>
+#include "app/ui/format/screen_format.h"
 
 namespace orvanta::ui {
-
-namespace {
-
-QString dayFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return format;
-}
-
-} // namespace
 
 DayField::DayField(const Calendar& calendar, QWidget* parent)
     : QDateEdit(parent)
     , calendar_(calendar)
 {
     setCalendarPopup(true);
-    setDisplayFormat(dayFormat());
+    // The application's language, not the process's locale: before (or without) a default locale the
+    // field would otherwise show "15 Dec 2026" beside rows that say "15 dic 2026".
+    setLocale(fmt::formattingLocale());
+    setDisplayFormat(fmt::abbreviatedDateFieldFormat());
     connect(this, &QDateEdit::dateChanged, this, [this](QDate date) {
         if (date.isValid())
             Q_EMIT dayChanged(noonOf(date, calendar_));

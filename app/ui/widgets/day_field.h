@@ -1,6 +1,7 @@
 #pragma once
-// A date picker that shows and stores a day only: the locale's short date with a four-digit year and a
-// calendar popup. Days go in and out as instants of a calendar (a day reads back at 12:00), so forms
+// A date picker that shows and stores a day only, as the rows beside it write days: the abbreviated date
+// of the application's language ("15 dic 2026", "Dec 15, 2026") with its month names, and a calendar
+// popup. Days go in and out as instants of a calendar (a day reads back at 12:00), so forms
 // never meet the time of day the platform's date types carry.
 
 #include "core/calendar.h"

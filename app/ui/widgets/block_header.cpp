@@ -27,6 +27,9 @@ BlockHeader::BlockHeader(const QString& title, const std::optional<QString>& sub
     badge_->setObjectName(QStringLiteral("blockBadge"));
     title_->setObjectName(QStringLiteral("blockTitle"));
     subtitle_->setObjectName(QStringLiteral("blockSubtitle"));
+    // A long title (a goal's or a loan's name) wraps instead of pushing the trailing content away.
+    title_->setWordWrap(true);
+    subtitle_->setWordWrap(true);
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(10);
     auto* texts = new QVBoxLayout;

@@ -31,6 +31,8 @@ GroupedFormRow::GroupedFormRow(const QString& label, QWidget* field, QWidget* pa
     , field_(field)
 {
     label_->setObjectName(QStringLiteral("rowLabel"));
+    // A long label (a person's name, a long translation) wraps, leaving its field the room it needs.
+    label_->setWordWrap(true);
     label_->setBuddy(field_);
     if (field_->accessibleName().isEmpty())
         field_->setAccessibleName(label);

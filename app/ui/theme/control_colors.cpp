@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>
+#include <array>
 
 namespace orvanta::ui {
 
@@ -31,6 +32,28 @@ QColor controlBoundaryColor(const QPalette& palette)
 QColor focusRingColor(const QPalette& palette)
 {
     return onBothSurfaces(palette.color(QPalette::Active, QPalette::Highlight), palette, boundaryContrast);
+}
+
+QColor buttonFaceColor(const QPalette& palette, QPalette::ColorGroup group, ButtonFace face)
+{
+    const QColor button = flattened(palette.color(group, QPalette::Button), palette.color(group, QPalette::Window));
+    if (face == ButtonFace::normal)
+        return button;
+    // Towards black on a light face, towards white on a dark one, so the change shows either way.
+    const QColor away = relativeLuminance(button) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    return mixed(button, away, face == ButtonFace::hovered ? 0.05 : 0.12);
+}
+
+QColor readableOnButtonFaces(const QColor& color, const QPalette& palette, QPalette::ColorGroup group)
+{
+    constexpr std::array faces {ButtonFace::normal, ButtonFace::hovered, ButtonFace::pressed};
+    const std::size_t shown = group == QPalette::Disabled ? 1 : faces.size();
+    QColor readable = color;
+    // Twice round: a step for one face may undo a little of an earlier one.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < shown; ++i)
+            readable = readableOn(readable, buttonFaceColor(palette, group, faces[i]), textContrast);
+    return readable;
 }
 
 bool showsFocusRing(const QWidget* widget)

@@ -8,10 +8,10 @@
 //   control's edge, and shown while the window shows keyboard focus.
 
 #include <QColor>
+#include <QPalette>
 #include <QRectF>
 
 class QPainter;
-class QPalette;
 class QWidget;
 
 namespace orvanta::ui {
@@ -20,6 +20,15 @@ inline constexpr qreal focusRingWidth = 2;
 
 QColor controlBoundaryColor(const QPalette& palette);
 QColor focusRingColor(const QPalette& palette);
+
+// The faces of a push button or a combo box, plain colours drawn by the application's style: the
+// palette's Button colour of `group`, a shade further from the window's lightness while the pointer is
+// over it, and further still while it is pressed or checked. Texts are made readable on all three.
+enum class ButtonFace { normal, hovered, pressed };
+QColor buttonFaceColor(const QPalette& palette, QPalette::ColorGroup group, ButtonFace face);
+// `color` made to reach 4.5:1 on every face a button of `group` can show (a disabled button shows only
+// its normal face).
+QColor readableOnButtonFaces(const QColor& color, const QPalette& palette, QPalette::ColorGroup group);
 
 // Whether `widget` should show a focus ring now: it has the focus and its window shows keyboard focus
 // (moved by Tab, a shortcut or the program, not by a click).

@@ -2,6 +2,7 @@
 
 #include "app/model/settings_store.h"
 #include "app/ui/theme/contrast.h"
+#include "app/ui/theme/control_colors.h"
 #include "app/ui/theme/theme_style.h"
 
 #include <QApplication>
@@ -86,37 +87,31 @@ QColor readableOnAll(QColor color, std::initializer_list<QColor> backgrounds, do
 // colours are: a custom palette cannot make a text unreadable.
 void makeTextsReadable(QPalette& p)
 {
-    const QColor window = p.color(QPalette::Active, QPalette::Window);
-    const QColor base = p.color(QPalette::Active, QPalette::Base);
-    const QColor button = p.color(QPalette::Active, QPalette::Button);
-    // The style shades a button's face from its colour, lighter at the top.
-    const QColor faceLight = button.lighter(124);
-    const QColor faceDark = button.darker(110);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor window = p.color(group, QPalette::Window);
+        const QColor base = p.color(group, QPalette::Base);
         p.setColor(group, QPalette::WindowText, readableOnAll(p.color(group, QPalette::WindowText), {window, base}));
         p.setColor(group, QPalette::Text, readableOnAll(p.color(group, QPalette::Text), {base, window}));
-        p.setColor(group, QPalette::ButtonText,
-            readableOnAll(p.color(group, QPalette::ButtonText), {button, faceLight, faceDark}));
+        // On a button's faces, and on the window or a card for flat and tool buttons.
+        QColor buttonText = p.color(group, QPalette::ButtonText);
+        for (int pass = 0; pass < 2; ++pass)
+            buttonText = readableOnAll(readableOnButtonFaces(buttonText, p, group), {window, base});
+        p.setColor(group, QPalette::ButtonText, buttonText);
         p.setColor(group, QPalette::PlaceholderText, readableOnAll(p.color(group, QPalette::PlaceholderText), {base}));
-        p.setColor(group, QPalette::Link, readableOnAll(p.color(group, QPalette::Link), {window, base}));
-        p.setColor(group, QPalette::ToolTipText,
-            readableOnAll(p.color(group, QPalette::ToolTipText), {p.color(group, QPalette::ToolTipBase)}));
+        if (group != QPalette::Disabled) {
+            p.setColor(group, QPalette::Link, readableOnAll(p.color(group, QPalette::Link), {window, base}));
+            p.setColor(group, QPalette::ToolTipText,
+                readableOnAll(p.color(group, QPalette::ToolTipText), {p.color(group, QPalette::ToolTipBase)}));
+        }
     }
-    // White text on the selection and on accent-filled faces.
+    // White text on the selection and on accent-filled faces: the accent, deepened only where white text
+    // would not read on it.
     const QColor highlight = readableOn(p.color(QPalette::Active, QPalette::Highlight), Qt::white, textContrast);
     p.setColor(QPalette::Active, QPalette::Highlight, highlight);
     p.setColor(QPalette::Active, QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-        readableOnAll(p.color(QPalette::Inactive, QPalette::HighlightedText),
-            {p.color(QPalette::Inactive, QPalette::Highlight)}));
-    for (QPalette::ColorRole role :
-        {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText}) {
-        p.setColor(QPalette::Disabled, role,
-            readableOnAll(p.color(QPalette::Disabled, role), {window, base, button, faceLight, faceDark}));
-    }
-    p.setColor(QPalette::Disabled, QPalette::HighlightedText,
-        readableOnAll(p.color(QPalette::Disabled, QPalette::HighlightedText),
-            {p.color(QPalette::Disabled, QPalette::Highlight)}));
+    for (QPalette::ColorGroup group : {QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::HighlightedText,
+            readableOnAll(p.color(group, QPalette::HighlightedText), {p.color(group, QPalette::Highlight)}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -48,6 +49,29 @@ bool ringsWholeControl(const QWidget* widget)
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget);
 }
 
+bool isFlat(const QWidget* widget)
+{
+    if (const auto* button = qobject_cast<const QPushButton*>(widget))
+        return button->isFlat();
+    return !qobject_cast<const QComboBox*>(widget);
+}
+
+QPalette::ColorGroup groupOf(const QStyleOption* option)
+{
+    if (!(option->state & QStyle::State_Enabled))
+        return QPalette::Disabled;
+    return (option->state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+}
+
+ButtonFace faceOf(const QStyleOption* option)
+{
+    if (!(option->state & QStyle::State_Enabled))
+        return ButtonFace::normal;
+    if (option->state & (QStyle::State_Sunken | QStyle::State_On))
+        return ButtonFace::pressed;
+    return (option->state & QStyle::State_MouseOver) ? ButtonFace::hovered : ButtonFace::normal;
+}
+
 } // namespace
 
 ThemeStyle::ThemeStyle()
@@ -70,6 +94,9 @@ void ThemeStyle::drawPrimitive(
         QColor under;
         if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option))
             under = focus->backgroundColor;
+        // A push button's or a combo box's ring lies on its face.
+        if (!under.isValid() && ringsWholeControl(widget) && !isFlat(widget))
+            under = buttonFaceColor(option->palette, groupOf(option), ButtonFace::normal);
         paintFocusRing(*painter, QRectF(area), ringRadius, option->palette, under);
         return;
     }
@@ -81,12 +108,14 @@ void ThemeStyle::drawPrimitive(
     case PE_IndicatorRadioButton: {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         const QRect rect = option->rect;
+        // Fusion's circle, stroked one and a half pixels wide inwards: a one-pixel circle is spread
+        // over two half-covered pixels for most of its length and loses half its contrast.
         const QPointF centre = QPointF(rect.center()) + QPointF(1, 1);
-        const qreal radius = (rect.width() + (rect.width() + 1) % 2) / 2.0 - 1;
+        const qreal radius = (rect.width() + (rect.width() + 1) % 2) / 2.0 - 1 - 0.25;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setPen(
-            QPen(keyboardFocus(option) ? focusRingColor(option->palette) : controlBoundaryColor(option->palette), 1));
+        painter->setPen(QPen(
+            keyboardFocus(option) ? focusRingColor(option->palette) : controlBoundaryColor(option->palette), 1.5));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(centre, radius, radius);
         painter->restore();
@@ -100,21 +129,21 @@ void ThemeStyle::drawPrimitive(
             paintFocusRing(*painter, QRectF(option->rect), ringRadius, option->palette);
         return;
     case PE_PanelButtonCommand: {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        // A plain face rather than Fusion's gradient, which lightens a dark button by up to a third: the
+        // palette's texts are made readable on exactly these faces.
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
         const bool flat = button && (button->features & QStyleOptionButton::Flat);
         const bool down = option->state & (State_Sunken | State_On);
         if (flat && !down)
             return;
-        const bool isDefault
-            = button && (button->features & QStyleOptionButton::DefaultButton) && (option->state & State_Enabled);
-        // Fusion's outline of a button: one pixel lower, on the half pixel shifted up.
+        const bool enabled = option->state & State_Enabled;
+        const bool isDefault = button && (button->features & QStyleOptionButton::DefaultButton) && enabled;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->translate(0.5, -0.5);
+        painter->translate(0.5, 0.5);
         painter->setPen(QPen(isDefault ? focusRingColor(option->palette) : controlBoundaryColor(option->palette), 1));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(option->rect.adjusted(0, 1, -1, 0), frameRadius, frameRadius);
+        painter->setBrush(buttonFaceColor(option->palette, groupOf(option), faceOf(option)));
+        painter->drawRoundedRect(QRectF(option->rect.adjusted(0, 0, -1, -1)), frameRadius, frameRadius);
         painter->restore();
         return;
     }

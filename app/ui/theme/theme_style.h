@@ -1,7 +1,9 @@
 #pragma once
 // The Fusion style with the boundaries and the focus that every theme needs: Fusion derives a control's
 // frame from the window colour (a shade darker), which nearly vanishes on a dark window and on cards, and
-// its focus frame is a faint wash. This proxy lets Fusion draw everything, then draws over it:
+// its focus frame is a faint wash. This proxy draws the faces of push buttons and combo boxes itself,
+// plain colours from buttonFaceColor (the texts are made readable on exactly those), lets Fusion draw
+// everything else, then draws over it:
 // - the frame of check boxes, radio buttons, text fields, spin boxes and date fields, combo boxes and
 //   push buttons in controlBoundaryColor (3:1 against the window and the cards);
 // - the default push button's frame in the focus ring's colour, one pixel wide;

@@ -1,6 +1,6 @@
 #include "app/ui/widgets/destructive_button.h"
 
-#include "app/ui/theme/contrast.h"
+#include "app/ui/theme/control_colors.h"
 #include "app/ui/theme/named_colors.h"
 
 #include <QEvent>
@@ -55,7 +55,8 @@ bool isMarkedDestructive(const QWidget* widget)
 
 QColor destructiveTextColor(const QPalette& palette)
 {
-    return readableOn(namedColor(NamedColor::red), palette.color(QPalette::Active, QPalette::Button), textContrast);
+    // On the face as it is drawn, hovered and pressed too.
+    return readableOnButtonFaces(namedColor(NamedColor::red), palette, QPalette::Active);
 }
 
 } // namespace orvanta::ui

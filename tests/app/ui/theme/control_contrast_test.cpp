@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyleOptionButton>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -319,16 +320,33 @@ TEST_P(ControlContrast, EveryBoundaryAndTextOfTheSharedControlsReadsInThisTheme)
         EXPECT_GE(m.contrast, m.wanted) << m.what;
 }
 
-// Every kind of button the screens use shows where the focus is: the ring's pixels differ by 3:1 from
-// the same pixels unfocused, all around the control.
+// Gives `widget` the focus as the Tab key does: from the tab stop before it. Qt marks a window as showing
+// keyboard focus only while it handles a real Tab (or a shortcut); setFocus(Qt::TabFocusReason) called
+// by a program does not, so the ring would never be asked for.
+void tabInto(QWidget* widget)
+{
+    QWidget* previous = widget->previousInFocusChain();
+    while (previous != widget
+        && !((previous->focusPolicy() & Qt::TabFocus) && previous->isVisible() && previous->isEnabled()))
+        previous = previous->previousInFocusChain();
+    previous->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(previous, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+// Every kind of control the screens use shows where the keyboard focus is: the ring's pixels differ by
+// 3:1 from the same pixels unfocused, all around the control.
 TEST_P(ControlContrast, EveryKindOfButtonShowsItsFocus)
 {
     Controls controls(calendar);
+    auto* segments = qobject_cast<SegmentedControl*>(controls.onCard.at(controls.onCard.size() - 2));
+    ASSERT_NE(segments, nullptr);
     const std::vector<std::pair<std::string, QWidget*>> kinds {{"push button", controls.plain},
-        {"default button", controls.defaultButton}, {"flat button", controls.flat},
-        {"prominent button", controls.prominent}, {"menu button", controls.menu}, {"tool button", controls.tool},
-        {"segmented control", controls.onCard.back()->findChild<QAbstractButton*>(QStringLiteral("income"))},
-        {"check box", controls.onWindow.front()}, {"text field", controls.onCard.front()}};
+        {"default button", controls.defaultButton}, {"destructive button", controls.destructive},
+        {"flat button", controls.flat}, {"prominent button", controls.prominent}, {"menu button", controls.menu},
+        {"tool button", controls.tool},
+        {"segmented control", segments->findChild<QAbstractButton*>(QStringLiteral("income"))},
+        {"check box", controls.onWindow.front()}, {"text field", controls.onCard.back()}};
     controls.show();
     for (const auto& [kind, widget] : kinds) {
         SCOPED_TRACE(kind);
@@ -336,11 +354,10 @@ TEST_P(ControlContrast, EveryKindOfButtonShowsItsFocus)
         controls.window.setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
         const QImage before = controls.window.grab().toImage();
-        widget->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(widget->hasFocus());
+        tabInto(widget);
+        ASSERT_TRUE(widget->hasFocus()) << QApplication::focusWidget()->metaObject()->className();
         const QImage after = controls.window.grab().toImage();
-        QWidget* outline = kind == "segmented control" ? widget->parentWidget() : widget;
+        QWidget* outline = kind == "segmented control" ? static_cast<QWidget*>(segments) : widget;
         const QRect area = controls.inWindow(outline);
         int changed = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)

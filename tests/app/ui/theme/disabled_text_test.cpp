@@ -3,6 +3,7 @@
 
 #include "app/ui/theme/app_theme.h"
 #include "app/ui/theme/contrast.h"
+#include "app/ui/theme/control_colors.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/theme/theme_palette.h"
 
@@ -23,10 +24,14 @@ TEST(DisabledText, EveryThemeGivesDisabledTextAColourOfItsOwn)
                 EXPECT_EQ(p.color(QPalette::Active, role), palette(theme).primaryText.resolve(appearance));
             for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
                 EXPECT_NE(p.color(QPalette::Disabled, role), p.color(QPalette::Active, role));
-            // A button's face is shaded lighter at the top: its text reads on the lightest part too.
-            const QColor face = p.color(QPalette::Active, QPalette::Button).lighter(124);
-            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled})
-                EXPECT_GE(contrastRatio(p.color(group, QPalette::ButtonText), face), textContrast);
+            // A button's text reads on each face the style paints it on: hovered and pressed too.
+            for (ButtonFace face : {ButtonFace::normal, ButtonFace::hovered, ButtonFace::pressed})
+                EXPECT_GE(contrastRatio(p.color(QPalette::Active, QPalette::ButtonText),
+                              buttonFaceColor(p, QPalette::Active, face)),
+                    textContrast);
+            EXPECT_GE(contrastRatio(p.color(QPalette::Disabled, QPalette::ButtonText),
+                          buttonFaceColor(p, QPalette::Disabled, ButtonFace::normal)),
+                textContrast);
             EXPECT_GE(
                 contrastRatio(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Active, QPalette::Base)),
                 textContrast);

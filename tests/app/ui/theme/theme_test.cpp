@@ -1,6 +1,7 @@
 #include "app/model/settings_store.h"
 #include "app/ui/theme/app_theme.h"
 #include "app/ui/theme/card_background.h"
+#include "app/ui/theme/contrast.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/theme/theme_palette.h"
 #include "tests/app/support/app_test_support.h"
@@ -157,8 +158,25 @@ TEST_F(ThemeManagerTest, AppliesTheStoredThemeToTheWholeApplication)
     EXPECT_EQ(themePalette(), ThemePalette::solarizedDark());
     EXPECT_EQ(currentAppearance(), Appearance::dark);
     EXPECT_EQ(applicationWindowColor(), rgb(0, 43, 54));
-    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), rgb(38, 139, 210));
+    // The selection is the theme's blue, deepened just enough for the white text drawn on it (white on
+    // the blue itself is 3.7:1).
+    const QColor selection = QApplication::palette().color(QPalette::Highlight);
+    EXPECT_NEAR(selection.hslHue(), rgb(38, 139, 210).hslHue(), 2);
+    EXPECT_GE(contrastRatio(selection, Qt::white), textContrast);
+    EXPECT_LT(contrastRatio(selection, Qt::white), textContrast + 0.2);
     EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), rgb(147, 161, 161));
+}
+
+// An accent white text already reads on is the selection colour as it is.
+TEST_F(ThemeManagerTest, AnAccentThatCarriesWhiteTextIsTheSelectionAsItIs)
+{
+    ThemeManager manager(settings.store(), ThemeManager::SystemAppearanceSource::manual);
+    ThemePalette deep = ThemePalette::solarizedLight();
+    deep.accent = ThemeColor::fixed(rgb(0, 82, 155));
+    manager.setPaletteOverride(deep);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), rgb(0, 82, 155));
+    EXPECT_EQ(QApplication::palette().color(QPalette::HighlightedText), QColor(Qt::white));
+    manager.setPaletteOverride(std::nullopt);
 }
 
 TEST_F(ThemeManagerTest, FollowsEveryWriterOfTheSetting)

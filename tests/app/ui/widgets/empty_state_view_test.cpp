@@ -138,10 +138,13 @@ TEST(EmptyStateView, SymbolAndActionFollowTheTheme)
         SCOPED_TRACE(rawValue(theme).toStdString());
         manager.setTheme(theme);
         QCoreApplication::processEvents();
-        // The face is the accent, left and right of the text.
+        // The face is the selection colour (the theme's accent, as deep as its white text needs), left and
+        // right of the text.
+        const QColor selection = QApplication::palette().color(QPalette::Highlight);
+        EXPECT_NEAR(selection.hslHue(), themePalette().accent.color().hslHue(), 2);
         const QImage face = test::renderWidget(*button);
-        EXPECT_EQ(face.pixelColor(4, face.height() / 2).rgb(), themePalette().accent.color().rgb());
-        EXPECT_EQ(face.pixelColor(face.width() - 5, face.height() / 2).rgb(), themePalette().accent.color().rgb());
+        EXPECT_EQ(face.pixelColor(5, face.height() / 2).rgb(), selection.rgb());
+        EXPECT_EQ(face.pixelColor(face.width() - 6, face.height() / 2).rgb(), selection.rgb());
         EXPECT_EQ(symbol->shownTint(), secondaryTextColor());
     }
 }

@@ -4,6 +4,7 @@
 #include "app/ui/widgets/plain_text.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QPainter>
 
 namespace orvanta::ui {
@@ -66,6 +67,27 @@ bool GroupedFormRow::isLastShownRow() const
             return false;
     }
     return true;
+}
+
+// A wrapped label asks for a line of some eighty characters and a layout short of room takes as much
+// from the field as from the label, leaving the field a sliver: the label gets what the field's own
+// width leaves, and never less than half the row.
+void GroupedFormRow::limitLabelWidth()
+{
+    if (!label_)
+        return;
+    const auto* layout = static_cast<const QHBoxLayout*>(this->layout());
+    const QMargins margins = layout->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - layout->spacing();
+    const int limit = std::max(room / 2, room - field_->sizeHint().width());
+    if (label_->maximumWidth() != limit)
+        label_->setMaximumWidth(std::max(limit, 0));
+}
+
+void GroupedFormRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    limitLabelWidth();
 }
 
 void GroupedFormRow::paintEvent(QPaintEvent*)

@@ -23,9 +23,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool isLastShownRow() const;
+    void limitLabelWidth();
 
     QLabel* label_ = nullptr;
     QWidget* field_;

@@ -73,8 +73,12 @@ QColor over(const QColor& top, const QColor& background)
     return mix(background, top, top.alphaF());
 }
 
+// Glyphs rarely cover a whole pixel, so a text renders a shade fainter than its colour: colours are
+// made a little more than readable.
+constexpr double renderedTextContrast = textContrast + 0.1;
+
 // `color` made to reach `ratio` against each of `backgrounds` in turn.
-QColor readableOnAll(QColor color, std::initializer_list<QColor> backgrounds, double ratio = textContrast)
+QColor readableOnAll(QColor color, std::initializer_list<QColor> backgrounds, double ratio = renderedTextContrast)
 {
     // Twice round: a step for one background may undo a little of an earlier one.
     for (int pass = 0; pass < 2; ++pass)

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr qreal frameRadius = 2;
 constexpr qreal ringRadius = 3;
+constexpr int buttonLabelPadding = 12;
 
 bool keyboardFocus(const QStyleOption* option)
 {
@@ -108,14 +110,14 @@ void ThemeStyle::drawPrimitive(
     case PE_IndicatorRadioButton: {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         const QRect rect = option->rect;
-        // Fusion's circle, stroked one and a half pixels wide inwards: a one-pixel circle is spread
-        // over two half-covered pixels for most of its length and loses half its contrast.
+        // Fusion's circle, stroked two pixels wide inwards: a one-pixel circle is spread over two
+        // half-covered pixels for most of its length and loses half its contrast.
         const QPointF centre = QPointF(rect.center()) + QPointF(1, 1);
-        const qreal radius = (rect.width() + (rect.width() + 1) % 2) / 2.0 - 1 - 0.25;
+        const qreal radius = (rect.width() + (rect.width() + 1) % 2) / 2.0 - 1 - 0.5;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->setPen(QPen(
-            keyboardFocus(option) ? focusRingColor(option->palette) : controlBoundaryColor(option->palette), 1.5));
+            keyboardFocus(option) ? focusRingColor(option->palette) : controlBoundaryColor(option->palette), 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(centre, radius, radius);
         painter->restore();
@@ -134,6 +136,7 @@ void ThemeStyle::drawPrimitive(
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
         const bool flat = button && (button->features & QStyleOptionButton::Flat);
         const bool down = option->state & (State_Sunken | State_On);
+        // Fusion shows a button's keyboard focus in the outline drawn here, not by a focus frame.
         if (flat && !down)
             return;
         const bool enabled = option->state & State_Enabled;
@@ -145,6 +148,9 @@ void ThemeStyle::drawPrimitive(
         painter->setBrush(buttonFaceColor(option->palette, groupOf(option), faceOf(option)));
         painter->drawRoundedRect(QRectF(option->rect.adjusted(0, 0, -1, -1)), frameRadius, frameRadius);
         painter->restore();
+        if (keyboardFocus(option))
+            paintFocusRing(*painter, QRectF(option->rect), ringRadius, option->palette,
+                buttonFaceColor(option->palette, groupOf(option), faceOf(option)));
         return;
     }
     default:
@@ -153,9 +159,40 @@ void ThemeStyle::drawPrimitive(
     }
 }
 
+void ThemeStyle::drawControl(
+    ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element != CE_PushButton)
+        return;
+    // A flat push button has no face, so Fusion draws no focus on it at all.
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (button && (button->features & QStyleOptionButton::Flat) && !(option->state & (State_Sunken | State_On))
+        && keyboardFocus(option))
+        paintFocusRing(*painter, QRectF(option->rect), ringRadius, option->palette);
+}
+
 void ThemeStyle::drawComplexControl(
     ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
 {
+    if (control == CC_ComboBox) {
+        // A combo box that is not typed into is a button: the same plain face its text is made
+        // readable on (Fusion shades its own, lighter one), the arrow, and the ring while it has the
+        // keyboard focus.
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (combo && !combo->editable && combo->frame) {
+            QStyleOptionButton face;
+            face.QStyleOption::operator=(*combo);
+            drawPrimitive(PE_PanelButtonCommand, &face, painter, widget);
+            QStyleOption arrow(*combo);
+            arrow.rect = subControlRect(CC_ComboBox, combo, SC_ComboBoxArrow, widget).adjusted(2, 0, -2, 0);
+            drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
+            if (keyboardFocus(option))
+                paintFocusRing(*painter, QRectF(option->rect), ringRadius, option->palette,
+                    buttonFaceColor(option->palette, groupOf(option), faceOf(option)));
+            return;
+        }
+    }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     if (control != CC_SpinBox)
         return;
@@ -165,6 +202,16 @@ void ThemeStyle::drawComplexControl(
     strokeFrame(painter, option->rect, controlBoundaryColor(option->palette));
     if (option->state & State_HasFocus)
         paintFocusRing(*painter, QRectF(option->rect), ringRadius, option->palette);
+}
+
+QSize ThemeStyle::sizeFromContents(
+    ContentsType type, const QStyleOption* option, const QSize& contents, const QWidget* widget) const
+{
+    QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+    // Fusion leaves a long label four pixels from the edge of its button; a label keeps room either side.
+    if (type == CT_PushButton)
+        size.setWidth(std::max(size.width(), contents.width() + 2 * buttonLabelPadding));
+    return size;
 }
 
 void installThemeStyle()

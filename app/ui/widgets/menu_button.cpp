@@ -276,8 +276,16 @@ void MenuButton::paintEvent(QPaintEvent*)
     painter.drawPolygon(
         QPolygonF {triangle.topLeft(), triangle.topRight(), QPointF(triangle.center().x(), triangle.bottom())});
 
-    if (showsFocusRing(this))
-        paintFocusRing(painter, QRectF(rect()), focusRadius, palette());
+    // The ring lies on the face as much as on the window around it.
+    if (showsFocusRing(this)) {
+        const QPalette::ColorGroup group = !isEnabled() ? QPalette::Disabled
+            : (option.state & QStyle::State_Active)     ? QPalette::Active
+                                                        : QPalette::Inactive;
+        const ButtonFace shown = isDown() ? ButtonFace::pressed
+            : (option.state & QStyle::State_MouseOver) ? ButtonFace::hovered
+                                                       : ButtonFace::normal;
+        paintFocusRing(painter, QRectF(rect()), focusRadius, palette(), buttonFaceColor(palette(), group, shown));
+    }
 }
 
 void MenuButton::keyPressEvent(QKeyEvent* event)

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <gtest/gtest.h>
 
 using namespace orvanta;
@@ -59,6 +61,11 @@ struct ThemeCase {
     Appearance desktop;
     std::optional<ThemePalette> custom;
 };
+
+void PrintTo(const ThemeCase& theme, std::ostream* out)
+{
+    *out << theme.name;
+}
 
 std::vector<ThemeCase> everyTheme()
 {
@@ -110,8 +117,11 @@ struct Controls {
         tool->setAutoRaise(true);
         tool->setText(QStringLiteral("Togli"));
         tool->setFocusPolicy(Qt::StrongFocus);
+        list = new QListWidget;
+        list->addItems({QStringLiteral("Casa"), QStringLiteral("Spesa"), QStringLiteral("Svago")});
+        list->setFixedSize(160, 64);
         for (QWidget* w : {static_cast<QWidget*>(prominent), static_cast<QWidget*>(prominentOff),
-                 static_cast<QWidget*>(menu), static_cast<QWidget*>(tool)})
+                 static_cast<QWidget*>(menu), static_cast<QWidget*>(tool), static_cast<QWidget*>(list)})
             more->addWidget(w);
         more->addStretch(1);
         column->addLayout(more);
@@ -198,6 +208,7 @@ struct Controls {
     ProminentButton* prominentOff;
     MenuButton* menu;
     QToolButton* tool;
+    QListWidget* list;
     SecondaryLabel* note;
     GroupedFormSection* card;
     std::vector<QWidget*> onWindow;
@@ -289,8 +300,9 @@ std::vector<Measured> measure(Controls& c)
             } else {
                 boundary(what, w);
                 const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
-                // A field's face is sampled inside its frame, before the text starts.
-                const QPoint faceAt = field ? QPoint(3, w->height() / 2) : faceLeft(w);
+                // A field's face is sampled inside its frame, before the text starts; a combo box's
+                // above its label, which starts close to the frame.
+                const QPoint faceAt = field ? QPoint(3, w->height() / 2) : QPoint(w->width() / 2, 3);
                 text(what + (w->isEnabled() ? "" : " disabled"), w, faceAt,
                     w->rect().adjusted(3, 3, field ? -w->width() / 3 : -20, -3));
             }
@@ -320,33 +332,47 @@ TEST_P(ControlContrast, EveryBoundaryAndTextOfTheSharedControlsReadsInThisTheme)
         EXPECT_GE(m.contrast, m.wanted) << m.what;
 }
 
-// Gives `widget` the focus as the Tab key does: from the tab stop before it. Qt marks a window as showing
+// Gives `widget` the focus as the Tab key does: from a tab stop before it. Qt marks a window as showing
 // keyboard focus only while it handles a real Tab (or a shortcut); setFocus(Qt::TabFocusReason) called
-// by a program does not, so the ring would never be asked for.
+// by a program does not, so the ring would never be asked for. A date field takes Tab for its own
+// sections, so the Tab starts from a simpler control and goes on until it arrives.
 void tabInto(QWidget* widget)
 {
+    const auto simpleStop = [widget](QWidget* w) {
+        return w != widget && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()
+            && !w->focusProxy() && !qobject_cast<QAbstractSpinBox*>(w)
+            && !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+    };
     QWidget* previous = widget->previousInFocusChain();
-    while (previous != widget
-        && !((previous->focusPolicy() & Qt::TabFocus) && previous->isVisible() && previous->isEnabled()))
+    while (previous != widget && !simpleStop(previous))
         previous = previous->previousInFocusChain();
     previous->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(previous, Qt::Key_Tab);
-    QCoreApplication::processEvents();
+    for (int step = 0; step < 8 && !widget->hasFocus(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
 }
 
 // Every kind of control the screens use shows where the keyboard focus is: the ring's pixels differ by
-// 3:1 from the same pixels unfocused, all around the control.
+// 3:1 from the same pixels unfocused, all around the control (around the keyboard's row in a list).
 TEST_P(ControlContrast, EveryKindOfButtonShowsItsFocus)
 {
     Controls controls(calendar);
     auto* segments = qobject_cast<SegmentedControl*>(controls.onCard.at(controls.onCard.size() - 2));
     ASSERT_NE(segments, nullptr);
+    const auto onWindow = [&](const char* className) {
+        const auto found = std::find_if(controls.onWindow.begin(), controls.onWindow.end(),
+            [&](QWidget* w) { return w->metaObject()->className() == std::string_view(className); });
+        return found == controls.onWindow.end() ? nullptr : *found;
+    };
     const std::vector<std::pair<std::string, QWidget*>> kinds {{"push button", controls.plain},
         {"default button", controls.defaultButton}, {"destructive button", controls.destructive},
         {"flat button", controls.flat}, {"prominent button", controls.prominent}, {"menu button", controls.menu},
         {"tool button", controls.tool},
         {"segmented control", segments->findChild<QAbstractButton*>(QStringLiteral("income"))},
-        {"check box", controls.onWindow.front()}, {"text field", controls.onCard.back()}};
+        {"check box", controls.onWindow.front()}, {"radio button", onWindow("QRadioButton")},
+        {"combo box", onWindow("QComboBox")}, {"date field", onWindow("orvanta::ui::DayField")},
+        {"list", controls.list}, {"text field", controls.onCard.back()}};
     controls.show();
     for (const auto& [kind, widget] : kinds) {
         SCOPED_TRACE(kind);
@@ -358,7 +384,10 @@ TEST_P(ControlContrast, EveryKindOfButtonShowsItsFocus)
         ASSERT_TRUE(widget->hasFocus()) << QApplication::focusWidget()->metaObject()->className();
         const QImage after = controls.window.grab().toImage();
         QWidget* outline = kind == "segmented control" ? static_cast<QWidget*>(segments) : widget;
-        const QRect area = controls.inWindow(outline);
+        QRect area = controls.inWindow(outline);
+        if (kind == "list")
+            area = controls.inWindow(controls.list->viewport(),
+                controls.list->visualRect(controls.list->currentIndex()));
         int changed = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.right(); ++x)

@@ -4,7 +4,7 @@
 
 #include "app/ui/scenarios/adjustment_row.h"
 #include "app/ui/scenarios/percent_stepper.h"
-#include "app/ui/widgets/menu_button.h"
+#include "app/ui/scenarios/popup_menu_button.h"
 #include "app/ui/scenarios/saving_tile.h"
 #include "app/ui/scenarios/scenario_result_card.h"
 #include "app/ui/widgets/plain_text.h"
@@ -31,7 +31,7 @@ using Change = ScenarioAdjustment::Change;
 // Chooses an item of "Aggiungi una modifica" as the user does: 0 category, 1 income, 2 monthly expense.
 void chooseAddItem(ui::ScenariosView& page, int item)
 {
-    QMenu* menu = page.addButton()->menu();
+    QMenu* menu = page.addButton()->popupMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 3);
     menu->actions()[item]->trigger();
@@ -53,7 +53,7 @@ TEST_F(ScenariosViewTest, EachMenuItemAddsItsChangeWithItsStartingValue)
     const QStringList items {QStringLiteral("Spendere di più o di meno in una categoria"),
         QStringLiteral("Entrate diverse"), QStringLiteral("Una spesa mensile nuova")};
     QStringList shownItems;
-    for (QAction* action : page->addButton()->menu()->actions())
+    for (QAction* action : page->addButton()->popupMenu()->actions())
         shownItems.push_back(action->text());
     EXPECT_EQ(shownItems, items);
     EXPECT_FALSE(page->resetButton()->isVisible());
@@ -61,7 +61,7 @@ TEST_F(ScenariosViewTest, EachMenuItemAddsItsChangeWithItsStartingValue)
 
     // The button opens its menu without waiting in it; choosing an item closes it again.
     QTest::mouseClick(page->addButton(), Qt::LeftButton);
-    QMenu* menu = page->addButton()->menu();
+    QMenu* menu = page->addButton()->popupMenu();
     EXPECT_TRUE(menu->isVisible());
     menu->actions()[0]->trigger();
     EXPECT_FALSE(menu->isVisible());

@@ -1,7 +1,7 @@
 // The import sheet and the quick-add form on the generated book (100,000 movements unless --movements
 // says otherwise), offscreen: opening the sheet on a 10,000-record statement and painting it the first
 // time; an option changed until the new preview is painted; the longest step of the main thread while
-// a 100,000-record statement is read, converted and cancelled (counters in ms); merging 10,000 rows
+// a 100,000-record statement is read, converted, cancelled and closed (counters in ms); merging 10,000 rows
 // into the book; one quick-add submission with the repaint of the form and the movements page.
 #include "app/model/ledger_view_model.h"
 #include "app/ui/import/import_view.h"
@@ -59,7 +59,8 @@ std::string statementText(std::size_t count)
 
 ImportSession session(std::size_t count)
 {
-    return ImportSession {Uuid::random(), "estratto.csv", CSV::readRecords(statementText(count))};
+    return ImportSession {
+        Uuid::random(), "estratto.csv", std::make_shared<const CSVRecords>(CSV::readRecords(statementText(count)))};
 }
 
 // Runs what the event loop holds until `done`, answering the longest single turn in ms.
@@ -125,8 +126,8 @@ void BM_OptionChangeToNewPreview(benchmark::State& state)
     book.setImportSession(std::nullopt);
 }
 
-// Reading a statement file on the worker, opening the sheet, a conversion, and two cancels: an option
-// changed and the sheet closed while converting, a read dropped at once.
+// Reading a statement file on the worker, opening the sheet, a conversion, two cancels (an option
+// changed and the sheet closed while converting, a read dropped at once) and a close after the preview.
 void BM_LongestMainThreadStep(benchmark::State& state)
 {
     LedgerViewModel& book = model();
@@ -135,6 +136,7 @@ void BM_LongestMainThreadStep(benchmark::State& state)
     double reading = 0;
     double converting = 0;
     double cancelling = 0;
+    double closing = 0;
     for (auto _ : state) {
         reading = std::max(reading, timed([&] { book.beginImport(file); }));
         reading = std::max(reading, pumpUntil([&] { return !book.isReadingStatement(); }));
@@ -150,15 +152,21 @@ void BM_LongestMainThreadStep(benchmark::State& state)
             Q_EMIT order->activated(1);
         }));
         cancelling = std::max(cancelling, timed([&] { sheet.reset(); }));
+        // Closed as the window closes it once its preview is shown: the session goes, then the sheet.
+        sheet = std::make_unique<ui::ImportView>(book);
+        sheet->show();
+        pumpUntil([&] { return !sheet->isConverting(); });
+        closing = std::max(closing, timed([&] { book.setImportSession(std::nullopt); }));
+        closing = std::max(closing, timed([&] { sheet.reset(); }));
         cancelling = std::max(cancelling, timed([&] {
             book.beginImport(file);
             book.cancelStatementRead();
         }));
-        book.setImportSession(std::nullopt);
     }
     state.counters["readingMs"] = reading;
     state.counters["convertingMs"] = converting;
     state.counters["cancellingMs"] = cancelling;
+    state.counters["closingMs"] = closing;
     std::filesystem::remove(file);
 }
 
@@ -168,7 +176,7 @@ void BM_MergeTenThousandRowsIntoTheBook(benchmark::State& state)
     const Ledger original = book.ledger();
     const ImportSession statement = session(10'000);
     const std::vector<Transaction> rows = book.previewImport(
-        CSVImporter::importRows(statement.rows, CSVImporter::suggestOptions(statement.rows, book.calendar()),
+        CSVImporter::importRows(*statement.rows, CSVImporter::suggestOptions(*statement.rows, book.calendar()),
             original.allCategories(), book.calendar())
             .transactions(),
         "principale");

@@ -1,11 +1,28 @@
 #include "app/model/import_session.h"
 
+#include "app/model/thread_handoff.h"
 #include "core/file_io.h"
 #include "core/text.h"
 
+#include <QThreadPool>
 #include <exception>
 
 namespace orvanta {
+
+bool ImportSession::operator==(const ImportSession& other) const
+{
+    return id == other.id && fileName == other.fileName
+        && (rows == other.rows || (rows && other.rows && *rows == *other.rows));
+}
+
+void releaseStatement(std::shared_ptr<const CSVRecords> rows)
+{
+    // Below this many records the free is quicker than the hand-off.
+    constexpr std::size_t freedInPlace = 1000;
+    if (!rows || rows.use_count() > 1 || rows->size() < freedInPlace)
+        return;
+    startOn(*QThreadPool::globalInstance(), [rows = std::move(rows)]() mutable { rows.reset(); });
+}
 
 std::variant<CSVRecords, StatementReadFailure> readStatementFile(const std::filesystem::path& file)
 {

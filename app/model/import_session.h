@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,10 +19,16 @@ namespace orvanta {
 struct ImportSession {
     Uuid id; // new for every file read, so a second file opens a fresh sheet
     std::string fileName; // the file's last path component, extension included
-    CSVRecords rows; // the records as read (untrimmed, blank ones dropped); never empty
+    // The records as read (untrimmed, blank ones dropped); never empty. Shared, never changed: the sheet
+    // and its conversions read them without a copy of their own.
+    std::shared_ptr<const CSVRecords> rows;
 
-    bool operator==(const ImportSession&) const = default;
+    bool operator==(const ImportSession& other) const;
 };
+
+// Lets go of a statement's records; when that was the last hold on a large one, a pool thread frees it,
+// so that the window does not wait on it.
+void releaseStatement(std::shared_ptr<const CSVRecords> rows);
 
 struct ExportRequest {
     CSVDocument document;

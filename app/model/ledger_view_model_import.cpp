@@ -24,7 +24,9 @@ void LedgerViewModel::setIsChoosingImportFile(bool value)
 
 void LedgerViewModel::setImportSession(std::optional<ImportSession> session)
 {
+    std::shared_ptr<const CSVRecords> earlier = importSession_ ? importSession_->rows : nullptr;
     assignField(importSession_, std::move(session), &LedgerViewModel::importSessionChanged);
+    releaseStatement(std::move(earlier));
 }
 
 void LedgerViewModel::setExportRequest(std::optional<ExportRequest> request)
@@ -77,9 +79,12 @@ void LedgerViewModel::finishStatementRead(const std::string& name, std::variant<
         }
         return;
     }
+    std::shared_ptr<const CSVRecords> earlier = importSession_ ? importSession_->rows : nullptr;
     // Always told, so the sheet opens even for the same content again.
-    importSession_ = ImportSession {Uuid::random(), name, std::move(std::get<CSVRecords>(read))};
+    importSession_ = ImportSession {
+        Uuid::random(), name, std::make_shared<const CSVRecords>(std::move(std::get<CSVRecords>(read)))};
     Q_EMIT importSessionChanged();
+    releaseStatement(std::move(earlier));
 }
 
 void LedgerViewModel::setIsReadingStatement(bool value)

@@ -38,7 +38,7 @@ const std::vector<CSVRecord> statementRecords {
 // again at once, so no other shot's window finds an import to show.
 ui::ImportView* openSheet(ShotContext& context, std::vector<CSVRecord> records)
 {
-    context.model.setImportSession(ImportSession {Uuid::random(), "estratto-marzo.csv", CSVRecords(records)});
+    context.model.setImportSession(ImportSession {Uuid::random(), "estratto-marzo.csv", std::make_shared<const CSVRecords>(records)});
     auto* sheet = new ui::ImportView(context.model);
     context.model.setImportSession(std::nullopt);
     QEventLoop loop;

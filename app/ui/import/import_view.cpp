@@ -2,6 +2,7 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/latest_job.h"
+#include "app/model/thread_handoff.h"
 #include "app/model/ledger_view_model.h"
 #include "app/ui/import/import_summary.h"
 #include "app/ui/import/import_texts.h"
@@ -24,8 +25,8 @@ ImportView::ImportView(LedgerViewModel& model, QWidget* parent)
     Q_ASSERT(model.importSession());
     const ImportSession& session = *model.importSession();
     fileName_ = QString::fromStdString(session.fileName);
-    // One copy for the sheet's life: every conversion's worker shares it, nobody changes it.
-    rows_ = std::make_shared<const CSVRecords>(session.rows);
+    // The session's own records: every conversion's worker shares them, nobody changes them.
+    rows_ = session.rows;
     options_ = CSVImporter::suggestOptions(*rows_, model.calendar());
     accountID_ = QString::fromUtf8(Account::mainID);
     columnNames_ = importColumnNames(*rows_, options_.hasHeader);
@@ -64,7 +65,7 @@ void disposeOffMainThread(std::optional<ImportPreview> preview)
     if (!preview || preview->movements.size() < 1000)
         return;
     auto owned = std::make_shared<ImportPreview>(std::move(*preview));
-    QThreadPool::globalInstance()->start([owned = std::move(owned)]() mutable { owned.reset(); });
+    startOn(*QThreadPool::globalInstance(), [owned = std::move(owned)]() mutable { owned.reset(); });
 }
 
 } // namespace
@@ -72,6 +73,8 @@ void disposeOffMainThread(std::optional<ImportPreview> preview)
 ImportView::~ImportView()
 {
     disposeOffMainThread(std::move(preview_));
+    // The model usually let go of the session first: the sheet holds the records' last reference.
+    releaseStatement(std::move(rows_));
     // A conversion in flight stops; the job waits for its worker when it goes with the dialog.
     conversion_->cancel();
     if (model_.isMergingImport())

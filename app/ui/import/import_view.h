@@ -58,6 +58,8 @@ public:
     explicit ImportView(LedgerViewModel& model, QWidget* parent = nullptr);
     ~ImportView() override;
 
+    // The statement's records: the import session's own, never a copy.
+    const CSVRecords& records() const { return *rows_; }
     const CSVImportOptions& options() const { return options_; }
     const QString& accountID() const { return accountID_; }
     bool detectTransfers() const { return detectTransfers_; }

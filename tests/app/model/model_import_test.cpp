@@ -122,7 +122,7 @@ TEST_P(ReadStatementTest, OpensASessionOrSaysWhyNotAndKeepsTheEarlierSession)
         EXPECT_FALSE(model->errorMessage());
         ASSERT_TRUE(model->importSession());
         EXPECT_EQ(model->importSession()->fileName, c.fileName);
-        EXPECT_EQ(model->importSession()->rows.toRecords(), c.rows);
+        EXPECT_EQ(model->importSession()->rows->toRecords(), c.rows);
         EXPECT_NE(model->importSession()->id, earlier->id);
         EXPECT_EQ(sessionChanged.count(), 1);
     }

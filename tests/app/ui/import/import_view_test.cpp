@@ -276,6 +276,22 @@ TEST_F(ImportSheetTest, ImportingWritesTheBookAndAnyDismissalOfTheSummaryClosesT
     }
 }
 
+TEST_F(ImportSheetTest, TheSheetReadsTheSessionsOwnRecordsWhichGoOnceSessionAndSheetAreClosed)
+{
+    auto model = makeModel();
+    // Large enough to be freed off the main thread.
+    ASSERT_TRUE(read(*model, statement("grande.csv", expenses(1500))));
+    const std::weak_ptr<const CSVRecords> records = model->importSession()->rows;
+    auto sheet = openSheet(*model);
+    EXPECT_EQ(&sheet->records(), records.lock().get());
+    EXPECT_EQ(sheet->preview()->movements.size(), 1500u);
+    // As the shell closes it: the session goes first, the sheet after.
+    model->setImportSession(std::nullopt);
+    EXPECT_FALSE(records.expired());
+    sheet.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return records.expired(); }, 10000));
+}
+
 TEST_F(ImportSheetTest, ALargeMergeRunsInTheBackgroundAndItsCancelLeavesTheBookAlone)
 {
     auto model = makeModel();

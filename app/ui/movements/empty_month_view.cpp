@@ -7,6 +7,7 @@
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/adaptive_grid_layout.h"
 #include "app/ui/widgets/icon_badge.h"
+#include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QVBoxLayout>
@@ -31,7 +32,15 @@ EmptyMonthView::EmptyMonthView(LedgerViewModel& model, QWidget* parent)
     , text_(new SecondaryLabel({}, TextStyle::body))
 {
     setObjectName(QStringLiteral("emptyMonthView"));
-    auto* column = new QVBoxLayout(this);
+    // A page too low for the badge, the texts and the cards scrolls them rather than laying them over
+    // one another.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new PageScrollArea;
+    scroll->setObjectName(QStringLiteral("emptyMonthScroll"));
+    outer->addWidget(scroll);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(22);
     column->addStretch(1);
@@ -67,6 +76,7 @@ EmptyMonthView::EmptyMonthView(LedgerViewModel& model, QWidget* parent)
     }
     column->addLayout(grid_);
     column->addStretch(1);
+    scroll->setWidget(content);
 
     connect(cards_[0], &StartCard::clicked, this, [this] { model_.newTransaction(TransactionEditorMode::expense); });
     connect(cards_[1], &StartCard::clicked, this, [this] { model_.newTransaction(TransactionEditorMode::income); });

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <climits>
 #include <functional>
 #include <set>
@@ -177,6 +178,50 @@ TEST_F(TransactionsPageTest, TheStartCardsStayWithinTheirGridAtEveryWidth)
         }
         EXPECT_LE(right - left, 760) << c.pageWidth;
         EXPECT_EQ(4 / static_cast<int>(rowsTops.size()), c.columns) << c.pageWidth;
+    }
+}
+
+TEST_F(TransactionsPageTest, TheEmptyMonthKeepsItsBadgeTextsAndCardsApartEvenAtTheSmallestWindow)
+{
+    struct Case {
+        const char* name;
+        bool welcome;
+        QSize page;
+    };
+    // 572 by 500: the page beside the sidebar in the smallest window (820 by 560), under the toolbar.
+    for (const Case c : {Case {"welcome", true, {572, 500}}, Case {"emptyMonth", false, {572, 500}},
+             Case {"welcomeRoomy", true, {1000, 900}}}) {
+        LedgerData book;
+        if (!c.welcome)
+            book.transactions.push_back(expense("10", march(2)));
+        writeBook(book);
+        auto model = makeModel();
+        if (!c.welcome)
+            model->stepMonth(-1);
+        // The window holds the page to its size, whatever the page would like.
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* page = new ui::TransactionsPage(*model);
+        layout->addWidget(page);
+        host.setFixedSize(c.page);
+        host.show();
+        settle();
+        ui::EmptyMonthView* empty = page->emptyMonthView();
+        ASSERT_EQ(empty->showsWelcome(), c.welcome) << c.name;
+        const auto onPage = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+        };
+        const QRect badge = onPage(empty->badge());
+        const QRect title = onPage(empty->titleLabel());
+        const QRect text = onPage(empty->textLabel());
+        const QRect card = onPage(empty->card(0));
+        EXPECT_EQ(badge.height(), 64) << c.name;
+        EXPECT_GE(title.top() - badge.bottom() - 1, 22) << c.name;
+        EXPECT_GE(title.height(), empty->titleLabel()->sizeHint().height()) << c.name;
+        EXPECT_GE(text.top(), title.bottom() + 1) << c.name;
+        EXPECT_GE(text.height(), empty->textLabel()->heightForWidth(text.width())) << c.name;
+        EXPECT_GE(card.top() - text.bottom() - 1, 22) << c.name;
     }
 }
 

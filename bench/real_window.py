@@ -36,6 +36,8 @@ import sys
 import tempfile
 import time
 
+import desktop_session
+
 # Walks of the tree skip the cells of a list longer than this: reading 600,000 cells over the bus would
 # take minutes, and would make the program build an accessible for each, which no screen reader does.
 LONG_LIST = 400
@@ -46,27 +48,8 @@ ROOT = os.path.dirname(HERE)
 
 def outer(args):
     """Starts the X display and the session bus with the accessibility bus, then runs itself inside."""
-    runtime = tempfile.mkdtemp(prefix="orvanta-window-")
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
-    display_file = os.path.join(runtime, "display")
-    with open(display_file, "w") as out:
-        fd = out.fileno()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(fd), "-screen", "0", "1400x900x24", "-nolisten", "tcp"],
-                                pass_fds=(fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        for _ in range(200):
-            if os.path.getsize(display_file) > 0:
-                break
-            time.sleep(0.05)
-        env["DISPLAY"] = ":" + open(display_file).read().split()[0]
-        env["ORVANTA_XVFB_PID"] = str(xvfb.pid)
-        inner = " ".join([sys.executable, os.path.abspath(__file__), "--inner"] + [f"'{a}'" for a in sys.argv[1:]])
-        script = f"/usr/libexec/at-spi-bus-launcher --launch-immediately & l=$!; {inner}; r=$?; kill $l; exit $r"
-        return subprocess.call(["dbus-run-session", "--", "bash", "-c", script], env=env)
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-        shutil.rmtree(runtime, ignore_errors=True)
+    return desktop_session.run([sys.executable, os.path.abspath(__file__), "--inner", *sys.argv[1:]],
+                               prefix="orvanta-window-")
 
 
 class Window:

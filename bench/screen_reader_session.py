@@ -10,21 +10,17 @@ python3-pyatspi (Debian's /usr/bin/python3); exits 77 when one is missing.
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+import desktop_session
 
 
 def missing():
-    for tool in ("Xvfb", "dbus-run-session"):
-        if shutil.which(tool) is None:
-            return tool
-    if not os.path.exists(BUS_LAUNCHER):
-        return BUS_LAUNCHER
+    lacking = desktop_session.missing()
+    if lacking:
+        return lacking
     try:
         import pyatspi  # noqa: F401
     except ImportError:
@@ -33,33 +29,13 @@ def missing():
 
 
 def outer(command):
-    """The X display and the session bus with the accessibility bus; this script again inside them."""
+    """The desktop; this script again inside it."""
     lacking = missing()
     if lacking:
         print(f"missing {lacking}: skipped", file=sys.stderr)
         return 77
-    # The bus puts its socket under XDG_RUNTIME_DIR: a folder of this run's own.
-    runtime = tempfile.mkdtemp(prefix="orvanta-reader-")
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
-    display_file = os.path.join(runtime, "display")
-    with open(display_file, "w") as out:
-        fd = out.fileno()
-        # The X server picks a free display itself (-displayfd): no race with another run.
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(fd), "-screen", "0", "1400x900x24", "-nolisten", "tcp"],
-                                pass_fds=(fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        for _ in range(200):
-            if os.path.getsize(display_file) > 0:
-                break
-            time.sleep(0.05)
-        env["DISPLAY"] = ":" + open(display_file).read().split()[0]
-        script = (f'{BUS_LAUNCHER} --launch-immediately & l=$!; "$0" "$@"; r=$?; kill $l; exit $r')
-        return subprocess.call(["dbus-run-session", "--", "bash", "-c", script, sys.executable,
-                                os.path.abspath(__file__), "--inner", *command], env=env)
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
-        shutil.rmtree(runtime, ignore_errors=True)
+    return desktop_session.run([sys.executable, os.path.abspath(__file__), "--inner", *command],
+                               prefix="orvanta-reader-")
 
 
 def inner(command):

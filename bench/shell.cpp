@@ -4,21 +4,13 @@
 // profile's book of the same size and back. Counter "windowMB": the heap the window holds once painted.
 #include "app/ui/shell/shell.h"
 
-#include "app/model/application_session.h"
-#include "app/model/profiles_controller.h"
-#include "app/ui/shell/file_panels.h"
 #include "app/ui/shell/main_window.h"
 #include "bench/main/bench_application.h"
-#include "bench/main/bench_book.h"
-#include "bench/main/bench_profiles.h"
-#include "bench/support/engine_book.h"
+#include "bench/main/bench_shell.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QStyleFactory>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <malloc.h>
 #include <memory>
 
@@ -26,43 +18,10 @@ namespace {
 
 using namespace orvanta;
 
-class NoPanels : public ui::FilePanels {
-public:
-    void chooseStatement(QWidget*, Answer answer) override { answer(std::nullopt); }
-    void chooseExportFile(QWidget*, const QString&, Answer answer) override { answer(std::nullopt); }
-};
-
-QApplication& application()
+bench::ShellBooks& fixture()
 {
-    return bench::offscreenApplication("bench_shell");
-}
-
-// The own book and one managed profile's book, both the generated book, and the controller over them.
-struct Fixture {
-    QTemporaryDir folder;
-    NoPanels panels;
-    ManagedProfile other;
-    std::unique_ptr<bench::LiveProfiles> live;
-    std::unique_ptr<ApplicationSession> session;
-
-    Fixture()
-    {
-        application();
-        other.id = Uuid::random();
-        other.kind = ManagedProfile::Kind::household;
-        other.lastName = "Rossi";
-        other.createdAt = engineBookNow();
-        bench::saveProfileBooks(folder.path().toStdString(), bench::generatedBookData(), {other}, other);
-        live = std::make_unique<bench::LiveProfiles>(folder);
-        session = std::make_unique<ApplicationSession>(*live->profiles);
-        session->setQuitAction([] {});
-        live->profiles->waitForPendingWrites();
-    }
-};
-
-Fixture& fixture()
-{
-    static Fixture made;
+    bench::offscreenApplication("bench_shell");
+    static bench::ShellBooks made;
     return made;
 }
 
@@ -79,8 +38,7 @@ struct Window {
 
     Window()
     {
-        Fixture& f = fixture();
-        shell = std::make_unique<ui::Shell>(*f.live->profiles, *f.session, f.panels);
+        shell = fixture().makeShell();
         shell->window().show();
         paint(shell->window(), frame);
     }
@@ -105,7 +63,7 @@ void BM_WindowAndFirstPaint(benchmark::State& state)
 void BM_PageSwitch(benchmark::State& state)
 {
     Window window;
-    LedgerViewModel& model = fixture().live->profiles->model();
+    LedgerViewModel& model = fixture().model();
     bool charts = false;
     for (auto _ : state) {
         charts = !charts;
@@ -117,7 +75,7 @@ void BM_PageSwitch(benchmark::State& state)
 void BM_MonthSwitch(benchmark::State& state)
 {
     Window window;
-    LedgerViewModel& model = fixture().live->profiles->model();
+    LedgerViewModel& model = fixture().model();
     int step = 1;
     for (auto _ : state) {
         step = -step;
@@ -129,7 +87,7 @@ void BM_MonthSwitch(benchmark::State& state)
 void BM_RepaintAfterOneChange(benchmark::State& state)
 {
     Window window;
-    LedgerViewModel& model = fixture().live->profiles->model();
+    LedgerViewModel& model = fixture().model();
     for (auto _ : state) {
         model.applyChange([](Ledger& book) {
             Transaction movement;
@@ -148,7 +106,7 @@ void BM_RepaintAfterOneChange(benchmark::State& state)
 void BM_ProfileSwitch(benchmark::State& state)
 {
     Window window;
-    Fixture& f = fixture();
+    bench::ShellBooks& f = fixture();
     bool toOther = false;
     for (auto _ : state) {
         toOther = !toOther;

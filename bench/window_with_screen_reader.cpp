@@ -9,30 +9,23 @@
 // results are answered and painted. The import sheet: the longest single turn of the loop while a
 // 100,000-record statement is read and its sheet opened ("readingMs"), and while the sheet is closed
 // ("closingMs").
-#include "app/model/application_session.h"
 #include "app/model/ledger_view_model.h"
-#include "app/model/profiles_controller.h"
 #include "app/ui/import/import_view.h"
 #include "app/ui/search/search_content.h"
 #include "app/ui/search/search_filter_bar.h"
 #include "app/ui/search/search_view.h"
-#include "app/ui/shell/file_panels.h"
 #include "app/ui/shell/main_window.h"
-#include "app/ui/shell/shell.h"
-#include "bench/main/bench_book.h"
-#include "bench/main/bench_profiles.h"
+#include "bench/main/bench_application.h"
+#include "bench/main/bench_shell.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
-#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QToolButton>
-#include <QKeyEvent>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -45,21 +38,11 @@ namespace {
 
 using namespace orvanta;
 
-class NoPanels : public ui::FilePanels {
-public:
-    void chooseStatement(QWidget*, Answer answer) override { answer(std::nullopt); }
-    void chooseExportFile(QWidget*, const QString&, Answer answer) override { answer(std::nullopt); }
-};
-
 // The platform the session gives (xcb), not the offscreen one: the accessibility bridge comes with it.
 QApplication& application()
 {
-    static std::string name = "bench_window_with_screen_reader";
-    static int argc = 1;
-    static char* argv[] = {name.data(), nullptr};
-    static QApplication* made = [] {
-        auto* app = new QApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    static QApplication& made = []() -> QApplication& {
+        QApplication& app = bench::desktopApplication("bench_window_with_screen_reader");
         // The bridge turns on once it has spoken with the bus.
         QElapsedTimer waited;
         waited.start();
@@ -67,7 +50,7 @@ QApplication& application()
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         return app;
     }();
-    return *made;
+    return made;
 }
 
 // Figures without a screen reader would pass for ones with it: every benchmark refuses them.
@@ -80,32 +63,18 @@ bool screenReaderOn(benchmark::State& state)
 }
 
 struct Fixture {
-    QTemporaryDir folder;
-    NoPanels panels;
-    std::unique_ptr<bench::LiveProfiles> live;
-    std::unique_ptr<ApplicationSession> session;
+    bench::ShellBooks books;
     std::unique_ptr<ui::Shell> shell;
 
     Fixture()
+        : shell(books.makeShell())
     {
-        application();
-        ManagedProfile none;
-        none.id = Uuid::random();
-        none.kind = ManagedProfile::Kind::household;
-        none.lastName = "Rossi";
-        none.createdAt = engineBookNow();
-        bench::saveProfileBooks(folder.path().toStdString(), bench::generatedBookData(), {none}, none);
-        live = std::make_unique<bench::LiveProfiles>(folder);
-        session = std::make_unique<ApplicationSession>(*live->profiles);
-        session->setQuitAction([] {});
-        live->profiles->waitForPendingWrites();
-        shell = std::make_unique<ui::Shell>(*live->profiles, *session, panels);
         window().show();
         window().activateWindow();
         runLoop();
     }
     QWidget& window() const { return shell->window(); }
-    LedgerViewModel& model() const { return live->profiles->model(); }
+    LedgerViewModel& model() const { return books.model(); }
 
     // Runs the loop until a turn finds nothing to do; the longest turn in ms.
     static double runLoop(const std::function<bool()>& until = [] { return true; })
@@ -131,6 +100,7 @@ struct Fixture {
 
 Fixture& fixture()
 {
+    application();
     static Fixture made;
     return made;
 }

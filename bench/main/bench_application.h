@@ -1,6 +1,6 @@
 #pragma once
-// The offscreen application the screen benchmarks paint in: one per process, made on first use, in the
-// Fusion style so every machine paints the same widgets.
+// The application the screen benchmarks paint in: one per process, made on first use, in the Fusion
+// style so every machine paints the same widgets.
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -9,19 +9,36 @@
 
 namespace orvanta::bench {
 
-// The program's name is taken from the first call.
-inline QApplication& offscreenApplication(const char* programName)
+namespace detail {
+
+// The program's name and the platform are taken from the first call.
+inline QApplication& application(const char* programName, bool offscreen)
 {
     static std::string name = programName;
     static int argc = 1;
     static char* argv[] = {name.data(), nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication* app = [offscreen] {
+        if (offscreen)
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
         auto* made = new QApplication(argc, argv);
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         return made;
     }();
     return *app;
+}
+
+} // namespace detail
+
+inline QApplication& offscreenApplication(const char* programName)
+{
+    return detail::application(programName, true);
+}
+
+// On the platform the environment names (xcb on the display bench/screen_reader_session.py gives),
+// with the desktop's accessibility bridge that comes with it.
+inline QApplication& desktopApplication(const char* programName)
+{
+    return detail::application(programName, false);
 }
 
 } // namespace orvanta::bench

@@ -266,25 +266,45 @@ bool TransactionFilter::matches(
     });
 }
 
-FoundTransactions findTransactions(
-    const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar)
+std::optional<FoundTransactions> findTransactions(const Ledger& ledger, const TransactionFilter& filter,
+    Instant now, const Calendar& calendar, std::stop_token stop)
 {
+    // A stop is rare and the check an atomic load: once per this many movements costs nothing measurable.
+    constexpr std::size_t movementsPerStopCheck = 4096;
     const std::optional<DateInterval> interval = filter.dateInterval(now, calendar);
     // The transfer pseudo-category is not among these, so a text never selects transfers by a name.
     const TransactionFilter::Query query(filter.text, ledger.allCategories());
     const CategoryVerdicts verdicts(filter, query);
     std::vector<const Transaction*> found;
     FoundTransactions::Totals totals;
-    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
+    const TransactionList& movements = ledger.transactions;
+    std::size_t sinceCheck = 0;
+    for (std::size_t c = 0; c < movements.chunkCount(); ++c) {
+        const std::span<const Transaction> chunk = movements.chunk(c);
+        if (sinceCheck >= movementsPerStopCheck) {
+            if (stop.stop_requested())
+                return std::nullopt;
+            sinceCheck = 0;
+        }
+        sinceCheck += chunk.size();
         for (const Transaction& t : chunk) {
             if (matchesWith(filter, t, query, interval, verdicts)) {
                 found.push_back(&t);
                 (t.kind == TransactionKind::income ? totals.income : totals.expenses) += t.amount;
             }
         }
-    });
+    }
+    if (stop.stop_requested())
+        return std::nullopt;
     newestFirst(found);
-    return FoundTransactions(ledger.transactions, std::move(found), totals);
+    return FoundTransactions(movements, std::move(found), totals);
+}
+
+FoundTransactions findTransactions(
+    const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar)
+{
+    // A token no one can stop: the search always answers.
+    return *findTransactions(ledger, filter, now, calendar, std::stop_token());
 }
 
 std::vector<Transaction> search(

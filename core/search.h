@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +139,10 @@ private:
 // The movements matching the filter, newest first (equal dates keep their book order).
 FoundTransactions findTransactions(
     const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar);
+// The same, for a search a newer one may make moot: `stop` is looked at every few thousand movements,
+// and a stopped search answers nothing.
+std::optional<FoundTransactions> findTransactions(const Ledger& ledger, const TransactionFilter& filter,
+    Instant now, const Calendar& calendar, std::stop_token stop);
 // The same movements, copied.
 std::vector<Transaction> search(
     const Ledger& ledger, const TransactionFilter& filter, Instant now, const Calendar& calendar);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,32 @@ TEST(Search, FoundMovementsOutliveChangesToTheirBook)
     ledger.reset();
     EXPECT_EQ(notes(found.copies()), (std::vector<std::string> {"c", "b", "a"}));
     EXPECT_EQ(found[0].amount, dec("3"));
+}
+
+// A search a newer one made moot gives up and answers nothing; one never stopped answers as the plain
+// search does, on a book of several thousand movements as on a small one.
+TEST(Search, AStoppedSearchAnswersNothing)
+{
+    for (const std::size_t size : {std::size_t {3}, std::size_t {20'000}}) {
+        SCOPED_TRACE(size);
+        Ledger ledger;
+        std::vector<Transaction> movements;
+        for (std::size_t i = 0; i < size; ++i)
+            movements.push_back(expense("1", day(2026, 1 + static_cast<int>(i % 3), 1 + static_cast<int>(i % 28)),
+                (i % 2 ? "pane " : "latte ") + std::to_string(i)));
+        ledger.transactions = TransactionList(movements.begin(), movements.end());
+        const TransactionFilter filter = textFilter("pane");
+
+        std::stop_source running;
+        const std::optional<FoundTransactions> found = findTransactions(ledger, filter, now(), rome(), running.get_token());
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->copies(), search(ledger, filter, now(), rome()));
+        EXPECT_EQ(found->size(), size / 2);
+
+        std::stop_source stopped;
+        stopped.request_stop();
+        EXPECT_FALSE(findTransactions(ledger, filter, now(), rome(), stopped.get_token()));
+    }
 }
 
 TEST(Search, EveryCriterion)

@@ -1,13 +1,13 @@
 #pragma once
-// The "Azioni" button of the search page: a tool button that opens its menu at once. Screen readers
-// and other assistive tools also reach the menu's entries as the button's children, so an entry can be
-// chosen from the accessibility tree without the menu on screen (a popup menu is outside that tree).
+// The "Azioni" button of the search page: the shared menu button, its icon and label with the arrow
+// beside them. Screen readers hear "Azioni" and reach the menu's entries as the button's children, so an
+// entry can be chosen from the accessibility tree without the menu on screen.
 
-#include <QToolButton>
+#include "app/ui/widgets/menu_button.h"
 
 namespace orvanta::ui {
 
-class ActionsMenuButton : public QToolButton {
+class ActionsMenuButton : public MenuButton {
     Q_OBJECT
 public:
     explicit ActionsMenuButton(QWidget* parent = nullptr);

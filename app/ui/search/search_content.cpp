@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/model/latest_job.h"
 #include "app/model/ledger_view_model.h"
+#include "app/ui/search/actions_menu_button.h"
 #include "app/ui/search/menu_names.h"
 #include "app/ui/search/result_totals.h"
 #include "app/ui/search/search_filter_bar.h"
@@ -39,6 +40,7 @@ SearchContent::SearchContent(LedgerViewModel& model, std::optional<SavedSearch> 
         filters_->seed(savedSearch->filter);
     }
     seededSearch_ = std::move(savedSearch);
+    shownFilter_ = filter();
     noResults_->setObjectName(QStringLiteral("noResults"));
     actions_->setObjectName(QStringLiteral("searchActionsMenu"));
     filters_->actionsButton()->setMenu(actions_);
@@ -55,8 +57,17 @@ SearchContent::SearchContent(LedgerViewModel& model, std::optional<SavedSearch> 
     stack_->addWidget(noResults_);
 
     connect(filters_, &SearchFilterBar::filterChanged, this, &SearchContent::criteriaChanged);
-    connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &SearchContent::scheduleRefresh);
+    connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, [this] {
+        if (isVisible())
+            scheduleRefresh();
+        else
+            staleBook_ = true;
+    });
     connect(&model_, &LedgerViewModel::ledgerChanged, this, [this] {
+        if (!isVisible()) {
+            staleBook_ = true;
+            return;
+        }
         filters_->refreshBook();
         rebuildActions();
     });
@@ -64,6 +75,53 @@ SearchContent::SearchContent(LedgerViewModel& model, std::optional<SavedSearch> 
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchContent::trackSelection);
     rebuildActions();
     refreshNow();
+}
+
+void SearchContent::reseed(std::optional<SavedSearch> savedSearch)
+{
+    if (prompt_) {
+        // The prompt belongs to the criteria being discarded; what it holds is not kept.
+        SearchNameDialog* prompt = prompt_;
+        prompt_ = nullptr;
+        prompt->disconnect(this);
+        if (prompt->isVisible())
+            prompt->reject();
+    }
+    savedSearchID_.reset();
+    name_.clear();
+    if (savedSearch) {
+        savedSearchID_ = savedSearch->id;
+        name_ = QString::fromStdString(savedSearch->name);
+    }
+    filters_->seed(savedSearch ? savedSearch->filter : TransactionFilter {});
+    seededSearch_ = std::move(savedSearch);
+    selection_.clear();
+    applyingRows_ = true;
+    table_->selectionModel()->clear();
+    applyingRows_ = false;
+    staleBook_ = false;
+    rebuildActions();
+    refreshNow();
+    table_->scrollToTop();
+}
+
+void SearchContent::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!staleBook_)
+        return;
+    // On the next turn: a screen shown to be seeded again has no book to catch up with by then.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!staleBook_)
+                return;
+            staleBook_ = false;
+            filters_->refreshBook();
+            rebuildActions();
+            refreshNow();
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<SavedSearch> SearchContent::savedSearch() const
@@ -102,10 +160,16 @@ void SearchContent::criteriaChanged()
     }
     // Everything the worker reads is its own copy; the book's blocks are shared, never changed in place.
     search_->start<std::shared_ptr<const FoundTransactions>>(
-        [book = model_.ledger(), filter = filter(), at = model_.now(), calendar = model_.calendar()](std::stop_token) {
-            return std::make_shared<const FoundTransactions>(findTransactions(book, filter, at, calendar));
+        [book = model_.ledger(), filter = filter(), at = model_.now(), calendar = model_.calendar()](
+            std::stop_token stop) -> std::shared_ptr<const FoundTransactions> {
+            // A newer keystroke stops this search part-way: its answer would be dropped anyway.
+            std::optional<FoundTransactions> found = findTransactions(book, filter, at, calendar, stop);
+            return found ? std::make_shared<const FoundTransactions>(std::move(*found)) : nullptr;
         },
-        [this](std::shared_ptr<const FoundTransactions> found) { showFound(std::move(found)); });
+        [this](std::shared_ptr<const FoundTransactions> found) {
+            if (found)
+                showFound(std::move(found));
+        });
 }
 
 void SearchContent::refreshNow()
@@ -122,18 +186,22 @@ void SearchContent::showFound(std::shared_ptr<const FoundTransactions> found)
         applyingRows_ = true;
         // Other criteria make another list: matching it row by row against the old one would cost more
         // than it keeps. A change of the book under the same criteria keeps the rows still found in place.
-        if (filter() == shownFilter_)
+        if (filter() == shownFilter_) {
             rows_->setRows(found);
-        else
+            rows_->refreshCategories();
+        } else {
             rows_->resetRows(found);
+        }
         shownFilter_ = filter();
         applyingRows_ = false;
         restoreSelection();
         // The totals are summed once per list, not per repaint.
         totals_->setResults(*found);
         shown_ = std::move(found);
+    } else {
+        // The same list after a change of the book: a category may have been renamed.
+        rows_->refreshCategories();
     }
-    rows_->refreshCategories();
     const QString text = QString::fromStdString(filter().text).trimmed();
     noResults_->setTitle(
         text.isEmpty() ? appText("Nessun risultato") : appText("Nessun risultato per «%@»", {textArg(text)}));

@@ -44,6 +44,11 @@ class SearchContent : public QWidget {
 public:
     SearchContent(LedgerViewModel& model, std::optional<SavedSearch> savedSearch, QWidget* parent = nullptr);
 
+    // Discards every piece of view state (criteria, bound texts, the naming prompt and its name, the
+    // selection, the scroll position) and seeds it again for `savedSearch`, or the default criteria:
+    // the screen as a new one for that identity would open.
+    void reseed(std::optional<SavedSearch> savedSearch);
+
     // The saved search shown, as the book holds it now (its name may have changed); none on the plain page.
     std::optional<SavedSearch> savedSearch() const;
     const std::optional<Uuid>& savedSearchID() const { return savedSearchID_; }
@@ -74,6 +79,9 @@ public:
     QMenu* actionsMenu() const { return actions_; }
     SearchNameDialog* namingPrompt() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void scheduleRefresh();
     void criteriaChanged();
@@ -100,6 +108,8 @@ private:
     QPointer<SearchNameDialog> prompt_;
     LatestJob* search_;
     bool pending_ = false;
+    // A hidden screen only notes a change of the book, and catches up when shown.
+    bool staleBook_ = false;
     bool applyingRows_ = false;
 };
 

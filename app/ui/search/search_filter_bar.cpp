@@ -3,7 +3,6 @@
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
 #include "app/ui/format/screen_format.h"
-#include "app/ui/icons/symbol_icons.h"
 #include "app/ui/search/actions_menu_button.h"
 #include "app/ui/search/category_filter_button.h"
 #include "app/ui/widgets/eliding_combo_box.h"
@@ -120,11 +119,6 @@ QWidget* SearchFilterBar::searchRow()
         clear->setText(appText("Cancella il testo"));
     connect(search_, &QLineEdit::textChanged, this,
         [this](const QString& text) { edit([&](TransactionFilter& f) { f.text = text.toStdString(); }); });
-    actions_->setObjectName(QStringLiteral("actionsMenuButton"));
-    actions_->setText(appText("Azioni"));
-    actions_->setAccessibleName(appText("Azioni"));
-    actions_->setIcon(icons::symbolIcon(QStringLiteral("ellipsis.circle")));
-    actions_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(glass);
     layout->addWidget(search_, 1);
     layout->addWidget(actions_);

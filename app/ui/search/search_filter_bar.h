@@ -19,7 +19,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -27,6 +26,7 @@ class LedgerViewModel;
 
 namespace orvanta::ui {
 
+class ActionsMenuButton;
 class CategoryFilterButton;
 class DayField;
 
@@ -44,7 +44,7 @@ public:
     void reset();
 
     QLineEdit* searchField() const { return search_; }
-    QToolButton* actionsButton() const { return actions_; }
+    ActionsMenuButton* actionsButton() const { return actions_; }
     QComboBox* periodPicker() const { return period_; }
     DayField* startField() const { return start_; }
     DayField* endField() const { return end_; }
@@ -74,7 +74,7 @@ private:
     // True while the program sets controls: their signals are no edits.
     bool seeding_ = false;
     QLineEdit* search_;
-    QToolButton* actions_;
+    ActionsMenuButton* actions_;
     QComboBox* period_;
     QLabel* startLabel_;
     DayField* start_;

@@ -8,22 +8,31 @@
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 
+#include "app/ui/widgets/plain_text.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 namespace orvanta::ui {
 
 namespace {
 
-constexpr qreal cellPadding = 6;
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
 
 void paintLine(QPainter& painter, const QRectF& rect, QString text, const QFont& font, const QColor& color)
 {
     if (text.isEmpty() || rect.width() <= 0)
         return;
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text = oneLine(std::move(text));
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -35,6 +44,46 @@ void paintLine(QPainter& painter, const QRectF& rect, QString text, const QFont&
 int SearchResultsDelegate::rowHeight(const QFont& font)
 {
     return std::max(static_cast<int>(categoryBadgeSize) + 8, QFontMetrics(font).height() + 10);
+}
+
+qreal SearchResultsDelegate::contentWidth(
+    const SearchResultsModel& rows, const Transaction& t, int column, const QFont& font)
+{
+    LedgerViewModel& model = rows.ledgerModel();
+    switch (column) {
+    case SearchResultsModel::dateColumn:
+        return QFontMetricsF(withMonospacedDigits(font)).horizontalAdvance(fmt::abbreviatedDate(t.date, model.calendar()));
+    case SearchResultsModel::categoryColumn:
+        return categoryLabelWidth(categoryLook(model.category(t), themePalette(), currentAppearance()), font);
+    case SearchResultsModel::noteColumn:
+        return QFontMetricsF(font).horizontalAdvance(oneLine(QString::fromUtf8(t.note.view())));
+    case SearchResultsModel::amountColumn:
+        return amountTextWidth(amountLook(t, themePalette(), currentAppearance()), font);
+    default:
+        return 0;
+    }
+}
+
+bool SearchResultsDelegate::isCut(const QModelIndex& index, const QRect& rect, const QFont& font)
+{
+    const auto* rows = qobject_cast<const SearchResultsModel*>(index.model());
+    if (rows == nullptr || !index.isValid())
+        return false;
+    return contentWidth(*rows, rows->row(index.row()), index.column(), font) > rect.width() - 2 * cellPadding;
+}
+
+bool SearchResultsDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // Only a cut cell has a tooltip: the whole text, never read as markup.
+    if (isCut(index, option.rect, option.font))
+        QToolTip::showText(event->globalPos(), plainToolTip(oneLine(index.data(Qt::DisplayRole).toString())),
+            view->viewport(), option.rect);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 QSize SearchResultsDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

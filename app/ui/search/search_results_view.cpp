@@ -1,24 +1,33 @@
 #include "app/ui/search/search_results_view.h"
 
 #include "app/model/app_texts.h"
+#include "app/ui/search/results_accessible.h"
 #include "app/ui/search/search_results_delegate.h"
 #include "app/ui/search/search_results_model.h"
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/theme_manager.h"
+
+#include "app/model/ledger_view_model.h"
+#include "app/ui/format/screen_format.h"
+#include "app/ui/theme/text_styles.h"
 
 #include <QAccessible>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <unordered_set>
+#include <vector>
 
 namespace orvanta::ui {
 
 namespace {
 
-// Ideal widths of the columns; the note takes what is left.
-constexpr int idealWidths[] = {100, 170, 0, 110};
-constexpr int minimumWidths[] = {80, 140, 60, 90};
+// What a column never goes below while the window allows; the note's is what a few words need.
+constexpr std::array<int, SearchResultsModel::columnTotal> minimumWidths {80, 140, 80, 90};
 
 } // namespace
 
@@ -26,6 +35,11 @@ SearchResultsView::SearchResultsView(SearchResultsModel& rows, QWidget* parent)
     : QTableView(parent)
     , rows_(rows)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(resultsTableAccessible);
+        return true;
+    }();
+    (void)installed;
     setObjectName(QStringLiteral("searchResults"));
     setAccessibleName(appText("Risultati"));
     setModel(&rows_);
@@ -51,14 +65,19 @@ SearchResultsView::SearchResultsView(SearchResultsModel& rows, QWidget* parent)
     head->setSectionsMovable(false);
     head->setStretchLastSection(false);
     head->setMinimumSectionSize(minimumWidths[SearchResultsModel::dateColumn]);
-    for (int column = 0; column < SearchResultsModel::columnTotal; ++column) {
-        if (column == SearchResultsModel::noteColumn) {
-            head->setSectionResizeMode(column, QHeaderView::Stretch);
-        } else {
-            head->setSectionResizeMode(column, QHeaderView::Interactive);
-            head->resizeSection(column, idealWidths[column]);
-        }
-    }
+    for (int column = 0; column < SearchResultsModel::columnTotal; ++column)
+        head->setSectionResizeMode(column,
+            column == SearchResultsModel::noteColumn ? QHeaderView::Stretch : QHeaderView::Interactive);
+    // A new list is measured before it is painted; a book's change to a few rows, once per turn.
+    connect(&rows_, &QAbstractItemModel::modelReset, this, [this] {
+        measureColumns();
+        fitColumns();
+    });
+    connect(&rows_, &QAbstractItemModel::rowsInserted, this, &SearchResultsView::scheduleMeasure);
+    connect(&rows_, &QAbstractItemModel::rowsRemoved, this, &SearchResultsView::scheduleMeasure);
+    connect(&rows_, &QAbstractItemModel::dataChanged, this, &SearchResultsView::scheduleMeasure);
+    measureColumns();
+    fitColumns();
 
     connect(this, &QAbstractItemView::activated, this, &SearchResultsView::openFirstSelected);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
@@ -69,6 +88,107 @@ SearchResultsView::SearchResultsView(SearchResultsModel& rows, QWidget* parent)
             menu->popup(viewport()->mapToGlobal(position));
     });
     applyTheme();
+}
+
+void SearchResultsView::scheduleMeasure()
+{
+    if (measurePending_)
+        return;
+    measurePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            measurePending_ = false;
+            measureColumns();
+            fitColumns();
+        },
+        Qt::QueuedConnection);
+}
+
+void SearchResultsView::measureColumns()
+{
+    const QFont font = this->font();
+    const QFontMetricsF headerMetrics(horizontalHeader()->font());
+    const qreal headerMargins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
+    std::array<qreal, SearchResultsModel::columnTotal> widest {};
+    for (int column = 0; column < SearchResultsModel::columnTotal; ++column)
+        widest[static_cast<std::size_t>(column)]
+            = headerMetrics.horizontalAdvance(rows_.headerData(column, Qt::Horizontal).toString()) + headerMargins
+            - 2 * SearchResultsDelegate::cellPadding;
+    // One pass picks the rows worth measuring: each category once, the largest amount (with and without
+    // a foreign currency's caption), the longest note.
+    const int count = rows_.rowCount();
+    std::unordered_set<const char*> categories;
+    std::vector<int> measured;
+    int largest = -1;
+    int largestForeign = -1;
+    int longestNote = -1;
+    for (int row = 0; row < count; ++row) {
+        const Transaction& t = rows_.row(row);
+        if (categories.insert(t.categoryID.data()).second)
+            measured.push_back(row);
+        if (largest < 0 || rows_.row(largest).amount < t.amount)
+            largest = row;
+        if (t.currency() && (largestForeign < 0 || rows_.row(largestForeign).amount < t.amount))
+            largestForeign = row;
+        if (longestNote < 0 || rows_.row(longestNote).note.view().size() < t.note.view().size())
+            longestNote = row;
+    }
+    const auto measure = [&](int row, int column) {
+        if (row < 0)
+            return;
+        qreal& width = widest[static_cast<std::size_t>(column)];
+        width = std::max(width, SearchResultsDelegate::contentWidth(rows_, rows_.row(row), column, font));
+    };
+    for (const int row : measured)
+        measure(row, SearchResultsModel::categoryColumn);
+    measure(largest, SearchResultsModel::amountColumn);
+    measure(largestForeign, SearchResultsModel::amountColumn);
+    measure(longestNote, SearchResultsModel::noteColumn);
+    // A date is as wide as its month's name and two digits of day make it.
+    if (count > 0) {
+        const Calendar& calendar = rows_.ledgerModel().calendar();
+        const int year = calendar.components(rows_.ledgerModel().now()).year;
+        const QFontMetricsF digits(withMonospacedDigits(font));
+        qreal& width = widest[SearchResultsModel::dateColumn];
+        for (int month = 1; month <= 12; ++month)
+            width = std::max(width, digits.horizontalAdvance(fmt::abbreviatedDate(calendar.date(year, month, 28, 12), calendar)));
+    }
+    for (std::size_t column = 0; column < demands_.size(); ++column)
+        demands_[column] = std::max(minimumWidths[column],
+            static_cast<int>(std::ceil(widest[column] + 2 * SearchResultsDelegate::cellPadding)));
+}
+
+void SearchResultsView::fitColumns()
+{
+    const int available = viewport()->width();
+    if (available <= 0)
+        return;
+    std::array<int, SearchResultsModel::columnTotal> widths = demands_;
+    const int asked = std::accumulate(demands_.begin(), demands_.end(), 0);
+    if (asked > available) {
+        // Each column keeps its minimum and gets a share of the rest as large as its claim beyond it.
+        const int floor = std::accumulate(minimumWidths.begin(), minimumWidths.end(), 0);
+        // Nothing asked beyond the minimums (asked == floor): each keeps its minimum.
+        const double share = asked > floor ? std::max(0, available - floor) / static_cast<double>(asked - floor) : 0;
+        for (std::size_t column = 0; column < widths.size(); ++column)
+            widths[column] = minimumWidths[column]
+                + static_cast<int>((demands_[column] - minimumWidths[column]) * share);
+    }
+    QHeaderView* head = horizontalHeader();
+    // The note stretches over what the others leave.
+    for (int column = 0; column < SearchResultsModel::columnTotal; ++column)
+        if (column != SearchResultsModel::noteColumn && head->sectionSize(column) != widths[static_cast<std::size_t>(column)])
+            head->resizeSection(column, widths[static_cast<std::size_t>(column)]);
+}
+
+bool SearchResultsView::viewportEvent(QEvent* event)
+{
+    const bool handled = QTableView::viewportEvent(event);
+    // Also when a scroll bar comes or goes, which resizes only the viewport.
+    if (event->type() == QEvent::Resize)
+        fitColumns();
+    return handled;
 }
 
 std::optional<Uuid> SearchResultsView::firstSelectedID() const
@@ -205,6 +325,10 @@ void SearchResultsView::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyTheme();
+    if (event->type() == QEvent::FontChange) {
+        measureColumns();
+        fitColumns();
+    }
 }
 
 } // namespace orvanta::ui

@@ -1,6 +1,9 @@
 #pragma once
 // The table of search results: "Data", "Categoria", "Nota", "Importo", several rows selectable, rows of
-// one height; the row that holds the keyboard focus is ringed whole. Double-click or Return opens the
+// one height; the row that holds the keyboard focus is ringed whole. The columns share the width by what
+// they hold: each asks for its widest content (measured once per list), the note takes what the others
+// leave, and a window too narrow for all of them takes from each in proportion to what it asked beyond
+// its minimum. Double-click or Return opens the
 // first selected row shown; the context menu offers "Modifica…" for one row and nothing for more.
 // Alternating rows, or the palette's card colour under a custom theme.
 
@@ -10,6 +13,7 @@
 #include "core/uuid.h"
 #endif
 
+#include <array>
 #include <optional>
 
 class QMenu;
@@ -44,6 +48,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -54,9 +59,16 @@ protected:
 
 private:
     void openFirstSelected();
+    // The widths the columns ask for, from the rows now shown.
+    void measureColumns();
+    // Shares the viewport's width among the columns.
+    void fitColumns();
+    void scheduleMeasure();
 
     SearchResultsModel& rows_;
     mutable QItemSelectionModel::SelectionFlags lastCommand_ = QItemSelectionModel::NoUpdate;
+    std::array<int, 4> demands_ {};
+    bool measurePending_ = false;
 };
 
 } // namespace orvanta::ui

@@ -25,28 +25,30 @@ SearchView::SearchView(LedgerViewModel& model, QWidget* parent)
 
 void SearchView::follow()
 {
+    const std::optional<SidebarItem>& item = model_.sidebarSelection();
+    // Another page of the shell takes this one's place; the next visit opens as a new one would.
+    if (content_ && item && item->page() != SidebarItem::Page::search && !item->isSavedSearch()) {
+        away_ = true;
+        return;
+    }
     std::optional<SavedSearch> shown;
-    if (const std::optional<SidebarItem>& item = model_.sidebarSelection(); item && item->isSavedSearch())
+    if (item && item->isSavedSearch())
         for (const SavedSearch& search : model_.ledger().savedSearches)
             if (search.id == item->savedSearchID()) {
                 shown = search;
                 break;
             }
-    // Another page of the shell takes this one's place; nothing to seed meanwhile.
-    if (const std::optional<SidebarItem>& item = model_.sidebarSelection();
-        content_ && item && item->page() != SidebarItem::Page::search && !item->isSavedSearch())
-        return;
     std::optional<Uuid> identity;
     if (shown)
         identity = shown->id;
-    if (content_ && identity == identity_)
+    if (content_ && identity == identity_ && !away_)
         return;
     identity_ = identity;
+    away_ = false;
     if (content_) {
-        // The old screen may be running the action that moved the sidebar: it goes on the next turn.
-        content_->hide();
-        layout_->removeWidget(content_);
-        content_->deleteLater();
+        // The same screen seeded again: building its controls anew would cost more than the criteria.
+        content_->reseed(std::move(shown));
+        return;
     }
     content_ = new SearchContent(model_, std::move(shown), this);
     layout_->addWidget(content_);

@@ -1,9 +1,10 @@
 #pragma once
 // The search page of the main window, for the page "Cerca" and for every saved search (the shell keeps
-// one page while the sidebar moves between saved searches). Its screen belongs to one identity: the
-// plain page, or one saved search's id. Moving to another identity discards the screen and seeds a new
-// one from the saved search's criteria (or the default ones); while the identity stays, also after the
-// saved search is updated, the working criteria stay as the user left them.
+// this one page, also while another page is shown). Its screen belongs to one identity: the plain page,
+// or one saved search's id. Moving to another identity, or coming back from another page, discards the
+// screen's state and seeds it again from the saved search's criteria (or the default ones); while the
+// identity stays, also after the saved search is updated, the working criteria stay as the user left
+// them.
 
 #include "core/uuid.h"
 
@@ -32,13 +33,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Seeds a new screen when the sidebar's selection names another identity.
+    // Seeds the screen again when the sidebar's selection names another identity or comes back.
     void follow();
 
     LedgerViewModel& model_;
     QVBoxLayout* layout_;
     SearchContent* content_ = nullptr;
     std::optional<Uuid> identity_;
+    // Another page was shown since the screen was seeded.
+    bool away_ = false;
 };
 
 } // namespace orvanta::ui

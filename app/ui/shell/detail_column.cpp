@@ -30,6 +30,8 @@ void DetailColumn::clear()
     banner_ = nullptr;
     delete page_;
     page_ = nullptr;
+    delete kept_;
+    kept_ = nullptr;
     for (QPointer<QWidget>& retired : retired_)
         delete retired.data();
     retired_.clear();
@@ -80,14 +82,29 @@ void DetailColumn::showPage()
     if (!model_)
         return;
     const SidebarItem::Page kind = shownPage(*model_).page();
-    if (!page_ || kind != pageKind_) {
-        // The old page goes first: nothing of its state is carried over.
-        retire(page_);
-        pageKind_ = kind;
-        page_ = makePage(kind, *model_, this);
+    if (!page_ || pageFactory(kind) != pageFactory(pageKind_)) {
+        if (page_ && keptWhileAway(pageKind_)) {
+            // Kept for the next visit, which seeds it again.
+            page_->hide();
+            layout_->removeWidget(page_);
+            delete kept_;
+            kept_ = page_;
+            keptKind_ = pageKind_;
+        } else {
+            // The old page goes first: nothing of its state is carried over.
+            retire(page_);
+        }
+        page_ = nullptr;
+        if (kept_ && pageFactory(keptKind_) == pageFactory(kind)) {
+            page_ = kept_;
+            kept_ = nullptr;
+        } else {
+            page_ = makePage(kind, *model_, this);
+        }
         layout_->addWidget(page_, 1);
         page_->show();
     }
+    pageKind_ = kind;
     Q_EMIT titleChanged();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The trailing column of the main window: the sample-book banner while the sample book is shown, then
-// the selected page. Changing the page throws the previous page away; coming back makes it anew. Two
-// saved searches share one page, which follows the selection itself. Another book rebuilds everything.
+// the selected page. Changing the page throws the previous page away; coming back makes it anew, except
+// for a page kept while away (search), which is hidden and shown again. Pages made by one screen (the
+// search page and every saved search) share it, and it follows the selection itself. Another book
+// rebuilds everything.
 
 #include "app/model/sidebar_item.h"
 
@@ -47,6 +49,9 @@ private:
     std::vector<QMetaObject::Connection> connections_;
     DemoBanner* banner_ = nullptr;
     QWidget* page_ = nullptr;
+    // A page kept, hidden, while another is shown, and the page it was shown for.
+    QWidget* kept_ = nullptr;
+    SidebarItem::Page keptKind_ = SidebarItem::Page::transactions;
     std::vector<QPointer<QWidget>> retired_;
     SidebarItem::Page pageKind_ = SidebarItem::Page::transactions;
 };

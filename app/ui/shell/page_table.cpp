@@ -34,6 +34,7 @@ template <typename Screen> QWidget* make(LedgerViewModel& model, QWidget* parent
 struct PageEntry {
     Page page;
     PageFactory make;
+    bool keptWhileAway = false;
 };
 
 // One line per page, in the order of SidebarItem::Page.
@@ -46,8 +47,8 @@ constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
     {Page::recurring, make<RecurringView>},
     {Page::rules, make<RulesView>},
     {Page::work, make<WorkView>},
-    {Page::search, make<SearchView>},
-    {Page::savedSearch, make<SearchView>},
+    {Page::search, make<SearchView>, true},
+    {Page::savedSearch, make<SearchView>, true},
     {Page::goals, make<GoalsView>},
     {Page::wealth, make<WealthView>},
     {Page::subscriptions, make<SubscriptionsView>},
@@ -70,6 +71,11 @@ static_assert(inPageOrder(), "the page table follows the order of SidebarItem::P
 PageFactory pageFactory(SidebarItem::Page page)
 {
     return pages[static_cast<std::size_t>(page)].make;
+}
+
+bool keptWhileAway(SidebarItem::Page page)
+{
+    return pages[static_cast<std::size_t>(page)].keptWhileAway;
 }
 
 QWidget* makePage(SidebarItem::Page page, LedgerViewModel& model, QWidget* parent)

@@ -1,17 +1,26 @@
 // Names of any length on the search page: a saved search's name in "Aggiorna «…»", category names in
 // the category menu and account names in the account picker stay within a width a window can show,
 // elided at their end, with the whole name in a tooltip; the page never grows wider than its window.
+// The results' columns share the width by what they hold; a cut cell is whole in its tooltip and for
+// screen readers.
 
+#include "app/ui/movements/category_label.h"
 #include "app/ui/search/category_filter_button.h"
+#include "app/ui/search/search_results_delegate.h"
+#include "app/ui/search/search_results_view.h"
+#include "app/ui/theme/theme_manager.h"
 #include "app/ui/search/menu_names.h"
 #include "app/ui/search/search_filter_bar.h"
 #include "app/ui/widgets/day_field.h"
 #include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/widgets/plain_text.h"
+#include "core/core_texts.h"
 #include "tests/app/ui/search/search_test_support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QComboBox>
@@ -113,6 +122,96 @@ TEST_F(SearchLongNamesTest, AtANarrowWidthTheFiltersWrapInsideTheWindow)
         // The reset button keeps to the right edge.
         EXPECT_EQ(bar->resetButton()->mapTo(content, QPoint(bar->resetButton()->width(), 0)).x(), inside.right() + 1);
     }
+}
+
+// The tooltip a pointer resting on the cell shows; empty for none. A hidden tooltip fades out with its
+// text still set, so a stand-in is shown first: it stays only if the cell shows nothing.
+QString tooltipOf(ui::SearchResultsView* table, const QModelIndex& cell)
+{
+    const QPoint at = table->visualRect(cell).center();
+    const QString standIn = QStringLiteral("(none)");
+    QToolTip::showText(table->viewport()->mapToGlobal(at), standIn, table->viewport());
+    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table->viewport(), &help);
+    const QString shown = QToolTip::text();
+    QToolTip::hideText();
+    return shown == standIn ? QString() : shown;
+}
+
+TEST_F(SearchLongNamesTest, ResultColumnsShareTheWidthByWhatTheyHoldInEitherLanguage)
+{
+    struct Case {
+        const char* language;
+        int width;
+        bool roomForAll; // every cell whole; otherwise the long note is cut
+        std::optional<bool> categoryCut; // none: either, as the font makes it
+    };
+    // Narrow, the English name is cut too; the Italian one is about the column's minimum.
+    const Case cases[] = {{"it", 1000, true, false}, {"en", 1000, true, false}, {"it", 560, false, std::nullopt},
+        {"en", 560, false, true}};
+    const std::string longNote = "Cena di compleanno con gli amici di una vita al ristorante sul lago";
+    const Uuid birthday = Uuid::random();
+    const std::string language = textLanguage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width));
+        setTextLanguage(c.language);
+        // The built-in category's name in this language ("Restaurants and bars" in English), on a
+        // category of the book's own: the built-in names are read once per run.
+        LedgerData data = book();
+        data.customCategories = {{"custom-locali", coreText("Ristoranti e bar"), "fork.knife", TransactionKind::expense}};
+        data.transactions.push_back(
+            movement(birthday, TransactionKind::expense, "85", day(2026, 3, 12), "custom-locali", longNote.c_str()));
+        writeBook(data);
+        auto model = makeModel();
+        QWidget window;
+        ui::SearchView* page = show(*model, window);
+        window.resize(c.width, 800);
+        page->resize(window.size());
+        settle();
+        ui::SearchContent* content = page->content();
+        ui::SearchResultsView* table = content->resultsView();
+        const QHeaderView* head = table->horizontalHeader();
+        ui::SearchResultsModel* rows = content->results();
+        // The table keeps to its window.
+        EXPECT_LE(head->length(), table->viewport()->width());
+
+        const std::vector<Uuid> shown = shownIDs(*content);
+        const int row = static_cast<int>(std::find(shown.begin(), shown.end(), birthday) - shown.begin());
+        ASSERT_LT(row, rows->rowCount());
+        const QString category = rows->index(row, ui::SearchResultsModel::categoryColumn).data().toString();
+        const qreal categoryWidth
+            = ui::categoryLabelWidth(ui::categoryLook(model->category(rows->row(row)), ui::themePalette(),
+                                         ui::currentAppearance()),
+                  table->font())
+            + 2 * ui::SearchResultsDelegate::cellPadding;
+        const qreal noteWidth = QFontMetricsF(table->font()).horizontalAdvance(QString::fromStdString(longNote))
+            + 2 * ui::SearchResultsDelegate::cellPadding;
+        const bool categoryCut = head->sectionSize(ui::SearchResultsModel::categoryColumn) < categoryWidth;
+        EXPECT_EQ(categoryCut, c.categoryCut.value_or(categoryCut)) << category.toStdString();
+        EXPECT_EQ(head->sectionSize(ui::SearchResultsModel::noteColumn) < noteWidth, !c.roomForAll);
+
+        // Every cell: a tooltip with the whole text exactly when it is cut; readers hear the whole text.
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(table);
+        ASSERT_TRUE(reader);
+        int cut = 0;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            for (int column = 0; column < ui::SearchResultsModel::columnTotal; ++column) {
+                const QModelIndex cell = rows->index(r, column);
+                const QString whole = cell.data().toString();
+                const QString tip = tooltipOf(table, cell);
+                if (!tip.isEmpty()) {
+                    ++cut;
+                    EXPECT_EQ(tip, ui::plainToolTip(whole)) << whole.toStdString();
+                }
+                QAccessibleInterface* heard = reader->child(table->accessibleChildOf(cell));
+                ASSERT_TRUE(heard);
+                EXPECT_EQ(heard->text(QAccessible::Name), whole);
+            }
+        EXPECT_EQ(cut == 0, c.roomForAll) << cut << " cells cut";
+        EXPECT_EQ(tooltipOf(table, rows->index(row, ui::SearchResultsModel::noteColumn)).isEmpty(), c.roomForAll);
+        EXPECT_EQ(tooltipOf(table, rows->index(row, ui::SearchResultsModel::categoryColumn)).isEmpty(), !categoryCut);
+    }
+    setTextLanguage(language);
 }
 
 } // namespace

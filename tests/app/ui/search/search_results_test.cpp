@@ -13,6 +13,10 @@
 #include "tests/app/ui/search/search_test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QAccessibleTableCellInterface>
+#include <QAccessibleTableInterface>
+#include <functional>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,3 +310,99 @@ TEST_F(SearchResultsTest, ALongNoteElidesAndIsWholeInItsTooltipAndForReaders)
     // The page keeps to its window.
     EXPECT_LE(content->resultsView()->horizontalHeader()->length(), content->resultsView()->viewport()->width());
 }
+
+namespace {
+
+// The warnings Qt prints while alive.
+class QtWarnings {
+public:
+    QtWarnings()
+    {
+        seen().clear();
+        previous_ = qInstallMessageHandler(&QtWarnings::take);
+    }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList& seen()
+    {
+        static QStringList all;
+        return all;
+    }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg || type == QtCriticalMsg)
+            seen() << message;
+    }
+    QtMessageHandler previous_;
+};
+
+struct ReaderWalkCase {
+    const char* name;
+    // Changes the results shown on the plain page of the book.
+    std::function<void(LedgerViewModel&, ui::SearchContent&)> change;
+};
+
+class ReaderWalkTest : public test::SearchTest, public ::testing::WithParamInterface<ReaderWalkCase> { };
+
+// A reader counts the table's children, then asks for each over the bus; the results change meanwhile.
+// The table answers for the rows there are, and none beyond, without a word from Qt.
+TEST_P(ReaderWalkTest, TheTableAnswersOnlyForRowsThatExist)
+{
+    LedgerData data = book();
+    TransactionFilter incomeOnly;
+    incomeOnly.kind = TransactionKind::income;
+    data.savedSearches = {saved("Entrate", incomeOnly)};
+    writeBook(data);
+    auto model = makeModel();
+    QWidget window;
+    ui::SearchContent* content = show(*model, window)->content();
+    ui::SearchResultsView* table = content->resultsView();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(table);
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(reader->tableInterface());
+
+    QtWarnings warnings;
+    const int counted = reader->childCount();
+    GetParam().change(*model, *content);
+    settle();
+    const int rows = content->results()->rowCount();
+    ASSERT_LT(rows, 5);
+    for (int child = 0; child < counted; ++child) {
+        QAccessibleInterface* answer = reader->child(child);
+        EXPECT_EQ(answer != nullptr, child < reader->childCount()) << child;
+        if (answer && answer->tableCellInterface())
+            EXPECT_LT(answer->tableCellInterface()->rowIndex(), rows);
+    }
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < ui::SearchResultsModel::columnTotal; ++column)
+            EXPECT_EQ(reader->tableInterface()->cellAt(row, column) != nullptr, row < rows);
+    EXPECT_EQ(QtWarnings::seen(), QStringList());
+}
+
+const ReaderWalkCase readerWalkCases[] = {
+    {"NothingFound",
+        [](LedgerViewModel&, ui::SearchContent& content) {
+            test::SearchTest::type(content.filters()->searchField(), QStringLiteral("zzz"));
+        }},
+    {"FewerFound",
+        [](LedgerViewModel&, ui::SearchContent& content) {
+            test::SearchTest::type(content.filters()->searchField(), QStringLiteral("pane"));
+        }},
+    {"AnotherSavedSearch",
+        [](LedgerViewModel& model, ui::SearchContent&) {
+            model.setSidebarSelection(SidebarItem::savedSearch(model.ledger().savedSearches.front().id));
+        }},
+    {"MovementsDeleted",
+        [](LedgerViewModel& model, ui::SearchContent&) {
+            model.applyChange([](Ledger& book) {
+                while (book.transactions.size() > 1)
+                    book.deleteTransaction(book.transactions.front().id);
+            });
+        }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ReaderWalkTest, ::testing::ValuesIn(readerWalkCases),
+    [](const ::testing::TestParamInfo<ReaderWalkCase>& info) { return std::string(info.param.name); });
+
+} // namespace

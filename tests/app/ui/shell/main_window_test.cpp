@@ -1,3 +1,7 @@
+#include "app/ui/search/search_content.h"
+#include "app/ui/search/search_filter_bar.h"
+#include "app/ui/search/search_results_model.h"
+#include "app/ui/search/search_view.h"
 #include "app/ui/shell/demo_banner.h"
 #include "app/ui/shell/detail_column.h"
 #include "app/ui/shell/page_table.h"
@@ -7,6 +11,7 @@
 #include "tests/app/ui/shell/shell_test_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -95,13 +100,67 @@ TEST_F(MainWindowTest, ChangingThePageMakesItAnewAndTwoSavedSearchesShareOnePage
     model().setSidebarSelection(SidebarItem(Page::transactions));
     EXPECT_NE(detail->page(), nullptr);
 
+    // The saved searches and the search page are one screen, which follows the selection itself.
     model().setSidebarSelection(SidebarItem::savedSearch(first.id));
     QPointer<QWidget> saved = detail->page();
     model().setSidebarSelection(SidebarItem::savedSearch(second.id));
     EXPECT_EQ(detail->page(), saved.data());
     model().setSidebarSelection(SidebarItem(Page::search));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(saved.isNull());
+    EXPECT_EQ(detail->page(), saved.data());
+}
+
+// The search page is kept, hidden, while another page is shown; coming back shows it again, opened as
+// a new one would be: the default criteria, the results of the book as it is now.
+TEST_F(MainWindowTest, TheSearchPageIsKeptWhileAwayAndOpensAsNewOnReturn)
+{
+    SavedSearch stored = savedSearch("Pane");
+    stored.filter.text = "pane";
+    const auto bread = [this](const char* note, int dayOfMonth) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.kind = TransactionKind::expense;
+        t.amount = Decimal(2);
+        t.date = calendar.date(2026, 3, dayOfMonth, 12);
+        t.categoryID = "spesa";
+        t.note = note;
+        t.accountID = "principale";
+        return t;
+    };
+    writeBookWith([&](LedgerData& book) {
+        book.accounts = {{"principale", "Conto corrente", "building.columns", Decimal(0), std::nullopt}};
+        book.transactions.push_back(bread("Pane", 2));
+        book.savedSearches = {stored};
+    });
+    start();
+    DetailColumn* detail = window().detail();
+    model().setSidebarSelection(SidebarItem(Page::search));
+    QPointer<SearchView> page = qobject_cast<SearchView*>(detail->page());
+    ASSERT_TRUE(page);
+    SearchContent* content = page->content();
+    content->filters()->searchField()->setText(QStringLiteral("latte"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content->results()->rowCount(), 0);
+
+    for (const SidebarItem& back : {SidebarItem(Page::search), SidebarItem::savedSearch(stored.id)}) {
+        model().setSidebarSelection(SidebarItem(Page::charts));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->isVisible());
+        // The book changes meanwhile.
+        model().applyChange([&](Ledger& book) { book.addTransaction(bread("Pane e latte", 3)); });
+        model().setSidebarSelection(back);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(detail->page(), page.data());
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(page->content(), content);
+        const TransactionFilter expected = back.isSavedSearch() ? stored.filter : TransactionFilter {};
+        EXPECT_EQ(content->filter(), expected);
+        EXPECT_EQ(content->filters()->searchField()->text(), QString::fromStdString(expected.text));
+        EXPECT_EQ(content->results()->rowCount(), static_cast<int>(model().search(expected).size()));
+        EXPECT_EQ(content->results()->rowCount(), static_cast<int>(model().ledger().transactions.size()));
+        content->filters()->searchField()->setText(QStringLiteral("latte"));
+    }
 }
 
 TEST_F(MainWindowTest, TheSampleBookBannerStandsAbovePagesAndLeavingItKeepsThePage)

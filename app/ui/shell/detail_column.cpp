@@ -20,6 +20,12 @@ DetailColumn::DetailColumn(QWidget* parent)
     setBackgroundRole(QPalette::Window);
 }
 
+DetailColumn::~DetailColumn()
+{
+    // Out of the window, the kept page is nobody's child.
+    delete kept_;
+}
+
 void DetailColumn::clear()
 {
     for (const QMetaObject::Connection& connection : connections_)
@@ -84,9 +90,11 @@ void DetailColumn::showPage()
     const SidebarItem::Page kind = shownPage(*model_).page();
     if (!page_ || pageFactory(kind) != pageFactory(pageKind_)) {
         if (page_ && keptWhileAway(pageKind_)) {
-            // Kept for the next visit, which seeds it again.
+            // Kept for the next visit, which seeds it again; out of the window meanwhile, so that
+            // screen readers walking it never meet what it showed.
             page_->hide();
             layout_->removeWidget(page_);
+            page_->setParent(nullptr);
             delete kept_;
             kept_ = page_;
             keptKind_ = pageKind_;
@@ -98,6 +106,7 @@ void DetailColumn::showPage()
         if (kept_ && pageFactory(keptKind_) == pageFactory(kind)) {
             page_ = kept_;
             kept_ = nullptr;
+            page_->setParent(this);
         } else {
             page_ = makePage(kind, *model_, this);
         }

@@ -26,6 +26,7 @@ class DetailColumn : public QWidget {
     Q_OBJECT
 public:
     explicit DetailColumn(QWidget* parent = nullptr);
+    ~DetailColumn() override;
 
     // Deletes the pages of the previous book at once (they hold it) and shows this one's.
     void setModel(LedgerViewModel* model);
@@ -49,7 +50,7 @@ private:
     std::vector<QMetaObject::Connection> connections_;
     DemoBanner* banner_ = nullptr;
     QWidget* page_ = nullptr;
-    // A page kept, hidden, while another is shown, and the page it was shown for.
+    // A page kept, hidden and out of the window, while another is shown, and the page it was shown for.
     QWidget* kept_ = nullptr;
     SidebarItem::Page keptKind_ = SidebarItem::Page::transactions;
     std::vector<QPointer<QWidget>> retired_;

@@ -24,6 +24,7 @@ SubscriptionsView::SubscriptionsView(LedgerViewModel& model, QWidget* parent)
     , empty_(new EmptyStateView(QStringLiteral("repeat.circle"), appText("Nessun abbonamento trovato"),
           appText("Orvanta cerca le spese con la stessa descrizione e un importo simile che tornano ogni settimana, "
                   "mese o anno. Servono almeno tre addebiti (due per quelli annuali).")))
+    , emptyPage_(new QWidget)
     , scroll_(new QScrollArea)
     , stack_(new QStackedLayout)
 {
@@ -49,6 +50,14 @@ SubscriptionsView::SubscriptionsView(LedgerViewModel& model, QWidget* parent)
     connect(restore_, &QPushButton::clicked, this, [this] { model_.restoreIgnoredSubscriptions(); });
     column->addWidget(restore_, 0, Qt::AlignLeft);
     column->addStretch(1);
+    listColumn_ = column;
+    // With every detection hidden the explanation takes the page, and the link stays under it: the
+    // hidden ones are still in the book and must stay within reach.
+    emptyPage_->setObjectName(QStringLiteral("subscriptionsEmptyPage"));
+    emptyColumn_ = new QVBoxLayout(emptyPage_);
+    emptyColumn_->setContentsMargins(0, 0, 0, GroupedForm::margin);
+    emptyColumn_->setSpacing(0);
+    emptyColumn_->addWidget(empty_, 1);
     // Behind the list lies the window colour: a custom theme's windowBackground, else the system's.
     scroll_->setObjectName(QStringLiteral("subscriptionsScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -63,7 +72,7 @@ SubscriptionsView::SubscriptionsView(LedgerViewModel& model, QWidget* parent)
     outer->addLayout(stack_);
     // Into the stack once it is in this widget: the stack shows its first page at once, and a page
     // without a parent would open as a window of its own.
-    stack_->addWidget(empty_);
+    stack_->addWidget(emptyPage_);
     stack_->addWidget(scroll_);
 
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &SubscriptionsView::scheduleRefresh);
@@ -110,9 +119,13 @@ void SubscriptionsView::refreshNow()
 
     section_->clearRows();
     rows_.clear();
+    restore_->setText(appTextN("Mostra di nuovo quello ignorato (%lld)", "Mostra di nuovo quelli ignorati (%lld)",
+        static_cast<long long>(ignored)));
+    restore_->setAccessibleName(restore_->text());
     if (shown_.empty()) {
         header_.clear();
-        stack_->setCurrentWidget(empty_);
+        placeRestoreLink(emptyColumn_, Qt::AlignHCenter);
+        stack_->setCurrentWidget(emptyPage_);
         return;
     }
     const Totals sum = totals(shown_);
@@ -126,21 +139,31 @@ void SubscriptionsView::refreshNow()
         rows_.push_back(row);
         section_->addRow(row);
     }
-    restore_->setText(appTextN("Mostra di nuovo quello ignorato (%lld)", "Mostra di nuovo quelli ignorati (%lld)",
-        static_cast<long long>(ignored)));
-    restore_->setAccessibleName(restore_->text());
-    restore_->setVisible(ignored > 0);
+    placeRestoreLink(listColumn_, Qt::AlignLeft);
     stack_->setCurrentWidget(scroll_);
+}
+
+// The link follows the list as its footer, or stands under the explanation when nothing is listed.
+void SubscriptionsView::placeRestoreLink(QVBoxLayout* column, Qt::Alignment alignment)
+{
+    QVBoxLayout* other = column == listColumn_ ? emptyColumn_ : listColumn_;
+    if (other->indexOf(restore_) >= 0) {
+        other->removeWidget(restore_);
+        // Before the list column's closing stretch, or last under the explanation.
+        const int at = column == listColumn_ ? column->count() - 1 : column->count();
+        column->insertWidget(at, restore_, 0, alignment);
+    }
+    restore_->setVisible(shownIgnored_ > 0);
 }
 
 bool SubscriptionsView::showsEmptyState() const
 {
-    return stack_->currentWidget() == empty_;
+    return stack_->currentWidget() == emptyPage_;
 }
 
 QPushButton* SubscriptionsView::restoreButton() const
 {
-    return shown_.empty() || restore_->isHidden() ? nullptr : restore_;
+    return restore_->isHidden() ? nullptr : restore_;
 }
 
 QMessageBox* SubscriptionsView::messageBox() const

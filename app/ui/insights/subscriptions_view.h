@@ -2,7 +2,8 @@
 // The subscriptions page: the recurring charges found among the expenses, in the model's order, under
 // a header with their number and what they cost a month and a year; each row can become a recurring
 // movement or be hidden, and a link brings the hidden ones back. With nothing found, an explanation
-// of what the page looks for. What "Rendi ricorrente" answers shows in one message box.
+// of what the page looks for, and the link still while something is hidden. What "Rendi ricorrente"
+// answers shows in one message box.
 
 #include "core/subscriptions.h"
 
@@ -14,6 +15,7 @@ class QMessageBox;
 class QPushButton;
 class QScrollArea;
 class QStackedLayout;
+class QVBoxLayout;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -57,12 +59,16 @@ protected:
 private:
     void scheduleRefresh();
     void applyLinkColour();
+    void placeRestoreLink(QVBoxLayout* column, Qt::Alignment alignment);
 
     LedgerViewModel& model_;
     EmptyStateView* empty_;
+    QWidget* emptyPage_;
     QScrollArea* scroll_;
     QStackedLayout* stack_;
     GroupedFormSection* section_ = nullptr;
+    QVBoxLayout* listColumn_ = nullptr;
+    QVBoxLayout* emptyColumn_ = nullptr;
     QPushButton* restore_ = nullptr;
     std::vector<SubscriptionRow*> rows_;
     QString header_;

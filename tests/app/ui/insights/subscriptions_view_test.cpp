@@ -245,12 +245,27 @@ TEST_F(SubscriptionsViewTest, HiddenSubscriptionsComeBackFromTheLink)
     ASSERT_NE(page->restoreButton(), nullptr);
     EXPECT_EQ(page->restoreButton()->text(), QStringLiteral("Mostra di nuovo quello ignorato (1)"));
 
-    // All hidden: only the explanation, no link, although keys are stored.
+    // All hidden: the explanation, and under it the link, since the book still holds them.
     ignoreFirst();
     EXPECT_TRUE(page->showsEmptyState());
-    EXPECT_EQ(page->restoreButton(), nullptr);
+    EXPECT_TRUE(page->rows().empty());
     model->disk().waitUntilIdle();
     EXPECT_EQ(bookOnDisk().ignoredSubscriptions.size(), 2u);
+    ASSERT_NE(page->restoreButton(), nullptr);
+    EXPECT_TRUE(page->restoreButton()->isVisibleTo(&window));
+    EXPECT_EQ(page->restoreButton()->accessibleName(), QStringLiteral("Mostra di nuovo quelli ignorati (2)"));
+    EXPECT_TRUE(window.rect().contains(
+        QRect(page->restoreButton()->mapTo(&window, QPoint(0, 0)), page->restoreButton()->size())));
+    QTest::mouseClick(page->restoreButton(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(page->showsEmptyState());
+    EXPECT_EQ(page->rows().size(), 2u);
+    EXPECT_EQ(page->restoreButton(), nullptr);
+    model->disk().waitUntilIdle();
+    EXPECT_TRUE(bookOnDisk().ignoredSubscriptions.empty());
+    ignoreFirst();
+    ignoreFirst();
+    ASSERT_TRUE(page->showsEmptyState());
 
     // A key that brings nothing back still counts in the link.
     model->applyChange([](Ledger& book) { book.ignoredSubscriptions.insert("vecchio abbonamento"); });

@@ -7,6 +7,7 @@
 #include "app/ui/profiles/profiles_settings.h"
 #include "app/ui/settings/appearance_settings.h"
 #include "app/ui/settings/settings_page.h"
+#include "app/ui/widgets/tab_bar_accessible.h"
 
 #include <QPushButton>
 #include <QTabBar>
@@ -21,13 +22,20 @@ constexpr int profilesHeight = 460;
 constexpr int footerMargin = 12;
 constexpr int footerSpacing = 8;
 
+// Tabs that tell a screen reader which one is open; the bar must not have answered before.
+QTabWidget* withReadableTabs()
+{
+    installTabBarAccessible();
+    return new QTabWidget;
+}
+
 } // namespace
 
 SettingsWindow::SettingsWindow(ProfilesController& profiles, QWidget* parent)
     : QDialog(parent)
     , profiles_(profiles)
     , settings_(profiles.defaults())
-    , tabs_(new QTabWidget)
+    , tabs_(withReadableTabs())
     , general_(new GeneralSettings(settings_))
     , appearance_(new AppearanceSettings(settings_))
     , profilesTab_(new ProfilesSettings(profiles))

@@ -10,6 +10,7 @@
 #include "tests/app/ui/shell/shell_test_support.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QMenu>
@@ -89,6 +90,44 @@ TEST_F(SettingsWindowTest, ClickingATabStoresItAndTheWindowTakesThatTabsHeight)
     window->tabs()->setFocus();
     QTest::keyClick(window->tabs(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(storedTab(), QStringLiteral("appearance"));
+}
+
+TEST_F(SettingsWindowTest, AScreenReaderIsToldWhichTabIsOpenAndCanOpenAnother)
+{
+    start();
+    settings.store().setValue(settingstab::settingsKey, QStringLiteral("backup"));
+    SettingsWindow* window = openSettings();
+    ASSERT_NE(window, nullptr);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(window->tabs()->tabBar());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    const QStringList titles {
+        QStringLiteral("Generali"), QStringLiteral("Backup"), QStringLiteral("Aspetto"), QStringLiteral("Gestioni")};
+    ASSERT_GE(list->childCount(), titles.size());
+    // Exactly the open tab is selected, wherever it was opened from.
+    const auto expectOpen = [&](int open) {
+        for (int i = 0; i < titles.size(); ++i) {
+            SCOPED_TRACE(titles[i].toStdString());
+            QAccessibleInterface* tab = list->child(i);
+            ASSERT_NE(tab, nullptr);
+            EXPECT_EQ(tab->role(), QAccessible::PageTab);
+            EXPECT_EQ(tab->text(QAccessible::Name), titles[i]);
+            EXPECT_TRUE(tab->state().selectable);
+            EXPECT_EQ(tab->state().selected, i == open);
+        }
+    };
+    expectOpen(1);
+    // Pressed over the bus, a tab opens and is stored as a click does.
+    QAccessibleInterface* appearance = list->child(2);
+    ASSERT_NE(appearance->actionInterface(), nullptr);
+    appearance->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(window->currentTab(), SettingsTab::appearance);
+    EXPECT_EQ(storedTab(), QStringLiteral("appearance"));
+    expectOpen(2);
+    QTabBar* bar = window->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    expectOpen(3);
+    EXPECT_EQ(list->indexOfChild(list->child(3)), 3);
 }
 
 TEST_F(SettingsWindowTest, ManageOnTheSwitcherTurnsAnOpenWindowToGestioniAndOpensAClosedOneThere)

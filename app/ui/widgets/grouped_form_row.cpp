@@ -69,6 +69,26 @@ bool GroupedFormRow::isLastShownRow() const
     return true;
 }
 
+bool GroupedFormRow::linesUpField() const
+{
+    return label_ && !isHidden() && (field_->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
+}
+
+// The widest label of the section's rows whose fields line up, on one line.
+int GroupedFormRow::labelColumnWidth() const
+{
+    int widest = 0;
+    const QWidget* card = parentWidget();
+    if (!card)
+        return widest;
+    for (const QObject* child : card->children()) {
+        const auto* row = qobject_cast<const GroupedFormRow*>(child);
+        if (row && row->linesUpField())
+            widest = std::max(widest, row->label_->fontMetrics().horizontalAdvance(row->label_->text()));
+    }
+    return widest;
+}
+
 // A wrapped label asks for a line of some eighty characters and a layout short of room takes as much
 // from the field as from the label, leaving the field a sliver: the label gets what the field's own
 // width leaves, and never less than half the row.
@@ -79,9 +99,31 @@ void GroupedFormRow::limitLabelWidth()
     const auto* layout = static_cast<const QHBoxLayout*>(this->layout());
     const QMargins margins = layout->contentsMargins();
     const int room = width() - margins.left() - margins.right() - layout->spacing();
-    const int limit = std::max(room / 2, room - field_->sizeHint().width());
+    const int limit = std::max(std::max(room / 2, room - field_->sizeHint().width()), 0);
     if (label_->maximumWidth() != limit)
-        label_->setMaximumWidth(std::max(limit, 0));
+        label_->setMaximumWidth(limit);
+    const int column = linesUpField() ? std::min(labelColumnWidth(), limit) : 0;
+    if (label_->minimumWidth() != column)
+        label_->setMinimumWidth(column);
+}
+
+// A row shown, hidden or relabelled moves the line its neighbours' fields start on.
+void GroupedFormRow::relineSection()
+{
+    const QWidget* card = parentWidget();
+    if (!card)
+        return;
+    for (QObject* child : card->children())
+        if (auto* row = qobject_cast<GroupedFormRow*>(child))
+            row->limitLabelWidth();
+}
+
+bool GroupedFormRow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        relineSection();
+    return handled;
 }
 
 void GroupedFormRow::resizeEvent(QResizeEvent* event)
@@ -104,6 +146,7 @@ void GroupedFormRow::paintEvent(QPaintEvent*)
 void GroupedFormRow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    relineSection();
     if (parentWidget())
         parentWidget()->update();
 }
@@ -111,6 +154,7 @@ void GroupedFormRow::showEvent(QShowEvent* event)
 void GroupedFormRow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    relineSection();
     if (parentWidget())
         parentWidget()->update();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One row of a grouped form's section: a label leading and its field, or one widget across the row.
 // Rows are parted by a thin separator in the theme's separator colour; hiding a row hides its label
-// ("rowLabel") and field together.
+// ("rowLabel") and field together. The text fields of one section's labelled rows start on one line:
+// their labels share the width of the widest, within what each row leaves its label.
 
 #include <QWidget>
 
@@ -20,6 +21,7 @@ public:
     explicit GroupedFormRow(QWidget* content, QWidget* parent = nullptr);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -27,7 +29,10 @@ protected:
 
 private:
     bool isLastShownRow() const;
+    bool linesUpField() const;
+    int labelColumnWidth() const;
     void limitLabelWidth();
+    void relineSection();
 
     QLabel* label_ = nullptr;
     QWidget* field_;

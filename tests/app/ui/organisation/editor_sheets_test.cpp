@@ -8,6 +8,7 @@
 #include "app/ui/organisation/rule_editor.h"
 #include "app/ui/organisation/symbol_grid.h"
 #include "app/ui/widgets/grouped_form.h"
+#include "app/ui/widgets/grouped_form_row.h"
 #include "tests/app/ui/organisation/organisation_test_support.h"
 
 #include <QDialogButtonBox>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <functional>
+#include <map>
+#include <memory>
 
 using namespace orvanta;
 using namespace orvanta::testing_support;
@@ -115,6 +118,34 @@ TEST_P(EditorSheetsTest, FieldsAndARefusalLieWholeInsideTheSheet)
     for (qsizetype i = 0; i < fields.size(); ++i)
         EXPECT_EQ(fields[i]->text(), typed[i]);
     delete sheet;
+}
+
+TEST_P(EditorSheetsTest, LabelledTextFieldsStartOnOneLine)
+{
+    auto model = makeModel();
+    QWidget window;
+    window.resize(900, 900);
+    window.show();
+    std::unique_ptr<ui::SheetScaffold> sheet(GetParam().make(*model));
+    sheet->setParent(&window, sheet->windowFlags());
+    sheet->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    settle();
+    // Each text field that stands beside its row's label, with where it starts on the screen.
+    std::map<int, QStringList> starts;
+    for (QLineEdit* field : sheet->findChildren<QLineEdit*>()) {
+        auto* row = qobject_cast<ui::GroupedFormRow*>(field->parentWidget());
+        if (!field->isVisible() || !row || !row->findChild<QLabel*>(QStringLiteral("rowLabel")))
+            continue;
+        starts[field->mapToGlobal(QPoint(0, 0)).x()] << field->objectName();
+    }
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts.size(), 1u) << [&] {
+        std::string shown;
+        for (const auto& [x, names] : starts)
+            shown += std::to_string(x) + ": " + names.join(QStringLiteral(", ")).toStdString() + "; ";
+        return shown;
+    }();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, EditorSheetsTest, ::testing::ValuesIn(sheetCases),

@@ -82,7 +82,13 @@ bool RecurringView::showsEmptyState() const
 
 void RecurringView::showState()
 {
-    stack_->setCurrentIndex(rows_->rowCount() == 0 ? 0 : 1);
+    const bool empty = rows_->rowCount() == 0;
+    stack_->setCurrentIndex(empty ? 0 : 1);
+    // While the page is empty the placeholder's button is the one Tab stop that starts a new one: two
+    // stops of the same name would leave a reader unable to tell them apart.
+    if (empty && new_->hasFocus())
+        emptyNew_->setFocus();
+    new_->setFocusPolicy(empty ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 void RecurringView::act(int row, int kind)

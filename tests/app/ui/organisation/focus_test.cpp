@@ -1,15 +1,16 @@
 // Where the keyboard goes on the pages whose rows are widgets: Tab visits the controls and never stops
 // on a scroll area (which would show nothing), and a row button with the focus shows it.
 
+#include "app/ui/charts/charts_view.h"
+#include "app/ui/insights/alerts_view.h"
 #include "app/ui/organisation/account_row.h"
 #include "app/ui/organisation/accounts_view.h"
 #include "app/ui/organisation/action_list_view.h"
 #include "app/ui/organisation/budget_view.h"
+#include "app/ui/organisation/categories_view.h"
+#include "app/ui/organisation/recurring_view.h"
 #include "app/ui/organisation/rule_list_model.h"
 #include "app/ui/organisation/rules_view.h"
-#include "app/ui/organisation/categories_view.h"
-#include "app/ui/charts/charts_view.h"
-#include "app/ui/insights/alerts_view.h"
 #include "app/ui/people/shared_view.h"
 #include "app/ui/scenarios/scenarios_view.h"
 #include "app/ui/theme/theme_manager.h"
@@ -17,10 +18,11 @@
 #include "app/ui/work/work_view.h"
 #include "tests/app/ui/organisation/organisation_test_support.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
-#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPushButton>
 #include <functional>
@@ -141,6 +143,69 @@ TEST_F(FocusTest, EveryPagesTabStopsAreNamedControls)
             ASSERT_TRUE(reader) << what;
             EXPECT_FALSE(reader->text(QAccessible::Name).trimmed().isEmpty()) << what;
         }
+    }
+}
+
+// An empty list page offers its "new" action once to the keyboard: the placeholder's button, not a second
+// stop of the same name in the header; with a row in the list the header's button is the stop.
+TEST_F(FocusTest, AnEmptyListPageHasOneTabStopForItsNewAction)
+{
+    auto model = makeModel();
+    struct Page {
+        const char* name;
+        QString action;
+        std::function<QWidget*(QWidget&)> make;
+        std::function<void()> addRow;
+    };
+    const Page pages[] = {
+        {"recurring", QStringLiteral("Nuova ricorrenza"),
+            [&](QWidget& w) { return show<ui::RecurringView>(*model, w); },
+            [&] {
+                RecurringRule rule;
+                rule.id = Uuid::random();
+                rule.amount = dec("700");
+                rule.categoryID = "casa";
+                rule.accountID = "principale";
+                rule.frequency = RecurringRule::Frequency::monthly;
+                rule.startDate = calendar.date(2026, 5, 1, 12);
+                EXPECT_EQ(model->saveRecurring(rule), std::nullopt);
+            }},
+        {"rules", QStringLiteral("Nuova regola"), [&](QWidget& w) { return show<ui::RulesView>(*model, w); },
+            [&] {
+                EXPECT_EQ(model->saveRule(CategoryRule {Uuid::random(), "esselunga", "spesa"}), std::nullopt);
+            }},
+    };
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        QWidget window;
+        page.make(window);
+        // The widgets Tab can stop on that a reader names so.
+        const auto stopsNamed = [&](const QString& name) {
+            std::vector<QWidget*> named;
+            for (QWidget* stop : window.findChildren<QWidget*>())
+                if (stop->isVisible() && stop->isEnabled() && (stop->focusPolicy() & Qt::TabFocus)
+                    && QAccessible::queryAccessibleInterface(stop)->text(QAccessible::Name) == name)
+                    named.push_back(stop);
+            return named;
+        };
+        std::vector<QWidget*> named = stopsNamed(page.action);
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_TRUE(named[0]->objectName().startsWith(QStringLiteral("emptyNew")))
+            << named[0]->objectName().toStdString();
+        // Space on it opens the sheet.
+        QTest::keyClick(named[0], Qt::Key_Space);
+        settle();
+        QDialog* sheet = window.findChild<QDialog*>();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->isVisible());
+        sheet->reject();
+        settle();
+
+        page.addRow();
+        settle();
+        named = stopsNamed(page.action);
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_TRUE(named[0]->objectName().startsWith(QStringLiteral("new"))) << named[0]->objectName().toStdString();
     }
 }
 

@@ -130,9 +130,12 @@ void AdjustmentRow::addAmountPart(QHBoxLayout* row)
     // The field starts from the change's amount; from then on it holds what is typed.
     amount_->setText(fmt::plainAmountText(std::get<ScenarioAdjustment::MonthlyExpense>(adjustment_.change).amount));
     auto* note = new SecondaryLabel(appText("€ (con il meno, una spesa che togli)"), TextStyle::caption);
+    note->setObjectName(QStringLiteral("amountNote"));
+    // In a narrow window the note wraps rather than losing its end.
+    note->setWordWrap(true);
     row->addWidget(label, 0, Qt::AlignVCenter);
     row->addWidget(amount_, 0, Qt::AlignVCenter);
-    row->addWidget(note, 0, Qt::AlignVCenter);
+    row->addWidget(note, 1, Qt::AlignVCenter);
     connect(amount_, &QLineEdit::textChanged, this, [this](const QString& text) {
         // A text that reads as no amount (empty, letters, half a number) leaves the last one in force.
         if (const std::optional<Decimal> amount = parseSignedAmount(text.toStdString()))

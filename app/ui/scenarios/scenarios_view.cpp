@@ -4,10 +4,10 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/scenarios/adjustment_row.h"
 #include "app/ui/scenarios/percent_stepper.h"
-#include "app/ui/scenarios/popup_menu_button.h"
 #include "app/ui/scenarios/scenario_result_card.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/card_frame.h"
+#include "app/ui/widgets/menu_button.h"
 #include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
 
@@ -82,8 +82,9 @@ QWidget* ScenariosView::makeChangesCard()
     menu->addAction(appText("Spendere di più o di meno in una categoria"), this, &ScenariosView::addCategoryChange);
     menu->addAction(appText("Entrate diverse"), this, &ScenariosView::addIncomeChange);
     menu->addAction(appText("Una spesa mensile nuova"), this, &ScenariosView::addMonthlyExpense);
-    add_ = new PopupMenuButton(appText("Aggiungi una modifica"), menu);
+    add_ = new MenuButton(appText("Aggiungi una modifica"), menu);
     add_->setObjectName(QStringLiteral("addChangeButton"));
+    add_->setAccessibleName(add_->plainText());
     reset_ = new QPushButton(appText("Azzera"));
     reset_->setObjectName(QStringLiteral("resetButton"));
     reset_->setAccessibleName(reset_->text());

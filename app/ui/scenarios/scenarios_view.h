@@ -24,7 +24,7 @@ namespace orvanta::ui {
 
 class AdjustmentRow;
 class CardFrame;
-class PopupMenuButton;
+class MenuButton;
 class ScenarioResultCard;
 class SecondaryLabel;
 
@@ -41,7 +41,7 @@ public:
     void addIncomeChange();
     void addMonthlyExpense();
 
-    PopupMenuButton* addButton() const { return add_; }
+    MenuButton* addButton() const { return add_; }
     QPushButton* resetButton() const { return reset_; }
     ScenarioResultCard* resultCard() const { return result_; }
     SecondaryLabel* notEnoughData() const { return notEnoughData_; }
@@ -64,7 +64,7 @@ private:
     LedgerViewModel& model_;
     CardFrame* changes_ = nullptr;
     QVBoxLayout* rowList_ = nullptr;
-    PopupMenuButton* add_ = nullptr;
+    MenuButton* add_ = nullptr;
     QPushButton* reset_ = nullptr;
     ScenarioResultCard* result_ = nullptr;
     SecondaryLabel* notEnoughData_ = nullptr;

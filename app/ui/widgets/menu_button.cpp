@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPolygonF>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -20,6 +21,7 @@ namespace orvanta::ui {
 namespace {
 
 constexpr int arrowBox = 10;
+// Between the label and the arrow, what the style leaves between a tool button's icon and its text.
 constexpr int arrowGap = 4;
 constexpr qreal focusRadius = 4;
 
@@ -187,6 +189,8 @@ void MenuButton::popUpMenu(bool chooseFirst)
     if (!shown || !isEnabled() || shown->isVisible())
         return;
     setDown(true);
+    // A press on the button while the menu is up only closes it; it must not open it again.
+    shown->setNoReplayFor(this);
     shown->popup(mapToGlobal(QPoint(0, height())));
     if (!chooseFirst)
         return;
@@ -202,15 +206,40 @@ int MenuButton::arrowSpace() const
     return arrowGap + arrowBox;
 }
 
+// How wide the label's icon and text are drawn, the text as given.
+int MenuButton::contentWidth(const QString& text) const
+{
+    const int iconWidth = icon().isNull() ? 0 : iconSize().width();
+    switch (toolButtonStyle()) {
+    case Qt::ToolButtonIconOnly:
+        return iconWidth;
+    case Qt::ToolButtonTextBesideIcon:
+        // The style puts 4 pixels between the icon and the text.
+        return (iconWidth ? iconWidth + 4 : 0) + fontMetrics().horizontalAdvance(withoutMnemonics(text));
+    default:
+        return fontMetrics().horizontalAdvance(withoutMnemonics(text));
+    }
+}
+
+// The padding the style gives a tool button each side of its label.
+int MenuButton::sidePadding() const
+{
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    return std::max(0, (QToolButton::sizeHint().width() - 2 * frame - contentWidth(text())) / 2);
+}
+
 QRect MenuButton::labelRect() const
 {
     QStyleOptionToolButton option;
     initStyleOption(&option);
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
     const QRect inner = rect().adjusted(frame, frame, -frame, -frame);
-    // The label at its own width with the arrow right after it, the pair centred in a wider button.
-    const int natural = QToolButton::sizeHint().width() - 2 * frame;
-    const int width = std::max(0, std::min(natural, inner.width() - arrowSpace()));
+    // The label at its own width with the arrow right after it, the pair centred in a wider button and
+    // the style's padding outside the pair.
+    const int padding = sidePadding();
+    const int width = std::max(0, std::min(contentWidth(text()), inner.width() - 2 * padding - arrowSpace()));
     const int left = inner.left() + std::max(0, (inner.width() - width - arrowSpace()) / 2);
     return QRect(left, inner.top(), width, inner.height());
 }
@@ -219,14 +248,12 @@ QString MenuButton::shownText() const
 {
     if (toolButtonStyle() == Qt::ToolButtonIconOnly)
         return text();
-    // As the style lays a tool button's label out: a space each side, the icon and a gap before it.
-    int room = labelRect().width() - 2 * fontMetrics().horizontalAdvance(QLatin1Char(' '));
-    if (toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !icon().isNull())
-        room -= iconSize().width() + 4;
     const QString whole = text();
-    if (fontMetrics().horizontalAdvance(withoutMnemonics(whole)) <= room)
+    const int room = labelRect().width();
+    if (contentWidth(whole) <= room)
         return whole;
-    return fontMetrics().elidedText(whole, Qt::ElideRight, std::max(room, 0), Qt::TextShowMnemonic);
+    const int iconRoom = contentWidth(QString());
+    return fontMetrics().elidedText(whole, Qt::ElideRight, std::max(room - iconRoom, 0), Qt::TextShowMnemonic);
 }
 
 QSize MenuButton::sizeHint() const
@@ -268,7 +295,7 @@ void MenuButton::paintEvent(QPaintEvent*)
 
     // The style's arrow is a translucent ink; this one is the label's own colour, so it reads as well.
     const QRect room = labelRect();
-    const QRectF box(room.right() + arrowGap, room.center().y() - arrowBox / 2.0 + 1, arrowBox, arrowBox);
+    const QRectF box(room.left() + room.width() + arrowGap, room.center().y() - arrowBox / 2.0 + 1, arrowBox, arrowBox);
     const QRectF triangle(box.left() + 1, box.center().y() - 2.5, box.width() - 2, 5);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -301,6 +328,31 @@ void MenuButton::keyPressEvent(QKeyEvent* event)
         return;
     }
     QToolButton::keyPressEvent(event);
+}
+
+void MenuButton::mousePressEvent(QMouseEvent* event)
+{
+    // QToolButton would run the menu's own loop inside the press; the menu pops up and the press returns.
+    // A press while it is up closes it.
+    if (event->button() == Qt::LeftButton && menu() && rect().contains(event->position().toPoint())) {
+        if (menu()->isVisible())
+            menu()->hide();
+        else
+            popUpMenu(false);
+        event->accept();
+        return;
+    }
+    QToolButton::mousePressEvent(event);
+}
+
+void MenuButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The press did all a click does; the button stays down while its menu is up.
+    if (event->button() == Qt::LeftButton && menu()) {
+        event->accept();
+        return;
+    }
+    QToolButton::mouseReleaseEvent(event);
 }
 
 void MenuButton::keyReleaseEvent(QKeyEvent* event)

@@ -1,15 +1,17 @@
 #pragma once
 // A button that opens a menu: its label (icon and/or text, as a QToolButton shows them) with the menu
-// arrow drawn beside it, never over or under it, in every theme and tool-button style.
+// arrow drawn beside it, never over or under it, in every theme and tool-button style; the arrow stands
+// as far after the label as an icon stands before its text, and the button's padding lies outside the
+// pair.
 //
 //     auto* filter = new MenuButton;                  // or MenuButton(text, menu)
 //     filter->setMenu(menu);                          // the button owns it
 //     filter->setPlainText(categoryName);             // a name from the book: "&" stays an ampersand
 //     filter->setCaption(appText("Categoria"));       // optional: screen readers hear "Categoria: <text>"
 //
-// - Mouse: a press opens the menu. Keyboard: Space, Return, Enter, Alt+Down and F4 open it with its
-//   first entry chosen, so the arrows and Return work at once; Escape closes it. The focus shows as the
-//   shared focus ring.
+// - Mouse: a press pops the menu up and returns (it runs no loop of its own); a press while it is up
+//   closes it. Keyboard: Space, Return, Enter, Alt+Down and F4 open it with its first entry chosen, so
+//   the arrows and Return work at once; Escape closes it. The focus shows as the shared focus ring.
 // - Screen readers: a menu button (the "has popup" and "expanded" states follow the menu) named by its
 //   text, so the name always carries the current value ("Tutte le categorie", "Le mie finanze"); with a
 //   caption, "caption: text". Its one child is the menu, so the menu and its entries are in the tree even
@@ -53,12 +55,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     int arrowSpace() const;
+    int contentWidth(const QString& text) const;
+    int sidePadding() const;
     QRect labelRect() const;
     // The text as it fits the label's room: elided when the button is narrower than its text.
     QString shownText() const;

@@ -4,20 +4,23 @@
 
 #include "app/ui/scenarios/adjustment_row.h"
 #include "app/ui/scenarios/percent_stepper.h"
-#include "app/ui/scenarios/popup_menu_button.h"
 #include "app/ui/scenarios/saving_tile.h"
 #include "app/ui/scenarios/scenario_result_card.h"
+#include "app/ui/widgets/menu_button.h"
 #include "app/ui/widgets/plain_text.h"
 #include "tests/app/ui/scenarios/scenarios_test_support.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace orvanta;
@@ -31,7 +34,7 @@ using Change = ScenarioAdjustment::Change;
 // Chooses an item of "Aggiungi una modifica" as the user does: 0 category, 1 income, 2 monthly expense.
 void chooseAddItem(ui::ScenariosView& page, int item)
 {
-    QMenu* menu = page.addButton()->popupMenu();
+    QMenu* menu = page.addButton()->menu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 3);
     menu->actions()[item]->trigger();
@@ -53,16 +56,29 @@ TEST_F(ScenariosViewTest, EachMenuItemAddsItsChangeWithItsStartingValue)
     const QStringList items {QStringLiteral("Spendere di più o di meno in una categoria"),
         QStringLiteral("Entrate diverse"), QStringLiteral("Una spesa mensile nuova")};
     QStringList shownItems;
-    for (QAction* action : page->addButton()->popupMenu()->actions())
+    for (QAction* action : page->addButton()->menu()->actions())
         shownItems.push_back(action->text());
     EXPECT_EQ(shownItems, items);
     EXPECT_FALSE(page->resetButton()->isVisible());
     EXPECT_TRUE(page->resultCard()->isVisible());
 
-    // The button opens its menu without waiting in it; choosing an item closes it again.
+    // One button face with the arrow beside its label, not Qt's split button with its corner arrow; it
+    // opens its menu without waiting in it, and choosing an item closes it again.
+    EXPECT_EQ(page->addButton()->popupMode(), QToolButton::InstantPopup);
+    const int loops = QThread::currentThread()->loopLevel();
+    bool waitedInMenu = false;
+    QTimer::singleShot(0, page.get(), [&] {
+        waitedInMenu = QThread::currentThread()->loopLevel() > loops;
+        if (waitedInMenu)
+            page->addButton()->menu()->hide();
+    });
     QTest::mouseClick(page->addButton(), Qt::LeftButton);
-    QMenu* menu = page->addButton()->popupMenu();
+    QMenu* menu = page->addButton()->menu();
     EXPECT_TRUE(menu->isVisible());
+    settle();
+    EXPECT_FALSE(waitedInMenu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(page->addButton()->accessibleName(), QStringLiteral("Aggiungi una modifica"));
     menu->actions()[0]->trigger();
     EXPECT_FALSE(menu->isVisible());
     settle();
@@ -282,6 +298,27 @@ TEST_F(ScenariosViewTest, TypingInOneRowSurvivesEditsOfAnotherAndComingBackShows
     EXPECT_EQ(again->rows()[0]->amountField()->text(), QStringLiteral("-80"));
     EXPECT_EQ(again->rows()[1]->stepper()->text(), QStringLiteral("+15%"));
     EXPECT_TRUE(again->resetButton()->isVisible());
+}
+
+TEST_F(ScenariosViewTest, InANarrowWindowTheAmountsNoteIsShownWhole)
+{
+    auto model = modelWith(steadyBook());
+    auto page = makePage(*model, 600);
+    chooseAddItem(*page, 2);
+    settle();
+    QLabel* note = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("€ (con il meno, una spesa che togli)"))
+            note = label;
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->isVisible());
+    // Either on one line at its full width, or wrapped with the height its lines need.
+    EXPECT_TRUE(note->width() >= note->sizeHint().width()
+        || (note->wordWrap() && note->height() >= note->heightForWidth(note->width())))
+        << note->width() << " of " << note->sizeHint().width();
+    const std::vector<ui::AdjustmentRow*> rows = page->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_LE(note->mapTo(rows[0], QPoint(note->width(), 0)).x(), rows[0]->removeButton()->x());
 }
 
 TEST_F(ScenariosViewTest, TabGoesDownTheRowsAndThenToTheButtons)

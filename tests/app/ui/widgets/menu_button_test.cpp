@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -93,28 +95,71 @@ TEST(MenuButton, TheArrowSitsBesideTheLabelInEveryThemeAndStyle)
             MenuButton button(QStringLiteral("Tutte le categorie"), menu);
             button.setToolButtonStyle(style);
             button.setIcon(icons::symbolIcon(QStringLiteral("tag")));
-            button.resize(button.sizeHint());
-            const QImage image = button.grab().toImage();
-            const auto runs = inkRuns(inkColumns(image));
-            ASSERT_GE(runs.size(), 2u);
-            // The last run is the arrow: narrow, apart from the label by a clear gap, inside the button.
-            const auto arrow = runs.back();
-            const auto label = runs[runs.size() - 2];
-            EXPECT_LE(arrow.second - arrow.first + 1, 10);
-            EXPECT_GE(arrow.first - label.second, 3);
-            EXPECT_LT(arrow.second, image.width() - 2);
-            // Nothing of the arrow hangs under the text: its ink is within the text's middle band.
-            int top = image.height();
-            int bottom = -1;
-            const QColor face = image.pixelColor(3, image.height() / 2);
-            for (int x = arrow.first; x <= arrow.second; ++x)
-                for (int y = 0; y < image.height(); ++y)
-                    if (contrastRatio(flattened(image.pixelColor(x, y), face), face) >= 2.0) {
-                        top = std::min(top, y);
-                        bottom = std::max(bottom, y);
-                    }
-            EXPECT_LE(std::abs((top + bottom) / 2 - image.height() / 2), 3);
+            // At its own width and in a wider cell of a layout.
+            for (const int extra : {0, 60}) {
+                SCOPED_TRACE(extra);
+                button.resize(button.sizeHint() + QSize(extra, 0));
+                const QImage image = button.grab().toImage();
+                const auto runs = inkRuns(inkColumns(image));
+                ASSERT_GE(runs.size(), 2u);
+                // The last run is the arrow: narrow, apart from the label by the spacing a button leaves
+                // between its icon and its text, inside the button with as much room after it as before
+                // the label.
+                const auto arrow = runs.back();
+                const auto label = runs[runs.size() - 2];
+                EXPECT_LE(arrow.second - arrow.first + 1, 10);
+                EXPECT_GE(arrow.first - label.second, 3);
+                EXPECT_LE(arrow.first - label.second, 7);
+                EXPECT_LT(arrow.second, image.width() - 2);
+                EXPECT_LE(std::abs((image.width() - 1 - arrow.second) - runs.front().first), 3);
+                // Nothing of the arrow hangs under the text: its ink is within the text's middle band.
+                int top = image.height();
+                int bottom = -1;
+                const QColor face = image.pixelColor(3, image.height() / 2);
+                for (int x = arrow.first; x <= arrow.second; ++x)
+                    for (int y = 0; y < image.height(); ++y)
+                        if (contrastRatio(flattened(image.pixelColor(x, y), face), face) >= 2.0) {
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+                EXPECT_LE(std::abs((top + bottom) / 2 - image.height() / 2), 3);
+            }
         }
+}
+
+TEST(MenuButton, APressPopsTheMenuUpAndReturnsAndAnotherPressOnlyClosesIt)
+{
+    Filter f;
+    f.show();
+    // QToolButton's own press would run the menu's loop inside the click: note it, and end it.
+    const int loops = QThread::currentThread()->loopLevel();
+    bool waitedInMenu = false;
+    QTimer::singleShot(0, f.button, [&] {
+        waitedInMenu = QThread::currentThread()->loopLevel() > loops;
+        if (waitedInMenu)
+            f.menu->hide();
+    });
+    QTest::mouseClick(f.button, Qt::LeftButton);
+    EXPECT_TRUE(f.menu->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(waitedInMenu);
+    EXPECT_TRUE(f.menu->isVisible());
+    EXPECT_TRUE(f.button->isDown());
+    EXPECT_EQ(f.menu->activeAction(), nullptr);
+    // A click on an entry runs it and closes the menu.
+    QSignalSpy chosen(f.first, &QAction::triggered);
+    QTest::mouseClick(f.menu, Qt::LeftButton, {}, f.menu->actionGeometry(f.first).center());
+    EXPECT_EQ(chosen.count(), 1);
+    EXPECT_FALSE(f.menu->isVisible());
+    EXPECT_FALSE(f.button->isDown());
+
+    // With the menu up, a press on the button closes it and does not open it again.
+    QTest::mouseClick(f.button, Qt::LeftButton);
+    ASSERT_TRUE(f.menu->isVisible());
+    QTest::mouseClick(f.button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.menu->isVisible());
+    EXPECT_FALSE(f.button->isDown());
 }
 
 TEST(MenuButton, KeysOpenTheMenuWithItsFirstEntryChosen)

@@ -17,20 +17,17 @@
 namespace orvanta::ui {
 
 TransactionEditor::TransactionEditor(LedgerViewModel& model, TransactionDraft draft, QWidget* parent)
-    : QDialog(parent)
+    : SheetScaffold(draft.isNew() ? appText("Nuovo movimento") : appText("Modifica movimento"),
+        draft.isNew() ? appText("Aggiungi") : appText("Salva"), parent, sheetWidth)
     , model_(model)
     , draft_(std::move(draft))
 {
     setObjectName(QStringLiteral("transactionEditor"));
-    setWindowTitle(draft_.isNew() ? appText("Nuovo movimento") : appText("Modifica movimento"));
     setAcceptDrops(true);
-    setFixedWidth(sheetWidth);
     buildForm();
     prefillRate();
     refresh();
     connect(&model_, &LedgerViewModel::draftChanged, this, &TransactionEditor::closeIfDraftGone);
-    // Rows that appear or grow later (a wrapped note, a new row) fit the sheet again.
-    form_->widget()->installEventFilter(this);
     // Accounts, people and categories may change under the sheet (a category made in the popup).
     connect(&model_, &LedgerViewModel::ledgerChanged, this, &TransactionEditor::refresh);
 }
@@ -154,7 +151,7 @@ void TransactionEditor::reject()
         model_.setDraft(std::nullopt);
         return; // closeIfDraftGone has closed the sheet
     }
-    QDialog::reject();
+    SheetScaffold::reject();
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -280,39 +277,21 @@ void TransactionEditor::createCategory()
     popup_->close();
 }
 
-bool TransactionEditor::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::LayoutRequest && form_ && watched == form_->widget() && !fitQueued_) {
-        fitQueued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                fitQueued_ = false;
-                fitHeight();
-            },
-            Qt::QueuedConnection);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TransactionEditor::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
-    fitHeight();
+    SheetScaffold::showEvent(event);
     // The sheet opens at its top, ready for the amount.
     if (amountField_->isEnabled())
         amountField_->setFocus(Qt::OtherFocusReason);
-    form_->verticalScrollBar()->setValue(0);
+    form()->verticalScrollBar()->setValue(0);
 }
 
 void TransactionEditor::changeEvent(QEvent* event)
 {
-    QDialog::changeEvent(event);
-    // The grid's tint and the custom palette's colours follow the theme.
-    if (event->type() == QEvent::PaletteChange && deleteButton_) {
+    SheetScaffold::changeEvent(event);
+    // The grid's tint follows the theme.
+    if (event->type() == QEvent::PaletteChange && categoryGrid_)
         refreshCategories();
-        showDestructive();
-    }
 }
 
 } // namespace orvanta::ui

@@ -1,10 +1,10 @@
 #pragma once
-// The movement editor: a window-modal sheet, 500 points wide and as tall as its content, on its own copy
-// of the model's draft. Nothing reaches the book until the confirm button hands that copy to
-// LedgerViewModel::saveDraft; "Annulla" (Escape) clears the model's draft, which closes the sheet, and
-// so does a successful save or "Elimina". The sheet closes whenever the model's draft stops being its
-// own, and asks for a save only while the model's draft still has its id, so a second Return while it
-// closes adds nothing.
+// The movement editor: a sheet on the shared scaffold (grouped form, one refusal row, the button box),
+// 500 points wide and as tall as its content, on its own copy of the model's draft. Nothing reaches the
+// book until the confirm button hands that copy to LedgerViewModel::saveDraft; "Annulla" (Escape)
+// clears the model's draft, which closes the sheet, and so does a successful save or "Elimina". The
+// sheet closes whenever the model's draft stops being its own, and asks for a save only while the
+// model's draft still has its id, so a second Return while it closes adds nothing.
 //
 // Every edit goes through change(): the edit, then the rules that follow from it, in the order the
 // user's eye expects them (a new kind picks its first category, a source account equal to the
@@ -13,10 +13,10 @@
 // shows the result.
 
 #include "app/model/ledger_view_model.h"
+#include "app/ui/widgets/sheet_scaffold.h"
 #include "core/recurring_rule.h"
 #include "core/transaction_draft.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -49,7 +49,7 @@ class SecondaryLabel;
 class SegmentedControl;
 class SplitSection;
 
-class TransactionEditor : public QDialog {
+class TransactionEditor : public SheetScaffold {
     Q_OBJECT
 public:
     using Mode = TransactionEditorMode;
@@ -117,7 +117,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Building the form (transaction_editor_form.cpp).
@@ -127,14 +126,13 @@ private:
     QWidget* buildRateRow();
     QWidget* buildOriginNote();
     void buildButtons();
+    void showAmountRefusal();
     // Shows the draft and the view state in every control, and fits the sheet's height.
     void refresh();
     void refreshKind();
     void refreshCurrency();
     void refreshTransferAccounts();
     void refreshCategories();
-    void fitHeight();
-    void showDestructive();
 
     // The change road: the edit, the rules that follow from it, then refresh().
     void change(const std::function<void(TransactionDraft&)>& edit, bool rateChanged = false);
@@ -157,9 +155,7 @@ private:
     std::optional<QString> attachmentError_;
     bool isDropTargeted_ = false;
     FilePanel filePanel_;
-    bool fitQueued_ = false;
 
-    GroupedForm* form_ = nullptr;
     SegmentedControl* kind_ = nullptr;
     GroupedFormRow* currencyRow_ = nullptr;
     CurrencyPicker* currency_ = nullptr;
@@ -173,7 +169,6 @@ private:
     SecondaryLabel* rateNoteLabel_ = nullptr;
     GroupedFormRow* amountRow_ = nullptr;
     QLineEdit* amountField_ = nullptr;
-    GroupedFormRow* hintRow_ = nullptr;
     QDateEdit* dateField_ = nullptr;
     GroupedFormRow* fromRow_ = nullptr;
     AccountPicker* fromPicker_ = nullptr;
@@ -194,8 +189,6 @@ private:
     SplitSection* split_ = nullptr;
     AttachmentsSection* attachments_ = nullptr;
     QPushButton* deleteButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
-    QPushButton* confirmButton_ = nullptr;
     QPointer<NewCategoryPopup> popup_;
     QPointer<QDialog> preview_;
 };

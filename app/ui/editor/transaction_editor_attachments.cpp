@@ -135,7 +135,7 @@ void TransactionEditor::dragMoveEvent(QDragMoveEvent* event)
 void TransactionEditor::dragLeaveEvent(QDragLeaveEvent* event)
 {
     setDropTargeted(false);
-    QDialog::dragLeaveEvent(event);
+    SheetScaffold::dragLeaveEvent(event);
 }
 
 void TransactionEditor::dropEvent(QDropEvent* event)

@@ -9,10 +9,9 @@
 #include "app/ui/editor/transaction_editor.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/movements/account_picker.h"
-#include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
-#include "app/ui/widgets/destructive_button.h"
+#include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
@@ -23,12 +22,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,33 +76,26 @@ QString dayFormat()
 
 void TransactionEditor::buildForm()
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    form_ = new GroupedForm(this);
-    form_->setObjectName(QStringLiteral("editorForm"));
-    layout->addWidget(form_, 1);
     buildMainSection();
 
-    splitSection_ = form_->addSection(appText("Dividi con"),
+    splitSection_ = addSection(appText("Dividi con"),
         appText("In parti uguali tra te e le persone scelte. Quello che ti devono lo trovi in Condivise."));
     splitSection_->setObjectName(QStringLiteral("splitSection"));
     split_ = new SplitSection;
     splitSection_->addRow(split_);
     connect(split_, &SplitSection::shareToggled, this, &TransactionEditor::toggleShare);
 
-    attachments_ = new AttachmentsSection(model_, form_->addSection(appText("Allegati")));
+    attachments_ = new AttachmentsSection(model_, addSection(appText("Allegati")));
     connect(attachments_, &AttachmentsSection::addRequested, this, &TransactionEditor::openFilePanel);
     connect(attachments_, &AttachmentsSection::previewRequested, this, &TransactionEditor::previewAttachment);
     connect(attachments_, &AttachmentsSection::removeRequested, this, &TransactionEditor::removeAttachment);
 
     buildButtons();
-    layout->addWidget(findChild<QWidget*>(QStringLiteral("editorButtons"), Qt::FindDirectChildrenOnly));
 }
 
 void TransactionEditor::buildMainSection()
 {
-    GroupedFormSection* main = form_->addSection();
+    GroupedFormSection* main = addSection();
     main->setObjectName(QStringLiteral("mainSection"));
 
     kind_ = new SegmentedControl({{QStringLiteral("expense"), appText("Uscita")},
@@ -143,11 +133,8 @@ void TransactionEditor::buildMainSection()
     amountRow_ = main->addRow(appText("Importo (€)"), amountField_);
     connect(amountField_, &QLineEdit::textChanged, this,
         [this](const QString& text) { change([&](TransactionDraft& d) { d.amountText = text.toStdString(); }); });
-    auto* hint
-        = new SecondaryLabel(appText("Scrivi un importo maggiore di zero, per esempio 12,50."), TextStyle::caption);
-    hint->setObjectName(QStringLiteral("amountHint"));
-    hint->setWordWrap(true);
-    hintRow_ = main->addRow(hint);
+    // What is wrong with the amount shows right under it, as every sheet shows a refusal.
+    placeRefusalIn(main);
 
     dateField_ = new QDateEdit;
     dateField_->setObjectName(QStringLiteral("dateField"));
@@ -289,34 +276,21 @@ QWidget* TransactionEditor::buildOriginNote()
 
 void TransactionEditor::buildButtons()
 {
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("editorButtons"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(GroupedForm::margin, 10, GroupedForm::margin, 14);
-    deleteButton_ = new QPushButton(appText("Elimina"), bar);
-    deleteButton_->setObjectName(QStringLiteral("deleteButton"));
-    deleteButton_->setAutoDefault(false);
-    deleteButton_->setVisible(!draft_.isNew());
-    showDestructive();
+    connect(this, &SheetScaffold::confirmRequested, this, &TransactionEditor::submit);
+    if (draft_.isNew())
+        return;
+    deleteButton_ = addDestructiveButton(appText("Elimina"));
     connect(deleteButton_, &QPushButton::clicked, this, &TransactionEditor::deleteDraftMovement);
-    row->addWidget(deleteButton_);
-    row->addStretch(1);
-    cancelButton_ = new QPushButton(appText("Annulla"), bar);
-    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton_->setAutoDefault(false);
-    connect(cancelButton_, &QPushButton::clicked, this, &TransactionEditor::reject);
-    row->addWidget(cancelButton_);
-    confirmButton_ = new QPushButton(draft_.isNew() ? appText("Aggiungi") : appText("Salva"), bar);
-    confirmButton_->setObjectName(QStringLiteral("confirmButton"));
-    confirmButton_->setDefault(true);
-    connect(confirmButton_, &QPushButton::clicked, this, &TransactionEditor::submit);
-    row->addWidget(confirmButton_);
 }
 
-void TransactionEditor::showDestructive()
+// Told once as the amount stops reading, not again at each key while it stays wrong.
+void TransactionEditor::showAmountRefusal()
 {
-    // "Elimina" reads in red, as destructive actions do, on its face in every theme.
-    markDestructive(deleteButton_);
+    const QString wanted = !draft_.amountText.empty() && !isAmountValid()
+        ? appText("Scrivi un importo maggiore di zero, per esempio 12,50.")
+        : QString();
+    if (refusal() != wanted)
+        setRefusal(wanted);
 }
 
 // -------------------------------------------------------------------------------------------------
@@ -333,7 +307,7 @@ void TransactionEditor::refresh()
     setRowLabel(amountRow_, amountField_, foreign ? appText("Importo in euro") : appText("Importo (€)"));
     amountField_->setEnabled(!foreign);
     showText(amountField_, q(draft_.amountText));
-    hintRow_->setVisible(!draft_.amountText.empty() && !isAmountValid());
+    showAmountRefusal();
 
     const DateComponents day = model_.calendar().components(draft_.date);
     if (dateField_->date() != QDate(day.year, day.month, day.day)) {
@@ -367,7 +341,7 @@ void TransactionEditor::refresh()
         split_->showShares(book.people, draft_.shares, draft_.parsedAmount());
     attachments_->showAttachments(draft_.attachments, attachmentError_);
 
-    confirmButton_->setEnabled(isAmountValid());
+    confirmButton()->setEnabled(isAmountValid());
     fitHeight();
 }
 
@@ -431,26 +405,6 @@ void TransactionEditor::refreshCategories()
     const CategoryTile* chosen = categoryGrid_->tile(q(draft_.categoryID));
     categoryGrid_->setAccessibleName(
         chosen ? appText("Categoria") + QStringLiteral(", ") + chosen->name() : appText("Categoria"));
-}
-
-void TransactionEditor::fitHeight()
-{
-    if (!form_ || !layout())
-        return;
-    QWidget* content = form_->widget();
-    if (content && content->layout()) {
-        content->layout()->invalidate();
-        content->layout()->activate();
-    }
-    const QWidget* bar = findChild<QWidget*>(QStringLiteral("editorButtons"), Qt::FindDirectChildrenOnly);
-    const int formHeight = content && content->layout() ? content->layout()->totalHeightForWidth(sheetWidth)
-                                                        : form_->heightForWidth(sheetWidth);
-    int wanted = formHeight + (bar ? bar->sizeHint().height() : 0);
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        wanted = std::min(wanted, static_cast<int>(screen->availableGeometry().height() * 0.9));
-    if (height() != wanted)
-        resize(sheetWidth, wanted);
 }
 
 } // namespace orvanta::ui

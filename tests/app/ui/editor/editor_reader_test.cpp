@@ -129,7 +129,7 @@ TEST_F(EditorReaderTest, LongNamesAreCutInsideTheSheetAndReadWhole)
     auto model = makeModel();
     model->newTransaction(TransactionEditorMode::expense);
     auto editor = openEditor(*model);
-    auto* form = child<ui::GroupedForm>(*editor, "editorForm");
+    auto* form = child<ui::GroupedForm>(*editor, "sheetForm");
     const auto fitsTheSheet = [&] {
         settle();
         return editor->width() == ui::TransactionEditor::sheetWidth

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -219,9 +220,18 @@ TEST_P(AmountTest, TheHintAndTheConfirmButtonFollowTheAmount)
     EXPECT_EQ(editor->draft().amountText, c.text);
     EXPECT_EQ(editor->isAmountValid(), c.valid);
     EXPECT_EQ(child<QPushButton>(*editor, "confirmButton")->isEnabled(), c.valid);
-    EXPECT_EQ(shown(child(*editor, "amountHint")), c.hint);
-    EXPECT_EQ(child<QLabel>(*editor, "amountHint")->text(),
-        QStringLiteral("Scrivi un importo maggiore di zero, per esempio 12,50."));
+    // What is wrong shows as every sheet's refusal: plain, in its readable colour, right under the amount.
+    EXPECT_EQ(editor->refusal(),
+        c.hint ? QStringLiteral("Scrivi un importo maggiore di zero, per esempio 12,50.") : QString());
+    auto* refusal = child<QLabel>(*editor, "refusalLabel");
+    EXPECT_EQ(shown(refusal), c.hint);
+    EXPECT_EQ(refusal->textFormat(), Qt::PlainText);
+    EXPECT_EQ(refusal->palette().color(QPalette::WindowText), editor->refusalColor());
+    if (c.hint) {
+        const int at = refusal->mapTo(editor.get(), QPoint(0, 0)).y();
+        EXPECT_GT(at, child(*editor, "amountField")->mapTo(editor.get(), QPoint(0, 0)).y());
+        EXPECT_LT(at, child(*editor, "dateField")->mapTo(editor.get(), QPoint(0, 0)).y());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Amounts, AmountTest,
@@ -299,7 +309,11 @@ TEST_F(TransactionEditorTest, AStoredRecurringMovementShowsItsOriginAndIsDeleted
     EXPECT_EQ(child<QLineEdit>(*editor, "amountField")->text(), QStringLiteral("750,00"));
     EXPECT_TRUE(child<ui::CategoryGrid>(*editor, "categoryGrid")->tile(QStringLiteral("casa"))->isChecked());
 
-    QTest::mouseClick(child<QPushButton>(*editor, "deleteButton"), Qt::LeftButton);
+    // "Elimina" stands where the desktop's button box puts a destructive action.
+    auto* remove = child<QPushButton>(*editor, "destructiveButton");
+    EXPECT_EQ(remove->text(), QStringLiteral("Elimina"));
+    EXPECT_EQ(editor->buttonBox()->buttonRole(remove), QDialogButtonBox::DestructiveRole);
+    QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_FALSE(model->draft());
     EXPECT_FALSE(editor->isVisible());
     writesSinceLastLook(*model);

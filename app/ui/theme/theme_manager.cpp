@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QToolTip>
 #include <QWidget>
+#include <optional>
 
 namespace orvanta::ui {
 
@@ -252,8 +253,17 @@ QColor secondaryTextColor(const ThemePalette& palette, Appearance appearance)
     const QColor card = palette.cardBackground.resolve(appearance);
     const QColor ink = palette.isCustom ? withAlpha(palette.primaryText.resolve(appearance), 0.62)
                                         : namedColor(NamedColor::secondaryLabel, appearance);
+    // Painting asks for it once per cell, and finding a readable shade takes a search: the last answer
+    // is kept for the same three colours.
+    struct Answer {
+        QColor ink, card, window, text;
+    };
+    static thread_local std::optional<Answer> last;
+    if (last && last->ink == ink && last->card == card && last->window == window)
+        return last->text;
     // Opaque, and readable on the cards and on the window alike (4.5:1).
-    return readableOnAll(over(ink, card), {card, window});
+    last = Answer {ink, card, window, readableOnAll(over(ink, card), {card, window})};
+    return last->text;
 }
 
 QColor secondaryTextColor()

@@ -12,7 +12,7 @@ from gi.repository import GLib
 
 from e2e_support import (
     application, check, descendants, find, find_button, focus, main, press, showing, shown,
-    type_into, wait_for)
+    shown_dialog, type_into, wait_for)
 
 
 def book(now):
@@ -129,7 +129,8 @@ def scenario(session):
     press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Versa o ritira per «Vacanza»…"))
     amount = watch.wait("Importo (€)")
     amount.queryEditableText().setTextContents("12,50")
-    press(find_button(amount.parent, "Versa"))
+    form = shown_dialog(app, "Versa o ritira\u2026")
+    press(find_button(form, "Versa"))
     saved = saved_when(session, lambda b: b["savingsGoals"][0].get("contributions"), "the deposit on disk")
     deposit = saved["savingsGoals"][0]["contributions"][0]
     check(deposit["amount"] == "12.5", "the deposit's amount: %r" % deposit)

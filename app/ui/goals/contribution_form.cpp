@@ -2,29 +2,26 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
-#include "app/ui/theme/card_background.h"
+#include "app/ui/organisation/editor_parts.h"
+#include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/day_field.h"
-#include "app/ui/widgets/plain_text.h"
-#include "app/ui/widgets/prominent_button.h"
+#include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/segmented_control.h"
 #include "core/amount_parser.h"
 #include "core/core_error.h"
 #include "core/savings_goals.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace orvanta::ui {
 
 ContributionForm::ContributionForm(LedgerViewModel& model, const Uuid& goalID, QWidget* parent)
-    : QWidget(parent, Qt::Popup)
+    : SheetScaffold(appText("Versa o ritira…"), appText("Versa"), parent, formWidth)
     , model_(model)
     , goalID_(goalID)
     , kind_(new SegmentedControl(
@@ -32,63 +29,42 @@ ContributionForm::ContributionForm(LedgerViewModel& model, const Uuid& goalID, Q
     , amount_(new QLineEdit)
     , date_(new DayField(model.calendar()))
     , note_(new QLineEdit)
-    , errorLabel_(new SecondaryLabel({}, TextStyle::caption))
-    , cancel_(new QPushButton(appText("Annulla")))
-    , confirm_(new ProminentButton(appText("Versa")))
 {
+    // A popover of its card rather than a sheet of the window: a click outside closes it.
+    setWindowFlags(Qt::Popup);
+    setWindowModality(Qt::NonModal);
     setObjectName(QStringLiteral("contributionForm"));
     setAccessibleName(appText("Versa o ritira…"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedWidth(formWidth);
+    // Room for the popup's border, which nothing else draws on the window colour around it.
+    layout()->setContentsMargins(1, 1, 1, 1);
 
     kind_->setObjectName(QStringLiteral("contributionKind"));
     kind_->setAccessibleName(appText("Versamento o ritiro"));
     kind_->setCurrentIndex(0);
     connect(kind_, &SegmentedControl::currentIndexChanged, this,
-        [this] { confirm_->setText(isWithdrawal() ? appText("Ritira") : appText("Versa")); });
+        [this] { setConfirmText(isWithdrawal() ? appText("Ritira") : appText("Versa")); });
     amount_->setObjectName(QStringLiteral("amountField"));
-    amount_->setAccessibleName(appText("Importo (€)"));
     amount_->setPlaceholderText(appText("0,00"));
     date_->setObjectName(QStringLiteral("dateField"));
-    date_->setAccessibleName(appText("Data"));
     date_->setDay(model.now());
+    // Across the row like the fields around it: at its own size hint a date without a limit on its range
+    // is measured on other months' names and cuts a wider one ("15 mar 2026").
+    date_->setSizePolicy(QSizePolicy::Expanding, date_->sizePolicy().verticalPolicy());
     note_->setObjectName(QStringLiteral("noteField"));
-    note_->setAccessibleName(appText("Nota"));
     note_->setPlaceholderText(appText("Facoltativa"));
-    errorLabel_->setObjectName(QStringLiteral("errorLabel"));
-    errorLabel_->setWordWrap(true);
-    errorLabel_->hide();
-    cancel_->setObjectName(QStringLiteral("cancelButton"));
-    cancel_->setAutoDefault(false);
-    confirm_->setObjectName(QStringLiteral("confirmButton"));
-    connect(cancel_, &QPushButton::clicked, this, &QWidget::close);
-    connect(confirm_, &QPushButton::clicked, this, &ContributionForm::submit);
 
-    auto* fields = new QFormLayout;
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setHorizontalSpacing(10);
-    fields->setVerticalSpacing(10);
-    fields->addRow(appText("Importo (€)"), amount_);
-    fields->addRow(appText("Data"), date_);
-    fields->addRow(appText("Nota"), note_);
+    GroupedFormSection* main = addSection();
+    main->addRow(kind_);
+    main->addRow(appText("Importo (€)"), amount_);
+    main->addRow(appText("Data"), date_);
+    main->addRow(appText("Nota"), note_);
+    placeRefusalIn(main);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel_);
-    buttons->addWidget(confirm_);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
-    column->addWidget(kind_);
-    column->addLayout(fields);
-    column->addWidget(errorLabel_);
-    column->addLayout(buttons);
+    connect(this, &SheetScaffold::confirmRequested, this, &ContributionForm::submit);
     setTabOrder(kind_, amount_);
     setTabOrder(amount_, date_);
     setTabOrder(date_, note_);
-    setTabOrder(note_, cancel_);
-    setTabOrder(cancel_, confirm_);
 }
 
 bool ContributionForm::isWithdrawal() const
@@ -98,7 +74,7 @@ bool ContributionForm::isWithdrawal() const
 
 void ContributionForm::popUp(QWidget* anchor)
 {
-    adjustSize();
+    fitHeight();
     QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
     if (const QScreen* screen = anchor->screen()) {
         const QRect room = screen->availableGeometry();
@@ -127,42 +103,27 @@ void ContributionForm::submit()
             error_ = QString::fromStdString(refusal.what());
         }
         if (!error_) {
+            clearRefusal();
             model_.setLedger(std::move(copy));
             model_.save();
-            close();
+            accept();
             return;
         }
     }
-    errorLabel_->setText(*error_);
-    errorLabel_->show();
-    adjustSize();
+    setRefusal(error_);
 }
 
-void ContributionForm::keyPressEvent(QKeyEvent* event)
+QLabel* ContributionForm::errorLabel() const
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (cancel_->hasFocus())
-            close();
-        else
-            submit();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    return refusalLabelOf(this);
 }
 
-void ContributionForm::closeEvent(QCloseEvent* event)
+void ContributionForm::paintEvent(QPaintEvent* event)
 {
-    QWidget::closeEvent(event);
-    Q_EMIT done();
-}
-
-void ContributionForm::paintEvent(QPaintEvent*)
-{
+    SheetScaffold::paintEvent(event);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    paintCardBackground(painter, QRectF(rect()), 6);
+    painter.setPen(themePalette().separator.color());
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace orvanta::ui

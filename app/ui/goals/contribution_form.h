@@ -1,19 +1,19 @@
 #pragma once
 // The small form that records one deposit into a goal or one withdrawal from it, shown as a popup
-// under the card's "Versa o ritira…" button. The amount is typed without a sign; the picker says which
-// way it goes. Return or the confirm button submits: an amount that is not above zero, or a refusal of
-// the core, stays in the form with its message and every typed value; otherwise the contribution is
-// added to a copy of the book, the copy stored in the model and saved, and the form closes. Each opening
-// is a new form; Escape, "Annulla" and a click outside close it with nothing stored.
+// under the card's "Versa o ritira…" button, on the sheets' own frame (rows, refusal and buttons as every
+// editing sheet lays them out). The amount is typed without a sign; the picker says which way it goes.
+// Return or the confirm button submits: an amount that is not above zero, or a refusal of the core, stays
+// in the form with its message and every typed value; otherwise the contribution is added to a copy of
+// the book, the copy stored in the model and saved, and the form closes. Each opening is a new form;
+// Escape, "Annulla" and a click outside close it with nothing stored; every closing ends in finished().
 
+#include "app/ui/widgets/sheet_scaffold.h"
 #include "core/uuid.h"
 
-#include <QWidget>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace orvanta {
 class LedgerViewModel;
@@ -24,7 +24,7 @@ namespace orvanta::ui {
 class DayField;
 class SegmentedControl;
 
-class ContributionForm : public QWidget {
+class ContributionForm : public SheetScaffold {
     Q_OBJECT
 public:
     static constexpr int formWidth = 300;
@@ -40,17 +40,10 @@ public:
     QLineEdit* amountField() const { return amount_; }
     DayField* dateField() const { return date_; }
     QLineEdit* noteField() const { return note_; }
-    QLabel* errorLabel() const { return errorLabel_; }
-    QPushButton* confirmButton() const { return confirm_; }
-    QPushButton* cancelButton() const { return cancel_; }
-
-Q_SIGNALS:
-    // Closed, by a submission or any other way.
-    void done();
+    // The refusal shown under the fields (empty and hidden while there is none).
+    QLabel* errorLabel() const;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -63,9 +56,6 @@ private:
     QLineEdit* amount_;
     DayField* date_;
     QLineEdit* note_;
-    QLabel* errorLabel_;
-    QPushButton* cancel_;
-    QPushButton* confirm_;
 };
 
 } // namespace orvanta::ui

@@ -122,7 +122,13 @@ void GoalsView::refreshNow()
         }
         order_ = std::move(ids);
     }
-    stack_->setCurrentWidget(order_.empty() ? static_cast<QWidget*>(empty_) : scroll_);
+    const bool empty = order_.empty();
+    stack_->setCurrentWidget(empty ? static_cast<QWidget*>(empty_) : scroll_);
+    // While the page is empty the empty state's button is the one Tab stop that starts a goal: two stops
+    // of the same name would leave a reader unable to tell them apart. The page's own stays in view.
+    if (empty && new_->hasFocus())
+        emptyAction_->setFocus(Qt::OtherFocusReason);
+    new_->setFocusPolicy(empty ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 GoalCard* GoalsView::card(const Uuid& goalID) const

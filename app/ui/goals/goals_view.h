@@ -1,6 +1,7 @@
 #pragma once
 // The "Obiettivi" page: one card per savings goal in the book's order, or, without goals, the empty
-// state with its "Nuovo obiettivo" button; the page's own "Nuovo obiettivo" button is always there.
+// state with its "Nuovo obiettivo" button; the page's own "Nuovo obiettivo" button is always there (a Tab
+// stop only while the empty state's is not).
 // Both open the goal editor on a new goal; a card's "Modifica" opens it on that goal. Cards are kept per
 // goal id and updated in place when the book changes, once per turn of the event loop.
 

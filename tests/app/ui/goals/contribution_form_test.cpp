@@ -8,6 +8,7 @@
 #include "tests/app/ui/goals/goals_test_support.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +90,9 @@ TEST_P(ContributionFormTest, AmountsAreStoredOrRefusedWithTheFormOpen)
         ASSERT_TRUE(card->contributionForm());
         EXPECT_EQ(form->errorLabel()->text(), QString::fromUtf8(c.message));
         EXPECT_TRUE(form->errorLabel()->isVisible());
+        // Shown as every sheet shows a refusal.
+        EXPECT_EQ(form->refusal(), QString::fromUtf8(c.message));
+        EXPECT_EQ(form->errorLabel()->palette().color(QPalette::WindowText), form->refusalColor());
         EXPECT_EQ(form->amountField()->text(), QString::fromUtf8(c.typed));
         EXPECT_EQ(form->noteField()->text(), QStringLiteral("  regalo "));
         EXPECT_EQ(model->ledgerRevision(), revision);
@@ -138,6 +142,33 @@ TEST_F(ContributionFormTest, EachOpeningStartsFreshAndThePickerNamesTheConfirmat
     ASSERT_EQ(contributions.size(), 2u);
     EXPECT_EQ(contributions.back().amount, Decimal(-30));
     EXPECT_EQ(contributions.back().date, day(2026, 3, 2));
+}
+
+TEST_F(ContributionFormTest, EveryFieldAndButtonIsShownWholeInsideThePopup)
+{
+    const SavingsGoal g = saved100();
+    writeGoals({g});
+    auto model = makeModel();
+    QWidget window;
+    ui::GoalCard* card = show(*model, window)->card(g.id);
+    ui::ContributionForm* form = open(card);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->width(), ui::ContributionForm::formWidth);
+    EXPECT_TRUE(form->amountField()->hasFocus());
+
+    // The day of the clock, a month whose name is wider than most.
+    const auto* day = form->dateField()->findChild<QLineEdit*>();
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->text(), QStringLiteral("15 mar 2026"));
+    EXPECT_GE(day->width(), QFontMetrics(day->font()).horizontalAdvance(day->text()) + 4);
+
+    const QRect inside = form->rect();
+    for (QWidget* control : std::initializer_list<QWidget*> {form->kindControl(), form->amountField(),
+             form->dateField(), form->noteField(), form->cancelButton(), form->confirmButton()}) {
+        const QRect area(control->mapTo(form, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(control->isVisible()) << control->objectName().toStdString();
+        EXPECT_TRUE(inside.contains(area)) << control->objectName().toStdString();
+    }
 }
 
 TEST_F(ContributionFormTest, AGoalDeletedMeanwhileIsReported)

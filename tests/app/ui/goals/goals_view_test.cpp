@@ -16,6 +16,7 @@
 #include "app/ui/widgets/symbol_view.h"
 #include "core/savings_goals.h"
 #include "tests/app/ui/goals/goals_test_support.h"
+#include "tests/app/ui/search/screen_checks.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -57,6 +58,54 @@ TEST_F(GoalsViewTest, WithoutGoalsBothButtonsOpenTheEditorOnANewGoal)
         EXPECT_FALSE(page->editor());
     }
     EXPECT_TRUE(model->ledger().savingsGoals.empty());
+}
+
+// The names of the Tab stops of the window, once round from the first one, as a reader hears them.
+QStringList tabStopNames(QWidget& window, std::vector<QWidget*>* stops = nullptr)
+{
+    QStringList names;
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QWidget* const first = QApplication::focusWidget();
+    for (QWidget* at = first; at && names.size() < 100;) {
+        names << test::accessibleOf(at)->text(QAccessible::Name);
+        if (stops)
+            stops->push_back(at);
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (at == first)
+            break;
+    }
+    return names;
+}
+
+TEST_F(GoalsViewTest, OneTabStopStartsANewGoalWhetherThePageIsEmptyOrNot)
+{
+    auto model = makeModel();
+    QWidget window;
+    ui::GoalsView* page = show(*model, window);
+    const QString start = QStringLiteral("Nuovo obiettivo");
+
+    std::vector<QWidget*> stops;
+    EXPECT_EQ(tabStopNames(window, &stops).count(start), 1);
+    EXPECT_EQ(stops, std::vector<QWidget*> {page->emptyStateButton()});
+    // The page's own button stays in view and clickable.
+    EXPECT_TRUE(page->newGoalButton()->isVisible());
+
+    const SavingsGoal only = goal("Vacanza", "900", std::nullopt);
+    EXPECT_FALSE(model->saveGoal(only));
+    settle();
+    stops.clear();
+    EXPECT_EQ(tabStopNames(window, &stops).count(start), 1);
+    ASSERT_FALSE(stops.empty());
+    EXPECT_EQ(stops.front(), page->newGoalButton());
+
+    // The last goal going while the page's button has the focus: the focus moves to the empty state's.
+    page->newGoalButton()->setFocus(Qt::TabFocusReason);
+    model->deleteGoal(only.id);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), page->emptyStateButton());
+    EXPECT_EQ(tabStopNames(window).count(start), 1);
 }
 
 struct StatusCase {

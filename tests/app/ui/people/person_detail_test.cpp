@@ -8,6 +8,7 @@
 #include "app/ui/people/shared_history_model.h"
 #include "app/ui/people/shared_history_view.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/elided_label.h"
 #include "core/shared_balances.h"
 #include "tests/app/ui/people/people_test_support.h"
 
@@ -17,6 +18,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <QScrollArea>
 
 using namespace orvanta;
 using namespace orvanta::testing_support;
@@ -68,6 +71,35 @@ TEST_F(PersonDetailTest, WithoutHistoryTheBalanceIsEvenAndThereIsNothingToSettle
     EXPECT_EQ(detail->kindPicker()->currentText(), QStringLiteral("Mi ha restituito"));
     EXPECT_EQ(detail->dateField()->date(), QDate(2026, 3, 15));
     EXPECT_EQ(detail->errorText(), QString());
+}
+
+TEST_F(PersonDetailTest, ALongNameGivesWayAndTheFormsButtonsStayInView)
+{
+    const std::string longName = "Anna Maria Francesca Beatrice de' Medici della Rovere & figli";
+    ASSERT_GE(longName.size(), 60u);
+    anna.name = longName;
+    ui::PersonDetail* detail = showPerson([&](LedgerData& book) {
+        book.sharedEntries.push_back(entry(anna, SharedEntry::Kind::theyPaidForMe, "20", calendar.date(2026, 3, 1, 12)));
+    });
+    ASSERT_TRUE(detail);
+    // The page beside the sidebar in the smallest window, and a wide one.
+    for (const int width : {600, 1000}) {
+        SCOPED_TRACE(width);
+        page->resize(width, 800);
+        settle();
+        const QWidget* viewport = detail->findChild<QScrollArea*>()->viewport();
+        for (const QWidget* control : std::initializer_list<const QWidget*> {detail->recordButton(),
+                 detail->settleButton(), detail->balanceText(), detail->amountField(), detail->noteField()}) {
+            const QRect area(control->mapTo(viewport, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(control->isVisibleTo(detail)) << control->objectName().toStdString();
+            EXPECT_GE(area.left(), 0) << control->objectName().toStdString();
+            EXPECT_LE(area.right(), viewport->width() - 1) << control->objectName().toStdString();
+        }
+        EXPECT_EQ(detail->nameLabel()->text(), QString::fromStdString(longName));
+        EXPECT_TRUE(detail->nameLabel()->accessibleName().startsWith(QString::fromStdString(longName)));
+        if (width == 600)
+            EXPECT_TRUE(detail->nameLabel()->isElided());
+    }
 }
 
 TEST_F(PersonDetailTest, SettleAllThenRecordBringsEitherSignToEven)

@@ -8,7 +8,9 @@
 #include "tests/app/ui/wealth/wealth_test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -109,6 +111,39 @@ TEST_F(LoanRowTest, WithoutInterestEveryInstalmentRepaysPrincipalOnly)
     }
     EXPECT_EQ(plan.index(0, ui::LoanPlanModel::number).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(plan.index(2, ui::LoanPlanModel::date).data().toString(), QStringLiteral("mar 2026"));
+}
+
+TEST_F(LoanRowTest, ThePlansLastColumnIsWholeBesideTheScrollBarAtEveryWidth)
+{
+    LedgerData book;
+    // A long plan of large amounts: the widest columns, and a vertical scroll bar.
+    book.loans.push_back(yearLoan("1800000", "3.25", 360));
+    auto model = modelWith(book);
+    auto page = makePage(*model);
+    ui::LoanRow* row = page->loanRows().at(0);
+    QTest::mouseClick(row->planToggle(), Qt::LeftButton);
+    QTableView* table = row->planView();
+    ASSERT_TRUE(table);
+    const int last = ui::LoanPlanModel::remaining;
+    for (const int width : {1000, 700, 520}) {
+        SCOPED_TRACE(width);
+        page->resize(width, 900);
+        settle();
+        ASSERT_TRUE(table->verticalScrollBar()->isVisible());
+        // Where the card holds every column, nothing scrolls sideways; where it does not, the end is
+        // reached by scrolling.
+        if (width == 1000)
+            EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+        QHeaderView* header = table->horizontalHeader();
+        const int end = header->sectionViewportPosition(last) + header->sectionSize(last);
+        // The column ends inside the viewport, so the scroll bar beside it covers none of it.
+        EXPECT_LE(end, table->viewport()->width());
+        EXPECT_LE(table->viewport()->mapTo(page.get(), QPoint(table->viewport()->width(), 0)).x(),
+            table->verticalScrollBar()->mapTo(page.get(), QPoint(0, 0)).x());
+        // And the table keeps to its card.
+        EXPECT_LE(table->mapTo(row, QPoint(table->width(), 0)).x(), row->width());
+    }
 }
 
 TEST_F(LoanRowTest, DeletingRemovesTheLoanAndItsRuleButKeepsThePostedInstalments)

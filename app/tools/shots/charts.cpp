@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -46,6 +47,16 @@ protected:
         fitContent();
     }
 
+    // Rendered at another width than the shot's own (a narrow variant): as tall as the content there.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->size().width() != width_ && event->size().width() > 100) {
+            width_ = event->size().width();
+            fitContent();
+        }
+    }
+
 private:
     void fitContent()
     {
@@ -61,10 +72,10 @@ private:
 };
 
 tools::Shot page(const char* name, int width, ui::CategoryChartStyle style,
-    std::function<void(ui::ChartsView&, LedgerViewModel&)> setup = {})
+    std::function<void(ui::ChartsView&, LedgerViewModel&)> setup = {}, unsigned variants = 0)
 {
     return {QLatin1String(name), width,
-        [width, style, setup](ShotContext& c) { return new PageHost(c, width, style, setup); }, false};
+        [width, style, setup](ShotContext& c) { return new PageHost(c, width, style, setup); }, false, variants};
 }
 
 void hoverMonth(ui::ChartsView& view, LedgerViewModel& model)
@@ -91,7 +102,7 @@ void unfoldTable(ui::ChartsView& view, LedgerViewModel&)
 
 const tools::ShotArea charts(QStringLiteral("charts"),
     {
-        page("page", 1000, ui::CategoryChartStyle::both),
+        page("page", 1000, ui::CategoryChartStyle::both, {}, tools::pageVariants),
         page("page_narrow", 600, ui::CategoryChartStyle::both),
         page("bars", 900, ui::CategoryChartStyle::bars),
         page("pie", 900, ui::CategoryChartStyle::pie),

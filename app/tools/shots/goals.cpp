@@ -20,14 +20,16 @@ using orvanta::tools::ShotContext;
 
 namespace {
 
-// A model without stores over a copy of the sample book; it goes with the widget it is handed to.
+// A model without stores over a copy of the sample book; it goes with the widget it is handed to. The
+// long-name book keeps its own goals, named at length.
 LedgerViewModel* ownModel(ShotContext& context)
 {
     const Instant now = context.model.now();
     auto* model = new LedgerViewModel(
         std::nullopt, std::nullopt, std::nullopt, context.settings, context.model.calendar(), [now] { return now; });
     Ledger book = context.model.ledger();
-    book.savingsGoals.clear();
+    if (!context.longNames)
+        book.savingsGoals.clear();
     model->setLedger(std::move(book));
     return model;
 }
@@ -142,7 +144,7 @@ QWidget* editorWithMessage(ShotContext& context)
 const tools::ShotArea goals(QStringLiteral("goals"),
     {
         {QStringLiteral("goals_empty"), 760, emptyPage},
-        {QStringLiteral("goals"), 760, goalsPage},
+        {QStringLiteral("goals"), 760, goalsPage, true, tools::pageVariants},
         {QStringLiteral("goals_long_names_narrow"), 560, longNames},
         {QStringLiteral("contribution_form"), 0, contributionForm},
         {QStringLiteral("goal_editor_message"), 0, editorWithMessage, false},

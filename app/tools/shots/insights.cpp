@@ -93,9 +93,9 @@ QWidget* alertsPage(ShotContext& context)
 
 const tools::ShotArea insights(QStringLiteral("insights"),
     {
-        {QStringLiteral("subscriptions"), 900, subscriptionsPage},
+        {QStringLiteral("subscriptions"), 900, subscriptionsPage, true, tools::pageVariants},
         {QStringLiteral("subscriptions_empty"), 900, subscriptionsEmpty},
-        {QStringLiteral("alerts"), 900, alertsPage},
+        {QStringLiteral("alerts"), 900, alertsPage, true, tools::pageVariants},
     });
 
 } // namespace

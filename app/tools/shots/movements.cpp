@@ -31,7 +31,9 @@ public:
         model_ = LedgerViewModel::makeDefault(std::nullopt,
             std::filesystem::path(folder_.path().toStdString()) / "Orvanta", context.settings, calendar,
             [now] { return now; });
-        if (sample)
+        if (sample && context.longNames)
+            model_->setLedger(context.model.ledger());
+        else if (sample)
             model_->startDemo();
         model_->stepMonth(monthStep);
         auto* layout = new QVBoxLayout(this);
@@ -59,7 +61,8 @@ QWidget* forecastBreakdown(ShotContext& context)
 
 const tools::ShotArea movements(QStringLiteral("movements"),
     {
-        {QStringLiteral("month"), pageWidth, [](ShotContext& c) { return new PageHost(c, true, 0, 860); }, false},
+        {QStringLiteral("month"), pageWidth, [](ShotContext& c) { return new PageHost(c, true, 0, 860); }, false,
+            tools::pageVariants},
         {QStringLiteral("empty_month"), pageWidth, [](ShotContext& c) { return new PageHost(c, true, 1, 620); }, false},
         {QStringLiteral("empty_book"), pageWidth, [](ShotContext& c) { return new PageHost(c, false, 0, 680); }, false},
         {QStringLiteral("forecast_breakdown"), 0, forecastBreakdown, false},

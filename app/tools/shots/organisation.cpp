@@ -119,10 +119,10 @@ QWidget* meters(ShotContext&)
 const tools::ShotArea organisation(QStringLiteral("organisation"),
     {
         {QStringLiteral("symbol_grid"), 420, symbolGrids},
-        {QStringLiteral("categories"), 760, categoriesPage},
+        {QStringLiteral("categories"), 760, categoriesPage, true, tools::pageVariants},
         {QStringLiteral("category_editor_new"), 0, newCategory, false},
         {QStringLiteral("category_editor_refused"), 0, refusedCategory, false},
-        {QStringLiteral("budgets"), 760, budgetsPage},
+        {QStringLiteral("budgets"), 760, budgetsPage, true, tools::pageVariants},
         {QStringLiteral("budget_meters"), 420, meters},
     });
 

@@ -193,13 +193,13 @@ QWidget* refusedRule(ShotContext& context)
 
 const tools::ShotArea organisationLists(QStringLiteral("organisation_lists"),
     {
-        {QStringLiteral("accounts"), 760, accountsPage},
+        {QStringLiteral("accounts"), 760, accountsPage, true, tools::pageVariants},
         {QStringLiteral("accounts_main_only"), 760, accountsMainOnly},
         {QStringLiteral("account_editor_refused"), 0, refusedAccount, false},
-        {QStringLiteral("recurring"), 760, recurringPage},
+        {QStringLiteral("recurring"), 760, recurringPage, true, tools::pageVariants},
         {QStringLiteral("recurring_empty"), 760, recurringEmpty},
         {QStringLiteral("recurring_editor_refused"), 0, refusedRecurring, false},
-        {QStringLiteral("rules"), 760, rulesPage},
+        {QStringLiteral("rules"), 760, rulesPage, true, tools::pageVariants},
         {QStringLiteral("rules_empty"), 760, rulesEmpty},
         {QStringLiteral("rule_editor_refused"), 0, refusedRule, false},
     });

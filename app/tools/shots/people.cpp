@@ -89,7 +89,7 @@ QWidget* entryRefused(ShotContext& context)
 
 const tools::ShotArea people(QStringLiteral("people"),
     {
-        {QStringLiteral("shared_person"), 1000, personSelected},
+        {QStringLiteral("shared_person"), 1000, personSelected, true, tools::pageVariants},
         {QStringLiteral("shared_name_refused"), 1000, nameRefused},
         {QStringLiteral("person_entry_refused"), 640, entryRefused},
     });

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -76,6 +77,22 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);
+        fitContent();
+    }
+
+    // Rendered at another width than the shot's own (a narrow variant): as tall as the content there.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->size().width() != width_ && event->size().width() > 100 && isVisible()) {
+            width_ = event->size().width();
+            fitContent();
+        }
+    }
+
+private:
+    void fitContent()
+    {
         QCoreApplication::sendPostedEvents();
         page_->refreshNow();
         auto* scroll = page_->findChild<QScrollArea*>();
@@ -86,7 +103,6 @@ protected:
         page_->setMinimumHeight(content->layout()->totalHeightForWidth(width_));
     }
 
-private:
     LedgerViewModel& model_;
     Ledger ledger_;
     std::vector<ScenarioAdjustment> adjustments_;
@@ -101,10 +117,10 @@ std::vector<ScenarioAdjustment::Change> oneOfEach()
 }
 
 tools::Shot page(const char* name, int width, bool withGoals, std::vector<ScenarioAdjustment::Change> changes,
-    std::function<void(ui::ScenariosView&)> setup = {})
+    std::function<void(ui::ScenariosView&)> setup = {}, unsigned variants = 0)
 {
     return {QLatin1String(name), width,
-        [=](ShotContext& c) { return new PageHost(c.model, width, withGoals, changes, setup); }};
+        [=](ShotContext& c) { return new PageHost(c.model, width, withGoals, changes, setup); }, true, variants};
 }
 
 // A model of its own over an empty book: no month to start from.
@@ -137,7 +153,7 @@ void typeLetters(ui::ScenariosView& view)
 const tools::ShotArea scenarios(QStringLiteral("scenarios"),
     {
         page("page_empty", 900, true, {}),
-        page("page_goals", 900, true, oneOfEach()),
+        page("page_goals", 900, true, oneOfEach(), {}, tools::pageVariants),
         page("page_goals_narrow", 600, true, oneOfEach()),
         page("page_no_goals", 900, false,
             {ScenarioAdjustment::Category {"ristoranti", 0.35}, ScenarioAdjustment::Income {-1.0},

@@ -121,7 +121,7 @@ QWidget* namingPrompt(ShotContext&)
 
 const tools::ShotArea search(QStringLiteral("search"),
     {
-        {QStringLiteral("search_plain"), 980, plainPage},
+        {QStringLiteral("search_plain"), 980, plainPage, true, tools::pageVariants},
         {QStringLiteral("search_saved"), 980, savedSearch},
         {QStringLiteral("search_no_results"), 980, noResults},
         {QStringLiteral("search_narrow"), 600, narrowPage},

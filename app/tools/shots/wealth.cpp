@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -91,6 +92,22 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QWidget::showEvent(event);
+        fitContent();
+    }
+
+    // Rendered at another width than the shot's own (a narrow variant): as tall as the content there.
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->size().width() != width_ && event->size().width() > 100 && isVisible()) {
+            width_ = event->size().width();
+            fitContent();
+        }
+    }
+
+private:
+    void fitContent()
+    {
         QCoreApplication::sendPostedEvents();
         page_->refreshNow();
         auto* scroll = page_->findChild<QScrollArea*>();
@@ -101,7 +118,6 @@ protected:
         page_->setMinimumHeight(content->layout()->totalHeightForWidth(width_));
     }
 
-private:
     WealthBook book_;
     int width_;
     ui::WealthView* page_;
@@ -162,7 +178,8 @@ QWidget* valuation(ShotContext& c)
 
 const tools::ShotArea wealth(QStringLiteral("wealth"),
     {
-        {QStringLiteral("page"), 900, [](ShotContext& c) { return new PageHost(c.model, 900, true); }},
+        {QStringLiteral("page"), 900, [](ShotContext& c) { return new PageHost(c.model, 900, true); }, true,
+            tools::pageVariants},
         {QStringLiteral("page_narrow"), 640, [](ShotContext& c) { return new PageHost(c.model, 640, true); }},
         {QStringLiteral("page_empty"), 900, [](ShotContext& c) { return new PageHost(c.model, 900, false); }},
         {QStringLiteral("loan_editor_preview"), 0, loanPreview, false},

@@ -6,6 +6,7 @@
 #include "app/model/ledger_view_model.h"
 #include "app/model/salary_notifier.h"
 #include "app/model/settings_store.h"
+#include "app/tools/long_name_book.h"
 #include "app/tools/shot_registry.h"
 #include "app/ui/work/unemployment_editor.h"
 #include "app/ui/work/work_view.h"
@@ -70,6 +71,9 @@ QWidget* reminderOnWithPeriods(ShotContext& context)
         {Uuid::random(), day(*model, 2025, 6, 28), day(*model, 2025, 7, 2), ""},
     };
     Ledger book = model->ledger();
+    if (context.longNames)
+        for (UnemploymentPeriod& period : periods)
+            period.note = tools::longText(period.note.empty() ? "Periodo senza lavoro" : period.note, 110);
     book.unemploymentPeriods = periods;
     model->setLedger(std::move(book));
     static NoNotifications none;
@@ -114,7 +118,7 @@ QWidget* editorWithMessage(ShotContext& context)
 const tools::ShotArea work(QStringLiteral("work"),
     {
         {QStringLiteral("work_reminder_off"), 760, reminderOff},
-        {QStringLiteral("work_reminder_on_periods"), 760, reminderOnWithPeriods},
+        {QStringLiteral("work_reminder_on_periods"), 760, reminderOnWithPeriods, true, tools::pageVariants},
         {QStringLiteral("work_long_notes_narrow"), 560, longNotesNarrow},
         {QStringLiteral("unemployment_editor_message"), 0, editorWithMessage, false},
     });

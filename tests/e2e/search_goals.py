@@ -12,7 +12,7 @@ from gi.repository import GLib
 
 from e2e_support import (
     application, check, descendants, find, find_button, focus, main, press, showing, shown,
-    shown_dialog, type_into, wait_for)
+    type_into, wait_for)
 
 
 def book(now):
@@ -129,7 +129,11 @@ def scenario(session):
     press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Versa o ritira per «Vacanza»…"))
     amount = watch.wait("Importo (€)")
     amount.queryEditableText().setTextContents("12,50")
-    form = shown_dialog(app, "Versa o ritira\u2026")
+    # The form is a popup of its card (a window, not a dialog): its buttons sit beside the fields' rows.
+    form = amount
+    while form is not None and form.name != "Versa o ritira\u2026":
+        form = form.parent
+    check(form is not None, "the contribution form holds its amount field")
     press(find_button(form, "Versa"))
     saved = saved_when(session, lambda b: b["savingsGoals"][0].get("contributions"), "the deposit on disk")
     deposit = saved["savingsGoals"][0]["contributions"][0]

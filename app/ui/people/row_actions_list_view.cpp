@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <vector>
 
@@ -205,6 +206,15 @@ RowActionsListView::RowActionsListView(QWidget* parent)
         return true;
     }();
     (void)installed;
+}
+
+void RowActionsListView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    // Rows span the viewport, and a list flowing top to bottom lays them out again only when its height
+    // changes: a narrowed list would keep the old width and draw its rows' amounts and buttons out of view.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
 }
 
 void RowActionsListView::setRowActions(ActionNames names, ActionRunner run)

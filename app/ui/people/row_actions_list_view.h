@@ -28,6 +28,9 @@ public:
     QStringList rowActions(const QModelIndex& index) const;
     void runRowAction(const QModelIndex& index, const QString& action);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     ActionNames names_;
     ActionRunner run_;

@@ -44,6 +44,26 @@ QRect SharedHistoryDelegate::buttonRect(const QRect& row)
         row.right() - sideMargin - buttonSide + 1, row.top() + (row.height() - buttonSide) / 2, buttonSide, buttonSide};
 }
 
+SharedHistoryDelegate::Columns SharedHistoryDelegate::columns(
+    const QRect& row, const QFont& font, bool deletable, const QString& effect)
+{
+    QRectF cell = QRectF(row).adjusted(sideMargin, 0, -sideMargin, 0);
+    if (deletable)
+        cell.setRight(buttonRect(row).left() - columnSpacing);
+    const QFont digits = withMonospacedDigits(calloutFont(font));
+    const qreal effectWidth
+        = std::clamp(QFontMetricsF(digits).horizontalAdvance(effect), 0.0, std::max(0.0, cell.width()));
+    Columns out;
+    out.effect = QRectF(cell.right() - effectWidth, cell.top(), effectWidth, cell.height());
+    cell.setRight(out.effect.left() - columnSpacing);
+    const qreal date = std::clamp<qreal>(cell.width(), 0, dateWidth);
+    out.date = QRectF(cell.left(), cell.top(), date, cell.height());
+    cell.setLeft(out.date.right() + columnSpacing);
+    if (cell.width() > 0)
+        out.description = cell;
+    return out;
+}
+
 QSize SharedHistoryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     return {option.rect.width(), rowHeight(option.font)};
@@ -74,7 +94,7 @@ void SharedHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QFont font = calloutFont(option.font);
     const QFont digits = withMonospacedDigits(font);
     const QFontMetricsF metrics(font);
-    QRectF cell = QRectF(option.rect).adjusted(sideMargin, 0, -sideMargin, 0);
+    const Columns cells = columns(option.rect, option.font, deletable, effect);
 
     if (deletable) {
         const QRect button = buttonRect(option.rect);
@@ -82,30 +102,24 @@ void SharedHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         if (pressed_.isValid() && pressed_ == index)
             tint.setAlphaF(0.5F);
         icons::paintSymbol(*painter, QRectF(button).adjusted(2, 2, -2, -2), QStringLiteral("minus.circle"), tint);
-        cell.setRight(button.left() - columnSpacing);
     }
 
     painter->setFont(digits);
     painter->setPen(text);
-    const QRectF date(cell.left(), cell.top(), dateWidth, cell.height());
-    painter->drawText(date, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter->drawText(cells.date, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetricsF(digits).elidedText(
-            index.data(SharedHistoryModel::dateTextRole).toString(), Qt::ElideRight, dateWidth));
-    cell.setLeft(date.right() + columnSpacing);
+            index.data(SharedHistoryModel::dateTextRole).toString(), Qt::ElideRight, cells.date.width()));
 
-    const qreal effectWidth = std::min(QFontMetricsF(digits).horizontalAdvance(effect), cell.width());
     painter->setPen(effectColor);
-    painter->drawText(QRectF(cell.right() - effectWidth, cell.top(), effectWidth, cell.height()),
-        Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, effect);
-    cell.setRight(cell.right() - effectWidth - columnSpacing);
+    painter->drawText(cells.effect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, effect);
 
-    if (cell.width() > 0) {
+    if (!cells.description.isEmpty()) {
         QString description = index.data(Qt::DisplayRole).toString();
         description.replace(QLatin1Char('\n'), QLatin1Char(' '));
         painter->setFont(font);
         painter->setPen(text);
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            metrics.elidedText(description, Qt::ElideRight, cell.width()));
+        painter->drawText(cells.description, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            metrics.elidedText(description, Qt::ElideRight, cells.description.width()));
     }
     painter->restore();
 }

@@ -7,6 +7,7 @@
 #include "app/ui/people/shared_history_delegate.h"
 #include "app/ui/people/shared_history_model.h"
 #include "app/ui/people/shared_history_view.h"
+#include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/elided_label.h"
 #include "core/shared_balances.h"
@@ -15,6 +16,7 @@
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -79,11 +81,12 @@ TEST_F(PersonDetailTest, ALongNameGivesWayAndTheFormsButtonsStayInView)
     ASSERT_GE(longName.size(), 60u);
     anna.name = longName;
     ui::PersonDetail* detail = showPerson([&](LedgerData& book) {
-        book.sharedEntries.push_back(entry(anna, SharedEntry::Kind::theyPaidForMe, "20", calendar.date(2026, 3, 1, 12)));
+        book.sharedEntries.push_back(
+            entry(anna, SharedEntry::Kind::theyPaidForMe, "1250", calendar.date(2026, 3, 1, 12), "Caparra"));
     });
     ASSERT_TRUE(detail);
-    // The page beside the sidebar in the smallest window, and a wide one.
-    for (const int width : {600, 1000}) {
+    // A wide page, then narrowed to what the smallest window leaves beside the sidebar.
+    for (const int width : {1000, 560}) {
         SCOPED_TRACE(width);
         page->resize(width, 800);
         settle();
@@ -97,8 +100,22 @@ TEST_F(PersonDetailTest, ALongNameGivesWayAndTheFormsButtonsStayInView)
         }
         EXPECT_EQ(detail->nameLabel()->text(), QString::fromStdString(longName));
         EXPECT_TRUE(detail->nameLabel()->accessibleName().startsWith(QString::fromStdString(longName)));
-        if (width == 600)
+        if (width == 560)
             EXPECT_TRUE(detail->nameLabel()->isElided());
+
+        // The entry's amount stays whole between the row's start and its button.
+        ui::SharedHistoryView* history = detail->findChild<ui::SharedHistoryView*>();
+        ASSERT_TRUE(history);
+        const QModelIndex row = history->model()->index(0, 0);
+        const QString effect = row.data(ui::SharedHistoryModel::effectTextRole).toString();
+        ASSERT_TRUE(effect.contains(QStringLiteral("1.250,00")));
+        const QRect rowArea = history->visualRect(row);
+        const auto cells = ui::SharedHistoryDelegate::columns(rowArea, history->font(), true, effect);
+        const QFont digits = ui::withMonospacedDigits(ui::textStyleFont(ui::TextStyle::callout, history->font()));
+        EXPECT_GE(cells.effect.width(), QFontMetricsF(digits).horizontalAdvance(effect));
+        EXPECT_LT(cells.effect.right(), ui::SharedHistoryDelegate::buttonRect(rowArea).left());
+        EXPECT_GE(cells.effect.left(), cells.date.right());
+        EXPECT_LE(rowArea.right(), history->viewport()->width());
     }
 }
 

@@ -2,6 +2,7 @@
 // a highlighted slice, the table unfolded, and the trend with months out of work shaded.
 
 #include "app/model/ledger_view_model.h"
+#include "app/tools/fitted_page_host.h"
 #include "app/tools/shot_registry.h"
 #include "app/ui/charts/category_breakdown.h"
 #include "app/ui/charts/category_donut.h"
@@ -9,9 +10,6 @@
 #include "app/ui/charts/trend_chart.h"
 #include "app/ui/charts/trend_plot_view.h"
 
-#include <QCoreApplication>
-#include <QLayout>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -20,13 +18,11 @@ using orvanta::tools::ShotContext;
 
 namespace {
 
-// The page at the shot's width, as tall as its content, so the whole page shows without scrolling. The
-// height is taken once the page is shown, when an unfolded table has its rows laid out.
-class PageHost : public QWidget {
+class PageHost : public tools::FittedPageHost {
 public:
     PageHost(ShotContext& context, int width, ui::CategoryChartStyle style,
         const std::function<void(ui::ChartsView&, LedgerViewModel&)>& setup)
-        : width_(width)
+        : FittedPageHost(width)
     {
         ui::storeCategoryChartStyle(context.model.defaults(), style);
         auto* layout = new QVBoxLayout(this);
@@ -40,34 +36,9 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        QCoreApplication::sendPostedEvents();
-        fitContent();
-    }
-
-    // Rendered at another width than the shot's own (a narrow variant): as tall as the content there.
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        if (event->size().width() != width_ && event->size().width() > 100) {
-            width_ = event->size().width();
-            fitContent();
-        }
-    }
+    QWidget* page() const override { return page_; }
 
 private:
-    void fitContent()
-    {
-        QWidget* content = page_->widget();
-        content->ensurePolished();
-        content->resize(width_, 10);
-        content->layout()->invalidate();
-        page_->setMinimumHeight(content->layout()->totalHeightForWidth(width_));
-    }
-
-    int width_;
     ui::ChartsView* page_;
 };
 

@@ -3,6 +3,7 @@
 // a complete month.
 
 #include "app/model/ledger_view_model.h"
+#include "app/tools/fitted_page_host.h"
 #include "app/tools/shot_registry.h"
 #include "app/ui/scenarios/adjustment_row.h"
 #include "app/ui/scenarios/scenarios_view.h"
@@ -35,16 +36,16 @@ SavingsGoal shotGoal(const LedgerViewModel& model, const char* name, const char*
     return goal;
 }
 
-// The page at the shot's width and as tall as its content. The tool's one model is shared by every
-// shot: what a shot changes in it (goals, the list of changes) is put back when the shot is gone.
-class PageHost : public QWidget {
+// The tool's one model is shared by every shot: what a shot changes in it (goals, the list of changes) is
+// put back when the shot is gone.
+class PageHost : public tools::FittedPageHost {
 public:
     PageHost(LedgerViewModel& model, int width, bool withGoals, std::vector<ScenarioAdjustment::Change> changes,
         const std::function<void(ui::ScenariosView&)>& setup = {})
-        : model_(model)
+        : FittedPageHost(width)
+        , model_(model)
         , ledger_(model.ledger())
         , adjustments_(model.scenarioAdjustments())
-        , width_(width)
     {
         if (withGoals) {
             Ledger book = model.ledger();
@@ -74,39 +75,17 @@ public:
     PageHost& operator=(const PageHost&) = delete;
 
 protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        fitContent();
-    }
-
-    // Rendered at another width than the shot's own (a narrow variant): as tall as the content there.
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        if (event->size().width() != width_ && event->size().width() > 100 && isVisible()) {
-            width_ = event->size().width();
-            fitContent();
-        }
-    }
-
-private:
-    void fitContent()
+    QWidget* page() const override { return page_; }
+    void refreshPage() override
     {
         QCoreApplication::sendPostedEvents();
         page_->refreshNow();
-        auto* scroll = page_->findChild<QScrollArea*>();
-        QWidget* content = scroll->widget();
-        content->ensurePolished();
-        content->resize(width_, 10);
-        content->layout()->invalidate();
-        page_->setMinimumHeight(content->layout()->totalHeightForWidth(width_));
     }
 
+private:
     LedgerViewModel& model_;
     Ledger ledger_;
     std::vector<ScenarioAdjustment> adjustments_;
-    int width_;
     ui::ScenariosView* page_;
 };
 

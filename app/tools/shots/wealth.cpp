@@ -3,6 +3,7 @@
 // editor.
 
 #include "app/model/ledger_view_model.h"
+#include "app/tools/fitted_page_host.h"
 #include "app/tools/shot_registry.h"
 #include "app/ui/wealth/asset_editor.h"
 #include "app/ui/wealth/loan_editor.h"
@@ -73,12 +74,11 @@ private:
     Ledger ledger_;
 };
 
-// The page at the shot's width and as tall as its content.
-class PageHost : public QWidget {
+class PageHost : public tools::FittedPageHost {
 public:
     PageHost(LedgerViewModel& model, int width, bool filled)
-        : book_(model, filled)
-        , width_(width)
+        : FittedPageHost(width)
+        , book_(model, filled)
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -89,37 +89,15 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        fitContent();
-    }
-
-    // Rendered at another width than the shot's own (a narrow variant): as tall as the content there.
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        if (event->size().width() != width_ && event->size().width() > 100 && isVisible()) {
-            width_ = event->size().width();
-            fitContent();
-        }
-    }
-
-private:
-    void fitContent()
+    QWidget* page() const override { return page_; }
+    void refreshPage() override
     {
         QCoreApplication::sendPostedEvents();
         page_->refreshNow();
-        auto* scroll = page_->findChild<QScrollArea*>();
-        QWidget* content = scroll->widget();
-        content->ensurePolished();
-        content->resize(width_, 10);
-        content->layout()->invalidate();
-        page_->setMinimumHeight(content->layout()->totalHeightForWidth(width_));
     }
 
+private:
     WealthBook book_;
-    int width_;
     ui::WealthView* page_;
 };
 

@@ -5,8 +5,8 @@
 #include "app/ui/movements/transaction_row_delegate.h"
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/selection_announcement.h"
 
-#include <QAccessible>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -114,24 +114,10 @@ void TransactionTableView::keyPressEvent(QKeyEvent* event)
 
 void TransactionTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    // QTreeView tells screen readers of the first cell selected and the first deselected by listing every
-    // cell of the change: 600,000 indexes for a whole month of 100,000 rows. The first cell of the first
-    // range is the same cell.
+    // The base's own announcement would list every cell of the change.
     QAbstractItemView::selectionChanged(selected, deselected);
-    if (!QAccessible::isActive())
-        return;
-    const auto announce = [this](const QItemSelection& ranges, QAccessible::Event kind) {
-        for (const QItemSelectionRange& range : ranges) {
-            if (!range.isValid() || range.isEmpty())
-                continue;
-            QAccessibleEvent event(this, kind);
-            event.setChild(accessibleChildOf(range.topLeft()));
-            QAccessible::updateAccessibility(&event);
-            return;
-        }
-    };
-    announce(selected, QAccessible::SelectionAdd);
-    announce(deselected, QAccessible::SelectionRemove);
+    announceSelectionChange(
+        this, selected, deselected, [this](const QModelIndex& index) { return accessibleChildOf(index); });
 }
 
 int TransactionTableView::accessibleChildOf(const QModelIndex& index) const

@@ -10,6 +10,7 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/format/screen_format.h"
 #include "app/ui/theme/text_styles.h"
+#include "app/ui/widgets/selection_announcement.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -293,24 +294,10 @@ void SearchResultsView::focusOutEvent(QFocusEvent* event)
 
 void SearchResultsView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    // QTableView tells screen readers of the first cell selected and the first deselected by listing
-    // every cell of the change: 400,000 indexes when 100,000 results are selected. The first cell of the
-    // first range is the same cell.
+    // The base's own announcement would list every cell of the change.
     QAbstractItemView::selectionChanged(selected, deselected);
-    if (!QAccessible::isActive())
-        return;
-    const auto announce = [this](const QItemSelection& ranges, QAccessible::Event kind) {
-        for (const QItemSelectionRange& range : ranges) {
-            if (!range.isValid() || range.isEmpty())
-                continue;
-            QAccessibleEvent event(this, kind);
-            event.setChild(accessibleChildOf(range.topLeft()));
-            QAccessible::updateAccessibility(&event);
-            return;
-        }
-    };
-    announce(selected, QAccessible::SelectionAdd);
-    announce(deselected, QAccessible::SelectionRemove);
+    announceSelectionChange(
+        this, selected, deselected, [this](const QModelIndex& index) { return accessibleChildOf(index); });
 }
 
 int SearchResultsView::accessibleChildOf(const QModelIndex& index) const

@@ -6,6 +6,7 @@
 #include "app/ui/widgets/plain_text.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QMenu>
 
 namespace orvanta::ui {

@@ -3,6 +3,7 @@
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/plain_text.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <algorithm>
 #include <QPainter>

@@ -89,7 +89,9 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static Fixture made;
+    // Never destroyed, like the application it paints in: at exit Qt's own statics can be gone
+    // before it, and a window destroyed then crashes.
+    static Fixture& made = *new Fixture;
     return made;
 }
 

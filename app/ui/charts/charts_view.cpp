@@ -12,7 +12,9 @@
 #include "app/ui/widgets/segmented_control.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -114,6 +116,10 @@ void ChartsView::readStyle()
 
 void ChartsView::scheduleRefresh()
 {
+    if (away_) {
+        stale_ = true;
+        return;
+    }
     if (pending_)
         return;
     pending_ = true;
@@ -123,6 +129,7 @@ void ChartsView::scheduleRefresh()
 void ChartsView::refreshNow()
 {
     pending_ = false;
+    stale_ = false;
     summary_->setFigures(
         model_.monthTotals(), model_.forecast(), model_.previousMonthTotals(), model_.previousMonthTitle());
     categoryCard_->setSubtitle(model_.monthTitle());
@@ -144,6 +151,25 @@ void ChartsView::changeEvent(QEvent* event)
         refreshTheme();
         scheduleRefresh();
     }
+}
+
+void ChartsView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    if (event->spontaneous() || !away_)
+        return;
+    // Back from another page: what changed meanwhile is shown before the first paint.
+    away_ = false;
+    if (stale_)
+        refreshNow();
+}
+
+void ChartsView::hideEvent(QHideEvent* event)
+{
+    QScrollArea::hideEvent(event);
+    // A minimised window hides nothing for good.
+    if (!event->spontaneous())
+        away_ = true;
 }
 
 } // namespace orvanta::ui

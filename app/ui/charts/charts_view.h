@@ -9,6 +9,8 @@
 
 #include <QScrollArea>
 
+class QHideEvent;
+class QShowEvent;
 class QTimer;
 
 namespace orvanta {
@@ -42,6 +44,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* makeContent();
@@ -59,6 +63,9 @@ private:
     ChartCard* trendCard_ = nullptr;
     QTimer* minute_;
     bool pending_ = false;
+    // Hidden while another page is shown: changes are caught up with when shown again.
+    bool away_ = false;
+    bool stale_ = false;
 };
 
 } // namespace orvanta::ui

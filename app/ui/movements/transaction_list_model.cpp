@@ -157,15 +157,27 @@ int TransactionListModel::rowOf(const Uuid& id) const
 
 void TransactionListModel::scheduleRefresh()
 {
+    if (paused_) {
+        stale_ = true;
+        return;
+    }
     if (pending_)
         return;
     pending_ = true;
     QMetaObject::invokeMethod(this, &TransactionListModel::refreshNow, Qt::QueuedConnection);
 }
 
+void TransactionListModel::setPaused(bool paused)
+{
+    paused_ = paused;
+    if (!paused && stale_)
+        refreshNow();
+}
+
 void TransactionListModel::refreshNow()
 {
     pending_ = false;
+    stale_ = false;
     const bool bookChanged = shownRevision_ != model_.ledgerRevision();
     shownRevision_ = model_.ledgerRevision();
     setRows(model_.monthTransactionsSnapshot());

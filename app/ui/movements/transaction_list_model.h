@@ -38,6 +38,9 @@ public:
 
     // Applies a pending change now instead of at the next turn (tests and benchmarks).
     void refreshNow();
+    // While paused (its page hidden, kept for the next visit) a change is only noted; resuming applies
+    // what was noted.
+    void setPaused(bool paused);
 
 Q_SIGNALS:
     // After the rows were brought up to date.
@@ -52,6 +55,8 @@ private:
 
     LedgerViewModel& model_;
     bool pending_ = false;
+    bool paused_ = false;
+    bool stale_ = false;
     std::int64_t shownRevision_ = -1;
 };
 

@@ -19,10 +19,12 @@
 #include "core/unemployment_period.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -118,6 +120,10 @@ bool TransactionsPage::showsAccountColumn() const
 
 void TransactionsPage::scheduleRefresh()
 {
+    if (away_) {
+        stale_ = true;
+        return;
+    }
     if (pending_)
         return;
     pending_ = true;
@@ -133,6 +139,7 @@ void TransactionsPage::refreshNow()
 void TransactionsPage::refreshBlocks()
 {
     pending_ = false;
+    stale_ = false;
     const Ledger& book = model_.ledger();
     const bool hasMovements = !book.transactions.empty();
     if (hasMovements)
@@ -226,6 +233,28 @@ void TransactionsPage::changeEvent(QEvent* event)
         refreshTheme();
         scheduleRefresh();
     }
+}
+
+void TransactionsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || !away_)
+        return;
+    // Back from another page: what changed meanwhile is shown before the first paint.
+    away_ = false;
+    rows_->setPaused(false);
+    if (stale_)
+        refreshBlocks();
+}
+
+void TransactionsPage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A minimised window hides nothing for good.
+    if (event->spontaneous())
+        return;
+    away_ = true;
+    rows_->setPaused(true);
 }
 
 } // namespace orvanta::ui

@@ -13,6 +13,8 @@
 #include <set>
 
 class QLabel;
+class QHideEvent;
+class QShowEvent;
 class QTimer;
 
 // moc cannot read the standard library headers this one pulls in; it needs only the name.
@@ -70,6 +72,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* makeCountRow();
@@ -94,6 +98,9 @@ private:
     QPointer<QMessageBox> confirmation_;
     std::set<Uuid> pendingDeletion_;
     bool pending_ = false;
+    // Hidden while another page is shown: changes are caught up with when shown again.
+    bool away_ = false;
+    bool stale_ = false;
 };
 
 } // namespace orvanta::ui

@@ -22,8 +22,9 @@ DetailColumn::DetailColumn(QWidget* parent)
 
 DetailColumn::~DetailColumn()
 {
-    // Out of the window, the kept page is nobody's child.
-    delete kept_;
+    // Out of the window, the kept pages are nobody's children.
+    for (const auto& [factory, page] : kept_)
+        delete page;
 }
 
 void DetailColumn::clear()
@@ -36,8 +37,9 @@ void DetailColumn::clear()
     banner_ = nullptr;
     delete page_;
     page_ = nullptr;
-    delete kept_;
-    kept_ = nullptr;
+    for (const auto& [factory, page] : kept_)
+        delete page;
+    kept_.clear();
     for (QPointer<QWidget>& retired : retired_)
         delete retired.data();
     retired_.clear();
@@ -95,17 +97,17 @@ void DetailColumn::showPage()
             page_->hide();
             layout_->removeWidget(page_);
             page_->setParent(nullptr);
-            delete kept_;
-            kept_ = page_;
-            keptKind_ = pageKind_;
+            kept_.emplace_back(pageFactory(pageKind_), page_);
         } else {
             // The old page goes first: nothing of its state is carried over.
             retire(page_);
         }
         page_ = nullptr;
-        if (kept_ && pageFactory(keptKind_) == pageFactory(kind)) {
-            page_ = kept_;
-            kept_ = nullptr;
+        const auto kept = std::find_if(
+            kept_.begin(), kept_.end(), [&](const auto& entry) { return entry.first == pageFactory(kind); });
+        if (kept != kept_.end()) {
+            page_ = kept->second;
+            kept_.erase(kept);
             page_->setParent(this);
         } else {
             page_ = makePage(kind, *model_, this);

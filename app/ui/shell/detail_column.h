@@ -1,11 +1,12 @@
 #pragma once
 // The trailing column of the main window: the sample-book banner while the sample book is shown, then
 // the selected page. Changing the page throws the previous page away; coming back makes it anew, except
-// for a page kept while away (search), which is hidden and shown again. Pages made by one screen (the
+// for the pages kept while away (movements, charts, search), which are hidden and shown again. Pages made by one screen (the
 // search page and every saved search) share it, and it follows the selection itself. Another book
 // rebuilds everything.
 
 #include "app/model/sidebar_item.h"
+#include "app/ui/shell/page_table.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -50,9 +51,8 @@ private:
     std::vector<QMetaObject::Connection> connections_;
     DemoBanner* banner_ = nullptr;
     QWidget* page_ = nullptr;
-    // A page kept, hidden and out of the window, while another is shown, and the page it was shown for.
-    QWidget* kept_ = nullptr;
-    SidebarItem::Page keptKind_ = SidebarItem::Page::transactions;
+    // Pages kept, hidden and out of the window, while another is shown: one per kind of screen.
+    std::vector<std::pair<PageFactory, QWidget*>> kept_;
     std::vector<QPointer<QWidget>> retired_;
     SidebarItem::Page pageKind_ = SidebarItem::Page::transactions;
 };

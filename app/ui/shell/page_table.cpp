@@ -39,8 +39,8 @@ struct PageEntry {
 
 // One line per page, in the order of SidebarItem::Page.
 constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
-    {Page::transactions, make<TransactionsPage>},
-    {Page::charts, make<ChartsView>},
+    {Page::transactions, make<TransactionsPage>, true},
+    {Page::charts, make<ChartsView>, true},
     {Page::budgets, make<BudgetView>},
     {Page::categories, make<CategoriesView>},
     {Page::accounts, make<AccountsView>},

@@ -1,8 +1,9 @@
 #pragma once
 // The pages of the main window: one factory per sidebar page, in one table. A page is made for one
 // model and lives only while that model is open and the page shown; the shell makes it anew after a
-// profile switch or when the user comes back to it. The search page is the exception: costly to build and
-// seeded again on each visit, it is kept hidden while another page is shown.
+// profile switch or when the user comes back to it. The pages users come back to most and that cost
+// most to build (movements, charts, search) are kept hidden while another page is shown; each catches up
+// with the book, or is seeded again, when shown.
 
 #include "app/model/sidebar_item.h"
 
@@ -20,8 +21,8 @@ using PageFactory = QWidget* (*)(LedgerViewModel& model, QWidget* parent);
 
 // The factory of a page (a saved search has its own entry).
 PageFactory pageFactory(SidebarItem::Page page);
-// Whether the page's screen is kept, hidden, while another page is shown, and seeds itself again when
-// the user comes back.
+// Whether the page's screen is kept, hidden, while another page is shown, and catches up with the book
+// (or seeds itself again) when the user comes back.
 bool keptWhileAway(SidebarItem::Page page);
 // The page's screen for the model.
 QWidget* makePage(SidebarItem::Page page, LedgerViewModel& model, QWidget* parent);

@@ -1,3 +1,8 @@
+#include "app/ui/charts/charts_view.h"
+#include "app/ui/movements/stat_tile.h"
+#include "app/ui/movements/summary_tiles.h"
+#include "app/ui/movements/transaction_list_model.h"
+#include "app/ui/movements/transactions_page.h"
 #include "app/ui/search/search_content.h"
 #include "app/ui/search/search_filter_bar.h"
 #include "app/ui/search/search_results_model.h"
@@ -92,12 +97,14 @@ TEST_F(MainWindowTest, ChangingThePageMakesItAnewAndTwoSavedSearchesShareOnePage
     start();
     DetailColumn* detail = window().detail();
 
-    QPointer<QWidget> movements = detail->page();
-    model().setSidebarSelection(SidebarItem(Page::charts));
-    EXPECT_FALSE(movements->isVisible());
+    // A page not kept while away (movements, charts and search are) goes, and comes back anew.
+    model().setSidebarSelection(SidebarItem(Page::wealth));
+    QPointer<QWidget> wealth = detail->page();
+    model().setSidebarSelection(SidebarItem(Page::budgets));
+    EXPECT_FALSE(wealth->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(movements.isNull());
-    model().setSidebarSelection(SidebarItem(Page::transactions));
+    EXPECT_TRUE(wealth.isNull());
+    model().setSidebarSelection(SidebarItem(Page::wealth));
     EXPECT_NE(detail->page(), nullptr);
 
     // The saved searches and the search page are one screen, which follows the selection itself.
@@ -160,6 +167,59 @@ TEST_F(MainWindowTest, TheSearchPageIsKeptWhileAwayAndOpensAsNewOnReturn)
         EXPECT_EQ(content->results()->rowCount(), static_cast<int>(model().search(expected).size()));
         EXPECT_EQ(content->results()->rowCount(), static_cast<int>(model().ledger().transactions.size()));
         content->filters()->searchField()->setText(QStringLiteral("latte"));
+    }
+}
+
+// The movements and charts pages are kept, hidden, while another page is shown. Coming back shows the
+// same page with what changed meanwhile, before the loop has run once (so before it is painted).
+TEST_F(MainWindowTest, MovementsAndChartsAreKeptWhileAwayAndCatchUpOnReturn)
+{
+    const auto expense = [this](const char* note, int euros, int dayOfMonth) {
+        Transaction t;
+        t.id = Uuid::random();
+        t.kind = TransactionKind::expense;
+        t.amount = Decimal(euros);
+        t.date = calendar.date(2026, 3, dayOfMonth, 12);
+        t.categoryID = "spesa";
+        t.note = note;
+        t.accountID = "principale";
+        return t;
+    };
+    writeBookWith([&](LedgerData& book) {
+        book.accounts = {{"principale", "Conto corrente", "building.columns", Decimal(0), std::nullopt}};
+        book.transactions.push_back(expense("Pane", 2, 2));
+    });
+    start();
+    DetailColumn* detail = window().detail();
+    int added = 0;
+    for (const Page kind : {Page::transactions, Page::charts}) {
+        model().setSidebarSelection(SidebarItem(kind));
+        QCoreApplication::processEvents();
+        QPointer<QWidget> page = detail->page();
+        ASSERT_TRUE(page);
+        model().setSidebarSelection(SidebarItem(Page::wealth));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->isVisible());
+        EXPECT_FALSE(window().isAncestorOf(page));
+
+        model().applyChange([&](Ledger& book) { book.addTransaction(expense("Latte", 5, 3 + added)); });
+        ++added;
+        QCoreApplication::processEvents();
+        model().setSidebarSelection(SidebarItem(kind));
+        EXPECT_EQ(detail->page(), page.data());
+        EXPECT_TRUE(page->isVisible());
+        const int movements = 1 + added;
+        if (auto* movementsPage = qobject_cast<TransactionsPage*>(page.data())) {
+            EXPECT_EQ(movementsPage->listModel().rowCount(), movements);
+            EXPECT_EQ(movementsPage->countLabel()->text(), QStringLiteral("%1 movimenti").arg(movements));
+        } else {
+            auto* charts = qobject_cast<ChartsView*>(page.data());
+            ASSERT_NE(charts, nullptr);
+            // 2 + 5 + 5 euros spent in March.
+            EXPECT_TRUE(charts->summaryTiles()->expensesTile()->amountLabel()->text().startsWith(QStringLiteral("12,00")))
+                << charts->summaryTiles()->expensesTile()->amountLabel()->text().toStdString();
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,13 +24,37 @@ namespace orvanta::ui {
 
 namespace {
 
-constexpr int columnGap = 18;
 constexpr int cellPadding = 8; // the delegate's margins on both sides
 
 int textWidth(const QFont& font, const QString& text)
 {
     return QFontMetrics(font).horizontalAdvance(text);
 }
+
+// Draws the last column's figures as far from the scroll bar as the header keeps its title.
+class PlanCells : public QStyledItemDelegate {
+public:
+    PlanCells(int lastColumn, int trailingRoom, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , lastColumn_(lastColumn)
+        , trailingRoom_(trailingRoom)
+    { }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() != lastColumn_) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem inset = option;
+        inset.rect.adjust(0, 0, -trailingRoom_, 0);
+        QStyledItemDelegate::paint(painter, inset, index);
+    }
+
+private:
+    int lastColumn_;
+    int trailingRoom_;
+};
 
 } // namespace
 
@@ -184,18 +209,66 @@ void LoanRow::buildPlanView()
     int dateWidth = titleWidth(LoanPlanModel::date);
     for (std::size_t i = 0; i < std::min<std::size_t>(12, plan_->size()); ++i)
         dateWidth = std::max(dateWidth, textWidth(cells, fmt::abbreviatedMonthYear((*plan_)[i].date, calendar)));
-    const int amountWidth = textWidth(cells, fmt::euro(std::max(loan_.principal, loan_.instalment())));
-    header->resizeSection(LoanPlanModel::number, numberWidth + cellPadding + columnGap);
-    header->resizeSection(LoanPlanModel::date, dateWidth + cellPadding + columnGap);
-    for (int column = LoanPlanModel::amount; column < LoanPlanModel::columnCount_; ++column)
-        header->resizeSection(column, std::max(amountWidth, titleWidth(column)) + cellPadding + columnGap);
+    // Each figure column as wide as its largest figure (digits are of fixed width): one pass over the
+    // plan's numbers, one text measured per column.
+    Decimal amount = loan_.instalment();
+    Decimal interest(0);
+    Decimal principal(0);
+    Decimal remaining = loan_.principal;
+    for (const Loan::Payment& payment : *plan_) {
+        amount = std::max(amount, payment.amount);
+        interest = std::max(interest, payment.interest);
+        principal = std::max(principal, payment.principal);
+        remaining = std::max(remaining, payment.remaining);
+    }
+    planTextWidths_[LoanPlanModel::number] = numberWidth + cellPadding;
+    planTextWidths_[LoanPlanModel::date] = dateWidth + cellPadding;
+    const std::pair<int, Decimal> figures[] = {{LoanPlanModel::amount, amount}, {LoanPlanModel::interest, interest},
+        {LoanPlanModel::principal, principal}, {LoanPlanModel::remaining, remaining}};
+    for (const auto& [column, largest] : figures)
+        planTextWidths_[static_cast<std::size_t>(column)]
+            = std::max(textWidth(cells, fmt::euro(largest)), titleWidth(column)) + cellPadding;
+    const int last = LoanPlanModel::columnCount_ - 1;
+    header->setTrailingRoom(planTrailingRoom);
+    table_->setItemDelegate(new PlanCells(last, planTrailingRoom, table_));
 
     const int rows = std::min<int>(visiblePlanRows, static_cast<int>(plan_->size()));
     table_->setFixedHeight(header->sizeHint().height() + rows * rowHeight + 2);
-    // As wide as its columns, the scroll bar beside the last one.
-    table_->setMaximumWidth(header->length() + table_->verticalScrollBar()->sizeHint().width() + 2);
+    // No wider than its columns at their full gaps, the scroll bar beside the last one.
+    int widest = planTrailingRoom;
+    for (const int width : planTextWidths_)
+        widest += width + planColumnGap;
+    table_->setMaximumWidth(widest + table_->verticalScrollBar()->sizeHint().width() + 2);
+    table_->installEventFilter(this);
+    fitPlanColumns();
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->addWidget(table_);
+}
+
+void LoanRow::fitPlanColumns()
+{
+    if (!table_)
+        return;
+    // The scroll bar is there whenever the plan is longer than the rows shown.
+    const bool scrolls = plan_->size() > static_cast<std::size_t>(visiblePlanRows);
+    const int bar = scrolls ? table_->verticalScrollBar()->sizeHint().width() : 0;
+    const int room = table_->width() - 2 * table_->frameWidth() - bar - planTrailingRoom;
+    int text = 0;
+    for (const int width : planTextWidths_)
+        text += width;
+    const int columns = static_cast<int>(planTextWidths_.size());
+    const int gap = std::clamp((room - text) / columns, planLeastColumnGap, planColumnGap);
+    QHeaderView* header = table_->horizontalHeader();
+    for (int column = 0; column < columns; ++column)
+        header->resizeSection(column,
+            planTextWidths_[static_cast<std::size_t>(column)] + gap + (column == columns - 1 ? planTrailingRoom : 0));
+}
+
+bool LoanRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_ && event->type() == QEvent::Resize)
+        fitPlanColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void LoanRow::changeEvent(QEvent* event)

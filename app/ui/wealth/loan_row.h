@@ -10,6 +10,7 @@
 #include "core/loan.h"
 
 #include <QWidget>
+#include <array>
 
 class QLabel;
 class QProgressBar;
@@ -33,6 +34,12 @@ public:
     static constexpr int visiblePlanRows = 12;
     // The bar's scale: its value is the repaid share of the principal in these steps.
     static constexpr int barSteps = 1000;
+    // Space between the plan's columns where the card is wide, and the least it narrows to before
+    // the plan scrolls sideways.
+    static constexpr int planColumnGap = 18;
+    static constexpr int planLeastColumnGap = 6;
+    // Room between the last column's text and the plan's scroll bar.
+    static constexpr int planTrailingRoom = 8;
 
     LoanRow(LedgerViewModel& model, const Loan& loan, QWidget* parent = nullptr);
 
@@ -61,9 +68,12 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPlanView();
+    // The columns share out the plan's width: the gaps narrow before anything scrolls sideways.
+    void fitPlanColumns();
 
     LedgerViewModel& model_;
     Loan loan_;
@@ -79,6 +89,8 @@ private:
     QToolButton* toggle_;
     QTableView* table_ = nullptr;
     LoanPlanModel* planModel_ = nullptr;
+    // Each column's text width with the cell's own margins, gaps not included.
+    std::array<int, LoanPlanModel::columnCount_> planTextWidths_ {};
 };
 
 } // namespace orvanta::ui

@@ -32,7 +32,8 @@ void PlanHeader::paintEvent(QPaintEvent*)
         const int logical = logicalIndex(visual);
         if (isSectionHidden(logical))
             continue;
-        const QRect cell(sectionViewportPosition(logical), 0, sectionSize(logical), viewport()->height() - 1);
+        const int room = visual == count() - 1 ? trailingRoom_ : 0;
+        const QRect cell(sectionViewportPosition(logical), 0, sectionSize(logical) - room, viewport()->height() - 1);
         const auto alignment = model() ? model()->headerData(logical, orientation(), Qt::TextAlignmentRole).value<Qt::Alignment>()
                                        : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
         const QString title = model() ? model()->headerData(logical, orientation()).toString() : QString();

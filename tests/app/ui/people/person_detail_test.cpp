@@ -103,7 +103,7 @@ TEST_F(PersonDetailTest, ALongNameGivesWayAndTheFormsButtonsStayInView)
         if (width == 560)
             EXPECT_TRUE(detail->nameLabel()->isElided());
 
-        // The entry's amount stays whole between the row's start and its button.
+        // The entry's amount stays whole at the row's trailing edge.
         ui::SharedHistoryView* history = detail->findChild<ui::SharedHistoryView*>();
         ASSERT_TRUE(history);
         const QModelIndex row = history->model()->index(0, 0);
@@ -113,7 +113,9 @@ TEST_F(PersonDetailTest, ALongNameGivesWayAndTheFormsButtonsStayInView)
         const auto cells = ui::SharedHistoryDelegate::columns(rowArea, history->font(), true, effect);
         const QFont digits = ui::withMonospacedDigits(ui::textStyleFont(ui::TextStyle::callout, history->font()));
         EXPECT_GE(cells.effect.width(), QFontMetricsF(digits).horizontalAdvance(effect));
-        EXPECT_LT(cells.effect.right(), ui::SharedHistoryDelegate::buttonRect(rowArea).left());
+        // Clear of the button: beside it on a row of one line, above it on a row of two.
+        const QRect button = ui::SharedHistoryDelegate::buttonRect(rowArea);
+        EXPECT_TRUE(cells.effect.right() < button.left() || cells.effect.bottom() <= button.top());
         EXPECT_GE(cells.effect.left(), cells.date.right());
         EXPECT_LE(rowArea.right(), history->viewport()->width());
     }

@@ -15,7 +15,9 @@ For each step it prints the median and the worst of its repetitions:
   settled   the last repaint of the burst the input caused (no repaint for --quiet ms after it);
   pause     the longest the main thread left a request over the accessibility bus unanswered, beyond
             the fastest answer (reading a statement, closing the import sheet).
-Repaints narrower than 4 px (the text cursor blinking) are not counted.
+Repaints narrower than 4 px (the text cursor blinking) are not counted. In the search steps, repaints
+inside the search field (the clear button's 160 ms fade) are an echo but never the settled repaint:
+"settled" there is the results.
 
 Under each timed step a line says where its time went (medians per input, from the kernel's schedstat):
 the CPU time of the program's main thread, the time that thread waited for a CPU (a busy machine), the
@@ -50,6 +52,15 @@ def outer(args):
     """Starts the X display and the session bus with the accessibility bus, then runs itself inside."""
     return desktop_session.run([sys.executable, os.path.abspath(__file__), "--inner", *sys.argv[1:]],
                                prefix="orvanta-window-")
+
+
+def inside(area, rect):
+    """Whether a damaged area lies wholly inside rect (x, y, width, height); never without a rect."""
+    if rect is None:
+        return False
+    x, y, width, height = rect
+    return (area.x >= x and area.y >= y and area.x + area.width <= x + width
+            and area.y + area.height <= y + height)
 
 
 class Window:
@@ -153,27 +164,29 @@ class Window:
         return extents.x + extents.width // 2, extents.y + extents.height // 2
 
     # Input and repaints.
-    def drain(self):
-        """Repaint times (monotonic) of the damage events waiting, thin ones (the text cursor) left out."""
+    def drain(self, beside=None):
+        """Repaint times (monotonic) of the damage events waiting, thin ones (the text cursor) left out, each
+        with whether it lies wholly inside the rectangle `beside` (x, y, width, height)."""
         times = []
         while self.x.pending_events():
             event = self.x.next_event()
             if event.type == self.x.extension_event.DamageNotify:
                 if event.area.width >= 4:
-                    times.append(time.monotonic())
+                    times.append((time.monotonic(), inside(event.area, beside)))
         return times
 
-    def settle(self, timeout=5.0):
-        """Waits until nothing repaints for the quiet span; the repaint times seen."""
+    def settle(self, timeout=5.0, beside=None):
+        """Waits until nothing repaints for the quiet span; the repaint times seen, each with whether it lay
+        wholly inside `beside` (see drain)."""
         seen = []
         last = time.monotonic()
         deadline = last + timeout
         while time.monotonic() < deadline:
             self.pump()
-            got = self.drain()
+            got = self.drain(beside)
             if got:
                 seen += got
-                last = got[-1]
+                last = got[-1][0]
             elif time.monotonic() - last > self.quiet:
                 break
             time.sleep(0.0005)
@@ -208,19 +221,22 @@ class Window:
                   f"{all_ran:.1f} ms; X server CPU {x_ran:.1f} ms (medians)", flush=True)
         self.spent = []
 
-    def act(self, send, timeout=5.0):
-        """Sends the input; (echo, settled) in ms from the moment the X server had it."""
+    def act(self, send, timeout=5.0, beside=None):
+        """Sends the input; (echo, settled) in ms from the moment the X server had it. Repaints wholly inside
+        the rectangle `beside` can be the echo but never the settled repaint: the search field's clear
+        button fades in and out over 160 ms, which is not the results settling."""
         self.settle()
         before = self.clocks()
         start = time.monotonic()
         send()
         self.x.sync()
-        seen = self.settle(timeout)
+        seen = self.settle(timeout, beside)
         # The quiet span ends the step: what ran in it belongs to the step too.
         self.spent.append([b - a for a, b in zip(before, self.clocks())])
         if not seen:
             return None, None
-        return (seen[0] - start) * 1000, (seen[-1] - start) * 1000
+        counted = [at for at, within in seen if not within]
+        return (seen[0][0] - start) * 1000, ((counted or [seen[0][0]])[-1] - start) * 1000
 
     def key(self, keysym_name, modifiers=()):
         from Xlib import XK
@@ -336,14 +352,18 @@ def measure(args):
             echoes, settled, back_echoes, back_settled = [], [], [], []
             window.spent = []
             word = "spesa"
+            search = window.wait(lambda: window.find(window.app, pyatspi.ROLE_TEXT, "Cerca")
+                                 or window.find(window.app, pyatspi.ROLE_ENTRY, "Cerca"), 30, "the search field")
+            extents = search.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            field = (extents.x, extents.y, extents.width, extents.height)
             with window.profiled(args.perf, "search"):
                 for _ in range(args.repeat):
                     for letter in word:
-                        echo, done = window.act(window.key(letter))
+                        echo, done = window.act(window.key(letter), beside=field)
                         echoes.append(echo)
                         settled.append(done)
                     for _ in word:
-                        echo, done = window.act(window.key("BackSpace"))
+                        echo, done = window.act(window.key("BackSpace"), beside=field)
                         back_echoes.append(echo)
                         back_settled.append(done)
             report("search keystroke: echo", echoes)
@@ -361,7 +381,7 @@ def measure(args):
                     window.x.sync()
                     time.sleep(0.06)
                 last_key = time.monotonic()
-                seen = window.settle()
+                seen = [at for at, within in window.settle(beside=field) if not within]
                 burst.append((seen[-1] - last_key) * 1000 if seen else None)
                 for _ in word:
                     window.key("BackSpace")()

@@ -4,32 +4,37 @@
 // and whose own children are the row's buttons, named with the row's item ("Elimina «Esselunga»"),
 // disabled where the painted one is, and pressed over the bus as a click presses them.
 //
-// The interfaces of rows and buttons are made when a reader asks for them and kept for the view's rows
-// as they are; once the rows change they stop answering and are dropped on the next turn, never under
-// a call that is still running.
+// A row's interface, with its buttons', lives as long as the row; once the row is gone it stops
+// answering and is dropped on the next turn, never under a call that is still running.
 
-#include <QAccessibleWidget>
+#include "app/ui/widgets/item_list_accessible.h"
+
+class QModelIndex;
 
 namespace orvanta::ui {
 
 class ActionListView;
-class AccessibleRowCache;
 
-class ActionListAccessible : public QAccessibleWidget {
+class ActionListAccessible : public ItemListAccessible {
 public:
     explicit ActionListAccessible(ActionListView* view);
-    ~ActionListAccessible() override;
 
-    int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
-    QAccessibleInterface* focusChild() const override;
-
-private:
     ActionListView* view() const;
+    QModelIndex index(int row) const;
 
-    AccessibleRowCache* cache_;
+    int itemCount() const override;
+    QString itemText(int position, QAccessible::Text type) const override;
+    QRect itemRect(int position) const override;
+    QAccessible::Role itemRole(int position) const override;
+    QAccessible::State itemState(int position) const override;
+    QStringList itemActions(int position) const override;
+    void doItemAction(int position, const QString& action) const override;
+
+protected:
+    int itemAt(const QPoint& global) const override;
+    int focusedItem() const override;
+    QAbstractItemModel* followedModel() const override;
+    ListItemAccessible* makeItem(int position) const override;
 };
 
 // Makes every ActionListView answer through ActionListAccessible; the view calls it.

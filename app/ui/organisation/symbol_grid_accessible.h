@@ -3,28 +3,30 @@
 // (the cell's tooltip), selected when it is the chosen one, focused where the keyboard is, and chosen
 // over the bus by its action as a click chooses it.
 
-#include <QAccessibleWidget>
-#include <vector>
+#include "app/ui/widgets/item_list_accessible.h"
 
 namespace orvanta::ui {
 
 class SymbolGrid;
 
-class SymbolGridAccessible : public QAccessibleWidget {
+class SymbolGridAccessible : public ItemListAccessible {
 public:
     explicit SymbolGridAccessible(SymbolGrid* grid);
-    ~SymbolGridAccessible() override;
 
-    int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
-    QAccessibleInterface* focusChild() const override;
+    int itemCount() const override;
+    QString itemText(int position, QAccessible::Text type) const override;
+    QRect itemRect(int position) const override;
+    QAccessible::Role itemRole(int position) const override;
+    QAccessible::State itemState(int position) const override;
+    QStringList itemActions(int position) const override;
+    void doItemAction(int position, const QString& action) const override;
+
+protected:
+    int itemAt(const QPoint& global) const override;
+    int focusedItem() const override;
 
 private:
     SymbolGrid* grid() const;
-
-    mutable std::vector<QAccessible::Id> cells_; // by position, 0 until asked for
 };
 
 // Makes every SymbolGrid answer through SymbolGridAccessible; the grid calls it.

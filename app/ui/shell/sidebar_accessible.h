@@ -4,32 +4,38 @@
 // not items a reader could pick. Qt's own list would make every row an item, group titles included.
 // Pressing an item opens its page, as a click does.
 
-#include <QAccessibleWidget>
-#include <map>
+#include "app/ui/widgets/item_list_accessible.h"
+
+class QModelIndex;
 
 namespace orvanta::ui {
 
 class SidebarView;
 
-class SidebarAccessible : public QAccessibleWidget {
+class SidebarAccessible : public ItemListAccessible {
 public:
     explicit SidebarAccessible(SidebarView* view);
-    ~SidebarAccessible() override;
 
     // Makes every sidebar's list this interface (once per process; the view asks at construction).
     static void install();
 
-    int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
-    QAccessibleInterface* focusChild() const override;
+    // Each row's item reads its row live.
+    int itemCount() const override;
+    QString itemText(int position, QAccessible::Text type) const override;
+    QRect itemRect(int position) const override;
+    QAccessible::Role itemRole(int position) const override;
+    QAccessible::State itemState(int position) const override;
+    QStringList itemActions(int position) const override;
+    void doItemAction(int position, const QString& action) const override;
+
+protected:
+    int itemAt(const QPoint& global) const override;
+    int focusedItem() const override;
 
 private:
     SidebarView* view() const;
-
-    // One interface per row number, registered with Qt's cache; each reads its row live.
-    mutable std::map<int, QAccessible::Id> rows_;
+    QModelIndex index(int row) const;
+    bool isPage(int row) const;
 };
 
 } // namespace orvanta::ui

@@ -3,29 +3,32 @@
 // selected, so a screen reader tells the open tab apart from the others. Qt's own tabs carry only the
 // bar's state. Each tab is named by its text, pressed over the bus as a click selects it.
 
-#include <QAccessibleWidget>
-#include <vector>
+#include "app/ui/widgets/item_list_accessible.h"
 
 class QTabBar;
 
 namespace orvanta::ui {
 
-class TabBarAccessible : public QAccessibleWidget {
+class TabBarAccessible : public ItemListAccessible {
 public:
     explicit TabBarAccessible(QTabBar* bar);
-    ~TabBarAccessible() override;
 
     QString text(QAccessible::Text type) const override;
-    int childCount() const override;
-    QAccessibleInterface* child(int index) const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
-    QAccessibleInterface* focusChild() const override;
+
+    int itemCount() const override;
+    QString itemText(int position, QAccessible::Text type) const override;
+    QRect itemRect(int position) const override;
+    QAccessible::Role itemRole(int position) const override;
+    QAccessible::State itemState(int position) const override;
+    QStringList itemActions(int position) const override;
+    void doItemAction(int position, const QString& action) const override;
+
+protected:
+    int itemAt(const QPoint& global) const override;
+    int focusedItem() const override;
 
 private:
     QTabBar* bar() const;
-
-    mutable std::vector<QAccessible::Id> tabs_; // by index, 0 until asked for
 };
 
 // Makes every QTabBar answer through TabBarAccessible. Call it before the bar is first asked for its

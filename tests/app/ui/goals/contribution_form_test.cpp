@@ -47,32 +47,38 @@ const AmountCase amountCases[] = {
 
 class ContributionFormTest : public test::GoalsTest, public ::testing::WithParamInterface<AmountCase> {
 public:
-    SavingsGoal saved100() const
+    // The page shown on a book whose one goal, "Vacanza", has 100 saved, with its card's form opened.
+    void openOnSavedGoal()
     {
-        return goal("Vacanza", "1000", std::nullopt, {contribution(day(2026, 2, 1), "100")});
+        const SavingsGoal g = goal("Vacanza", "1000", std::nullopt, {contribution(day(2026, 2, 1), "100")});
+        writeGoals({g});
+        model = makeModel();
+        card = show(*model, window)->card(g.id);
+        form = open();
     }
 
-    ui::ContributionForm* open(ui::GoalCard* card)
+    // Opens the card's form anew.
+    ui::ContributionForm* open()
     {
         card->contributeButton()->click();
-        ui::ContributionForm* form = card->contributionForm();
-        EXPECT_TRUE(form);
-        if (form) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        ui::ContributionForm* opened = card->contributionForm();
+        EXPECT_TRUE(opened);
+        if (opened) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(opened));
         }
-        return form;
+        return opened;
     }
+
+    std::unique_ptr<LedgerViewModel> model;
+    QWidget window;
+    ui::GoalCard* card = nullptr;
+    ui::ContributionForm* form = nullptr;
 };
 
 TEST_P(ContributionFormTest, AmountsAreStoredOrRefusedWithTheFormOpen)
 {
     const AmountCase& c = GetParam();
-    const SavingsGoal g = saved100();
-    writeGoals({g});
-    auto model = makeModel();
-    QWidget window;
-    ui::GoalCard* card = show(*model, window)->card(g.id);
-    ui::ContributionForm* form = open(card);
+    openOnSavedGoal();
     ASSERT_TRUE(form);
     const auto revision = model->ledgerRevision();
 
@@ -109,12 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Amounts, ContributionFormTest, ::testing::ValuesIn(amou
 
 TEST_F(ContributionFormTest, EachOpeningStartsFreshAndThePickerNamesTheConfirmation)
 {
-    const SavingsGoal g = saved100();
-    writeGoals({g});
-    auto model = makeModel();
-    QWidget window;
-    ui::GoalCard* card = show(*model, window)->card(g.id);
-    ui::ContributionForm* form = open(card);
+    openOnSavedGoal();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->confirmButton()->text(), QStringLiteral("Versa"));
     form->kindControl()->findChild<QAbstractButton*>(QStringLiteral("withdrawal"))->click();
@@ -125,7 +126,7 @@ TEST_F(ContributionFormTest, EachOpeningStartsFreshAndThePickerNamesTheConfirmat
     settle();
     EXPECT_FALSE(card->contributionForm());
 
-    form = open(card);
+    form = open();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->kindControl()->currentIndex(), 0);
     EXPECT_EQ(form->amountField()->text(), QString());
@@ -146,12 +147,7 @@ TEST_F(ContributionFormTest, EachOpeningStartsFreshAndThePickerNamesTheConfirmat
 
 TEST_F(ContributionFormTest, EveryFieldAndButtonIsShownWholeInsideThePopup)
 {
-    const SavingsGoal g = saved100();
-    writeGoals({g});
-    auto model = makeModel();
-    QWidget window;
-    ui::GoalCard* card = show(*model, window)->card(g.id);
-    ui::ContributionForm* form = open(card);
+    openOnSavedGoal();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->width(), ui::ContributionForm::formWidth);
     EXPECT_TRUE(form->amountField()->hasFocus());
@@ -173,12 +169,7 @@ TEST_F(ContributionFormTest, EveryFieldAndButtonIsShownWholeInsideThePopup)
 
 TEST_F(ContributionFormTest, AGoalDeletedMeanwhileIsReported)
 {
-    const SavingsGoal g = saved100();
-    writeGoals({g});
-    auto model = makeModel();
-    QWidget window;
-    ui::GoalCard* card = show(*model, window)->card(g.id);
-    ui::ContributionForm* form = open(card);
+    openOnSavedGoal();
     ASSERT_TRUE(form);
     Ledger without = model->ledger();
     without.savingsGoals.clear();

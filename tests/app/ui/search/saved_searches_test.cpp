@@ -20,14 +20,9 @@ using namespace orvanta;
 
 namespace {
 
-void choose(QComboBox* picker, const QString& text)
-{
-    const int index = picker->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    picker->setCurrentIndex(index);
-}
+using test::choose;
 
-class SavedSearchesTest : public test::SearchTest {
+class SavedSearchesTest : public test::SearchPageTest {
 public:
     // The texts of the menu's entries as shown, "-" for a divider.
     static QStringList entries(const ui::SearchContent& content)
@@ -60,10 +55,7 @@ TEST_F(SavedSearchesTest, TheMenuOffersSavingOnThePlainPageAndUpdatingOnASavedSe
     const SavedSearch search = saved("Casa & Auto", {});
     LedgerData data = book();
     data.savedSearches = {search};
-    writeBook(data);
-    auto model = makeModel();
-    QWidget window;
-    ui::SearchView* page = show(*model, window);
+    ui::SearchView* page = showOn(data);
     EXPECT_EQ(entries(*page->content()), (QStringList {"Salva la ricerca…", "-", "Esporta i risultati in CSV…"}));
 
     model->setSidebarSelection(SidebarItem::savedSearch(search.id));
@@ -78,10 +70,7 @@ TEST_F(SavedSearchesTest, TheMenuOffersSavingOnThePlainPageAndUpdatingOnASavedSe
 // bus without waiting inside the menu, its first entry chosen.
 TEST_F(SavedSearchesTest, TheActionsButtonIsAMenuButtonHeardAsAzioni)
 {
-    writeBook(book());
-    auto model = makeModel();
-    QWidget window;
-    ui::SearchContent* content = show(*model, window)->content();
+    ui::SearchContent* content = showOn(book())->content();
     ui::MenuButton* button = content->filters()->actionsButton();
     ASSERT_TRUE(qobject_cast<ui::MenuButton*>(button));
     EXPECT_EQ(button->menu(), content->actionsMenu());
@@ -149,10 +138,7 @@ TEST_F(SavedSearchesTest, TheActionsButtonIsAMenuButtonHeardAsAzioni)
 
 TEST_F(SavedSearchesTest, SavingStoresTheTrimmedNameAndShowsTheNewSearch)
 {
-    writeBook(book());
-    auto model = makeModel();
-    QWidget window;
-    ui::SearchView* page = show(*model, window);
+    ui::SearchView* page = showOn(book());
     type(page->content()->filters()->searchField(), QStringLiteral("pane"));
     settle();
 
@@ -171,10 +157,7 @@ TEST_F(SavedSearchesTest, SavingStoresTheTrimmedNameAndShowsTheNewSearch)
 
 TEST_F(SavedSearchesTest, ABlankNameGoesToTheAlertAndTheTextWaitsForTheNextPrompt)
 {
-    writeBook(book());
-    auto model = makeModel();
-    QWidget window;
-    ui::SearchView* page = show(*model, window);
+    ui::SearchView* page = showOn(book());
     entry(*page->content(), "saveSearchAction")->trigger();
     nameAndSave(*page->content(), QStringLiteral("   "));
     EXPECT_EQ(model->errorMessage(), QStringLiteral("Scrivi un nome per la ricerca."));
@@ -200,10 +183,7 @@ TEST_F(SavedSearchesTest, UpdatingKeepsTheWorkingStateAndSavingAsNewLeavesTheFir
     const SavedSearch other = saved("Regali", {});
     LedgerData data = book();
     data.savedSearches = {first, other};
-    writeBook(data);
-    auto model = makeModel();
-    QWidget window;
-    ui::SearchView* page = show(*model, window, SidebarItem::savedSearch(first.id));
+    ui::SearchView* page = showOn(data, SidebarItem::savedSearch(first.id));
     ui::SearchContent* content = page->content();
     EXPECT_EQ(content->filter(), incomeOnly);
 
@@ -257,10 +237,7 @@ TEST_F(SavedSearchesTest, DeletingTheShownSearchReturnsToThePlainPage)
     const SavedSearch search = saved("Cene", {});
     LedgerData data = book();
     data.savedSearches = {search};
-    writeBook(data);
-    auto model = makeModel();
-    QWidget window;
-    ui::SearchView* page = show(*model, window, SidebarItem::savedSearch(search.id));
+    ui::SearchView* page = showOn(data, SidebarItem::savedSearch(search.id));
     entry(*page->content(), "deleteSearchAction")->trigger();
     settle();
     EXPECT_EQ(model->sidebarSelection(), SidebarItem(SidebarItem::Page::search));
@@ -280,10 +257,7 @@ TEST_F(SavedSearchesTest, ComingBackFromAnotherPageOpensTheSearchAsNew)
     const SavedSearch stored = saved("Entrate", incomeOnly);
     LedgerData data = book();
     data.savedSearches = {stored};
-    writeBook(data);
-    auto model = makeModel();
-    QWidget window;
-    ui::SearchView* page = show(*model, window);
+    ui::SearchView* page = showOn(data);
     ui::SearchContent* content = page->content();
 
     for (const SidebarItem& visit : {SidebarItem(SidebarItem::Page::search), SidebarItem::savedSearch(stored.id)}) {
@@ -352,11 +326,8 @@ TEST_F(SavedSearchesTest, ExportingHandsTheShownRowsUnderASafeName)
             search = saved(c.name, expenses);
             data.savedSearches = {*search};
         }
-        writeBook(data);
-        auto model = makeModel();
-        QWidget window;
-        ui::SearchView* page = show(
-            *model, window, search ? SidebarItem::savedSearch(search->id) : SidebarItem(SidebarItem::Page::search));
+        ui::SearchView* page
+            = showOn(data, search ? SidebarItem::savedSearch(search->id) : SidebarItem(SidebarItem::Page::search));
         entry(*page->content(), "exportAction")->trigger();
         ASSERT_TRUE(model->exportRequest());
         EXPECT_EQ(model->exportRequest()->fileName, c.fileName);

@@ -33,12 +33,7 @@ void PrintTo(const ControlCase& c, std::ostream* out)
     *out << c.name;
 }
 
-void choose(QComboBox* picker, const QString& text)
-{
-    const int index = picker->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    picker->setCurrentIndex(index);
-}
+using test::choose;
 
 void typeInto(QLineEdit* field, const QString& text)
 {
@@ -92,7 +87,7 @@ const ControlCase controlCases[] = {
         "bs", true},
 };
 
-class SearchFiltersTest : public test::SearchTest, public ::testing::WithParamInterface<ControlCase> {
+class SearchFiltersTest : public test::SearchPageTest, public ::testing::WithParamInterface<ControlCase> {
 public:
     std::vector<Uuid> idsOf(const char* letters) const
     {
@@ -106,10 +101,7 @@ public:
 TEST_P(SearchFiltersTest, EachControlEditsItsCriterionAndTheResultsFollow)
 {
     const ControlCase& c = GetParam();
-    writeBook(book());
-    auto model = makeModel();
-    QWidget window;
-    ui::SearchContent* content = show(*model, window)->content();
+    ui::SearchContent* content = showOn(book())->content();
     QAbstractItemModelTester tester(content->results(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     ui::SearchFilterBar* bar = content->filters();
     ASSERT_EQ(shownIDs(*content), idsOf("btsdg"));
@@ -144,10 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, SearchFiltersTest, ::testing::ValuesIn(contro
 TEST_F(SearchFiltersTest, ThePlainPageOpensOnTheDefaults)
 {
     for (const bool twoAccounts : {false, true}) {
-        writeBook(book(twoAccounts));
-        auto model = makeModel();
-        QWidget window;
-        ui::SearchContent* content = show(*model, window)->content();
+        ui::SearchContent* content = showOn(book(twoAccounts))->content();
         ui::SearchFilterBar* bar = content->filters();
         EXPECT_TRUE(content->filter().isEmpty());
         EXPECT_FALSE(bar->resetButton()->isVisible());
@@ -171,12 +160,10 @@ TEST_F(SearchFiltersTest, ASavedSearchSeedsItsBoundsWithoutReadingThemBack)
     const SavedSearch search = saved("Al contrario", filter);
     LedgerData data = book();
     data.savedSearches = {search};
-    writeBook(data);
-    auto model = makeModel();
-    QWidget window;
+    openWindow(data);
     // Where the focus was before the saved search opened (the sidebar, in the main window).
-    QLineEdit elsewhere(&window);
-    ui::SearchContent* content = show(*model, window, SidebarItem::savedSearch(search.id))->content();
+    QLineEdit elsewhere(window.get());
+    ui::SearchContent* content = show(*model, *window, SidebarItem::savedSearch(search.id))->content();
     ui::SearchFilterBar* bar = content->filters();
     EXPECT_EQ(bar->minField()->text(), QStringLiteral("1500,5"));
     EXPECT_EQ(bar->maxField()->text(), QStringLiteral("12"));
@@ -190,10 +177,7 @@ TEST_F(SearchFiltersTest, ASavedSearchSeedsItsBoundsWithoutReadingThemBack)
 
 TEST_F(SearchFiltersTest, CustomDaysAreStoredOnlyWhenPickedAndKeptUntilTheReset)
 {
-    writeBook(book());
-    auto model = makeModel();
-    QWidget window;
-    ui::SearchContent* content = show(*model, window)->content();
+    ui::SearchContent* content = showOn(book())->content();
     ui::SearchFilterBar* bar = content->filters();
     choose(bar->periodPicker(), QStringLiteral("Dal… al…"));
     ASSERT_TRUE(bar->startField()->isVisible());
@@ -218,10 +202,7 @@ TEST_F(SearchFiltersTest, CustomDaysAreStoredOnlyWhenPickedAndKeptUntilTheReset)
 
 TEST_F(SearchFiltersTest, TheCategoryMenuCountsTheChosenCategories)
 {
-    writeBook(book());
-    auto model = makeModel();
-    QWidget window;
-    ui::SearchContent* content = show(*model, window)->content();
+    ui::SearchContent* content = showOn(book())->content();
     ui::CategoryFilterButton* menu = content->filters()->categoryButton();
     EXPECT_EQ(menu->text(), QStringLiteral("Tutte le categorie"));
     for (const char* id : {"spesa", "svago", "stipendio"})
@@ -241,10 +222,7 @@ TEST_F(SearchFiltersTest, BookNamesInTheCategoryMenuKeepTheirAmpersand)
 {
     LedgerData data = book();
     data.customCategories = {{"custom-casa-auto", "Casa & Auto", "car", TransactionKind::expense}};
-    writeBook(data);
-    auto model = makeModel();
-    QWidget window;
-    ui::CategoryFilterButton* menu = show(*model, window)->content()->filters()->categoryButton();
+    ui::CategoryFilterButton* menu = showOn(data)->content()->filters()->categoryButton();
     QAction* item = menu->action("custom-casa-auto");
     ASSERT_TRUE(item);
     EXPECT_EQ(item->iconText(), QStringLiteral("Casa & Auto"));

@@ -9,6 +9,7 @@
 #include "tests/app/model/model_test_support.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -111,5 +112,38 @@ public:
         }
     }
 };
+
+// Suites whose tests write a book and show the page on it: the model and the window live as long as the
+// test, a new showing replacing both.
+class SearchPageTest : public SearchTest {
+public:
+    ui::SearchView* showOn(const LedgerData& data, SidebarItem item = SidebarItem(SidebarItem::Page::search))
+    {
+        openWindow(data);
+        return show(*model, *window, item);
+    }
+
+    // The book written, a model over it and an empty window for the page; the page that was shown goes
+    // before the model it reads.
+    void openWindow(const LedgerData& data)
+    {
+        window.reset();
+        model.reset();
+        writeBook(data);
+        model = makeModel();
+        window = std::make_unique<QWidget>();
+    }
+
+    std::unique_ptr<LedgerViewModel> model;
+    std::unique_ptr<QWidget> window;
+};
+
+// Picks the entry shown as `text`, which must be there.
+inline void choose(QComboBox* picker, const QString& text)
+{
+    const int index = picker->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    picker->setCurrentIndex(index);
+}
 
 } // namespace orvanta::test

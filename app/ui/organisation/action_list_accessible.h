@@ -4,8 +4,9 @@
 // and whose own children are the row's buttons, named with the row's item ("Elimina «Esselunga»"),
 // disabled where the painted one is, and pressed over the bus as a click presses them.
 //
-// A row's interface, with its buttons', lives as long as the row; once the row is gone it stops
-// answering and is dropped on the next turn, never under a call that is still running.
+// A row's interface, with its buttons', lives as long as the row, whatever rows are added or removed
+// around it (a row moved up or down makes them all anew); once gone it stops answering and is dropped on
+// the next turn, never under a call that is still running.
 
 #include "app/ui/widgets/item_list_accessible.h"
 

@@ -5,9 +5,9 @@
 // widget answers those questions for one position.
 //
 // Items are made when a reader asks for them and kept by position. A list that follows a model keeps each
-// row's item while that row lives (rows inserted or removed before it move it along); an item whose row is
-// gone answers nothing from then on and is deleted on the next turn, never under a call still running
-// (pressing a row's "Elimina" removes that very row).
+// row's item while that row lives (rows inserted or removed before it move it along; a reset, a move or a
+// new order makes every item anew); an item whose row is gone answers nothing from then on and is deleted
+// on the next turn, never under a call still running (pressing a row's "Elimina" removes that very row).
 
 #include <QAccessibleWidget>
 #include <QPointer>

@@ -13,8 +13,8 @@
 
 #include <QEvent>
 #include <QHideEvent>
-#include <QPainter>
 #include <QShowEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +39,10 @@ ChartsView::ChartsView(LedgerViewModel& model, QWidget* parent)
     : QScrollArea(parent)
     , model_(model)
     , minute_(new QTimer(this))
+    , catchUp_([this](bool changed) {
+        if (changed)
+            refreshNow();
+    })
 {
     setObjectName(QStringLiteral("chartsPage"));
     setAccessibleName(appText("Grafici"));
@@ -116,10 +120,8 @@ void ChartsView::readStyle()
 
 void ChartsView::scheduleRefresh()
 {
-    if (away_) {
-        stale_ = true;
+    if (catchUp_.noteIfAway())
         return;
-    }
     if (pending_)
         return;
     pending_ = true;
@@ -129,7 +131,6 @@ void ChartsView::scheduleRefresh()
 void ChartsView::refreshNow()
 {
     pending_ = false;
-    stale_ = false;
     summary_->setFigures(
         model_.monthTotals(), model_.forecast(), model_.previousMonthTotals(), model_.previousMonthTitle());
     categoryCard_->setSubtitle(model_.monthTitle());
@@ -156,20 +157,13 @@ void ChartsView::changeEvent(QEvent* event)
 void ChartsView::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
-    if (event->spontaneous() || !away_)
-        return;
-    // Back from another page: what changed meanwhile is shown before the first paint.
-    away_ = false;
-    if (stale_)
-        refreshNow();
+    catchUp_.pageShown(*event);
 }
 
 void ChartsView::hideEvent(QHideEvent* event)
 {
     QScrollArea::hideEvent(event);
-    // A minimised window hides nothing for good.
-    if (!event->spontaneous())
-        away_ = true;
+    catchUp_.pageHidden(*event);
 }
 
 } // namespace orvanta::ui

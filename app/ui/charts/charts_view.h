@@ -6,6 +6,7 @@
 // chart only repaints it. The style is kept in the settings under "categoryChartStyle".
 
 #include "app/ui/charts/category_chart_style.h"
+#include "app/ui/widgets/catch_up_on_return.h"
 
 #include <QScrollArea>
 
@@ -63,9 +64,8 @@ private:
     ChartCard* trendCard_ = nullptr;
     QTimer* minute_;
     bool pending_ = false;
-    // Hidden while another page is shown: changes are caught up with when shown again.
-    bool away_ = false;
-    bool stale_ = false;
+    // Hidden while another page is shown, it catches up when shown again.
+    CatchUpOnReturn catchUp_;
 };
 
 } // namespace orvanta::ui

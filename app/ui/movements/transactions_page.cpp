@@ -20,11 +20,11 @@
 
 #include <QEvent>
 #include <QHideEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,6 +42,13 @@ TransactionsPage::TransactionsPage(LedgerViewModel& model, QWidget* parent)
     , emptyMonth_(new EmptyMonthView(model))
     , table_(new TransactionTableView(*rows_))
     , minute_(new QTimer(this))
+    , catchUp_(
+          [this](bool changed) {
+              rows_->setPaused(false);
+              if (changed)
+                  refreshBlocks();
+          },
+          [this] { rows_->setPaused(true); })
 {
     setObjectName(QStringLiteral("transactionsPage"));
     setAccessibleName(appText("Movimenti"));
@@ -120,10 +127,8 @@ bool TransactionsPage::showsAccountColumn() const
 
 void TransactionsPage::scheduleRefresh()
 {
-    if (away_) {
-        stale_ = true;
+    if (catchUp_.noteIfAway())
         return;
-    }
     if (pending_)
         return;
     pending_ = true;
@@ -139,7 +144,6 @@ void TransactionsPage::refreshNow()
 void TransactionsPage::refreshBlocks()
 {
     pending_ = false;
-    stale_ = false;
     const Ledger& book = model_.ledger();
     const bool hasMovements = !book.transactions.empty();
     if (hasMovements)
@@ -238,23 +242,13 @@ void TransactionsPage::changeEvent(QEvent* event)
 void TransactionsPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous() || !away_)
-        return;
-    // Back from another page: what changed meanwhile is shown before the first paint.
-    away_ = false;
-    rows_->setPaused(false);
-    if (stale_)
-        refreshBlocks();
+    catchUp_.pageShown(*event);
 }
 
 void TransactionsPage::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    // A minimised window hides nothing for good.
-    if (event->spontaneous())
-        return;
-    away_ = true;
-    rows_->setPaused(true);
+    catchUp_.pageHidden(*event);
 }
 
 } // namespace orvanta::ui

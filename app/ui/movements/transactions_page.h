@@ -6,6 +6,8 @@
 // memoised figures and changes the book only through the model's operations. Blocks are brought up to
 // date once per turn of the event loop, however many of the model's signals arrived.
 
+#include "app/ui/widgets/catch_up_on_return.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -98,9 +100,8 @@ private:
     QPointer<QMessageBox> confirmation_;
     std::set<Uuid> pendingDeletion_;
     bool pending_ = false;
-    // Hidden while another page is shown: changes are caught up with when shown again.
-    bool away_ = false;
-    bool stale_ = false;
+    // Hidden while another page is shown, it catches up when shown again.
+    CatchUpOnReturn catchUp_;
 };
 
 } // namespace orvanta::ui

@@ -179,7 +179,7 @@ void AdjustmentRow::setCategories(const std::vector<TransactionCategory>& catego
 void AdjustmentRow::updateNames()
 {
     QString summary;
-    if (const auto* category = std::get_if<ScenarioAdjustment::Category>(&adjustment_.change)) {
+    if (std::holds_alternative<ScenarioAdjustment::Category>(adjustment_.change)) {
         const QString name = picker_->currentIndex() >= 0 ? picker_->currentText() : appText("Categoria");
         summary = appText("%@ %@", {textArg(name), textArg(stepper_->text())});
     } else if (std::holds_alternative<ScenarioAdjustment::Income>(adjustment_.change)) {

@@ -46,6 +46,19 @@ public:
         writeBook(book);
     }
     QString shownTitle() const { return window().windowTitle(); }
+    // An expense of the main account in March 2026.
+    Transaction expense(const char* note, int euros, int dayOfMonth) const
+    {
+        Transaction t;
+        t.id = Uuid::random();
+        t.kind = TransactionKind::expense;
+        t.amount = Decimal(euros);
+        t.date = calendar.date(2026, 3, dayOfMonth, 12);
+        t.categoryID = "spesa";
+        t.note = note;
+        t.accountID = "principale";
+        return t;
+    }
 };
 
 TEST_F(MainWindowTest, TheWindowTitleIsThePageTitleOrTheSavedSearchesOwnName)
@@ -123,17 +136,7 @@ TEST_F(MainWindowTest, TheSearchPageIsKeptWhileAwayAndOpensAsNewOnReturn)
 {
     SavedSearch stored = savedSearch("Pane");
     stored.filter.text = "pane";
-    const auto bread = [this](const char* note, int dayOfMonth) {
-        Transaction t;
-        t.id = Uuid::random();
-        t.kind = TransactionKind::expense;
-        t.amount = Decimal(2);
-        t.date = calendar.date(2026, 3, dayOfMonth, 12);
-        t.categoryID = "spesa";
-        t.note = note;
-        t.accountID = "principale";
-        return t;
-    };
+    const auto bread = [this](const char* note, int dayOfMonth) { return expense(note, 2, dayOfMonth); };
     writeBookWith([&](LedgerData& book) {
         book.accounts = {{"principale", "Conto corrente", "building.columns", Decimal(0), std::nullopt}};
         book.transactions.push_back(bread("Pane", 2));
@@ -174,17 +177,6 @@ TEST_F(MainWindowTest, TheSearchPageIsKeptWhileAwayAndOpensAsNewOnReturn)
 // same page with what changed meanwhile, before the loop has run once (so before it is painted).
 TEST_F(MainWindowTest, MovementsAndChartsAreKeptWhileAwayAndCatchUpOnReturn)
 {
-    const auto expense = [this](const char* note, int euros, int dayOfMonth) {
-        Transaction t;
-        t.id = Uuid::random();
-        t.kind = TransactionKind::expense;
-        t.amount = Decimal(euros);
-        t.date = calendar.date(2026, 3, dayOfMonth, 12);
-        t.categoryID = "spesa";
-        t.note = note;
-        t.accountID = "principale";
-        return t;
-    };
     writeBookWith([&](LedgerData& book) {
         book.accounts = {{"principale", "Conto corrente", "building.columns", Decimal(0), std::nullopt}};
         book.transactions.push_back(expense("Pane", 2, 2));

@@ -38,11 +38,12 @@ BlockHeader::BlockHeader(const QString& title, const std::optional<QString>& sub
     texts->addWidget(title_);
     texts->addWidget(subtitle_);
     row_->addWidget(badge_, 0, Qt::AlignVCenter);
-    row_->addLayout(texts);
-    // The spacer keeps at least 12 points, with the row's spacing on both of its sides, before the trailing
-    // content and pushes it to the end (Qt gives spacer items no spacing of their own).
+    // The texts take the row's spare width, so a title wraps only where it does not fit on one line; the
+    // trailing content stays at the end.
+    row_->addLayout(texts, 1);
+    // At least 12 points, with the row's spacing on both sides, before the trailing content (Qt gives
+    // spacer items no spacing of their own).
     row_->addSpacing(10 + 12);
-    row_->addStretch(1);
     badge_->setVisible(symbol.has_value());
     subtitle_->setVisible(subtitle.has_value());
     setAccessibleName(title);

@@ -9,6 +9,8 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -37,6 +39,9 @@ AccountRow::AccountRow(const Account& account, QWidget* parent)
     balance_->setFont(withMonospacedDigits(balance_->font()));
     balance_->setMinimumWidth(balanceWidth);
     balance_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Only the name gives way in a narrow row: the badge, the count and the balance keep their whole texts.
+    for (QLabel* whole : {badge_, count_, balance_})
+        whole->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     connect(edit_, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(account_); });
     connect(delete_, &QPushButton::clicked, this, [this] { Q_EMIT deleteRequested(account_); });
 
@@ -67,13 +72,35 @@ void AccountRow::setAccount(const Account& account)
     edit_->setItemName(name);
     delete_->setItemName(name);
     nameForReaders();
+    fitButtons();
 }
 
 void AccountRow::setFigures(std::size_t count, const Decimal& balance)
 {
     count_->setText(appTextN("%lld movimento", "%lld movimenti", static_cast<long long>(count)));
     balance_->setText(fmt::euro(balance));
+    // A column of at least balanceWidth, and never narrower than the whole figure.
+    balance_->setMinimumWidth(std::max(balanceWidth, balance_->sizeHint().width()));
     nameForReaders();
+    fitButtons();
+}
+
+void AccountRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitButtons();
+}
+
+void AccountRow::fitButtons()
+{
+    int needed = layout()->minimumSize().width();
+    for (const RowButton* button : {edit_, delete_})
+        needed += button->widthWithText() - button->minimumSizeHint().width();
+    const int name = std::min(name_->sizeHint().width(), 10 * name_->fontMetrics().averageCharWidth());
+    needed += std::max(0, name - name_->minimumSizeHint().width());
+    const bool compact = width() < needed;
+    edit_->setCompact(compact);
+    delete_->setCompact(compact);
 }
 
 // What the row shows, in its order: "Carta, 12 movimenti, -250,00 €".

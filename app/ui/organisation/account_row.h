@@ -3,7 +3,7 @@
 // movements use it, its balance (never tinted: a negative one shows only its minus sign) and the
 // buttons to edit it ("editButton") and delete it ("deleteButton", disabled on the main account).
 // Screen readers hear the row as what it shows ("Carta, 12 movimenti, -250,00 €") and its buttons
-// with the account they act on ("Modifica «Carta»").
+// with the account they act on ("Modifica «Carta»"). In a narrow row the buttons show only their symbols.
 
 #include "app/ui/organisation/row_button.h"
 #include "core/account.h"
@@ -39,8 +39,14 @@ Q_SIGNALS:
     void editRequested(const Account& account);
     void deleteRequested(const Account& account);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void nameForReaders();
+    // The buttons show their texts only where the row holds them beside the rest, the name given
+    // about ten characters; otherwise only their symbols.
+    void fitButtons();
 
     Account account_;
     SymbolView* symbol_;

@@ -7,6 +7,9 @@
 #include "app/ui/widgets/plain_text.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -19,6 +22,7 @@ constexpr qreal focusWidth = 2;
 
 RowButton::RowButton(const QString& text, const char* symbol, const char* objectName, QWidget* parent)
     : QPushButton(icons::symbolIcon(QString::fromLatin1(symbol)), text, parent)
+    , text_(text)
 {
     setObjectName(QLatin1String(objectName));
     setFlat(true);
@@ -27,7 +31,30 @@ RowButton::RowButton(const QString& text, const char* symbol, const char* object
 
 void RowButton::setItemName(const QString& itemName)
 {
-    setAccessibleName(rowActionName(text(), itemName));
+    setAccessibleName(rowActionName(text_, itemName));
+}
+
+void RowButton::setCompact(bool compact)
+{
+    if (compact == compact_)
+        return;
+    compact_ = compact;
+    setText(compact ? QString() : text_);
+}
+
+int RowButton::widthWithText() const
+{
+    if (!compact_)
+        return sizeHint().width();
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = text_;
+    const QFontMetrics metrics = fontMetrics();
+    QSize contents(metrics.horizontalAdvance(text_), metrics.height());
+    if (!option.icon.isNull())
+        contents = QSize(contents.width() + option.iconSize.width() + 4,
+            std::max(contents.height(), option.iconSize.height()));
+    return style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, this).width();
 }
 
 void RowButton::paintEvent(QPaintEvent* event)

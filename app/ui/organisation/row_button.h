@@ -1,7 +1,7 @@
 #pragma once
 // The borderless buttons at the trailing end of a row of the accounts and categories pages
 // ("Modifica", "Elimina"): symbol and text, the text as tooltip, and for screen readers a name that
-// says which row they act on ("Modifica «Palestra»"). Being flat, the style draws no focus for them:
+// says which row they act on ("Modifica «Palestra»"). A row short of room shows the symbol alone. Being flat, the style draws no focus for them:
 // the keyboard focus is ringed in the theme's accent.
 
 #include <QPushButton>
@@ -15,9 +15,18 @@ public:
 
     // The name screen readers hear: the button's text and the row's item.
     void setItemName(const QString& itemName);
+    // Only the symbol, for a row short of room; the text stays in the tooltip and the reader's name.
+    void setCompact(bool compact);
+    bool isCompact() const { return compact_; }
+    // The width the button takes with its text.
+    int widthWithText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString text_;
+    bool compact_ = false;
 };
 
 // "Modifica «Palestra»": an action on one item of a list, as screen readers hear it.

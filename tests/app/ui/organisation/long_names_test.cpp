@@ -13,6 +13,7 @@
 #include "app/ui/organisation/rule_list_model.h"
 #include "app/ui/organisation/rules_view.h"
 #include "app/ui/widgets/plain_text.h"
+#include "core/core_texts.h"
 #include "tests/app/ui/organisation/organisation_test_support.h"
 
 #include <QAccessible>
@@ -139,6 +140,68 @@ TEST_F(LongNamesTest, ARulesRowShowsItsWholeTextWhenTheTextIsHoveredAndItsButton
     EXPECT_TRUE(first.data(Qt::AccessibleTextRole).toString().endsWith(QString::fromStdString(category)));
     EXPECT_EQ(tipAt(ui::RowActionsDelegate::buttonRect(row, 4, 3).center()), ui::plainToolTip(QStringLiteral("Elimina")));
     QToolTip::hideText();
+}
+
+} // namespace
+
+namespace {
+
+// Where a widget lies in the row, horizontally.
+std::pair<int, int> span(QWidget* widget, QWidget* row)
+{
+    const int left = widget->mapTo(row, QPoint(0, 0)).x();
+    return {left, left + widget->width()};
+}
+
+TEST_F(LongNamesTest, AtTheNarrowestPageTheMainAccountsTextsFiguresAndButtonsStandApart)
+{
+    // The main account with its badge and a three-figure count, and a long name, in either language.
+    LedgerData book;
+    book.accounts = {{"principale", "Conto corrente principale", "building.columns", dec("25000"), std::nullopt},
+        {"lungo", account, "creditcard", dec("-1234567.89"), std::nullopt}};
+    for (int i = 0; i < 189; ++i)
+        book.transactions.push_back(expense("100.06", calendar.date(2025, 1 + i % 12, 1 + i % 28, 12)));
+    writeBook(book);
+    auto model = makeModel();
+    const std::string language = textLanguage();
+    for (const char* code : {"it", "en"}) {
+        setTextLanguage(code);
+        // 560: the narrow shots' page, a little narrower than the page beside the sidebar in the smallest
+        // window.
+        QWidget window;
+        auto* page = show<ui::AccountsView>(*model, window);
+        window.resize(560, 560);
+        page->resize(window.size());
+        settle();
+        for (const char* id : {"principale", "lungo"}) {
+            SCOPED_TRACE(std::string(code) + " " + id);
+            ui::AccountRow* row = page->row(id);
+            std::vector<QWidget*> order {row->nameLabel()};
+            if (row->mainBadge()->isVisible())
+                order.push_back(row->mainBadge());
+            for (QWidget* next : {static_cast<QWidget*>(row->countLabel()), static_cast<QWidget*>(row->balanceLabel()),
+                     static_cast<QWidget*>(row->editButton()), static_cast<QWidget*>(row->deleteButton())})
+                order.push_back(next);
+            // Each whole, none over the next, all inside the page.
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                QWidget* shown = order[i];
+                SCOPED_TRACE(shown->objectName().toStdString());
+                EXPECT_TRUE(inside(shown, page));
+                if (shown != row->nameLabel())
+                    EXPECT_GE(shown->width(), shown->minimumSizeHint().width());
+                if (i + 1 < order.size())
+                    EXPECT_LE(span(shown, row).second, span(order[i + 1], row).first);
+            }
+            // The name keeps about ten characters before the buttons give up their texts.
+            EXPECT_GE(row->nameLabel()->width(), 10 * row->nameLabel()->fontMetrics().averageCharWidth());
+            // Buttons without their texts still say what they do, and to which account.
+            for (QPushButton* button : {row->editButton(), row->deleteButton()}) {
+                EXPECT_FALSE(button->toolTip().isEmpty());
+                EXPECT_TRUE(button->accessibleName().contains(QString::fromStdString(row->account().name)));
+            }
+        }
+    }
+    setTextLanguage(language);
 }
 
 } // namespace

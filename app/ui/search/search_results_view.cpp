@@ -106,8 +106,18 @@ void SearchResultsView::scheduleMeasure()
         Qt::QueuedConnection);
 }
 
-void SearchResultsView::measureColumns()
+void SearchResultsView::measureColumns(bool again)
 {
+    // A list is read whole to be measured: a book's change that leaves the same list (a category
+    // renamed) changes the revision; a repeated signal for the same list changes nothing.
+    const std::shared_ptr<const FoundTransactions>& list = rows_.snapshot();
+    const std::int64_t revision = rows_.ledgerModel().ledgerRevision();
+    const bool measuredAlready = !measuredList_.owner_before(list) && !list.owner_before(measuredList_)
+        && revision == measuredRevision_;
+    if (measuredAlready && !again)
+        return;
+    measuredList_ = list;
+    measuredRevision_ = revision;
     const QFont font = this->font();
     const QFontMetricsF headerMetrics(horizontalHeader()->font());
     const qreal headerMargins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 4;
@@ -313,7 +323,7 @@ void SearchResultsView::changeEvent(QEvent* event)
     if (event->type() == QEvent::ApplicationPaletteChange)
         applyTheme();
     if (event->type() == QEvent::FontChange) {
-        measureColumns();
+        measureColumns(true);
         fitColumns();
     }
 }

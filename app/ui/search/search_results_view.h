@@ -14,9 +14,15 @@
 #endif
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 class QMenu;
+
+namespace orvanta {
+class FoundTransactions;
+}
 
 namespace orvanta::ui {
 
@@ -59,8 +65,9 @@ protected:
 
 private:
     void openFirstSelected();
-    // The widths the columns ask for, from the rows now shown.
-    void measureColumns();
+    // The widths the columns ask for, from the rows now shown; nothing when this list was measured under
+    // the same names of the book already, unless `again` (another font).
+    void measureColumns(bool again = false);
     // Shares the viewport's width among the columns.
     void fitColumns();
     void scheduleMeasure();
@@ -69,6 +76,9 @@ private:
     mutable QItemSelectionModel::SelectionFlags lastCommand_ = QItemSelectionModel::NoUpdate;
     std::array<int, 4> demands_ {};
     bool measurePending_ = false;
+    // The list last measured (weak: an expired one still never matches a new list) and the book's revision.
+    std::weak_ptr<const FoundTransactions> measuredList_;
+    std::int64_t measuredRevision_ = -1;
 };
 
 } // namespace orvanta::ui

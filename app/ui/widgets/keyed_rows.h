@@ -92,6 +92,9 @@ public:
         return at < shownNew_ ? (*incoming_)[at] : (*shown_)[at - shownNew_ + shownOldFrom_];
     }
 
+    // The list shown (outside a change being applied).
+    const Snapshot& snapshot() const { return shown_; }
+
     // A null snapshot is an empty list. Handing the same snapshot again does nothing.
     void setRows(Snapshot rows)
     {

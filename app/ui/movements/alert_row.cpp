@@ -6,6 +6,7 @@
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
 
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,7 +39,8 @@ AlertRow::AlertRow(LedgerViewModel& model, SmartAlert alert, QWidget* parent)
     row->setSpacing(10);
 
     // Decoration: the title says what the alert is about.
-    auto* icon = new SymbolView(symbol(alert_.kind), font().pointSizeF() + 2, tint(alert_.kind));
+    // QFontInfo: a font given in pixels has no point size of its own (-1), which drew a 1-point symbol.
+    auto* icon = new SymbolView(symbol(alert_.kind), QFontInfo(font()).pointSizeF() + 2, tint(alert_.kind));
     icon->setObjectName(QStringLiteral("alertSymbol"));
     row->addWidget(icon, 0, Qt::AlignTop);
 

@@ -8,6 +8,7 @@
 #include "tests/app/ui/insights/insights_test_support.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 
@@ -155,6 +156,28 @@ TEST_F(AlertsViewTest, TheSampleBookRaisesNoAlert)
     auto* page = show<ui::AlertsView>(*model, window);
     EXPECT_TRUE(page->rows().empty());
     EXPECT_TRUE(page->showsAllClear());
+}
+
+} // namespace
+
+namespace {
+
+// The kind's symbol beside each alert is drawn about as tall as the title's letters, whether the
+// interface font is given in points or, as here, in pixels.
+TEST_F(AlertsViewTest, EachAlertsSymbolIsAsTallAsItsTitle)
+{
+    writeAlerts();
+    auto model = makeModel();
+    QWidget window;
+    auto* page = show<ui::AlertsView>(*model, window);
+    ASSERT_FALSE(page->rows().empty());
+    for (ui::AlertRow* row : page->rows()) {
+        const auto* symbol = row->findChild<QWidget*>(QStringLiteral("alertSymbol"));
+        const auto* title = row->findChild<QLabel*>(QStringLiteral("alertTitle"));
+        ASSERT_TRUE(symbol && title);
+        EXPECT_GE(symbol->height(), title->fontMetrics().capHeight()) << title->text().toStdString();
+        EXPECT_LE(symbol->height(), 2 * title->fontMetrics().height());
+    }
 }
 
 } // namespace

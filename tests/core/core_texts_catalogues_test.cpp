@@ -216,10 +216,11 @@ TEST(Catalogues, KeysInBothDomainsHaveTheSameValue)
         const auto core = byKey(catalogues["orvanta-core"][language]);
         for (const auto& [key, entries] : byKey(appCatalogue)) {
             const auto found = core.find(key);
-            if (found != core.end())
+            if (found != core.end()) {
                 EXPECT_TRUE(sameValue(entries.front(), found->second.front()))
                     << language << ": «" << key << "» reads differently in the two domains:\n  orvanta: "
                     << shown(entries.front()) << "\n  orvanta-core: " << shown(found->second.front());
+            }
         }
     }
 }

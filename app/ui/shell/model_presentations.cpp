@@ -115,7 +115,15 @@ void ModelPresentations::showImport()
             closed->deleteLater();
         model_.setImportSession(std::nullopt);
     });
-    import_->open();
+    // Made in this turn of the loop, shown in the next: making, laying out and painting a sheet this
+    // large in one turn holds the window for more than a frame.
+    QMetaObject::invokeMethod(
+        import_,
+        [this, sheet = import_.data()] {
+            if (import_ == sheet)
+                sheet->open();
+        },
+        Qt::QueuedConnection);
 }
 
 void ModelPresentations::showStatementPanel()

@@ -268,8 +268,9 @@ TEST(CountedTexts, SingularAndPluralInBothLanguagesWithGrouping)
                 EXPECT_EQ(counted(c, counts[i]), QString::fromUtf8(expected)) << language << " " << counts[i];
             }
             // The application's lookup gives the same.
-            if (std::string(c.domain) == "orvanta" && c.others.empty())
+            if (std::string(c.domain) == "orvanta" && c.others.empty()) {
                 EXPECT_EQ(appTextN(c.singular, c.plural, 1000), counted(c, 1000));
+            }
         }
     }
 }
@@ -325,14 +326,15 @@ TEST(CountedTexts, TheTablesNameEveryTextWithAnIntegerInTheSources)
         for (const test::TextCall& call : test::textCalls(function, false)) {
             if (!hasIntegerPlaceholder(call.first))
                 continue;
-            if (labelled.contains(call.first))
+            if (labelled.contains(call.first)) {
                 EXPECT_NE(call.rest.find("countArg("), std::string::npos)
                     << call.where << ": «" << call.first << "» takes its count grouped, through countArg";
-            else
+            } else {
                 EXPECT_TRUE(notCounts().contains(call.first))
                     << call.where << ": «" << call.first
                     << "» has an integer: a count goes through appTextN / coreTextN (or, when no word changes "
                        "with it, countArg and the table of such texts); anything else belongs in notCounts()";
+            }
         }
 }
 

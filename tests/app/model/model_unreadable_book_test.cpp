@@ -69,10 +69,11 @@ TEST_F(ModelUnreadableBookTest, ALinkedLedgerFileIsSaidToBeALinkLeftInPlaceAndNe
         QCoreApplication::processEvents();
         EXPECT_TRUE(std::filesystem::is_symlink(ledgerFile()));
         EXPECT_EQ(std::filesystem::read_symlink(ledgerFile()), target);
-        if (c.targetIsABook)
+        if (c.targetIsABook) {
             EXPECT_EQ(readText(target), before);
-        else
+        } else {
             EXPECT_FALSE(std::filesystem::exists(target));
+        }
         EXPECT_FALSE(somethingMovedAside());
         model.reset();
     }

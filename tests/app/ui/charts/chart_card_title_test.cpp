@@ -8,6 +8,7 @@
 #include "tests/app/ui/charts/charts_test_support.h"
 
 #include <QLabel>
+#include <QLayout>
 
 using namespace orvanta;
 

@@ -49,10 +49,12 @@ TEST_F(GoalCardReadingTest, ANameOfAnyLengthLeavesTheAmountsAndActionsAtTheTrail
         // The whole name stays for a reader and in the tooltip when it does not fit.
         ui::ElidedLabel* label = card->nameLabel();
         EXPECT_EQ(label->accessibleName(), QString::fromStdString(name));
-        if (length == 8)
+        if (length == 8) {
             EXPECT_FALSE(label->isElided());
-        if (length == 300)
+        }
+        if (length == 300) {
             EXPECT_TRUE(label->isElided());
+        }
         if (label->isElided()) {
             EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
             EXPECT_EQ(label->toolTip(), ui::plainToolTip(QString::fromStdString(name)));

@@ -107,8 +107,9 @@ TEST_P(EditorSheetsTest, FieldsAndARefusalLieWholeInsideTheSheet)
     settle();
     ASSERT_TRUE(sheet->isVisible());
     const QString refusal = sheet->refusal();
-    if (c.refusal)
+    if (c.refusal) {
         EXPECT_EQ(refusal, QString::fromUtf8(c.refusal));
+    }
     ASSERT_FALSE(refusal.isEmpty());
     auto* label = sheet->findChild<QLabel*>(QStringLiteral("refusalLabel"));
     ASSERT_TRUE(label);

@@ -187,10 +187,12 @@ TEST_F(LongNamesTest, AtTheNarrowestPageTheMainAccountsTextsFiguresAndButtonsSta
                 QWidget* shown = order[i];
                 SCOPED_TRACE(shown->objectName().toStdString());
                 EXPECT_TRUE(inside(shown, page));
-                if (shown != row->nameLabel())
+                if (shown != row->nameLabel()) {
                     EXPECT_GE(shown->width(), shown->minimumSizeHint().width());
-                if (i + 1 < order.size())
+                }
+                if (i + 1 < order.size()) {
                     EXPECT_LE(span(shown, row).second, span(order[i + 1], row).first);
+                }
             }
             // The name keeps about ten characters before the buttons give up their texts.
             EXPECT_GE(row->nameLabel()->width(), 10 * row->nameLabel()->fontMetrics().averageCharWidth());

@@ -93,8 +93,9 @@ TEST_F(HistoryWidthTest, ALongDescriptionStaysReadableInTheSmallestWindow)
             EXPECT_GE(cells.effect.width(), QFontMetricsF(digits).horizontalAdvance(effect));
             EXPECT_GE(cells.effect.left(), cells.date.right());
             const QRect button = ui::SharedHistoryDelegate::buttonRect(area);
-            if (deletable)
+            if (deletable) {
                 EXPECT_TRUE(c.twoLines ? cells.effect.bottom() <= button.top() : cells.effect.right() < button.left());
+            }
             EXPECT_LE(std::max<qreal>(button.right(), cells.effect.right()), view->viewport()->width() - 1);
             EXPECT_LE(cells.description.right(), deletable ? button.left() : view->viewport()->width());
 

@@ -100,8 +100,9 @@ TEST_F(PersonDetailTest, ALongNameGivesWayAndTheFormsButtonsStayInView)
         }
         EXPECT_EQ(detail->nameLabel()->text(), QString::fromStdString(longName));
         EXPECT_TRUE(detail->nameLabel()->accessibleName().startsWith(QString::fromStdString(longName)));
-        if (width == 560)
+        if (width == 560) {
             EXPECT_TRUE(detail->nameLabel()->isElided());
+        }
 
         // The entry's amount stays whole at the row's trailing edge.
         ui::SharedHistoryView* history = detail->findChild<ui::SharedHistoryView*>();

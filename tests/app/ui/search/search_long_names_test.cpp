@@ -69,14 +69,17 @@ TEST_F(SearchLongNamesTest, LongNamesInTheMenusAndPickerElideWithTheWholeNameInT
             {std::pair {content->actionsMenu(), update}, std::pair {categories->menu(), category}}) {
             EXPECT_LE(menu->sizeHint().width(), ui::menuNameWidth + 200);
             const bool cut = item->text().contains(QChar(0x2026));
-            if (length == 12)
+            if (length == 12) {
                 EXPECT_FALSE(cut);
-            if (length == 300)
+            }
+            if (length == 300) {
                 EXPECT_TRUE(cut);
+            }
             EXPECT_EQ(menu->toolTipsVisible(), cut);
             EXPECT_EQ(item->toolTip().startsWith(QStringLiteral("<p>")), cut);
-            if (cut)
+            if (cut) {
                 EXPECT_EQ(item->toolTip(), ui::plainToolTip(whole));
+            }
         }
 
         auto* accounts = qobject_cast<ui::ElidingComboBox*>(content->filters()->accountPicker());

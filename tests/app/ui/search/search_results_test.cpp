@@ -371,8 +371,9 @@ TEST_P(ReaderWalkTest, TheTableAnswersOnlyForRowsThatExist)
     for (int child = 0; child < counted; ++child) {
         QAccessibleInterface* answer = reader->child(child);
         EXPECT_EQ(answer != nullptr, child < reader->childCount()) << child;
-        if (answer && answer->tableCellInterface())
+        if (answer && answer->tableCellInterface()) {
             EXPECT_LT(answer->tableCellInterface()->rowIndex(), rows);
+        }
     }
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < ui::SearchResultsModel::columnTotal; ++column)

@@ -92,8 +92,9 @@ TEST_F(SidebarScrollTest, RowsTitlesAndCountsKeepBesideTheScrollBarInASmallWindo
             const QRect text = SidebarDelegate::titleRect(option, index);
             EXPECT_LE(text.right(), visible - 1);
             EXPECT_GT(text.width(), 60);
-            if (const int count = index.data(SidebarModel::BadgeRole).toInt(); count > 0)
+            if (const int count = index.data(SidebarModel::BadgeRole).toInt(); count > 0) {
                 EXPECT_EQ(count, 12);
+            }
         }
     }
 

@@ -48,8 +48,9 @@ TEST(WindowOpeningGeometry, TheDefaultSizeOrTheScreensAreaWhicheverIsSmallerCent
         const QRect placed = MainWindow::openingGeometry(c.available, titleBar);
         EXPECT_EQ(placed, c.expected);
         // With its title bar it is all on the screen whenever the screen can hold the minimum.
-        if (c.available.width() >= 820 && c.available.height() >= 560 + 30)
+        if (c.available.width() >= 820 && c.available.height() >= 560 + 30) {
             EXPECT_TRUE(c.available.contains(placed.marginsAdded(titleBar)));
+        }
     }
 }
 

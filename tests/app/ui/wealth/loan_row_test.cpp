@@ -132,8 +132,9 @@ TEST_F(LoanRowTest, ThePlansLastColumnIsWholeBesideTheScrollBarAtEveryWidth)
         ASSERT_TRUE(table->verticalScrollBar()->isVisible());
         // Where the card holds every column, nothing scrolls sideways; where it does not, the end is
         // reached by scrolling.
-        if (width == 1000)
+        if (width == 1000) {
             EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+        }
         table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
         QHeaderView* header = table->horizontalHeader();
         const int end = header->sectionViewportPosition(last) + header->sectionSize(last);

@@ -145,6 +145,30 @@ TEST_F(KeyboardRoadTest, TabGoesRoundSidebarToolbarAndPageBothWaysOnEveryPage)
     }
 }
 
+// A page kept while away (movements, charts, search) is shown again, not made anew: Tab still goes round
+// through it and meets only controls the user can see.
+TEST_F(KeyboardRoadTest, TabGoesRoundAPageShownAgainAfterBeingAway)
+{
+    start();
+    model().startDemo();
+    activate();
+    for (const Page page : {Page::transactions, Page::charts, Page::search, Page::wealth})
+        model().setSidebarSelection(SidebarItem(page));
+    settle();
+    for (const Page page : {Page::transactions, Page::charts, Page::search}) {
+        SCOPED_TRACE(SidebarItem(page).titleAndSymbol().title.toStdString());
+        model().setSidebarSelection(SidebarItem(page));
+        settle();
+        const std::vector<QWidget*> round = tabRound(false);
+        ASSERT_FALSE(round.empty()) << "the focus never came back to the sidebar";
+        EXPECT_TRUE(anyInside(round, window().detail()->page()));
+        for (QWidget* stop : round)
+            EXPECT_TRUE(stop->isVisible() && window().isAncestorOf(stop)) << stop->metaObject()->className();
+        model().setSidebarSelection(SidebarItem(Page::wealth));
+        settle();
+    }
+}
+
 TEST_F(KeyboardRoadTest, WalkingTheSidebarKeepsTheFocusThereAcrossTheSearchPage)
 {
     start();

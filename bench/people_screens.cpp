@@ -89,10 +89,7 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    // Never destroyed, like the application it paints in: at exit Qt's own statics can be gone
-    // before it, and a window destroyed then crashes.
-    static Fixture& made = *new Fixture;
-    return made;
+    return bench::lastingFixture<Fixture>();
 }
 
 void paint(QWidget& page, QImage& frame)

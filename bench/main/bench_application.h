@@ -29,6 +29,14 @@ inline QApplication& application(const char* programName, bool offscreen)
 
 } // namespace detail
 
+// A screen benchmark's fixture, made on first use and never destroyed, like the application it paints in:
+// at exit Qt's own statics can be gone before it, and a window destroyed then crashes.
+template <typename Fixture> Fixture& lastingFixture()
+{
+    static Fixture& made = *new Fixture;
+    return made;
+}
+
 inline QApplication& offscreenApplication(const char* programName)
 {
     return detail::application(programName, true);

@@ -6,6 +6,7 @@
 #include "app/ui/people/person_detail.h"
 #include "app/ui/people/person_row_delegate.h"
 #include "app/ui/people/row_actions_list_view.h"
+#include "app/ui/theme/contrast.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/confirmation.h"
 #include "app/ui/widgets/empty_state_view.h"
@@ -300,7 +301,8 @@ void SharedView::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(0, 0, listWidth, height()), palette.cardBackground.color());
         painter.fillRect(QRect(listWidth + 1, 0, width() - listWidth - 1, height()), palette.windowBackground.color());
     }
-    painter.fillRect(QRect(listWidth, 0, 1, height()), palette.separator.color());
+    // Opaque: a translucent column is blended row by row through Qt's thread pool.
+    painter.fillRect(QRect(listWidth, 0, 1, height()), flattened(palette.separator.color(), this->palette().color(QPalette::Window)));
 }
 
 void SharedView::changeEvent(QEvent* event)

@@ -4,6 +4,7 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/shell/file_panels.h"
 #include "app/ui/shell/screen_seams.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -115,13 +116,21 @@ void ModelPresentations::showImport()
             closed->deleteLater();
         model_.setImportSession(std::nullopt);
     });
-    // Made in this turn of the loop, shown in the next: making, laying out and painting a sheet this
-    // large in one turn holds the window for more than a frame.
+    // Made in this turn of the loop, prepared in the next and shown in the one after: making, laying
+    // out and painting a sheet this large in one turn holds the window for more than a frame.
     QMetaObject::invokeMethod(
         import_,
         [this, sheet = import_.data()] {
-            if (import_ == sheet)
-                sheet->open();
+            if (import_ != sheet)
+                return;
+            prepareWindow(*sheet);
+            QMetaObject::invokeMethod(
+                sheet,
+                [this, sheet] {
+                    if (import_ == sheet)
+                        sheet->open();
+                },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }

@@ -1,5 +1,6 @@
 #include "app/ui/theme/card_background.h"
 
+#include "app/ui/theme/contrast.h"
 #include "app/ui/theme/theme_manager.h"
 
 #include <QPainter>
@@ -36,13 +37,19 @@ void strokeInside(QPainter& painter, const QRectF& rect, qreal cornerRadius, con
 void paintCardBackground(
     QPainter& painter, const QRectF& rect, qreal cornerRadius, const ThemePalette& palette, Appearance appearance)
 {
+    const QColor background = palette.cardBackground.resolve(appearance);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette.cardBackground.resolve(appearance));
+    painter.setBrush(background);
     painter.drawPath(roundedRectPath(rect, cornerRadius));
     painter.restore();
-    strokeInside(painter, rect, cornerRadius, palette.separator.resolve(appearance), 1.0);
+    // The edge lies on the card: as an opaque colour it is the same, and Qt's raster engine blends a
+    // translucent one over many rows through its thread pool while the main thread waits.
+    QColor edge = palette.separator.resolve(appearance);
+    if (background.alpha() == 255)
+        edge = flattened(edge, background);
+    strokeInside(painter, rect, cornerRadius, edge, 1.0);
 }
 
 void paintCardBackground(QPainter& painter, const QRectF& rect, qreal cornerRadius)

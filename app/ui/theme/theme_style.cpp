@@ -1,5 +1,7 @@
 #include "app/ui/theme/theme_style.h"
 
+#include "app/ui/theme/color_mix.h"
+#include "app/ui/theme/contrast.h"
 #include "app/ui/theme/control_colors.h"
 
 #include <QAbstractButton>
@@ -72,6 +74,42 @@ ButtonFace faceOf(const QStyleOption* option)
     if (option->state & (QStyle::State_Sunken | QStyle::State_On))
         return ButtonFace::pressed;
     return (option->state & QStyle::State_MouseOver) ? ButtonFace::hovered : ButtonFace::normal;
+}
+
+// A rectangle's one-pixel outline as four filled rectangles.
+void outline(QPainter* painter, const QRect& rect, const QColor& color)
+{
+    painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), color);
+    painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), color);
+    painter->fillRect(QRect(rect.left(), rect.top() + 1, 1, rect.height() - 2), color);
+    painter->fillRect(QRect(rect.right(), rect.top() + 1, 1, rect.height() - 2), color);
+}
+
+// The groove and the handle of a scroll bar, in Fusion's colours but flat and opaque. Fusion shades them
+// with gradients and translucent edges, which Qt's raster engine blends over every row through its thread
+// pool while the main thread waits: a page with a scroll bar repainted noticeably slower.
+void paintScrollBarTrack(const QStyle& style, const QStyleOptionSlider& bar, QPainter* painter, const QWidget* widget)
+{
+    const bool horizontal = bar.orientation == Qt::Horizontal;
+    const QColor button = bar.palette.button().color();
+    const QColor groove = flattened(button.darker(105), bar.palette.window().color());
+    const QColor edge = flattened(withOpacity(bar.palette.window().color().darker(140), 180 / 255.0), groove);
+    if (bar.subControls & QStyle::SC_ScrollBarGroove) {
+        painter->fillRect(bar.rect, groove);
+        painter->fillRect(horizontal ? QRect(bar.rect.left(), bar.rect.top(), bar.rect.width(), 1)
+                                     : QRect(bar.rect.left(), bar.rect.top(), 1, bar.rect.height()),
+            edge);
+    }
+    if (!(bar.subControls & QStyle::SC_ScrollBarSlider))
+        return;
+    const QRect slider = style.subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSlider, widget);
+    if (!slider.isValid())
+        return;
+    QColor face = flattened(button.lighter(104), groove);
+    if (bar.activeSubControls & QStyle::SC_ScrollBarSlider)
+        face = (bar.state & QStyle::State_Sunken) ? face.darker(110) : face.darker(103);
+    painter->fillRect(slider.adjusted(1, 1, -1, -1), face);
+    outline(painter, slider, edge);
 }
 
 } // namespace
@@ -190,6 +228,17 @@ void ThemeStyle::drawComplexControl(
             if (keyboardFocus(option))
                 paintFocusRing(*painter, QRectF(option->rect), ringRadius, option->palette,
                     buttonFaceColor(option->palette, groupOf(option), faceOf(option)));
+            return;
+        }
+    }
+    if (control == CC_ScrollBar && !styleHint(SH_ScrollBar_Transient, option, widget)) {
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+            paintScrollBarTrack(*this, *bar, painter, widget);
+            // Fusion draws the arrow buttons, which are small.
+            QStyleOptionSlider arrows(*bar);
+            arrows.subControls &= SC_ScrollBarAddLine | SC_ScrollBarSubLine;
+            if (arrows.subControls)
+                QProxyStyle::drawComplexControl(control, &arrows, painter, widget);
             return;
         }
     }

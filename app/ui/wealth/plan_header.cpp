@@ -39,10 +39,8 @@ void PlanHeader::paintEvent(QPaintEvent*)
         const QString title = model() ? model()->headerData(logical, orientation()).toString() : QString();
         painter.drawText(cell.adjusted(4, 0, -4, 0), int(alignment | Qt::AlignVCenter), title);
     }
-    QPen line(themePalette().separator.color());
-    line.setWidth(0);
-    painter.setPen(line);
-    painter.drawLine(0, viewport()->height() - 1, viewport()->width(), viewport()->height() - 1);
+    // A rectangle: a translucent line is drawn pixel by pixel through Qt's thread pool.
+    painter.fillRect(QRect(0, viewport()->height() - 1, viewport()->width() + 1, 1), themePalette().separator.color());
 }
 
 } // namespace orvanta::ui

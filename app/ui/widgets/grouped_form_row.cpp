@@ -137,10 +137,10 @@ void GroupedFormRow::paintEvent(QPaintEvent*)
 {
     if (isLastShownRow())
         return;
+    // A one-pixel rectangle, not a line: Qt's raster engine hands a translucent line to its thread pool
+    // pixel by pixel, and the main thread waits for it.
     QPainter painter(this);
-    painter.setPen(QPen(themePalette().separator.color(), 1));
-    const int y = height() - 1;
-    painter.drawLine(sideMargin, y, width() - sideMargin, y);
+    painter.fillRect(QRect(sideMargin, height() - 1, width() - 2 * sideMargin + 1, 1), themePalette().separator.color());
 }
 
 // The row above may have become the last shown one, or stopped being it.

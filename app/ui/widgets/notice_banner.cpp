@@ -2,6 +2,7 @@
 
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/color_mix.h"
+#include "app/ui/theme/contrast.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -54,10 +55,13 @@ void NoticeBanner::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
+    // Tints flattened over the page they lie on: Qt's raster engine blends a translucent colour over
+    // many rows through its thread pool while the window waits.
+    const QColor fill = flattened(withOpacity(tint_, 0.08), palette().color(QPalette::Window));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(tint_, 0.08));
+    painter.setBrush(fill);
     painter.drawPath(roundedRectPath(r, 10));
-    strokeInside(painter, r, 10, withOpacity(tint_, 0.25), 1);
+    strokeInside(painter, r, 10, flattened(withOpacity(tint_, 0.25), fill), 1);
 }
 
 } // namespace orvanta::ui

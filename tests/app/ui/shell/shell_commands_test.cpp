@@ -1,4 +1,5 @@
 #include "app/model/model_settings.h"
+#include "app/ui/shell/detail_column.h"
 #include "app/ui/shell/model_presentations.h"
 #include "app/ui/shell/profile_switcher.h"
 #include "app/ui/shell/shell_commands.h"
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -170,6 +172,30 @@ TEST_F(ShellCommandsTest, ACommandWithTheEditorOpenKeepsTheTypedDraftAndBringsTh
     EXPECT_EQ(model().draft(), typed);
     EXPECT_EQ(window().presentations()->editorSheet(), sheet);
     EXPECT_TRUE(sheet->isVisible());
+}
+
+TEST_F(ShellCommandsTest, TheImportSheetIsMadePreparedAndShownInThreeTurns)
+{
+    start();
+    const std::filesystem::path statement = root() / "estratto.csv";
+    orvanta::testing::writeText(statement, "Data;Importo;Descrizione\n01/03/2026;-12,50;Pane\n");
+    model().chooseImportFile();
+    panels.answer(statement);
+    ModelPresentations* shown = window().presentations();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->importSheet() != nullptr; }, 30000));
+    QPointer<QDialog> sheet = shown->importSheet();
+    // Each turn holds the window for less: made, then its native window and layout, then shown.
+    EXPECT_FALSE(sheet->isVisible());
+    QCoreApplication::sendPostedEvents(sheet, QEvent::MetaCall);
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_NE(sheet->windowHandle(), nullptr);
+    QCoreApplication::sendPostedEvents(sheet, QEvent::MetaCall);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(window().detail()->internalWinId(), 0U);
+    sheet->reject();
+    EXPECT_FALSE(model().importSession());
 }
 
 TEST_F(ShellCommandsTest, EachPresentationOpensAndClosesThroughItsField)

@@ -116,23 +116,11 @@ void ModelPresentations::showImport()
             closed->deleteLater();
         model_.setImportSession(std::nullopt);
     });
-    // Made in this turn of the loop, prepared in the next and shown in the one after: making, laying
-    // out and painting a sheet this large in one turn holds the window for more than a frame.
-    QMetaObject::invokeMethod(
-        import_,
-        [this, sheet = import_.data()] {
-            if (import_ != sheet)
-                return;
-            prepareWindow(*sheet);
-            QMetaObject::invokeMethod(
-                sheet,
-                [this, sheet] {
-                    if (import_ == sheet)
-                        sheet->open();
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    // Made in this turn of the loop, then laid out, given its native window and shown in turns of their
+    // own: making, laying out and painting a sheet this large in one turn holds the window for more than
+    // a frame.
+    QDialog* sheet = import_;
+    showInTurns(*sheet, [this, sheet] { return import_ == sheet; }, [sheet] { sheet->open(); });
 }
 
 void ModelPresentations::showStatementPanel()

@@ -4,11 +4,12 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 namespace orvanta::ui {
 
-void prepareWindow(QWidget& window)
+void prepareLayout(QWidget& window)
 {
     Q_ASSERT(window.isWindow());
     if (window.isVisible())
@@ -16,6 +17,13 @@ void prepareWindow(QWidget& window)
     window.ensurePolished();
     if (QLayout* layout = window.layout())
         layout->activate();
+}
+
+void prepareWindow(QWidget& window)
+{
+    prepareLayout(window);
+    if (window.isVisible())
+        return;
     // The native window, unmapped, with its backing store. winId() also marks the window native, which
     // would make every child of its parent window native too: not while this runs.
     const bool siblings = !QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
@@ -35,6 +43,28 @@ void prepareWindow(QWidget& window)
         painter.fillRect(all, window.palette().window());
     }
     store->endPaint();
+}
+
+void showInTurns(QWidget& window, std::function<bool()> stillWanted, std::function<void()> show)
+{
+    const QPointer<QWidget> guarded(&window);
+    const auto next = [guarded](std::function<void()> step) {
+        QMetaObject::invokeMethod(guarded.data(), std::move(step), Qt::QueuedConnection);
+    };
+    next([guarded, stillWanted, show, next] {
+        if (!guarded || !stillWanted())
+            return;
+        prepareLayout(*guarded);
+        next([guarded, stillWanted, show, next] {
+            if (!guarded || !stillWanted())
+                return;
+            prepareWindow(*guarded);
+            next([guarded, stillWanted, show] {
+                if (guarded && stillWanted())
+                    show();
+            });
+        });
+    });
 }
 
 } // namespace orvanta::ui

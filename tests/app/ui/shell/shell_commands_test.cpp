@@ -174,7 +174,7 @@ TEST_F(ShellCommandsTest, ACommandWithTheEditorOpenKeepsTheTypedDraftAndBringsTh
     EXPECT_TRUE(sheet->isVisible());
 }
 
-TEST_F(ShellCommandsTest, TheImportSheetIsMadePreparedAndShownInThreeTurns)
+TEST_F(ShellCommandsTest, TheImportSheetIsMadeLaidOutGivenItsWindowAndShownInTurnsOfTheirOwn)
 {
     start();
     const std::filesystem::path statement = root() / "estratto.csv";
@@ -184,8 +184,12 @@ TEST_F(ShellCommandsTest, TheImportSheetIsMadePreparedAndShownInThreeTurns)
     ModelPresentations* shown = window().presentations();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown->importSheet() != nullptr; }, 30000));
     QPointer<QDialog> sheet = shown->importSheet();
-    // Each turn holds the window for less: made, then its native window and layout, then shown.
+    // Each turn holds the window for less: made, laid out, given its native window, shown.
     EXPECT_FALSE(sheet->isVisible());
+    QCoreApplication::sendPostedEvents(sheet, QEvent::MetaCall);
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowHandle(), nullptr);
     QCoreApplication::sendPostedEvents(sheet, QEvent::MetaCall);
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(sheet->isVisible());
@@ -196,6 +200,24 @@ TEST_F(ShellCommandsTest, TheImportSheetIsMadePreparedAndShownInThreeTurns)
     EXPECT_EQ(window().detail()->internalWinId(), 0U);
     sheet->reject();
     EXPECT_FALSE(model().importSession());
+}
+
+TEST_F(ShellCommandsTest, AnImportSheetClosedBeforeItsTurnsComeIsNeverShown)
+{
+    start();
+    const std::filesystem::path statement = root() / "estratto.csv";
+    orvanta::testing::writeText(statement, "Data;Importo;Descrizione\n01/03/2026;-12,50;Pane\n");
+    model().chooseImportFile();
+    panels.answer(statement);
+    ModelPresentations* shown = window().presentations();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->importSheet() != nullptr; }, 30000));
+    QPointer<QDialog> sheet = shown->importSheet();
+    QCoreApplication::sendPostedEvents(sheet, QEvent::MetaCall);
+    model().setImportSession(std::nullopt);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shown->importSheet(), nullptr);
+    EXPECT_TRUE(test::visibleTopLevels<QDialog>().empty());
 }
 
 TEST_F(ShellCommandsTest, EachPresentationOpensAndClosesThroughItsField)

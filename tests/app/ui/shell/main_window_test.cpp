@@ -46,19 +46,6 @@ public:
         writeBook(book);
     }
     QString shownTitle() const { return window().windowTitle(); }
-    // An expense of the main account in March 2026.
-    Transaction expense(const char* note, int euros, int dayOfMonth) const
-    {
-        Transaction t;
-        t.id = Uuid::random();
-        t.kind = TransactionKind::expense;
-        t.amount = Decimal(euros);
-        t.date = calendar.date(2026, 3, dayOfMonth, 12);
-        t.categoryID = "spesa";
-        t.note = note;
-        t.accountID = "principale";
-        return t;
-    }
 };
 
 TEST_F(MainWindowTest, TheWindowTitleIsThePageTitleOrTheSavedSearchesOwnName)
@@ -136,7 +123,7 @@ TEST_F(MainWindowTest, TheSearchPageIsKeptWhileAwayAndOpensAsNewOnReturn)
 {
     SavedSearch stored = savedSearch("Pane");
     stored.filter.text = "pane";
-    const auto bread = [this](const char* note, int dayOfMonth) { return expense(note, 2, dayOfMonth); };
+    const auto bread = [this](const char* note, int dayOfMonth) { return marchExpense(note, 2, dayOfMonth); };
     writeBookWith([&](LedgerData& book) {
         book.accounts = {{"principale", "Conto corrente", "building.columns", Decimal(0), std::nullopt}};
         book.transactions.push_back(bread("Pane", 2));
@@ -179,7 +166,7 @@ TEST_F(MainWindowTest, MovementsAndChartsAreKeptWhileAwayAndCatchUpOnReturn)
 {
     writeBookWith([&](LedgerData& book) {
         book.accounts = {{"principale", "Conto corrente", "building.columns", Decimal(0), std::nullopt}};
-        book.transactions.push_back(expense("Pane", 2, 2));
+        book.transactions.push_back(marchExpense("Pane", 2, 2));
     });
     start();
     DetailColumn* detail = window().detail();
@@ -195,7 +182,7 @@ TEST_F(MainWindowTest, MovementsAndChartsAreKeptWhileAwayAndCatchUpOnReturn)
         EXPECT_FALSE(page->isVisible());
         EXPECT_FALSE(window().isAncestorOf(page));
 
-        model().applyChange([&](Ledger& book) { book.addTransaction(expense("Latte", 5, 3 + added)); });
+        model().applyChange([&](Ledger& book) { book.addTransaction(marchExpense("Latte", 5, 3 + added)); });
         ++added;
         QCoreApplication::processEvents();
         model().setSidebarSelection(SidebarItem(kind));

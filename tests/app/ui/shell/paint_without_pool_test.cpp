@@ -80,19 +80,6 @@ class PaintWithoutPoolTest : public test::ShellTest {
 public:
     // The style the program paints with.
     PaintWithoutPoolTest() { installThemeStyle(); }
-
-    Transaction expense(int euros, int dayOfMonth) const
-    {
-        Transaction t;
-        t.id = Uuid::random();
-        t.kind = TransactionKind::expense;
-        t.amount = Decimal(euros);
-        t.date = calendar.date(2026, 3, dayOfMonth, 12);
-        t.categoryID = "spesa";
-        t.note = "Spesa al mercato";
-        t.accountID = "principale";
-        return t;
-    }
 };
 
 TEST_F(PaintWithoutPoolTest, TheImportSheetPaintsWithoutWaitingForQtsPool)
@@ -118,7 +105,7 @@ TEST_F(PaintWithoutPoolTest, EachPageOfTheWindowPaintsWithoutWaitingForQtsPool)
     LedgerData book;
     book.accounts = {{"principale", "Conto corrente", "building.columns", Decimal(0), std::nullopt}};
     for (int day = 1; day <= 28; ++day)
-        book.transactions.push_back(expense(5 + day, day));
+        book.transactions.push_back(marchExpense("Spesa al mercato", 5 + day, day));
     writeBook(book);
     start();
     for (int page = 0; page < SidebarItem::pageCount; ++page) {

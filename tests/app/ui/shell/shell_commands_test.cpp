@@ -22,6 +22,16 @@ namespace {
 
 class ShellCommandsTest : public test::ShellTest {
 public:
+    // A one-movement statement chosen in the file panel and read: the import sheet the shell made for it.
+    QPointer<QDialog> importSheetForAStatement()
+    {
+        const std::filesystem::path statement = root() / "estratto.csv";
+        orvanta::testing::writeText(statement, "Data;Importo;Descrizione\n01/03/2026;-12,50;Pane\n");
+        model().chooseImportFile();
+        panels.answer(statement);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window().presentations()->importSheet() != nullptr; }, 30000));
+        return window().presentations()->importSheet();
+    }
     ManagedProfile household(std::string last)
     {
         ManagedProfile p;
@@ -177,13 +187,8 @@ TEST_F(ShellCommandsTest, ACommandWithTheEditorOpenKeepsTheTypedDraftAndBringsTh
 TEST_F(ShellCommandsTest, TheImportSheetIsMadeLaidOutGivenItsWindowAndShownInTurnsOfTheirOwn)
 {
     start();
-    const std::filesystem::path statement = root() / "estratto.csv";
-    orvanta::testing::writeText(statement, "Data;Importo;Descrizione\n01/03/2026;-12,50;Pane\n");
-    model().chooseImportFile();
-    panels.answer(statement);
-    ModelPresentations* shown = window().presentations();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->importSheet() != nullptr; }, 30000));
-    QPointer<QDialog> sheet = shown->importSheet();
+    QPointer<QDialog> sheet = importSheetForAStatement();
+    ASSERT_TRUE(sheet);
     // Each turn holds the window for less: made, laid out, given its native window, shown.
     EXPECT_FALSE(sheet->isVisible());
     QCoreApplication::sendPostedEvents(sheet, QEvent::MetaCall);
@@ -205,18 +210,13 @@ TEST_F(ShellCommandsTest, TheImportSheetIsMadeLaidOutGivenItsWindowAndShownInTur
 TEST_F(ShellCommandsTest, AnImportSheetClosedBeforeItsTurnsComeIsNeverShown)
 {
     start();
-    const std::filesystem::path statement = root() / "estratto.csv";
-    orvanta::testing::writeText(statement, "Data;Importo;Descrizione\n01/03/2026;-12,50;Pane\n");
-    model().chooseImportFile();
-    panels.answer(statement);
-    ModelPresentations* shown = window().presentations();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown->importSheet() != nullptr; }, 30000));
-    QPointer<QDialog> sheet = shown->importSheet();
+    QPointer<QDialog> sheet = importSheetForAStatement();
+    ASSERT_TRUE(sheet);
     QCoreApplication::sendPostedEvents(sheet, QEvent::MetaCall);
     model().setImportSession(std::nullopt);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(shown->importSheet(), nullptr);
+    EXPECT_EQ(window().presentations()->importSheet(), nullptr);
     EXPECT_TRUE(test::visibleTopLevels<QDialog>().empty());
 }
 

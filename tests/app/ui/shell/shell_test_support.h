@@ -86,6 +86,19 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return start();
     }
+    // An expense of the main account in March 2026.
+    Transaction marchExpense(const char* note, int euros, int dayOfMonth) const
+    {
+        Transaction t;
+        t.id = Uuid::random();
+        t.kind = TransactionKind::expense;
+        t.amount = Decimal(euros);
+        t.date = calendar.date(2026, 3, dayOfMonth, 12);
+        t.categoryID = "spesa";
+        t.note = note;
+        t.accountID = "principale";
+        return t;
+    }
     ui::MainWindow& window() const { return shell->window(); }
     LedgerViewModel& model() const { return profiles->model(); }
 

@@ -75,6 +75,12 @@ bool GroupedFormRow::linesUpField() const
     return label_ && !isHidden() && (field_->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
 }
 
+// The label's text on one line; a pixel more, as the text's own width is not a whole number.
+int GroupedFormRow::oneLineWidth() const
+{
+    return label_ ? label_->fontMetrics().horizontalAdvance(label_->text()) + 1 : 0;
+}
+
 // The widest label of the section's rows whose fields line up, on one line.
 int GroupedFormRow::labelColumnWidth() const
 {
@@ -85,7 +91,7 @@ int GroupedFormRow::labelColumnWidth() const
     for (const QObject* child : card->children()) {
         const auto* row = qobject_cast<const GroupedFormRow*>(child);
         if (row && row->linesUpField())
-            widest = std::max(widest, row->label_->fontMetrics().horizontalAdvance(row->label_->text()));
+            widest = std::max(widest, row->oneLineWidth());
     }
     return widest;
 }
@@ -103,7 +109,8 @@ void GroupedFormRow::limitLabelWidth()
     const int limit = std::max(std::max(room / 2, room - field_->sizeHint().width()), 0);
     if (label_->maximumWidth() != limit)
         label_->setMaximumWidth(limit);
-    const int column = linesUpField() ? std::min(labelColumnWidth(), limit) : 0;
+    // A label that fits on one line keeps to one: QLabel alone would wrap a short one into a narrow block.
+    const int column = std::min(std::max(linesUpField() ? labelColumnWidth() : 0, oneLineWidth()), limit);
     if (label_->minimumWidth() != column)
         label_->setMinimumWidth(column);
 }

@@ -30,6 +30,7 @@ protected:
 private:
     bool isLastShownRow() const;
     bool linesUpField() const;
+    int oneLineWidth() const;
     int labelColumnWidth() const;
     void limitLabelWidth();
     void relineSection();

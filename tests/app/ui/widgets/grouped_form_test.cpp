@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -70,6 +71,33 @@ TEST(GroupedForm, LabelsLeadTextFieldsFillAndOtherFieldsSitAtTheTrailingEdge)
     EXPECT_GT(inForm(f.form, f.name).left(), inForm(f.form, label).right());
     EXPECT_EQ(inForm(f.form, f.isCard).right(), cardRight - 10);
     EXPECT_LT(inForm(f.form, f.isCard).width(), 60);
+}
+
+TEST(GroupedForm, ALabelThatFitsOnOneLineKeepsToOneAndALongerOneWrapsBesideItsField)
+{
+    GroupedForm form;
+    GroupedFormSection* section = form.addSection(QStringLiteral("Colonne"));
+    auto* header = new QCheckBox;
+    auto* order = new QComboBox;
+    order->addItem(QStringLiteral("Giorno/mese/anno"));
+    auto* shared = new QCheckBox;
+    GroupedFormRow* headerRow = section->addRow(QStringLiteral("La prima riga contiene i nomi delle colonne"), header);
+    GroupedFormRow* orderRow = section->addRow(QStringLiteral("Formato della data"), order);
+    GroupedFormRow* longRow = section->addRow(QString(QStringLiteral("Anna Maria Francesca Beatrice ")).repeated(6), shared);
+    for (const int width : {560, 420}) {
+        form.resize(width, 600);
+        form.show();
+        QCoreApplication::processEvents();
+        for (GroupedFormRow* row : {headerRow, orderRow}) {
+            const auto* label = row->findChild<QLabel*>(QStringLiteral("rowLabel"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing()) << label->text().toStdString() << " at " << width;
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << width;
+        }
+        const auto* label = longRow->findChild<QLabel*>(QStringLiteral("rowLabel"));
+        EXPECT_GE(label->height(), 2 * label->fontMetrics().lineSpacing()) << width;
+        EXPECT_LT(inForm(form, label).right(), inForm(form, shared).left()) << width;
+    }
 }
 
 TEST(GroupedForm, CaptionsFrameTheCardAndEmptyOnesAreGone)

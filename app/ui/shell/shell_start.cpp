@@ -12,12 +12,14 @@
 #include "app/ui/shell/shell.h"
 #include "app/ui/shell/shell_tray.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/theme/theme_style.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QThread>
+#include <QTimer>
 #include <memory>
 
 namespace orvanta::ui {
@@ -125,6 +127,7 @@ int runShell(QApplication& application, SettingsStore& settings)
         });
     QApplication::setQuitOnLastWindowClosed(false);
     shell.window().show();
+    QTimer::singleShot(250, &shell.window(), [] { lookUpClearButtonIcon(); });
     const int code = application.exec();
     // Whatever ended the loop, the writer has finished before the process does.
     profiles->waitForPendingWrites();

@@ -263,6 +263,12 @@ QSize ThemeStyle::sizeFromContents(
     return size;
 }
 
+void lookUpClearButtonIcon()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        (void)QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton);
+}
+
 void installThemeStyle()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))

@@ -34,4 +34,9 @@ public:
 // Makes ThemeStyle the application's style unless it already is (after the QApplication exists).
 void installThemeStyle();
 
+// Looks up, once, the icon a text field's clear button takes from the desktop's icon theme: the first
+// lookup searches the theme's folders and decodes the fallback images, some 15 ms. The shell calls it
+// once the window is up, so the first page with a search field does not pay for it.
+void lookUpClearButtonIcon();
+
 } // namespace orvanta::ui

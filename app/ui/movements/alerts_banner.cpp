@@ -4,8 +4,6 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/movements/alert_row.h"
 #include "app/ui/theme/card_background.h"
-#include "app/ui/theme/color_mix.h"
-#include "app/ui/theme/contrast.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/widgets/block_header.h"
 
@@ -77,16 +75,7 @@ std::vector<AlertRow*> AlertsBanner::rows() const
 void AlertsBanner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor red = namedColor(NamedColor::red);
-    const QRectF r(rect());
-    // Tints flattened over the page they lie on: Qt's raster engine blends a translucent colour over
-    // many rows through its thread pool while the window waits.
-    const QColor fill = flattened(withOpacity(red, 0.06), palette().color(QPalette::Window));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawPath(roundedRectPath(r, 10));
-    strokeInside(painter, r, 10, flattened(withOpacity(red, 0.22), fill), 1);
+    paintTintedPanel(painter, QRectF(rect()), 10, namedColor(NamedColor::red), 0.06, 0.22, palette().color(QPalette::Window));
 }
 
 } // namespace orvanta::ui

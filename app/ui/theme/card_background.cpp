@@ -1,5 +1,6 @@
 #include "app/ui/theme/card_background.h"
 
+#include "app/ui/theme/color_mix.h"
 #include "app/ui/theme/contrast.h"
 #include "app/ui/theme/theme_manager.h"
 
@@ -50,6 +51,19 @@ void paintCardBackground(
     if (background.alpha() == 255)
         edge = flattened(edge, background);
     strokeInside(painter, rect, cornerRadius, edge, 1.0);
+}
+
+void paintTintedPanel(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& tint,
+    qreal fillOpacity, qreal edgeOpacity, const QColor& backdrop)
+{
+    const QColor fill = flattened(withOpacity(tint, fillOpacity), backdrop);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawPath(roundedRectPath(rect, cornerRadius));
+    painter.restore();
+    strokeInside(painter, rect, cornerRadius, flattened(withOpacity(tint, edgeOpacity), fill), 1);
 }
 
 void paintCardBackground(QPainter& painter, const QRectF& rect, qreal cornerRadius)

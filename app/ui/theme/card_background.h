@@ -21,4 +21,10 @@ void paintCardBackground(
 // With the palette and appearance in force.
 void paintCardBackground(QPainter& painter, const QRectF& rect, qreal cornerRadius);
 
+// A banner's rounded panel: `tint` at `fillOpacity` with an edge at `edgeOpacity`, both flattened over
+// the opaque `backdrop` it lies on (Qt's raster engine blends a translucent colour over many rows through
+// its thread pool while the window waits).
+void paintTintedPanel(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& tint,
+    qreal fillOpacity, qreal edgeOpacity, const QColor& backdrop);
+
 } // namespace orvanta::ui

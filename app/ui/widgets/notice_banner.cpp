@@ -1,8 +1,6 @@
 #include "app/ui/widgets/notice_banner.h"
 
 #include "app/ui/theme/card_background.h"
-#include "app/ui/theme/color_mix.h"
-#include "app/ui/theme/contrast.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -53,15 +51,7 @@ void NoticeBanner::setTint(const QColor& tint)
 void NoticeBanner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(rect());
-    // Tints flattened over the page they lie on: Qt's raster engine blends a translucent colour over
-    // many rows through its thread pool while the window waits.
-    const QColor fill = flattened(withOpacity(tint_, 0.08), palette().color(QPalette::Window));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawPath(roundedRectPath(r, 10));
-    strokeInside(painter, r, 10, flattened(withOpacity(tint_, 0.25), fill), 1);
+    paintTintedPanel(painter, QRectF(rect()), 10, tint_, 0.08, 0.25, palette().color(QPalette::Window));
 }
 
 } // namespace orvanta::ui

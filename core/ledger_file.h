@@ -51,7 +51,8 @@ inline constexpr std::size_t readPadding = 64;
 // threads (0: as many as the cores this process may use); the book is the same whatever the number.
 // nullopt for anything the complete decoder has to word (an error, a newer version), and for the
 // rare text whose slices it could not cut (a text that holds what looks like the end of a movement).
-inline constexpr std::size_t defaultSliceBytes = 256 << 10;
+// 128 KiB: each thread's parse buffers stay a few hundred pages, which a fresh process faults in.
+inline constexpr std::size_t defaultSliceBytes = 128 << 10;
 std::optional<LedgerData> decodeInSlices(
     std::string_view bytes, std::size_t sliceBytes = defaultSliceBytes, unsigned threads = 0);
 

@@ -5,6 +5,7 @@
 // "peakMB": the resident memory it added at its highest).
 #include "app/model/ledger_view_model.h"
 #include "app/model/settings_store.h"
+#include "app/model/thread_handoff.h"
 #include "app/ui/editor/attachment_thumbnail.h"
 #include "app/ui/editor/transaction_editor.h"
 #include "bench/main/bench_application.h"
@@ -19,7 +20,6 @@
 #include <QSettings>
 #include <QStyleFactory>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fstream>
@@ -98,7 +98,7 @@ void BM_EditorOpenAndFirstPaint(benchmark::State& state)
         state.PauseTiming();
         editor.reset();
         f.model->setDraft(std::nullopt);
-        QThreadPool::globalInstance()->waitForDone();
+        orvanta::backgroundPool().waitForDone();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }

@@ -4,7 +4,6 @@
 #include "core/file_io.h"
 #include "core/text.h"
 
-#include <QThreadPool>
 #include <exception>
 
 namespace orvanta {
@@ -21,7 +20,7 @@ void releaseStatement(std::shared_ptr<const CSVRecords> rows)
     constexpr std::size_t freedInPlace = 1000;
     if (!rows || rows.use_count() > 1 || rows->size() < freedInPlace)
         return;
-    startOn(*QThreadPool::globalInstance(), [rows = std::move(rows)]() mutable { rows.reset(); });
+    startOn(backgroundPool(), [rows = std::move(rows)]() mutable { rows.reset(); });
 }
 
 std::variant<CSVRecords, StatementReadFailure> readStatementFile(const std::filesystem::path& file)

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
-#include <QThreadPool>
 #include <exception>
 #include <memory>
 
@@ -58,7 +57,7 @@ void LedgerViewModel::referenceRate(
     // and the main thread looks the model up through its life token there.
     std::weak_ptr<LedgerViewModel*> alive = lifeToken_;
     QCoreApplication* application = QCoreApplication::instance();
-    startOn(*QThreadPool::globalInstance(),
+    startOn(backgroundPool(),
         [fetch = rateFetch_, stop = transfers_.get_token(), alive, application, currency, date,
             deliver = std::move(deliver)]() mutable {
             std::optional<ExchangeRates> downloaded;

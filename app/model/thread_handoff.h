@@ -198,4 +198,9 @@ struct InsideQtOnly {
 };
 #endif
 
+// The pool our own background work runs on, apart from Qt's global pool: Qt's raster engine splits a
+// large blend into tasks there and the window's repaint waits for them, so a long job of ours (freeing
+// a large statement) would hold a repaint up.
+QThreadPool& backgroundPool();
+
 } // namespace orvanta

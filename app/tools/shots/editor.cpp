@@ -3,6 +3,7 @@
 // currency, a split, the attachments, the new-category popup and the preview of an attached picture.
 
 #include "app/model/ledger_view_model.h"
+#include "app/model/thread_handoff.h"
 #include "app/tools/shot_registry.h"
 #include "app/ui/editor/attachment_preview_dialog.h"
 #include "app/ui/editor/new_category_popup.h"
@@ -18,7 +19,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <fstream>
 #include <functional>
@@ -133,7 +133,7 @@ QWidget* editorShot(const std::function<void(ShotModel&)>& openDraft,
     if (prepare)
         prepare(*editor, holder->book);
     // Thumbnails come from the pool; they are in place before the picture is taken.
-    QThreadPool::globalInstance()->waitForDone();
+    orvanta::backgroundPool().waitForDone();
     QCoreApplication::processEvents();
     holder.release()->setParent(editor);
     return editor;

@@ -1,5 +1,6 @@
 #include "app/ui/editor/attachment_thumbnail.h"
 
+#include "app/model/thread_handoff.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/theme_manager.h"
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPointer>
-#include <QThreadPool>
 #include <cmath>
 
 namespace orvanta::ui {
@@ -70,17 +70,14 @@ void AttachmentThumbnail::setFile(const std::optional<std::filesystem::path>& fi
         return;
     const int side = static_cast<int>(std::ceil(size_)) * scale;
     QPointer<AttachmentThumbnail> self = this;
-    QThreadPool::globalInstance()->start([self, file = *file, side] {
+    startOn(backgroundPool(), [self, file = *file, side] {
         QImage image = makeThumbnail(file, side);
         if (image.isNull())
             return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, file, image = std::move(image)] {
-                if (self)
-                    self->applyThumbnail(file, image);
-            },
-            Qt::QueuedConnection);
+        postTo(QCoreApplication::instance(), [self, file, image = std::move(image)] {
+            if (self)
+                self->applyThumbnail(file, image);
+        });
     });
 }
 

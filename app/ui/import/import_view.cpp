@@ -2,8 +2,8 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/latest_job.h"
-#include "app/model/thread_handoff.h"
 #include "app/model/ledger_view_model.h"
+#include "app/model/thread_handoff.h"
 #include "app/ui/import/import_summary.h"
 #include "app/ui/import/import_texts.h"
 #include "app/ui/widgets/grouped_form.h"
@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace orvanta::ui {
@@ -65,7 +64,7 @@ void disposeOffMainThread(std::optional<ImportPreview> preview)
     if (!preview || preview->movements.size() < 1000)
         return;
     auto owned = std::make_shared<ImportPreview>(std::move(*preview));
-    startOn(*QThreadPool::globalInstance(), [owned = std::move(owned)]() mutable { owned.reset(); });
+    startOn(backgroundPool(), [owned = std::move(owned)]() mutable { owned.reset(); });
 }
 
 } // namespace

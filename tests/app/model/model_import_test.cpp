@@ -3,9 +3,11 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/import_session.h"
+#include "app/model/thread_handoff.h"
 #include "core/csv_reader.h"
 #include "core/text.h"
 #include "tests/app/model/model_test_support.h"
+#include "tests/app/support/pool_held.h"
 
 #include <QTest>
 #include <gmock/gmock.h>
@@ -130,6 +132,23 @@ TEST_P(ReadStatementTest, OpensASessionOrSaysWhyNotAndKeepsTheEarlierSession)
 
 INSTANTIATE_TEST_SUITE_P(Import, ReadStatementTest, ::testing::ValuesIn(readCases()),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A large statement is freed off the main thread, on our own pool: Qt's global pool may be busy with
+// the parts of a repaint, and the window waits for those.
+TEST(ReleaseStatement, ALargeStatementIsFreedWhileQtsGlobalPoolIsBusy)
+{
+    std::string text;
+    for (int row = 0; row < 5000; ++row)
+        text += "2026-03-01;spesa;-12,50\n";
+    auto rows = std::make_shared<const CSVRecords>(readRecords(text, U';'));
+    ASSERT_EQ(rows->size(), 5000u);
+    const std::weak_ptr<const CSVRecords> watched = rows;
+    test::PoolHeld held;
+    releaseStatement(std::move(rows));
+    EXPECT_TRUE(backgroundPool().waitForDone(5000));
+    EXPECT_TRUE(watched.expired());
+    EXPECT_TRUE(held.release());
+}
 
 TEST_F(ModelImportTest, ReadingTheSameFileAgainOpensAFreshSessionAndTellsObservers)
 {

@@ -2,11 +2,11 @@
 // rates it holds, failures, and answers that arrive after the model or the asker is gone or has asked
 // again; a quit while the download waits. Nothing here leaves the machine.
 
+#include "app/model/thread_handoff.h"
 #include "tests/app/model/model_test_support.h"
 #include "tests/support/local_http_server.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -81,7 +81,7 @@ protected:
     // Lets every download finish and every answer reach the main thread.
     static void settle()
     {
-        QThreadPool::globalInstance()->waitForDone();
+        orvanta::backgroundPool().waitForDone();
         QCoreApplication::sendPostedEvents();
     }
     // One request, settled; the answer (an empty optional inside when the answer was none).
@@ -203,12 +203,12 @@ TEST_F(ModelRatesTest, QuittingOrDroppingTheModelEndsADownloadInFlightAtOnce)
         bool answered = false;
         model->referenceRate(
             "USD", at(calendar, 2026, 3, 12), nullptr, [&](std::optional<Decimal>) { answered = true; });
-        EXPECT_FALSE(QThreadPool::globalInstance()->waitForDone(200)) << "ended before the quit";
+        EXPECT_FALSE(orvanta::backgroundPool().waitForDone(200)) << "ended before the quit";
         if (quitting)
             QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit");
         else
             model.reset();
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000)) << "quitting " << quitting;
+        EXPECT_TRUE(orvanta::backgroundPool().waitForDone(5000)) << "quitting " << quitting;
         QCoreApplication::sendPostedEvents();
         EXPECT_FALSE(answered) << "quitting " << quitting;
     }

@@ -3,11 +3,11 @@
 // rate answers that arrive late or for a model already gone, and switches between two books; each book's
 // file equals the book at the end.
 
+#include "app/model/thread_handoff.h"
 #include "bench/support/book_generator.h"
 #include "tests/app/model/model_test_support.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -102,7 +102,7 @@ TEST_F(ThreadsStressTest, ChangesBackupsRatesAndSwitchesLeaveEachFileEqualToItsB
             << "round " << round;
         // The switch: answers still on their way arrive for a model that is gone.
     }
-    QThreadPool::globalInstance()->waitForDone();
+    orvanta::backgroundPool().waitForDone();
     QCoreApplication::sendPostedEvents();
 }
 

@@ -2,6 +2,8 @@
 // among them), dropped, removed, a stored name that points outside the folder, cancelled copies removed
 // by the next save, and the in-app preview of each kind. Nothing attached is ever run.
 
+#include "app/model/thread_handoff.h"
+#include "tests/app/support/pool_held.h"
 #include "app/ui/editor/attachment_preview_dialog.h"
 #include "app/ui/editor/attachment_row.h"
 #include "app/ui/editor/attachment_thumbnail.h"
@@ -16,7 +18,6 @@
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QToolButton>
 #include <QWindow>
 #include <fstream>
@@ -72,7 +73,7 @@ public:
     {
         return child<ui::AttachmentsSection>(editor, "attachmentsRows");
     }
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    void TearDown() override { orvanta::backgroundPool().waitForDone(); }
 };
 
 TEST_F(EditorAttachmentsTest, ChosenFilesAreCopiedInOrderAndTheRefusedOnesListed)
@@ -135,6 +136,18 @@ TEST_F(EditorAttachmentsTest, ChosenFilesAreCopiedInOrderAndTheRefusedOnesListed
     writesSinceLastLook(*model);
     ASSERT_EQ(bookOnDisk().transactions.size(), 1u);
     EXPECT_EQ(bookOnDisk().transactions.begin()->attachments().size(), 3u);
+}
+
+// Qt's raster engine runs parts of a repaint on Qt's global pool; thumbnails are made on a pool of
+// their own, so neither waits for the other.
+TEST_F(EditorAttachmentsTest, AThumbnailComesWhileQtsGlobalPoolIsBusy)
+{
+    const std::filesystem::path file = picture("foto.png");
+    ui::AttachmentThumbnail thumbnail(32);
+    test::PoolHeld held;
+    thumbnail.setFile(file);
+    EXPECT_TRUE(waitFor([&] { return thumbnail.shownContent() == QStringLiteral("thumbnail"); }));
+    EXPECT_TRUE(held.release());
 }
 
 TEST_F(EditorAttachmentsTest, CopiesOfACancelledDraftGoWithTheNextSave)

@@ -2,13 +2,13 @@
 // release, answers that come too late for the currency chosen, the rate of a stored movement, reading
 // typed rates, and the euro amount worked out from them. Nothing here touches the network.
 
+#include "app/model/thread_handoff.h"
 #include "app/ui/editor/currency_picker.h"
 #include "app/ui/editor/rate_text.h"
 #include "tests/app/ui/editor/editor_test_support.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QThreadPool>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -72,7 +72,7 @@ public:
     void TearDown() override
     {
         feed->release();
-        QThreadPool::globalInstance()->waitForDone();
+        orvanta::backgroundPool().waitForDone();
     }
 };
 

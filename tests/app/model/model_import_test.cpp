@@ -140,7 +140,7 @@ TEST(ReleaseStatement, ALargeStatementIsFreedWhileQtsGlobalPoolIsBusy)
     std::string text;
     for (int row = 0; row < 5000; ++row)
         text += "2026-03-01;spesa;-12,50\n";
-    auto rows = std::make_shared<const CSVRecords>(readRecords(text, U';'));
+    auto rows = std::make_shared<const CSVRecords>(CSV::readRecords(text, U';'));
     ASSERT_EQ(rows->size(), 5000u);
     const std::weak_ptr<const CSVRecords> watched = rows;
     test::PoolHeld held;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace orvanta {
@@ -264,6 +265,24 @@ bool TransactionFilter::matches(
     return matchesWith(*this, t, query, interval, [&](const std::string& id) {
         return CategoryVerdict {categoryIDs.empty() || categoryIDs.contains(id), query.categoryIDs.contains(id)};
     });
+}
+
+FoundTransactions::FoundTransactions(TransactionList source, std::vector<const Transaction*> found, Totals totals)
+    : source_(std::move(source))
+    , found_(std::move(found))
+    , totals_(totals)
+{
+    std::unordered_set<const char*> categories;
+    for (const Transaction* t : found_) {
+        if (categories.insert(t->categoryID.data()).second)
+            widest_.categories.push_back(t);
+        if (!widest_.amount || widest_.amount->amount < t->amount)
+            widest_.amount = t;
+        if (t->currency() && (!widest_.foreignAmount || widest_.foreignAmount->amount < t->amount))
+            widest_.foreignAmount = t;
+        if (!widest_.note || widest_.note->note.view().size() < t->note.view().size())
+            widest_.note = t;
+    }
 }
 
 std::optional<FoundTransactions> findTransactions(const Ledger& ledger, const TransactionFilter& filter,

@@ -113,12 +113,19 @@ public:
         Decimal expenses;
     };
 
+    // The movements whose texts decide how wide a list of them is drawn: the first of each category,
+    // the largest amount, the largest with a currency of its own, the longest note (each the first
+    // of its equals in the list's order). Picked where the search runs, often a worker thread: it
+    // reads every movement found, which the window's thread would otherwise do.
+    struct Widest {
+        std::vector<const Transaction*> categories;
+        const Transaction* amount = nullptr;
+        const Transaction* foreignAmount = nullptr;
+        const Transaction* note = nullptr;
+    };
+
     FoundTransactions() = default;
-    FoundTransactions(TransactionList source, std::vector<const Transaction*> found, Totals totals)
-        : source_(std::move(source))
-        , found_(std::move(found))
-        , totals_(totals)
-    { }
+    FoundTransactions(TransactionList source, std::vector<const Transaction*> found, Totals totals);
 
     std::size_t size() const { return found_.size(); }
     bool empty() const { return found_.empty(); }
@@ -129,11 +136,13 @@ public:
 
     std::vector<Transaction> copies() const { return {begin(), end()}; }
     const Totals& totals() const { return totals_; }
+    const Widest& widest() const { return widest_; }
 
 private:
     TransactionList source_;
     std::vector<const Transaction*> found_;
     Totals totals_;
+    Widest widest_;
 };
 
 // The movements matching the filter, newest first (equal dates keep their book order).

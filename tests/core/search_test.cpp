@@ -371,6 +371,38 @@ TEST(Search, NewestFirstWithMovementsOfOneDateInBookOrder)
     }
 }
 
+// The movements a list's columns are measured by are picked with the list, in its order (newest
+// first): the first of each category, the largest amount overall and in a currency of its own, the
+// longest note; the first of equals wins.
+TEST(Search, AFoundListPicksTheMovementsItsColumnsAreMeasuredBy)
+{
+    Transaction dollars = expense("80", day(2026, 2, 4), "usd", "viaggi");
+    dollars.setCurrency("USD");
+    Ledger ledger;
+    ledger.transactions = TransactionList(std::vector<Transaction> {expense("900", day(2026, 2, 1), "oldest", "casa"),
+        expense("900", day(2026, 2, 2), "a longer note", "spesa"), dollars,
+        expense("12", day(2026, 2, 5), "newest", "spesa"), expense("5", day(2026, 2, 3), "a longer note", "casa")});
+    const FoundTransactions found = findTransactions(ledger, TransactionFilter {}, now(), rome());
+    const FoundTransactions::Widest& widest = found.widest();
+    std::vector<std::string> categoryNotes;
+    for (const Transaction* t : widest.categories)
+        categoryNotes.push_back(t->note.str());
+    EXPECT_EQ(categoryNotes, (std::vector<std::string> {"newest", "usd", "a longer note"}));
+    ASSERT_NE(widest.amount, nullptr);
+    EXPECT_EQ(widest.amount->note.str(), "a longer note");
+    EXPECT_EQ(widest.amount->date, day(2026, 2, 2));
+    ASSERT_NE(widest.foreignAmount, nullptr);
+    EXPECT_EQ(widest.foreignAmount->note.str(), "usd");
+    ASSERT_NE(widest.note, nullptr);
+    EXPECT_EQ(widest.note->date, day(2026, 2, 3));
+
+    const FoundTransactions none = findTransactions(ledger, textFilter("nowhere"), now(), rome());
+    EXPECT_TRUE(none.widest().categories.empty());
+    EXPECT_EQ(none.widest().amount, nullptr);
+    EXPECT_EQ(none.widest().foreignAmount, nullptr);
+    EXPECT_EQ(none.widest().note, nullptr);
+}
+
 TEST(Search, SavedSearchesByName)
 {
     Ledger ledger;

@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <unordered_set>
 #include <vector>
 
 namespace orvanta::ui {
@@ -108,8 +107,8 @@ void SearchResultsView::scheduleMeasure()
 
 void SearchResultsView::measureColumns(bool again)
 {
-    // A list is read whole to be measured: a book's change that leaves the same list (a category
-    // renamed) changes the revision; a repeated signal for the same list changes nothing.
+    // A list is measured once: a book's change that leaves the same list (a category renamed)
+    // changes the revision; a repeated signal for the same list changes nothing.
     const std::shared_ptr<const FoundTransactions>& list = rows_.snapshot();
     const std::int64_t revision = rows_.ledgerModel().ledgerRevision();
     const bool measuredAlready = !measuredList_.owner_before(list) && !list.owner_before(measuredList_)
@@ -126,36 +125,22 @@ void SearchResultsView::measureColumns(bool again)
         widest[static_cast<std::size_t>(column)]
             = headerMetrics.horizontalAdvance(rows_.headerData(column, Qt::Horizontal).toString()) + headerMargins
             - 2 * SearchResultsDelegate::cellPadding;
-    // One pass picks the rows worth measuring: each category once, the largest amount (with and without
-    // a foreign currency's caption), the longest note.
     const int count = rows_.rowCount();
-    std::unordered_set<const char*> categories;
-    std::vector<int> measured;
-    int largest = -1;
-    int largestForeign = -1;
-    int longestNote = -1;
-    for (int row = 0; row < count; ++row) {
-        const Transaction& t = rows_.row(row);
-        if (categories.insert(t.categoryID.data()).second)
-            measured.push_back(row);
-        if (largest < 0 || rows_.row(largest).amount < t.amount)
-            largest = row;
-        if (t.currency() && (largestForeign < 0 || rows_.row(largestForeign).amount < t.amount))
-            largestForeign = row;
-        if (longestNote < 0 || rows_.row(longestNote).note.view().size() < t.note.view().size())
-            longestNote = row;
-    }
-    const auto measure = [&](int row, int column) {
-        if (row < 0)
+    const auto measure = [&](const Transaction* t, int column) {
+        if (!t)
             return;
         qreal& width = widest[static_cast<std::size_t>(column)];
-        width = std::max(width, SearchResultsDelegate::contentWidth(rows_, rows_.row(row), column, font));
+        width = std::max(width, SearchResultsDelegate::contentWidth(rows_, *t, column, font));
     };
-    for (const int row : measured)
-        measure(row, SearchResultsModel::categoryColumn);
-    measure(largest, SearchResultsModel::amountColumn);
-    measure(largestForeign, SearchResultsModel::amountColumn);
-    measure(longestNote, SearchResultsModel::noteColumn);
+    // The list picked the movements worth measuring when it was found.
+    if (list) {
+        const FoundTransactions::Widest& picked = list->widest();
+        for (const Transaction* t : picked.categories)
+            measure(t, SearchResultsModel::categoryColumn);
+        measure(picked.amount, SearchResultsModel::amountColumn);
+        measure(picked.foreignAmount, SearchResultsModel::amountColumn);
+        measure(picked.note, SearchResultsModel::noteColumn);
+    }
     // A date is as wide as its month's name and two digits of day make it.
     if (count > 0) {
         const Calendar& calendar = rows_.ledgerModel().calendar();

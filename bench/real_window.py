@@ -24,7 +24,8 @@ the CPU time of the program's main thread, the time that thread waited for a CPU
 CPU time of all its threads (the search worker's included) and the X server's. A wall time well above
 the main thread's CPU is a busy machine or a wait on another process, not the program's work.
 
---perf FOLDER records each step with `perf record` (call graphs) into FOLDER/<step>.data.
+--perf FOLDER records each step with `perf record` (call graphs) into FOLDER/<step>.data, sampling 400
+times a second, or as often as the environment variable PERF_HZ says (4000 shows a single turn's parts).
 """
 
 import argparse
@@ -97,7 +98,7 @@ class Window:
                 self.perf = None
                 if folder:
                     os.makedirs(folder, exist_ok=True)
-                    self.perf = subprocess.Popen(["perf", "record", "-q", "--call-graph", "dwarf,32768", "-F", "400", "-p", str(window.process.pid),
+                    self.perf = subprocess.Popen(["perf", "record", "-q", "--call-graph", "dwarf,32768", "-F", os.environ.get("PERF_HZ", "400"), "-p", str(window.process.pid),
                                                   "-o", os.path.join(folder, step + ".data")],
                                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                     time.sleep(0.5)

@@ -14,7 +14,7 @@ const QString euroCode = QStringLiteral("EUR");
 } // namespace
 
 CurrencyPicker::CurrencyPicker(QWidget* parent)
-    : QComboBox(parent)
+    : FittedComboBox(parent)
 {
     setObjectName(QStringLiteral("currencyPicker"));
     setAccessibleName(appText("Valuta"));
@@ -24,7 +24,6 @@ CurrencyPicker::CurrencyPicker(QWidget* parent)
         const QString text = QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
         addItem(text, text);
     }
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setMaxVisibleItems(16);
     // setCurrency blocks the signals: any other change is the user's choice, by any road.
     connect(this, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT currencyChosen(currency()); });

@@ -2,13 +2,13 @@
 // The "Valuta" pop-up: "EUR – euro", a separator, then the 30 common codes, each standing for its
 // code. The euro is shown for no currency; choosing it answers none.
 
-#include <QComboBox>
+#include "app/ui/widgets/fitted_combo_box.h"
 #include <optional>
 #include <string>
 
 namespace orvanta::ui {
 
-class CurrencyPicker : public QComboBox {
+class CurrencyPicker : public FittedComboBox {
     Q_OBJECT
 public:
     explicit CurrencyPicker(QWidget* parent = nullptr);

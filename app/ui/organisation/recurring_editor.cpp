@@ -5,6 +5,7 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/movements/account_picker.h"
 #include "app/ui/organisation/editor_parts.h"
+#include "app/ui/widgets/fitted_combo_box.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/segmented_control.h"
@@ -30,9 +31,8 @@ QString dayFormat()
 
 QComboBox* picker(const char* name)
 {
-    auto* combo = new QComboBox;
+    auto* combo = new FittedComboBox;
     combo->setObjectName(QLatin1String(name));
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return combo;
 }
 

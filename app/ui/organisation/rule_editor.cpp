@@ -5,6 +5,7 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/organisation/editor_parts.h"
+#include "app/ui/widgets/fitted_combo_box.h"
 #include "app/ui/widgets/grouped_form_section.h"
 
 #include <QComboBox>
@@ -20,7 +21,7 @@ RuleEditor::RuleEditor(LedgerViewModel& model, const CategoryRuleDraft& draft, Q
     , model_(model)
     , draft_(draft)
     , pattern_(new QLineEdit(QString::fromStdString(draft.pattern)))
-    , category_(new QComboBox)
+    , category_(new FittedComboBox)
 {
     setObjectName(QStringLiteral("ruleEditor"));
 
@@ -32,7 +33,6 @@ RuleEditor::RuleEditor(LedgerViewModel& model, const CategoryRuleDraft& draft, Q
     connect(
         pattern_, &QLineEdit::textChanged, this, [this](const QString& text) { draft_.pattern = text.toStdString(); });
     category_->setObjectName(QStringLiteral("categoryPicker"));
-    category_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     section->addRow(appText("La categoria è"), category_);
     fillCategories();
     connect(category_, &QComboBox::activated, this,

@@ -6,6 +6,7 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/scenarios/percent_stepper.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/fitted_combo_box.h"
 #include "app/ui/widgets/plain_text.h"
 #include "core/statement_import.h"
 
@@ -82,10 +83,9 @@ AdjustmentRow::AdjustmentRow(LedgerViewModel& model, const ScenarioAdjustment& a
 void AdjustmentRow::addCategoryPart(QHBoxLayout* row)
 {
     auto* label = new PlainLabel(appText("Categoria"));
-    picker_ = new QComboBox;
+    picker_ = new FittedComboBox;
     picker_->setObjectName(QStringLiteral("categoryPicker"));
     picker_->setAccessibleName(appText("Categoria"));
-    picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // As wide as the longest name when there is room; a long one is cut short rather than widening the page.
     picker_->setMinimumWidth(minimumPickerWidth);
     picker_->setFocusPolicy(Qt::StrongFocus);

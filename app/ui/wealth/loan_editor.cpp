@@ -7,6 +7,7 @@
 #include "app/ui/movements/account_picker.h"
 #include "app/ui/organisation/editor_parts.h"
 #include "app/ui/widgets/day_field.h"
+#include "app/ui/widgets/fitted_combo_box.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/plain_text.h"
@@ -148,9 +149,8 @@ void LoanEditor::makeRecurringSection()
         showRecurringRows();
     });
 
-    category_ = new QComboBox;
+    category_ = new FittedComboBox;
     category_->setObjectName(QStringLiteral("categoryPicker"));
-    category_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // A long category name is cut short in the field rather than widening the sheet.
     category_->setMinimumWidth(minimumPickerWidth);
     for (const TransactionCategory& category : model_.ledger().categories(TransactionKind::expense))

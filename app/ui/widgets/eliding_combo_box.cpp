@@ -11,9 +11,8 @@
 namespace orvanta::ui {
 
 ElidingComboBox::ElidingComboBox(QWidget* parent)
-    : QComboBox(parent)
+    : FittedComboBox(parent)
 {
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setMinimumContentsLength(minimumCharacters);
 }
 
@@ -25,7 +24,7 @@ void ElidingComboBox::setMaximumHintWidth(int width)
 
 QSize ElidingComboBox::sizeHint() const
 {
-    QSize hint = QComboBox::sizeHint();
+    QSize hint = FittedComboBox::sizeHint();
     hint.setWidth(std::min(hint.width(), maximumHintWidth_));
     return hint;
 }
@@ -77,7 +76,7 @@ bool ElidingComboBox::event(QEvent* event)
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainToolTip(name), this);
         return true;
     }
-    return QComboBox::event(event);
+    return FittedComboBox::event(event);
 }
 
 } // namespace orvanta::ui

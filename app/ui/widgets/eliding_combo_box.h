@@ -4,11 +4,11 @@
 // ellipsis on its face and whole in its tooltip; the open list shows every name whole. Screen readers
 // hear the whole chosen name as the picker's value.
 
-#include <QComboBox>
+#include "app/ui/widgets/fitted_combo_box.h"
 
 namespace orvanta::ui {
 
-class ElidingComboBox : public QComboBox {
+class ElidingComboBox : public FittedComboBox {
     Q_OBJECT
 public:
     // No narrower than this many characters.

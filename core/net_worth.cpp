@@ -106,6 +106,11 @@ NetWorth currentNetWorth(const Ledger& ledger, Instant now, const Calendar& cale
 
 std::vector<NetWorthPoint> netWorthHistory(const Ledger& ledger, int months, Instant now, const Calendar& calendar)
 {
+    return withAssetsAndDebts(ledger, accountsWorthHistory(ledger, months, now, calendar), calendar);
+}
+
+std::vector<NetWorthPoint> accountsWorthHistory(const Ledger& ledger, int months, Instant now, const Calendar& calendar)
+{
     std::vector<NetWorthPoint> points;
     if (months <= 0) {
         return points;
@@ -151,24 +156,31 @@ std::vector<NetWorthPoint> netWorthHistory(const Ledger& ledger, int months, Ins
         });
     }
 
+    std::vector<Decimal> running(width);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        for (std::size_t a = 0; a < width; ++a) {
+            running[a] += rows[i * width + a];
+        }
+        for (const std::size_t a : index.entries()) {
+            points[i].value.accounts += running[a];
+        }
+    }
+    return points;
+}
+
+std::vector<NetWorthPoint> withAssetsAndDebts(
+    const Ledger& ledger, std::vector<NetWorthPoint> points, const Calendar& calendar)
+{
     std::vector<std::vector<Loan::Payment>> plans;
     plans.reserve(ledger.loans.size());
     for (const Loan& loan : ledger.loans) {
         plans.push_back(loan.schedule(calendar));
     }
-
-    std::vector<Decimal> running(width);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        NetWorth& worth = points[i].value;
-        for (std::size_t a = 0; a < width; ++a) {
-            running[a] += rows[i * width + a];
-        }
-        for (const std::size_t a : index.entries()) {
-            worth.accounts += running[a];
-        }
-        worth.assets = assetsValue(ledger, points[i].date);
+    for (NetWorthPoint& point : points) {
+        point.value.assets = assetsValue(ledger, point.date);
+        point.value.debts = {};
         for (std::size_t l = 0; l < ledger.loans.size(); ++l) {
-            worth.debts += ledger.loans[l].remainingBalance(points[i].date, plans[l]);
+            point.value.debts += ledger.loans[l].remainingBalance(point.date, plans[l]);
         }
     }
     return points;

@@ -36,4 +36,12 @@ NetWorth currentNetWorth(const Ledger& ledger, Instant now, const Calendar& cale
 // number of points. The last point equals currentNetWorth at `now`.
 std::vector<NetWorthPoint> netWorthHistory(const Ledger& ledger, int months, Instant now, const Calendar& calendar);
 
+// netWorthHistory in two steps. The first reads every movement and only the accounts: the points
+// with their `accounts` figures. The second adds the assets and loans to those points. A caller can
+// keep the first across changes that leave the movements and accounts as they were.
+std::vector<NetWorthPoint> accountsWorthHistory(
+    const Ledger& ledger, int months, Instant now, const Calendar& calendar);
+std::vector<NetWorthPoint> withAssetsAndDebts(
+    const Ledger& ledger, std::vector<NetWorthPoint> points, const Calendar& calendar);
+
 } // namespace orvanta

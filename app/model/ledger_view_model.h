@@ -627,6 +627,19 @@ private:
     MemoSlot<memo::RevisionKey, BalanceDictionary> accountBalancesMemo_;
     MemoSlot<MinuteKey, NetWorth> netWorthMemo_;
     MemoSlot<MinuteKey, std::vector<NetWorthPoint>> netWorthTrendMemo_;
+    // The trend's accounts part reads every movement; a change to the assets or loans leaves it as it
+    // was. Its key holds the movements it read, compared by their shared blocks, not their contents.
+    struct MovementsWorthKey {
+        TransactionList transactions;
+        std::vector<Account> accounts;
+        memo::Minute minute = 0;
+        bool operator==(const MovementsWorthKey& other) const
+        {
+            return minute == other.minute && transactions.sharesStorageWith(other.transactions)
+                && accounts == other.accounts;
+        }
+    };
+    MemoSlot<MovementsWorthKey, std::vector<NetWorthPoint>> accountsTrendMemo_;
     std::vector<ScenarioAdjustment> scenarioAdjustments_;
     MemoSlot<std::tuple<memo::Revision, std::vector<ScenarioAdjustment>, memo::Minute>, ScenarioResult>
         scenarioResultMemo_;

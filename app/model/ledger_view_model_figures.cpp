@@ -67,8 +67,12 @@ const NetWorth& LedgerViewModel::netWorth()
 const std::vector<NetWorthPoint>& LedgerViewModel::netWorthTrend()
 {
     const Instant at = now_();
-    return *memoised(netWorthTrendMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)},
-        [&] { return netWorthHistory(ledger_, netWorthTrendMonths, at, calendar_); });
+    return *memoised(netWorthTrendMemo_, MinuteKey {ledgerRevision_, memo::minuteOf(at)}, [&] {
+        const std::vector<NetWorthPoint>& accounts = *memoised(accountsTrendMemo_,
+            MovementsWorthKey {ledger_.transactions, ledger_.accounts, memo::minuteOf(at)},
+            [&] { return accountsWorthHistory(ledger_, netWorthTrendMonths, at, calendar_); });
+        return withAssetsAndDebts(ledger_, accounts, calendar_);
+    });
 }
 
 void LedgerViewModel::setScenarioAdjustments(std::vector<ScenarioAdjustment> adjustments)

@@ -421,18 +421,58 @@ TEST_F(WealthPlanningTest, NetWorthFiguresAreKeptPerRevisionAndMinuteAndFollowEv
     EXPECT_EQ(model->saveLoan(loan("Mutuo", at(calendar, 2026, 1, 10)), true), std::nullopt);
     EXPECT_EQ(computationsOf(*model, netWorth), 1u);
     EXPECT_EQ(model->netWorth(), (NetWorth {dec("-1000"), dec("12000"), dec("9000")}));
-    EXPECT_EQ(computationsOf(*model, trend), 1u);
+    // The loan's instalments are movements: the trend's accounts part is read again too.
+    EXPECT_EQ(computationsOf(*model, trend), 2u);
     EXPECT_EQ(model->netWorthTrend().back().value, model->netWorth());
 
-    // The next minute, with the book unchanged.
+    // The next minute, with the book unchanged: the trend and its accounts part, which counts the
+    // movements up to the minute.
     clock += std::chrono::minutes(1);
     EXPECT_EQ(computationsOf(*model, netWorth), 1u);
-    EXPECT_EQ(computationsOf(*model, trend), 1u);
+    EXPECT_EQ(computationsOf(*model, trend), 2u);
     EXPECT_EQ(computationsOf(*model, netWorth), 0u);
 
     // Deleting the loan takes its debt off.
     model->deleteLoan(model->ledger().loans[0].id);
     EXPECT_EQ(model->netWorth().debts, dec("0"));
+}
+
+// The trend's accounts part reads every movement: a change to the assets or loans keeps it, a change
+// to the movements or the accounts computes it again.
+TEST_F(WealthPlanningTest, TheNetWorthTrendReadsTheMovementsAgainOnlyWhenTheyOrTheAccountsChange)
+{
+    LedgerData book;
+    const Transaction salary = income("2000", at(calendar, 2026, 2, 1));
+    book.transactions.push_back(salary);
+    book.transactions.push_back(income("500", at(calendar, 2026, 3, 2)));
+    writeBook(book);
+    auto model = makeModel();
+    const auto trend = [&] { model->netWorthTrend(); };
+    EXPECT_EQ(model->netWorthTrend().back().value, (NetWorth {dec("2500"), dec("0"), dec("0")}));
+
+    // Assets and a loan without its instalments leave the movements as they were.
+    EXPECT_EQ(model->saveAsset(asset("Auto", "15000")), std::nullopt);
+    EXPECT_EQ(computationsOf(*model, trend), 1u);
+    EXPECT_EQ(model->netWorthTrend().back().value, (NetWorth {dec("2500"), dec("15000"), dec("0")}));
+    Loan mortgage = loan("Mutuo", at(calendar, 2026, 1, 10));
+    EXPECT_EQ(model->saveLoan(mortgage, false), std::nullopt);
+    EXPECT_EQ(computationsOf(*model, trend), 1u);
+    EXPECT_EQ(model->netWorthTrend().back().value, model->netWorth());
+    model->deleteAsset(model->ledger().assets[0].id);
+    EXPECT_EQ(computationsOf(*model, trend), 1u);
+    EXPECT_EQ(model->netWorthTrend().back().value, (NetWorth {dec("2500"), dec("0"), dec("9000")}));
+
+    // Its instalments are movements: January's, February's and March's are posted at once.
+    mortgage.id = model->ledger().loans[0].id;
+    EXPECT_EQ(model->saveLoan(mortgage, true), std::nullopt);
+    EXPECT_EQ(computationsOf(*model, trend), 2u);
+    EXPECT_EQ(model->netWorthTrend().back().value, (NetWorth {dec("-500"), dec("0"), dec("9000")}));
+
+    model->deleteTransactions({salary.id});
+    EXPECT_EQ(computationsOf(*model, trend), 2u);
+    EXPECT_EQ(model->netWorthTrend().back().value, model->netWorth());
+    EXPECT_EQ(model->netWorthTrend().back().value.accounts, dec("-2500"));
+    EXPECT_EQ(model->netWorthTrend()[10].value.accounts, dec("-2000")); // end of February
 }
 
 TEST_F(WealthPlanningTest, ScenarioResultFollowsTheAdjustmentsWhichAreNeverSaved)

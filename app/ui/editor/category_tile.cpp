@@ -13,7 +13,9 @@
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orvanta::ui {
 
@@ -62,8 +64,33 @@ int CategoryTile::textWidth(int width) const
 
 QStringList CategoryTile::shownLines(int width) const
 {
+    constexpr std::size_t widthsKept = 4;
+    for (const auto& [known, lines] : linesByWidth_)
+        if (known == width)
+            return lines;
+    if (linesByWidth_.size() >= widthsKept)
+        linesByWidth_.erase(linesByWidth_.begin());
+    return linesByWidth_.emplace_back(width, breakName(width)).second;
+}
+
+qreal CategoryTile::plainNameAdvance() const
+{
+    if (nameAdvance_ < 0) {
+        const bool plain = name_ == name_.trimmed() && std::none_of(name_.begin(), name_.end(), [](QChar c) {
+            return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        });
+        nameAdvance_ = plain ? QFontMetricsF(font()).horizontalAdvance(name_) : std::numeric_limits<qreal>::max();
+    }
+    return nameAdvance_;
+}
+
+QStringList CategoryTile::breakName(int width) const
+{
     const QFontMetrics metrics(font());
     const int available = textWidth(width);
+    // A name that fits is its own line, without laying it out for this width.
+    if (plainNameAdvance() <= available)
+        return {name_};
     QTextLayout layout(name_, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -99,7 +126,11 @@ QSize CategoryTile::minimumSizeHint() const
 
 int CategoryTile::heightForWidth(int width) const
 {
-    const int lines = static_cast<int>(shownLines(width).size());
+    // A plain name that does not fit one line wraps, and a tile shows two lines at most: the count
+    // needs no layout, which a form asks of every tile at several widths.
+    const int lines = plainNameAdvance() < std::numeric_limits<qreal>::max()
+        ? (plainNameAdvance() <= textWidth(width) ? 1 : 2)
+        : static_cast<int>(shownLines(width).size());
     const int textHeight = lines * QFontMetrics(font()).lineSpacing();
     return std::max(textHeight, static_cast<int>(std::ceil(badgeSize))) + 2 * verticalPadding;
 }
@@ -168,6 +199,10 @@ void CategoryTile::focusOutEvent(QFocusEvent* event)
 
 void CategoryTile::changeEvent(QEvent* event)
 {
+    if (event->type() == QEvent::FontChange) {
+        linesByWidth_.clear();
+        nameAdvance_ = -1;
+    }
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
         update();
     QAbstractButton::changeEvent(event);

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <exception>
 #include <string_view>
+#include <unordered_set>
 
 namespace orvanta {
 
@@ -342,8 +343,14 @@ void LedgerViewModel::deleteTransactions(const std::set<Uuid>& ids)
     // One pass over the book for the whole set: looking each id up and closing its gap one at a time
     // took seconds for a month of 100,000 movements. The revision still rises once per id, but its
     // watchers are told once: they would only read the final book each time.
-    if (!ids.empty())
-        ledger_.transactions.eraseIf([&ids](const Transaction& t) { return ids.contains(t.id); });
+    if (!ids.empty()) {
+        // Each movement is looked up in a hash of the ids: a walk down the set's tree for each took
+        // most of deleting a month of 100,000.
+        std::unordered_set<Uuid> doomed;
+        doomed.reserve(ids.size());
+        doomed.insert(ids.begin(), ids.end());
+        ledger_.transactions.eraseIf([&doomed](const Transaction& t) { return doomed.contains(t.id); });
+    }
     for (std::size_t i = 0; i < ids.size(); ++i) {
         ++ledgerRevision_;
         Q_EMIT ledgerChanged();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace orvanta::ui {
 
@@ -44,7 +46,9 @@ QColor flattened(const QColor& color, const QColor& background)
         under.greenF() + (top.greenF() - under.greenF()) * a, under.blueF() + (top.blueF() - under.blueF()) * a);
 }
 
-QColor readableOn(const QColor& color, const QColor& background, double ratio)
+namespace {
+
+QColor searchReadable(const QColor& color, const QColor& background, double ratio)
 {
     const QColor opaqueBackground = flattened(background, Qt::white);
     const QColor start = flattened(color, opaqueBackground);
@@ -71,6 +75,32 @@ QColor readableOn(const QColor& color, const QColor& background, double ratio)
          lightness += step)
         found = QColor(withLightness(start, std::clamp(lightness, 0.0, 1.0)).rgb());
     return found;
+}
+
+} // namespace
+
+QColor readableOn(const QColor& color, const QColor& background, double ratio)
+{
+    // The same few colours are asked for over and over (each card with a delete button, each theme
+    // change), and the search takes a few dozen contrast sums. Only the colours' RGB values count: the
+    // search flattens both to RGB first.
+    struct Asked {
+        quint64 color;
+        quint64 background;
+        double ratio;
+        bool operator==(const Asked&) const = default;
+    };
+    if (!color.isValid() || !background.isValid())
+        return searchReadable(color, background, ratio);
+    constexpr std::size_t kept = 64;
+    thread_local std::vector<std::pair<Asked, QColor>> answers;
+    const Asked asked {color.rgba64(), background.rgba64(), ratio};
+    for (const auto& [known, answer] : answers)
+        if (known == asked)
+            return answer;
+    if (answers.size() >= kept)
+        answers.erase(answers.begin());
+    return answers.emplace_back(asked, searchReadable(color, background, ratio)).second;
 }
 
 } // namespace orvanta::ui

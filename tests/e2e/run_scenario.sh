@@ -20,8 +20,14 @@ export XDG_RUNTIME_DIR="$runtime"
 # xvfb-run -a does, races with other scenarios started at the same moment.
 Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
 xvfb=$!
-# A failed scenario shows what the X server said: a display that went away is otherwise a mystery.
-trap 'status=$?; if [ $status -ne 0 ] && [ -s "$runtime/xvfb.log" ]; then echo "--- Xvfb on :$(head -n1 "$runtime/display" 2>/dev/null) said:"; cat "$runtime/xvfb.log"; fi; kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
+# A failed scenario shows what the X server said, whether it still runs and which X sockets exist: a
+# display that went away or never answered is otherwise a mystery.
+report_display() {
+  echo "--- Xvfb (pid $xvfb) on :$(head -n1 "$runtime/display" 2>/dev/null): $(kill -0 $xvfb 2>/dev/null && echo running || echo gone)"
+  ls -la /tmp/.X11-unix/ 2>&1 | head -n 12
+  if [ -s "$runtime/xvfb.log" ]; then echo "--- it said:"; cat "$runtime/xvfb.log"; fi
+}
+trap 'status=$?; if [ $status -ne 0 ]; then report_display; fi; kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$runtime"' EXIT
 for _ in $(seq 100); do
   [ -s "$runtime/display" ] && break
   kill -0 $xvfb 2>/dev/null || { cat "$runtime/xvfb.log"; echo "Xvfb did not start"; exit 1; }

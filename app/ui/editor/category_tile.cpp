@@ -62,17 +62,6 @@ int CategoryTile::textWidth(int width) const
     return std::max(1, width - 2 * horizontalPadding - static_cast<int>(badgeSize) - spacing);
 }
 
-QStringList CategoryTile::shownLines(int width) const
-{
-    constexpr std::size_t widthsKept = 4;
-    for (const auto& [known, lines] : linesByWidth_)
-        if (known == width)
-            return lines;
-    if (linesByWidth_.size() >= widthsKept)
-        linesByWidth_.erase(linesByWidth_.begin());
-    return linesByWidth_.emplace_back(width, breakName(width)).second;
-}
-
 qreal CategoryTile::plainNameAdvance() const
 {
     if (nameAdvance_ < 0) {
@@ -84,7 +73,7 @@ qreal CategoryTile::plainNameAdvance() const
     return nameAdvance_;
 }
 
-QStringList CategoryTile::breakName(int width) const
+QStringList CategoryTile::shownLines(int width) const
 {
     const QFontMetrics metrics(font());
     const int available = textWidth(width);
@@ -199,10 +188,8 @@ void CategoryTile::focusOutEvent(QFocusEvent* event)
 
 void CategoryTile::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange) {
-        linesByWidth_.clear();
+    if (event->type() == QEvent::FontChange)
         nameAdvance_ = -1;
-    }
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
         update();
     QAbstractButton::changeEvent(event);

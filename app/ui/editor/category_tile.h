@@ -7,9 +7,6 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QString>
-#include <QStringList>
-#include <utility>
-#include <vector>
 
 namespace orvanta::ui {
 
@@ -53,16 +50,12 @@ protected:
 
 private:
     int textWidth(int width) const;
-    QStringList breakName(int width) const;
     qreal plainNameAdvance() const;
 
     QString categoryID_;
     QString name_;
     QString symbol_;
     QColor tint_;
-    // The name's lines at the last few widths asked: a form's layout asks each tile's height at the
-    // same widths many times over, and breaking a name into lines costs a text layout.
-    mutable std::vector<std::pair<int, QStringList>> linesByWidth_;
     // The name's width on one line, negative until asked, the largest qreal for a name with line
     // breaks or spaces at its ends (those are laid out every time).
     mutable qreal nameAdvance_ = -1;

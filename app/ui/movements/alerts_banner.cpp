@@ -75,7 +75,8 @@ std::vector<AlertRow*> AlertsBanner::rows() const
 void AlertsBanner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintTintedPanel(painter, QRectF(rect()), 10, namedColor(NamedColor::red), 0.06, 0.22, palette().color(QPalette::Window));
+    paintTintedPanel(
+        painter, QRectF(rect()), 10, namedColor(NamedColor::red), 0.06, 0.22, palette().color(QPalette::Window));
 }
 
 } // namespace orvanta::ui

@@ -9,6 +9,20 @@
 
 namespace orvanta::ui {
 
+namespace {
+
+void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(path);
+    painter.restore();
+}
+
+} // namespace
+
 QPainterPath roundedRectPath(const QRectF& rect, qreal cornerRadius)
 {
     QPainterPath path;
@@ -27,24 +41,14 @@ void strokeInside(QPainter& painter, const QRectF& rect, qreal cornerRadius, con
     if (inner.width() > 0 && inner.height() > 0)
         ring.addPath(roundedRectPath(inner, std::max(0.0, outerRadius - lineWidth)));
     ring.setFillRule(Qt::OddEvenFill);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawPath(ring);
-    painter.restore();
+    fillPath(painter, ring, color);
 }
 
 void paintCardBackground(
     QPainter& painter, const QRectF& rect, qreal cornerRadius, const ThemePalette& palette, Appearance appearance)
 {
     const QColor background = palette.cardBackground.resolve(appearance);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(background);
-    painter.drawPath(roundedRectPath(rect, cornerRadius));
-    painter.restore();
+    fillPath(painter, roundedRectPath(rect, cornerRadius), background);
     // The edge lies on the card: as an opaque colour it is the same, and Qt's raster engine blends a
     // translucent one over many rows through its thread pool while the main thread waits.
     QColor edge = palette.separator.resolve(appearance);
@@ -53,16 +57,11 @@ void paintCardBackground(
     strokeInside(painter, rect, cornerRadius, edge, 1.0);
 }
 
-void paintTintedPanel(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& tint,
-    qreal fillOpacity, qreal edgeOpacity, const QColor& backdrop)
+void paintTintedPanel(QPainter& painter, const QRectF& rect, qreal cornerRadius, const QColor& tint, qreal fillOpacity,
+    qreal edgeOpacity, const QColor& backdrop)
 {
     const QColor fill = flattened(withOpacity(tint, fillOpacity), backdrop);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawPath(roundedRectPath(rect, cornerRadius));
-    painter.restore();
+    fillPath(painter, roundedRectPath(rect, cornerRadius), fill);
     strokeInside(painter, rect, cornerRadius, flattened(withOpacity(tint, edgeOpacity), fill), 1);
 }
 

@@ -150,6 +150,9 @@ void BM_OpenSearchPage(benchmark::State& state)
         f.show(SidebarItem::Page::transactions);
         state.ResumeTiming();
         f.show(SidebarItem::Page::search);
+        // Rows the worker still searches for are part of the opening.
+        const ui::SearchContent* page = f.window().findChild<ui::SearchView*>()->content();
+        f.runLoop([&] { return !page->isSearching(); });
     }
 }
 

@@ -390,9 +390,16 @@ public:
     // Search and the movements page
 
     // The movements of the whole book that the filter matches now, newest first; memoised per
-    // revision, filter and minute.
+    // revision, filter and the period the filter means now.
     const FoundTransactions& search(const TransactionFilter& filter) { return *searchSnapshot(filter); }
     Snapshot<FoundTransactions> searchSnapshot(const TransactionFilter& filter);
+    // The memoised search for the filter when the memo holds it for this revision and period; none
+    // otherwise, and nothing is searched.
+    Snapshot<FoundTransactions> memoisedSearch(const TransactionFilter& filter) const;
+    // Keeps a search made elsewhere (a worker) over the book of `revision` at the time `at`: later reads
+    // of the same filter take it while the book and the period stay. Dropped when the book moved on.
+    void keepSearch(
+        std::int64_t revision, const TransactionFilter& filter, Instant at, Snapshot<FoundTransactions> found);
     // The shown month's budgets whose spending is above the budget, in their order.
     std::vector<BudgetStatus> overBudgetStatuses();
     // "Conto → Carta": the names of a transfer's two accounts; a missing account reads empty.
@@ -609,7 +616,10 @@ private:
 
     // ---------------------------------------------------------------------------------------------
     // Derived figures, feature operations, import and export, exchange rates
-    using SearchKey = std::tuple<memo::Revision, TransactionFilter, memo::Minute>;
+    // A search reads the clock only through the filter's period, so the period found is the key, not the
+    // minute: the answer stays while the period does.
+    using SearchKey = std::tuple<memo::Revision, TransactionFilter, std::optional<DateInterval>>;
+    SearchKey searchKey(memo::Revision revision, const TransactionFilter& filter, Instant at) const;
     using MinuteKey = std::tuple<memo::Revision, memo::Minute>;
     using AccountMinuteKey = std::tuple<memo::Revision, memo::AccountFilter, memo::Minute>;
 

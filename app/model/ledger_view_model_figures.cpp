@@ -205,12 +205,31 @@ QString LedgerViewModel::previousMonthTitle() const
 // ---------------------------------------------------------------------------------------------------
 // Search and the movements page
 
+LedgerViewModel::SearchKey LedgerViewModel::searchKey(
+    memo::Revision revision, const TransactionFilter& filter, Instant at) const
+{
+    return {revision, filter, filter.dateInterval(at, calendar_)};
+}
+
 Snapshot<FoundTransactions> LedgerViewModel::searchSnapshot(const TransactionFilter& filter)
 {
     const Instant at = now_();
     // The whole book: the filter carries its own account criterion.
-    return memoised(searchMemo_, SearchKey {ledgerRevision_, filter, memo::minuteOf(at)},
+    return memoised(searchMemo_, searchKey(ledgerRevision_, filter, at),
         [&] { return findTransactions(ledger_, filter, at, calendar_); });
+}
+
+Snapshot<FoundTransactions> LedgerViewModel::memoisedSearch(const TransactionFilter& filter) const
+{
+    const Snapshot<FoundTransactions>* found = searchMemo_.find(searchKey(ledgerRevision_, filter, now_()));
+    return found ? *found : nullptr;
+}
+
+void LedgerViewModel::keepSearch(
+    std::int64_t revision, const TransactionFilter& filter, Instant at, Snapshot<FoundTransactions> found)
+{
+    if (revision == ledgerRevision_ && found)
+        searchMemo_.store(searchKey(revision, filter, at), std::move(found));
 }
 
 std::vector<BudgetStatus> LedgerViewModel::overBudgetStatuses()

@@ -44,6 +44,11 @@ public:
     // Stores the entry first; whoever holds a dropped snapshot keeps it unchanged.
     const Snapshot<Value>& store(Key key, Value value)
     {
+        return store(std::move(key), std::make_shared<const Value>(std::move(value)));
+    }
+    // The same, for a value already shared (computed elsewhere and handed in).
+    const Snapshot<Value>& store(Key key, Snapshot<Value> value)
+    {
         if constexpr (Capacity == 1) {
             entries_.clear();
         } else {
@@ -53,7 +58,7 @@ public:
             if (entries_.size() >= Capacity)
                 entries_.pop_back();
         }
-        entries_.insert(entries_.begin(), Entry {std::move(key), std::make_shared<const Value>(std::move(value))});
+        entries_.insert(entries_.begin(), Entry {std::move(key), std::move(value)});
         return entries_.front().value;
     }
 

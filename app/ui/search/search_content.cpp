@@ -74,7 +74,7 @@ SearchContent::SearchContent(LedgerViewModel& model, std::optional<SavedSearch> 
     connect(table_, &SearchResultsView::openRequested, this, [this](const Uuid& id) { model_.editTransaction(id); });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SearchContent::trackSelection);
     rebuildActions();
-    refreshNow();
+    searchOnOpening();
 }
 
 void SearchContent::reseed(std::optional<SavedSearch> savedSearch)
@@ -101,7 +101,7 @@ void SearchContent::reseed(std::optional<SavedSearch> savedSearch)
     applyingRows_ = false;
     staleBook_ = false;
     rebuildActions();
-    refreshNow();
+    searchOnOpening();
     table_->scrollToTop();
 }
 
@@ -119,7 +119,7 @@ void SearchContent::showEvent(QShowEvent* event)
             staleBook_ = false;
             filters_->refreshBook();
             rebuildActions();
-            refreshNow();
+            searchOnOpening();
         },
         Qt::QueuedConnection);
 }
@@ -154,21 +154,38 @@ bool SearchContent::isSearching() const
 
 void SearchContent::criteriaChanged()
 {
-    if (model_.ledger().transactions.size() < backgroundSearchThreshold) {
+    if (model_.ledger().transactions.size() < backgroundSearchThreshold)
         scheduleRefresh();
-        return;
-    }
+    else
+        searchInBackground();
+}
+
+void SearchContent::searchOnOpening()
+{
+    if (model_.ledger().transactions.size() < backgroundSearchThreshold || model_.memoisedSearch(filter()))
+        refreshNow();
+    else
+        searchInBackground();
+}
+
+void SearchContent::searchInBackground()
+{
     // Everything the worker reads is its own copy; the book's blocks are shared, never changed in place.
+    const Instant at = model_.now();
     search_->start<std::shared_ptr<const FoundTransactions>>(
-        [book = model_.ledger(), filter = filter(), at = model_.now(), calendar = model_.calendar()](
+        [book = model_.ledger(), filter = filter(), at, calendar = model_.calendar()](
             std::stop_token stop) -> std::shared_ptr<const FoundTransactions> {
             // A newer keystroke stops this search part-way: its answer would be dropped anyway.
             std::optional<FoundTransactions> found = findTransactions(book, filter, at, calendar, stop);
             return found ? std::make_shared<const FoundTransactions>(std::move(*found)) : nullptr;
         },
-        [this](std::shared_ptr<const FoundTransactions> found) {
-            if (found)
-                showFound(std::move(found));
+        [this, revision = model_.ledgerRevision(), filter = filter(), at](
+            std::shared_ptr<const FoundTransactions> found) {
+            if (!found)
+                return;
+            // A book change cancels the search, so the answer is for the book the model holds now.
+            model_.keepSearch(revision, filter, at, found);
+            showFound(std::move(found));
         });
 }
 
@@ -186,7 +203,7 @@ void SearchContent::showFound(std::shared_ptr<const FoundTransactions> found)
         applyingRows_ = true;
         // Other criteria make another list: matching it row by row against the old one would cost more
         // than it keeps. A change of the book under the same criteria keeps the rows still found in place.
-        if (filter() == shownFilter_) {
+        if (shown_ && filter() == shownFilter_) {
             rows_->setRows(found);
             rows_->refreshCategories();
         } else {

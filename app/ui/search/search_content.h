@@ -3,7 +3,8 @@
 // line and the results, which are the model's memoised search for the working filter, brought up to
 // date once per turn after a change of the book. A change of the criteria on a large book is searched on
 // a worker: the keystroke is echoed at once, the rows shown stay until the newest criteria's answer
-// replaces them, and an answer a newer change made moot is dropped. The selection is a set of movement
+// replaces them, and an answer a newer change made moot is dropped. Opening the screen on a large book
+// searches on the worker too, unless the model's memo holds the answer. The selection is a set of movement
 // ids: rows that leave the results stay chosen and are selected again when they come back.
 //
 // The "Azioni" menu saves the criteria as a new saved search (through the naming prompt), updates or
@@ -85,6 +86,12 @@ protected:
 private:
     void scheduleRefresh();
     void criteriaChanged();
+    // The screen opened or seeded again: a small book or one the model's memo holds the answer for is
+    // searched at once; a large one on the worker, so the screen paints before its rows come.
+    void searchOnOpening();
+    // The criteria searched on the worker while the rows shown stay; the answer is kept in the model's
+    // memo too, for the next opening.
+    void searchInBackground();
     void showFound(std::shared_ptr<const FoundTransactions> found);
     void rebuildActions();
     void saveNew();

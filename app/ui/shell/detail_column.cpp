@@ -4,6 +4,7 @@
 #include "app/ui/shell/demo_banner.h"
 #include "app/ui/shell/page_table.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -12,7 +13,11 @@ namespace orvanta::ui {
 DetailColumn::DetailColumn(QWidget* parent)
     : QWidget(parent)
     , layout_(new QVBoxLayout(this))
+    , prepare_(new QTimer(this))
 {
+    prepare_->setSingleShot(true);
+    prepare_->setInterval(searchPreparedAfterMs);
+    connect(prepare_, &QTimer::timeout, this, &DetailColumn::prepareSearchPage);
     setObjectName(QStringLiteral("detailColumn"));
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
@@ -29,6 +34,7 @@ DetailColumn::~DetailColumn()
 
 void DetailColumn::clear()
 {
+    prepare_->stop();
     for (const QMetaObject::Connection& connection : connections_)
         disconnect(connection);
     connections_.clear();
@@ -69,6 +75,19 @@ void DetailColumn::setModel(LedgerViewModel* model)
     connections_.push_back(connect(model, &LedgerViewModel::ledgerChanged, this, &DetailColumn::titleChanged));
     showBanner();
     showPage();
+    prepare_->start();
+}
+
+void DetailColumn::prepareSearchPage()
+{
+    const PageFactory search = pageFactory(SidebarItem::Page::search);
+    if (!model_ || pageFactory(pageKind_) == search)
+        return;
+    for (const auto& [factory, page] : kept_)
+        if (factory == search)
+            return;
+    // Out of the window like any page kept while away; the first visit takes it in.
+    kept_.emplace_back(search, makePage(SidebarItem::Page::search, *model_, nullptr));
 }
 
 void DetailColumn::showBanner()

@@ -1,9 +1,13 @@
 #pragma once
 // The trailing column of the main window: the sample-book banner while the sample book is shown, then
 // the selected page. Changing the page throws the previous page away; coming back makes it anew, except
-// for the pages kept while away (movements, charts, search), which are hidden and shown again. Pages made by one screen (the
-// search page and every saved search) share it, and it follows the selection itself. Another book
-// rebuilds everything.
+// for the pages kept while away (movements, charts, search), which are hidden and shown again. Pages
+// made by one screen (the search page and every saved search) share it, and it follows the selection
+// itself. Another book rebuilds everything.
+//
+// The search page is built once the window has been idle a moment after a book is shown, and kept as
+// if visited: building it and searching a large book cost a few frames that its first visit no longer
+// waits for.
 
 #include "app/model/sidebar_item.h"
 #include "app/ui/shell/page_table.h"
@@ -13,6 +17,7 @@
 #include <QWidget>
 #include <vector>
 
+class QTimer;
 class QVBoxLayout;
 
 namespace orvanta {
@@ -31,6 +36,8 @@ public:
 
     // Deletes the pages of the previous book at once (they hold it) and shows this one's.
     void setModel(LedgerViewModel* model);
+    // How long after a book is shown the search page is built ahead of its first visit.
+    static constexpr int searchPreparedAfterMs = 500;
     QWidget* page() const { return page_; }
     DemoBanner* banner() const { return banner_; }
 
@@ -42,6 +49,7 @@ private:
     void showPage();
     void showBanner();
     void clear();
+    void prepareSearchPage();
     // Hides a widget and deletes it on the next turn of the loop: the click that led here may still be
     // running inside it.
     void retire(QWidget* widget);
@@ -54,6 +62,7 @@ private:
     // Pages kept, hidden and out of the window, while another is shown: one per kind of screen.
     std::vector<std::pair<PageFactory, QWidget*>> kept_;
     std::vector<QPointer<QWidget>> retired_;
+    QTimer* prepare_;
     SidebarItem::Page pageKind_ = SidebarItem::Page::transactions;
 };
 

@@ -121,4 +121,52 @@ TEST_F(MemoSnapshots, ReferenceReadsShareTheSnapshot)
     EXPECT_EQ(&model->search(atLeast("15")), model->searchSnapshot(atLeast("15")).get());
 }
 
+// A search reads the clock only through its period: the answer stays while the period does, across
+// minutes, and a period that moves on with the clock is searched again.
+TEST_F(MemoSnapshots, ASearchIsKeptWhileItsPeriodStays)
+{
+    auto model = makeModel();
+    TransactionFilter thisMonth;
+    thisMonth.period = TransactionFilter::Period::thisMonth;
+    const Snapshot<FoundTransactions> all = model->searchSnapshot(TransactionFilter {});
+    clock += std::chrono::minutes(7);
+    EXPECT_EQ(model->searchSnapshot(TransactionFilter {}), all);
+
+    const Snapshot<FoundTransactions> march = model->searchSnapshot(thisMonth);
+    EXPECT_EQ(march->size(), 3u);
+    clock += std::chrono::hours(24);
+    EXPECT_EQ(model->searchSnapshot(thisMonth), march);
+    // Into April: no movement is of this month any more.
+    clock = calendar.date(2026, 4, 1, 0, 1);
+    EXPECT_EQ(model->memoisedSearch(thisMonth), nullptr);
+    EXPECT_TRUE(model->searchSnapshot(thisMonth)->empty());
+}
+
+// A list searched elsewhere is what later reads take while the book stays; one searched over a book
+// that has changed since is not kept.
+TEST_F(MemoSnapshots, ASearchMadeElsewhereIsKeptOnlyForTheBookItRead)
+{
+    auto model = makeModel();
+    const TransactionFilter filter = atLeast("15");
+    EXPECT_EQ(model->memoisedSearch(filter), nullptr);
+    const auto found = [&] {
+        return std::make_shared<const FoundTransactions>(
+            findTransactions(model->ledger(), filter, model->now(), model->calendar()));
+    };
+
+    const std::int64_t before = model->ledgerRevision();
+    const Snapshot<FoundTransactions> old = found();
+    model->deleteTransactions({model->ledger().transactions.front().id});
+    model->keepSearch(before, filter, model->now(), old);
+    EXPECT_EQ(model->memoisedSearch(filter), nullptr);
+    EXPECT_NE(model->searchSnapshot(filter), old);
+
+    const Snapshot<FoundTransactions> current = found();
+    model->keepSearch(model->ledgerRevision(), filter, model->now(), current);
+    EXPECT_EQ(model->memoisedSearch(filter), current);
+    const auto computations = model->memoComputations();
+    EXPECT_EQ(model->searchSnapshot(filter), current);
+    EXPECT_EQ(model->memoComputations(), computations);
+}
+
 } // namespace

@@ -58,7 +58,8 @@ std::vector<FigureCase> figureCases()
         {"trend", [](LedgerViewModel& m) { m.trend(); }, true, false},
         {"previousMonthTotals", [](LedgerViewModel& m) { m.previousMonthTotals(); }, true, false},
         {"forecast", [](LedgerViewModel& m) { m.forecast(); }, false, true},
-        {"search", [](LedgerViewModel& m) { m.search(TransactionFilter {}); }, false, true},
+        // Every date: the clock does not change what it finds.
+        {"search", [](LedgerViewModel& m) { m.search(TransactionFilter {}); }, false, false},
     };
 }
 

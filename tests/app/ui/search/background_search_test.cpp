@@ -132,6 +132,51 @@ TEST_F(BackgroundSearchTest, ABookChangedDuringTheSearchIsTheOneShown)
     EXPECT_EQ(shown, searchedIDs(*model, *content));
 }
 
+// Opening the page on a large book leaves the search to the worker: the page is there at once with no
+// rows, and the answer, when it comes, is the model's own search and is kept for the next opening.
+TEST_F(BackgroundSearchTest, OpeningOnALargeBookSearchesOnTheWorkerAndKeepsTheAnswer)
+{
+    writeBook(largeBook());
+    auto model = makeModel();
+    model->setSidebarSelection(SidebarItem(SidebarItem::Page::search));
+    QWidget window;
+    auto* first = new ui::SearchView(*model, &window);
+    EXPECT_TRUE(first->content()->isSearching());
+    EXPECT_EQ(first->content()->results()->rowCount(), 0);
+    window.show();
+    waitForAnswer(*first->content());
+    EXPECT_EQ(first->content()->results()->rowCount(), static_cast<int>(size));
+    EXPECT_EQ(shownIDs(*first->content()), searchedIDs(*model, *first->content()));
+    EXPECT_EQ(first->content()->totals()->countLabel()->text(), QStringLiteral("5.500 movimenti"));
+    EXPECT_NE(model->memoisedSearch(first->content()->filter()), nullptr);
+
+    auto* second = new ui::SearchView(*model, &window);
+    EXPECT_FALSE(second->content()->isSearching());
+    EXPECT_EQ(shownIDs(*second->content()), shownIDs(*first->content()));
+}
+
+// A book changed while the opening search runs on a page not shown: the page catches up when shown.
+TEST_F(BackgroundSearchTest, APageOpenedHiddenShowsTheBookAsItIsWhenShown)
+{
+    writeBook(largeBook());
+    auto model = makeModel();
+    model->setSidebarSelection(SidebarItem(SidebarItem::Page::search));
+    QWidget window;
+    auto* page = new ui::SearchView(*model, &window);
+    const Uuid fresh = Uuid::random();
+    model->applyChange([&](Ledger& book) {
+        book.addTransaction(movement(fresh, TransactionKind::expense, "3", day(2026, 3, 14), "spesa", "Pane fresco"));
+    });
+    waitForAnswer(*page->content());
+    window.show();
+    settle();
+    waitForAnswer(*page->content());
+    const std::vector<Uuid> shown = shownIDs(*page->content());
+    ASSERT_EQ(shown.size(), size + 1);
+    EXPECT_EQ(shown.front(), fresh);
+    EXPECT_EQ(shown, searchedIDs(*model, *page->content()));
+}
+
 TEST_F(BackgroundSearchTest, ThePageGoesWhileItsSearchRuns)
 {
     writeBook(largeBook());

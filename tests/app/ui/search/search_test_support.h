@@ -81,6 +81,8 @@ public:
         window.show();
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        // A large book is searched on the worker when the page opens.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !page->content()->isSearching(); }, 60'000));
         settle();
         return page;
     }

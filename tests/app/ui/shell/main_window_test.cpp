@@ -160,6 +160,36 @@ TEST_F(MainWindowTest, TheSearchPageIsKeptWhileAwayAndOpensAsNewOnReturn)
     }
 }
 
+// The search page is built while the window is idle after the book is shown, the book searched with
+// it: the first visit shows that page, with its rows already there.
+TEST_F(MainWindowTest, TheSearchPageIsBuiltAheadOfItsFirstVisit)
+{
+    writeBookWith([&](LedgerData& book) {
+        book.accounts = {{"principale", "Conto corrente", "building.columns", Decimal(0), std::nullopt}};
+        book.transactions = {marchExpense("Pane", 2, 2), marchExpense("Latte", 3, 3)};
+    });
+    start();
+    const auto searchPages = [] {
+        std::vector<SearchView*> found;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* page = qobject_cast<SearchView*>(widget))
+                found.push_back(page);
+        return found;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searchPages().size() == 1; }, 10'000));
+    QPointer<SearchView> prepared = searchPages().front();
+    // Out of the window until visited: screen readers never meet it.
+    EXPECT_TRUE(prepared->isWindow());
+    EXPECT_FALSE(prepared->isVisible());
+
+    model().setSidebarSelection(SidebarItem(Page::search));
+    EXPECT_EQ(window().detail()->page(), prepared.data());
+    EXPECT_TRUE(prepared->isVisible());
+    EXPECT_FALSE(prepared->content()->isSearching());
+    EXPECT_EQ(prepared->content()->results()->rowCount(), 2);
+    EXPECT_EQ(searchPages().size(), 1u);
+}
+
 // The movements and charts pages are kept, hidden, while another page is shown. Coming back shows the
 // same page with what changed meanwhile, before the loop has run once (so before it is painted).
 TEST_F(MainWindowTest, MovementsAndChartsAreKeptWhileAwayAndCatchUpOnReturn)

@@ -33,6 +33,13 @@ public:
         return data;
     }
 
+    // The search page made in a window not shown yet, as the shell makes it ahead of its first visit.
+    static ui::SearchView* makePage(LedgerViewModel& model, QWidget& window)
+    {
+        model.setSidebarSelection(SidebarItem(SidebarItem::Page::search));
+        return new ui::SearchView(model, &window);
+    }
+
     static void waitForAnswer(ui::SearchContent& content)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !content.isSearching(); }, 60'000));
@@ -138,9 +145,8 @@ TEST_F(BackgroundSearchTest, OpeningOnALargeBookSearchesOnTheWorkerAndKeepsTheAn
 {
     writeBook(largeBook());
     auto model = makeModel();
-    model->setSidebarSelection(SidebarItem(SidebarItem::Page::search));
     QWidget window;
-    auto* first = new ui::SearchView(*model, &window);
+    ui::SearchView* first = makePage(*model, window);
     EXPECT_TRUE(first->content()->isSearching());
     EXPECT_EQ(first->content()->results()->rowCount(), 0);
     window.show();
@@ -150,7 +156,7 @@ TEST_F(BackgroundSearchTest, OpeningOnALargeBookSearchesOnTheWorkerAndKeepsTheAn
     EXPECT_EQ(first->content()->totals()->countLabel()->text(), QStringLiteral("5.500 movimenti"));
     EXPECT_NE(model->memoisedSearch(first->content()->filter()), nullptr);
 
-    auto* second = new ui::SearchView(*model, &window);
+    ui::SearchView* second = makePage(*model, window);
     EXPECT_FALSE(second->content()->isSearching());
     EXPECT_EQ(shownIDs(*second->content()), shownIDs(*first->content()));
 }
@@ -160,9 +166,8 @@ TEST_F(BackgroundSearchTest, APageOpenedHiddenShowsTheBookAsItIsWhenShown)
 {
     writeBook(largeBook());
     auto model = makeModel();
-    model->setSidebarSelection(SidebarItem(SidebarItem::Page::search));
     QWidget window;
-    auto* page = new ui::SearchView(*model, &window);
+    ui::SearchView* page = makePage(*model, window);
     const Uuid fresh = Uuid::random();
     model->applyChange([&](Ledger& book) {
         book.addTransaction(movement(fresh, TransactionKind::expense, "3", day(2026, 3, 14), "spesa", "Pane fresco"));

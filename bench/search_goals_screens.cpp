@@ -69,6 +69,9 @@ struct SearchPage {
     {
         page->resize(pageSize);
         page->show();
+        // A large book the memo holds no answer for is searched on the worker: open means with its rows.
+        while (content().isSearching())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         paint(*page, frame);
     }
     ui::SearchContent& content() const { return *page->content(); }

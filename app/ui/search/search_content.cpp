@@ -183,7 +183,8 @@ void SearchContent::searchInBackground()
             std::shared_ptr<const FoundTransactions> found) {
             if (!found)
                 return;
-            // A book change cancels the search, so the answer is for the book the model holds now.
+            // The memo takes it only while the book is the one searched; a hidden screen may still show an
+            // older book's list, and catches up when shown.
             model_.keepSearch(revision, filter, at, found);
             showFound(std::move(found));
         });

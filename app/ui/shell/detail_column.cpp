@@ -78,14 +78,16 @@ void DetailColumn::setModel(LedgerViewModel* model)
     prepare_->start();
 }
 
+std::vector<std::pair<PageFactory, QWidget*>>::iterator DetailColumn::keptPage(PageFactory factory)
+{
+    return std::find_if(kept_.begin(), kept_.end(), [&](const auto& entry) { return entry.first == factory; });
+}
+
 void DetailColumn::prepareSearchPage()
 {
     const PageFactory search = pageFactory(SidebarItem::Page::search);
-    if (!model_ || pageFactory(pageKind_) == search)
+    if (!model_ || pageFactory(pageKind_) == search || keptPage(search) != kept_.end())
         return;
-    for (const auto& [factory, page] : kept_)
-        if (factory == search)
-            return;
     // Out of the window like any page kept while away; the first visit takes it in.
     kept_.emplace_back(search, makePage(SidebarItem::Page::search, *model_, nullptr));
 }
@@ -122,8 +124,7 @@ void DetailColumn::showPage()
             retire(page_);
         }
         page_ = nullptr;
-        const auto kept = std::find_if(
-            kept_.begin(), kept_.end(), [&](const auto& entry) { return entry.first == pageFactory(kind); });
+        const auto kept = keptPage(pageFactory(kind));
         if (kept != kept_.end()) {
             page_ = kept->second;
             kept_.erase(kept);

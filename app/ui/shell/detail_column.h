@@ -50,6 +50,8 @@ private:
     void showBanner();
     void clear();
     void prepareSearchPage();
+    // The page kept for that kind of screen, or the end of the kept pages.
+    std::vector<std::pair<PageFactory, QWidget*>>::iterator keptPage(PageFactory factory);
     // Hides a widget and deletes it on the next turn of the loop: the click that led here may still be
     // running inside it.
     void retire(QWidget* widget);

@@ -17,6 +17,7 @@
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -273,6 +274,7 @@ void ImportView::buildPreviewSection()
 
 void ImportView::showPreview()
 {
+    const LayoutBatch batch(*this);
     const bool converting = isConverting();
     busy_->setVisible(converting);
     const std::size_t count = preview_ ? preview_->movements.size() : 0;

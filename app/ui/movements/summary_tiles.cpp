@@ -4,6 +4,7 @@
 #include "app/ui/movements/forecast_tile.h"
 #include "app/ui/movements/tile_row_layout.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <cmath>
 
@@ -55,6 +56,7 @@ QColor SummaryTiles::balanceColor(const Decimal& amount)
 void SummaryTiles::setFigures(const PeriodTotals& totals, const std::optional<MonthForecast>& forecast,
     const std::optional<PeriodTotals>& previous, const QString& previousName)
 {
+    const LayoutBatch batch(*this);
     const ThemePalette& palette = themePalette();
     const auto previousOf = [&](auto field) -> std::optional<Decimal> {
         return previous ? std::optional<Decimal>(field(*previous)) : std::nullopt;

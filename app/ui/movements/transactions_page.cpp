@@ -16,6 +16,7 @@
 #include "app/ui/widgets/confirmation.h"
 #include "app/ui/widgets/notice_banner.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/window_preparation.h"
 #include "core/unemployment_period.h"
 
 #include <QEvent>
@@ -144,6 +145,7 @@ void TransactionsPage::refreshNow()
 void TransactionsPage::refreshBlocks()
 {
     pending_ = false;
+    const LayoutBatch batch(*this);
     const Ledger& book = model_.ledger();
     const bool hasMovements = !book.transactions.empty();
     if (hasMovements)

@@ -10,6 +10,7 @@
 #include "app/ui/widgets/menu_button.h"
 #include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -143,6 +144,7 @@ void ScenariosView::scheduleRefresh()
 void ScenariosView::refreshNow()
 {
     pending_ = false;
+    const LayoutBatch batch(*this);
     layOutRows();
     const std::vector<ScenarioAdjustment>& adjustments = model_.scenarioAdjustments();
     const bool hasChanges = !adjustments.empty();

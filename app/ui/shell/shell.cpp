@@ -7,6 +7,7 @@
 #include "app/ui/shell/main_window.h"
 #include "app/ui/shell/screen_seams.h"
 #include "app/ui/shell/shell_commands.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -22,6 +23,7 @@ Shell::Shell(ProfilesController& profiles, ApplicationSession& session, FilePane
     , commands_(new ShellCommands(profiles, this))
     , window_(new MainWindow(profiles, *commands_, panels))
 {
+    settleLayoutsBeforePaint(*this);
     connect(commands_, &ShellCommands::settingsRequested, this, &Shell::openSettings);
     connect(commands_, &ShellCommands::quitRequested, &session_, &ApplicationSession::requestQuit);
     connect(&session_, &ApplicationSession::quitHeldBack, this, &Shell::offerQuitWithoutSaving);

@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QPointer>
@@ -65,6 +66,68 @@ void showInTurns(QWidget& window, std::function<bool()> stillWanted, std::functi
             });
         });
     });
+}
+
+namespace {
+
+// Lays out now every layout a change asked to lay out later.
+void settlePendingLayouts()
+{
+    // A layout that resizes a widget with a layout of its own queues that one: a few rounds reach the
+    // innermost.
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+class LayoutsBeforePaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // A layout that repaints something at once must not lay out again from inside.
+        if (event->type() == QEvent::UpdateRequest && !settling_) {
+            settling_ = true;
+            settlePendingLayouts();
+            settling_ = false;
+        }
+        return false;
+    }
+
+private:
+    bool settling_ = false;
+};
+
+} // namespace
+
+void settleLayoutsBeforePaint(QObject& owner)
+{
+    QCoreApplication::instance()->installEventFilter(new LayoutsBeforePaint(&owner));
+}
+
+LayoutBatch::LayoutBatch(QWidget& inside)
+{
+    for (QWidget* widget = &inside; widget; widget = widget->parentWidget()) {
+        QLayout* layout = widget->layout();
+        if (layout && layout->isEnabled()) {
+            layout->setEnabled(false);
+            waiting_.emplace_back(layout);
+        }
+        if (widget->isWindow())
+            break;
+    }
+}
+
+LayoutBatch::~LayoutBatch()
+{
+    for (const QPointer<QLayout>& layout : waiting_)
+        if (layout)
+            layout->setEnabled(true);
+    // As Qt does after showing one widget: each layout from the inside out.
+    for (const QPointer<QLayout>& layout : waiting_)
+        if (layout && layout->parentWidget() && layout->parentWidget()->isVisible())
+            layout->activate();
 }
 
 } // namespace orvanta::ui

@@ -4,8 +4,12 @@
 // and the paint itself. These split that work over turns of its own, so the turn that shows the window
 // only maps and paints it.
 
+#include <QPointer>
 #include <functional>
+#include <vector>
 
+class QLayout;
+class QObject;
 class QWidget;
 
 namespace orvanta::ui {
@@ -18,5 +22,25 @@ void prepareWindow(QWidget& window);
 // In the turns after this one: lays `window` out, then makes its native window, then calls `show`.
 // Each step is skipped once the window is gone or `stillWanted` says no.
 void showInTurns(QWidget& window, std::function<bool()> stillWanted, std::function<void()> show);
+
+// Until `owner` goes, every window settles the pending layouts before it paints. A text changed or a
+// block shown queues its layout behind the paint already queued: that paint would show the old
+// geometry, and the layout then moves everything and paints it again.
+void settleLayoutsBeforePaint(QObject& owner);
+
+// Shows and hides several widgets of a shown window with one layout pass at the end: Qt lays out
+// every layout from a widget up to its window each time it shows one. While this lives, the layouts
+// from `inside` up to its window wait; when it goes, they are laid out once.
+class LayoutBatch {
+public:
+    explicit LayoutBatch(QWidget& inside);
+    ~LayoutBatch();
+    LayoutBatch(const LayoutBatch&) = delete;
+    LayoutBatch& operator=(const LayoutBatch&) = delete;
+
+private:
+    // Innermost first.
+    std::vector<QPointer<QLayout>> waiting_;
+};
 
 } // namespace orvanta::ui

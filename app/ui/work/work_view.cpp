@@ -14,6 +14,7 @@
 #include "app/ui/widgets/segmented_control.h"
 #include "app/ui/widgets/symbol_label.h"
 #include "app/ui/work/unemployment_editor.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,6 +238,7 @@ void WorkView::scheduleRefresh()
 void WorkView::refreshNow()
 {
     pending_ = false;
+    const LayoutBatch batch(*this);
     const Ledger& book = model_.ledger();
     const std::optional<UnemploymentPeriod> open = openUnemploymentPeriod(book);
     workingRow_->setVisible(!open);

@@ -2,6 +2,7 @@
 #include "app/ui/movements/stat_tile.h"
 #include "app/ui/movements/summary_tiles.h"
 #include "app/ui/movements/transaction_list_model.h"
+#include "app/ui/movements/transaction_table_view.h"
 #include "app/ui/movements/transactions_page.h"
 #include "app/ui/search/search_content.h"
 #include "app/ui/search/search_filter_bar.h"
@@ -230,6 +231,51 @@ TEST_F(MainWindowTest, MovementsAndChartsAreKeptWhileAwayAndCatchUpOnReturn)
                 << charts->summaryTiles()->expensesTile()->amountLabel()->text().toStdString();
         }
     }
+}
+
+// Where a widget stood each time it was painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRect> places;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            places.push_back(static_cast<QWidget*>(watched)->geometry());
+        return false;
+    }
+};
+
+// A month switch changes the tiles' texts and which blocks show, and so the layout: the window is
+// painted once, with the new layout, not first in the old one and again once the layout follows.
+TEST_F(MainWindowTest, AMonthSwitchPaintsTheTilesAndTheListOnceInTheirNewPlace)
+{
+    writeBookWith([&](LedgerData& book) {
+        book.accounts = {{"principale", "Conto corrente", "building.columns", Decimal(0), std::nullopt}};
+        book.transactions.push_back(marchExpense("Pane", 2, 2));
+        Transaction february = marchExpense("Latte", 7, 10);
+        february.date = calendar.date(2026, 2, 10, 12);
+        book.transactions.push_back(february);
+    });
+    start();
+    model().setSidebarSelection(SidebarItem(Page::transactions));
+    QTest::qWait(50);
+    auto* page = qobject_cast<TransactionsPage*>(window().detail()->page());
+    ASSERT_NE(page, nullptr);
+    StatTile* tile = page->summaryTiles()->expensesTile();
+    const QRect before = tile->geometry();
+
+    PaintWatch tilePaints(tile);
+    PaintWatch listPaints(page->table()->viewport());
+    model().stepMonth(-1);
+    QTest::qWait(50);
+
+    // The forecast tile leaves with the current month, so the others widen.
+    ASSERT_NE(tile->geometry(), before);
+    EXPECT_EQ(tilePaints.places, std::vector<QRect> {tile->geometry()});
+    EXPECT_EQ(listPaints.places.size(), 1u);
 }
 
 TEST_F(MainWindowTest, TheSampleBookBannerStandsAbovePagesAndLeavingItKeepsThePage)

@@ -13,6 +13,68 @@ using namespace orvanta::ui;
 
 namespace {
 
+// A column that counts its layout passes.
+class CountingColumn : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    int passes = 0;
+    void setGeometry(const QRect& rect) override
+    {
+        ++passes;
+        QVBoxLayout::setGeometry(rect);
+    }
+};
+
+// Rows of a card in a shown window, hidden, then shown: one alone, three one by one, three in a batch.
+// The batch lays out the card and the window as often as showing one row does, and before it ends.
+TEST(WindowPreparation, RowsShownInABatchAreLaidOutAsOftenAsOneRowShown)
+{
+    enum class Way { oneRow, oneByOne, batched };
+    const auto passesShowing = [](Way way) {
+        QWidget window;
+        auto* column = new CountingColumn(&window);
+        auto* card = new QWidget;
+        auto* rows = new CountingColumn(card);
+        column->addWidget(card);
+        std::vector<QLabel*> labels;
+        for (const char* text : {"Entrate", "Uscite", "Saldo"}) {
+            labels.push_back(new QLabel(QString::fromLatin1(text)));
+            rows->addWidget(labels.back());
+            labels.back()->hide();
+        }
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        column->passes = rows->passes = 0;
+
+        if (way == Way::oneRow) {
+            labels.front()->show();
+            labels.resize(1);
+        } else if (way == Way::oneByOne) {
+            for (QLabel* label : labels)
+                label->show();
+        } else {
+            const LayoutBatch batch(*labels.front());
+            for (QLabel* label : labels)
+                label->show();
+            EXPECT_EQ(rows->passes + column->passes, 0);
+        }
+        // Laid out already, without waiting for the loop.
+        for (QLabel* label : labels)
+            EXPECT_FALSE(label->geometry().isEmpty());
+        if (labels.size() > 1) {
+            EXPECT_GT(labels[1]->y(), labels[0]->y());
+        }
+        return std::pair(rows->passes, column->passes);
+    };
+
+    const auto one = passesShowing(Way::oneRow);
+    ASSERT_GT(one.first, 0);
+    EXPECT_EQ(passesShowing(Way::batched), one);
+    // Without the batch, each row shown lays everything out again.
+    EXPECT_EQ(passesShowing(Way::oneByOne).first, 3 * one.first);
+}
+
 TEST(WindowPreparation, ASheetGetsItsNativeWindowAndStoreWhileHiddenAndItsParentStaysAsItWas)
 {
     QWidget window;

@@ -10,11 +10,11 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QMetaObject>
+#include <QSet>
 #include <QVariant>
 #include <cerrno>
 #include <exception>
 #include <string_view>
-#include <unordered_set>
 
 namespace orvanta {
 
@@ -31,6 +31,12 @@ bool isUnreadable(const FileError& error)
 }
 
 } // namespace
+
+// For QSet; argument-dependent lookup finds it in the id's own namespace.
+static std::size_t qHash(const Uuid& id, std::size_t seed) noexcept
+{
+    return std::hash<Uuid> {}(id) ^ seed;
+}
 
 Instant LedgerViewModel::systemNow()
 {
@@ -345,10 +351,12 @@ void LedgerViewModel::deleteTransactions(const std::set<Uuid>& ids)
     // watchers are told once: they would only read the final book each time.
     if (!ids.empty()) {
         // Each movement is looked up in a hash of the ids: a walk down the set's tree for each took
-        // most of deleting a month of 100,000.
-        std::unordered_set<Uuid> doomed;
-        doomed.reserve(ids.size());
-        doomed.insert(ids.begin(), ids.end());
+        // most of deleting a month of 100,000. Qt's hash keeps its entries in blocks, where the standard
+        // one allocated and freed a node for each id.
+        QSet<Uuid> doomed;
+        doomed.reserve(static_cast<qsizetype>(ids.size()));
+        for (const Uuid& id : ids)
+            doomed.insert(id);
         ledger_.transactions.eraseIf([&doomed](const Transaction& t) { return doomed.contains(t.id); });
     }
     for (std::size_t i = 0; i < ids.size(); ++i) {

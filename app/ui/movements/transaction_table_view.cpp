@@ -11,8 +11,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QtEndian>
 #include <algorithm>
-#include <vector>
+#include <utility>
 
 namespace orvanta::ui {
 
@@ -65,21 +66,29 @@ TransactionTableView::TransactionTableView(TransactionListModel& rows, QWidget* 
 
 std::set<Uuid> TransactionTableView::selectedIDs() const
 {
-    // Ranges, not one index per row: a selection of the whole month is one range. The ids are sorted
-    // first, so the set is built from a sorted run at constant cost per id.
-    std::vector<Uuid> ids;
-    for (const QItemSelectionRange& range : selectionModel()->selection())
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            ids.push_back(rows_.transactionAt(row).id);
-    std::sort(ids.begin(), ids.end());
+    const std::vector<Uuid> ids = sortedSelectedIDs();
     return std::set<Uuid>(ids.begin(), ids.end());
 }
 
-std::set<Uuid> TransactionTableView::idsOfRows(const QModelIndexList& rows) const
+std::vector<Uuid> TransactionTableView::sortedSelectedIDs() const
 {
-    std::set<Uuid> ids;
-    for (const QModelIndex& index : rows)
-        ids.insert(rows_.transactionAt(index.row()).id);
+    // Ranges, not one index per row: a selection of the whole month is one range.
+    const QItemSelection selection = selectionModel()->selection();
+    std::size_t count = 0;
+    for (const QItemSelectionRange& range : selection)
+        count += static_cast<std::size_t>(range.height());
+    std::vector<Uuid> ids;
+    ids.reserve(count);
+    for (const QItemSelectionRange& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            ids.push_back(rows_.transactionAt(row).id);
+    // Uuid's order, its bytes in turn, read as two big-endian words: comparing through memcmp took
+    // most of sorting a month of 100,000.
+    const auto key = [](const Uuid& id) {
+        return std::pair(qFromBigEndian<quint64>(id.bytes().data()), qFromBigEndian<quint64>(id.bytes().data() + 8));
+    };
+    std::sort(ids.begin(), ids.end(), [&key](const Uuid& a, const Uuid& b) { return key(a) < key(b); });
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
 }
 
@@ -103,13 +112,20 @@ void TransactionTableView::applyTheme()
 void TransactionTableView::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
-        const std::set<Uuid> ids = selectedIDs();
+        const std::vector<Uuid> ids = sortedSelectedIDs();
         if (!ids.empty())
             Q_EMIT deleteRequested(ids);
         event->accept();
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void TransactionTableView::selectAll()
+{
+    // The rows are flat and none is hidden, so the whole model is the tree's selection of every row,
+    // without the tree's walk that builds and merges a range for each of them.
+    QAbstractItemView::selectAll();
 }
 
 void TransactionTableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
@@ -164,14 +180,14 @@ void TransactionTableView::showContextMenu(const QPoint& position)
         selectionModel()->select(under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         selectionModel()->setCurrentIndex(under, QItemSelectionModel::NoUpdate);
     }
-    const std::set<Uuid> ids = selectedIDs();
+    const std::vector<Uuid> ids = sortedSelectedIDs();
     if (ids.empty())
         return;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("transactionsContextMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (ids.size() == 1) {
-        const Uuid id = *ids.begin();
+        const Uuid id = ids.front();
         menu->addAction(appText("Modifica…"), this, [this, id] { Q_EMIT openRequested(id); });
     }
     menu->addAction(appText("Elimina…"), this, [this, ids] { Q_EMIT deleteRequested(ids); });

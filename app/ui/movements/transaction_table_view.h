@@ -5,6 +5,7 @@
 
 #include <QTreeView>
 #include <set>
+#include <vector>
 
 // moc cannot read the standard library headers this one pulls in; it needs only the name.
 #ifndef Q_MOC_RUN
@@ -22,15 +23,20 @@ public:
 
     // The ids of the selected rows (only shown rows can be selected).
     std::set<Uuid> selectedIDs() const;
+    // The same ids, sorted and each once, so that a set is built from them in one pass.
+    std::vector<Uuid> sortedSelectedIDs() const;
     void setAccountColumnShown(bool shown);
     // A custom palette: no alternating rows, the list on the card background.
     void applyTheme();
     // The number of the cell at `index` among the list's accessible children, as screen readers are told.
     int accessibleChildOf(const QModelIndex& index) const;
+    // Every row, as one range: the tree's own walks the rows one by one.
+    void selectAll() override;
 
 Q_SIGNALS:
     void openRequested(const Uuid& id);
-    void deleteRequested(const std::set<Uuid>& ids);
+    // The ids sorted and each once, as sortedSelectedIDs().
+    void deleteRequested(const std::vector<Uuid>& ids);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -40,7 +46,6 @@ protected:
 
 private:
     void showContextMenu(const QPoint& position);
-    std::set<Uuid> idsOfRows(const QModelIndexList& rows) const;
 
     TransactionListModel& rows_;
 };

@@ -198,13 +198,13 @@ void TransactionsPage::refreshTheme()
     update();
 }
 
-void TransactionsPage::requestDeletion(const std::set<Uuid>& ids)
+void TransactionsPage::requestDeletion(const std::vector<Uuid>& ids)
 {
     if (ids.empty() || confirmation_)
         return;
-    pendingDeletion_ = ids;
+    pendingDeletion_ = std::set<Uuid>(ids.begin(), ids.end());
     confirmation_ = openConfirmation(
-        this, {deletionTitle(ids.size()), {}, appText("Elimina"), QStringLiteral("deletionConfirmation")},
+        this, {deletionTitle(pendingDeletion_.size()), {}, appText("Elimina"), QStringLiteral("deletionConfirmation")},
         [this] { confirmDeletion(); },
         [this] {
             pendingDeletion_.clear();
@@ -220,7 +220,7 @@ void TransactionsPage::confirmDeletion()
 
 void TransactionsPage::deleteSelection()
 {
-    requestDeletion(table_->selectedIDs());
+    requestDeletion(table_->sortedSelectedIDs());
 }
 
 void TransactionsPage::paintEvent(QPaintEvent*)

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <set>
+#include <vector>
 
 class QLabel;
 class QHideEvent;
@@ -50,8 +51,9 @@ public:
     // The "Conto" column: two accounts or more and no account filter.
     bool showsAccountColumn() const;
 
-    // Asks to delete these movements; nothing for an empty set or while a confirmation is open.
-    void requestDeletion(const std::set<Uuid>& ids);
+    // Asks to delete these movements; nothing for no ids or while a confirmation is open. Sorted ids (as
+    // the list hands them) make the pending set in one pass.
+    void requestDeletion(const std::vector<Uuid>& ids);
     // The Edit menu's delete: the selected rows.
     void deleteSelection();
     // Brings the blocks up to date now instead of at the next turn (tests and benchmarks).

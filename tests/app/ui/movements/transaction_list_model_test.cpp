@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 
 using namespace orvanta;
@@ -111,6 +112,39 @@ TEST_F(TransactionListModelTest, AnotherMonthDropsTheSelectionOfRowsNoLongerShow
     model->stepMonth(1);
     test::MovementsTest::settle();
     EXPECT_TRUE(view.selectedIDs().empty());
+}
+
+// Ctrl+A selects what the tree's own select-all would (every column of every row, a hidden column too)
+// and a screen reader hears of the same first cell; the ids come sorted, as a set is built from them.
+TEST_F(TransactionListModelTest, SelectAllSelectsWhatTheTreeWould)
+{
+    const auto cells = [](const QItemSelectionModel& selection) {
+        QModelIndexList indexes = selection.selectedIndexes();
+        std::sort(indexes.begin(), indexes.end());
+        return indexes;
+    };
+    for (const bool accountShown : {true, false}) {
+        SCOPED_TRACE(accountShown ? "account column shown" : "account column hidden");
+        ui::TransactionTableView view(*rows);
+        view.setAccountColumnShown(accountShown);
+        QSignalSpy changed(view.selectionModel(), &QItemSelectionModel::selectionChanged);
+        view.QTreeView::selectAll();
+        const QModelIndexList byTree = cells(*view.selectionModel());
+        view.clearSelection();
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+
+        EXPECT_EQ(byTree.size(), 10 * ui::TransactionListModel::columnTotal);
+        EXPECT_EQ(cells(*view.selectionModel()), byTree);
+        ASSERT_EQ(changed.count(), 3);
+        const auto firstSelected
+            = [&](int signal) { return changed.at(signal).at(0).value<QItemSelection>().first().topLeft(); };
+        EXPECT_EQ(firstSelected(2), firstSelected(0));
+        std::vector<Uuid> ids;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            ids.push_back(rows->transactionAt(row).id);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(view.sortedSelectedIDs(), ids);
+    }
 }
 
 TEST_F(TransactionListModelTest, InsertedRowsLandInOrderBetweenTheKeptOnes)

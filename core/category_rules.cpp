@@ -4,6 +4,7 @@
 #include "core/transaction_category.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace orvanta {
@@ -20,18 +21,81 @@ CategoryRuleMatcher::CategoryRuleMatcher(const Ledger& ledger)
             continue;
         }
         // A rule fits only movements of its category's kind; the others pass it over.
-        rules_[index(category->kind)].push_back(Prepared {text::folded(trimmed), rule.categoryID});
+        rules_[index(category->kind)].list.push_back(Prepared {text::folded(trimmed), rule.categoryID});
     }
+    for (KindRules& kind : rules_) {
+        kind.build();
+    }
+}
+
+namespace {
+
+std::uint16_t pairAt(std::string_view text, std::size_t i)
+{
+    return static_cast<std::uint16_t>(
+        static_cast<unsigned char>(text[i]) << 8 | static_cast<unsigned char>(text[i + 1]));
+}
+
+} // namespace
+
+void CategoryRuleMatcher::KindRules::build()
+{
+    const std::size_t none = list.size();
+    firstEmpty = none;
+    firstByByte.fill(none);
+    if (list.empty()) {
+        return;
+    }
+    pairSeen.assign((std::size_t {1} << 16) / 64, 0);
+    for (std::size_t r = 0; r < list.size(); ++r) {
+        const std::string& pattern = list[r].foldedPattern;
+        if (pattern.empty()) {
+            firstEmpty = std::min(firstEmpty, r);
+        } else if (pattern.size() == 1) {
+            std::size_t& first = firstByByte[static_cast<unsigned char>(pattern[0])];
+            first = std::min(first, r);
+        } else {
+            const std::uint16_t pair = pairAt(pattern, 0);
+            pairSeen[pair / 64] |= std::uint64_t {1} << (pair % 64);
+            byPair.emplace_back(pair, r);
+        }
+    }
+    std::sort(byPair.begin(), byPair.end());
+}
+
+// The first rule in list order whose pattern occurs in the note, as testing each rule in turn would
+// answer. Every place of the note is tried once: the rules that could start there are looked up by
+// its byte and pair of bytes, and only rules before the best found so far are compared.
+const CategoryRuleMatcher::Prepared* CategoryRuleMatcher::KindRules::first(std::string_view foldedNote) const
+{
+    std::size_t best = firstEmpty;
+    for (std::size_t i = 0; i < foldedNote.size() && best > 0; ++i) {
+        best = std::min(best, firstByByte[static_cast<unsigned char>(foldedNote[i])]);
+        if (i + 1 == foldedNote.size()) {
+            break;
+        }
+        const std::uint16_t pair = pairAt(foldedNote, i);
+        if ((pairSeen[pair / 64] >> (pair % 64) & 1) == 0) {
+            continue;
+        }
+        const auto from
+            = std::lower_bound(byPair.begin(), byPair.end(), std::pair<std::uint16_t, std::size_t> {pair, 0});
+        for (auto candidate = from; candidate != byPair.end() && candidate->first == pair && candidate->second < best;
+             ++candidate) {
+            const std::string& pattern = list[candidate->second].foldedPattern;
+            if (foldedNote.substr(i).starts_with(pattern)) {
+                best = candidate->second;
+                break;
+            }
+        }
+    }
+    return best < list.size() ? &list[best] : nullptr;
 }
 
 const std::string* CategoryRuleMatcher::categoryIDForFolded(std::string_view foldedNote, TransactionKind kind) const
 {
-    for (const Prepared& rule : rules_[index(kind)]) {
-        if (text::containsPrefolded(foldedNote, rule.foldedPattern)) {
-            return &rule.categoryID;
-        }
-    }
-    return nullptr;
+    const Prepared* rule = rules_[index(kind)].first(foldedNote);
+    return rule ? &rule->categoryID : nullptr;
 }
 
 std::optional<std::string> CategoryRuleMatcher::categoryID(std::string_view note, TransactionKind kind) const
@@ -78,29 +142,28 @@ std::size_t applyCategoryRulesToUncategorised(Ledger& ledger)
     if (!matcher.hasRules(TransactionKind::expense) && !matcher.hasRules(TransactionKind::income)) {
         return 0;
     }
-    // Decide on the shared blocks first; only the blocks holding a changed movement get copied.
-    std::vector<std::pair<std::size_t, const std::string*>> changes;
+    // The rule a movement takes, or null when it keeps its category.
     std::string foldedNote;
-    std::size_t position = 0;
-    ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
-        for (const Transaction& t : chunk) {
-            const std::size_t here = position++;
-            if (t.categoryID != TransactionCategory::otherID(t.kind) || !matcher.hasRules(t.kind)) {
-                continue;
-            }
-            foldedNote = text::folded(t.note);
-            const std::string* found = matcher.categoryIDForFolded(foldedNote, t.kind);
-            if (found && *found != t.categoryID) {
-                changes.emplace_back(here, found);
-            }
+    const auto fitting = [&](const Transaction& t) -> const std::string* {
+        if (t.categoryID != TransactionCategory::otherID(t.kind) || !matcher.hasRules(t.kind)) {
+            return nullptr;
         }
-    });
-    for (const auto& change : changes) {
-        // Not a structured binding: clang 14, which builds the fuzz targets, cannot capture one.
-        const std::string* categoryID = change.second;
-        ledger.transactions.modify(change.first, [&](Transaction& t) { t.categoryID = *categoryID; });
-    }
-    return changes.size();
+        foldedNote = text::folded(t.note);
+        const std::string* found = matcher.categoryIDForFolded(foldedNote, t.kind);
+        return found && *found != t.categoryID ? found : nullptr;
+    };
+    // One pass that clones only the blocks holding a changed movement and refreshes each block's totals
+    // once: changing movements one at a time refreshed a block's totals for every change in it. The
+    // test remembers its answer for the movement it was asked about, which is the one changed next.
+    const Transaction* tested = nullptr;
+    const std::string* found = nullptr;
+    return ledger.transactions.updateWhere(
+        [&](const Transaction& t) {
+            tested = &t;
+            found = fitting(t);
+            return found != nullptr;
+        },
+        [&](Transaction& t) { t.categoryID = *(&t == tested ? found : fitting(t)); });
 }
 
 void addCategoryRule(Ledger& ledger, CategoryRule rule)

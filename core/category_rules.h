@@ -8,9 +8,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvanta {
@@ -22,7 +24,7 @@ class CategoryRuleMatcher {
 public:
     explicit CategoryRuleMatcher(const Ledger& ledger);
 
-    bool hasRules(TransactionKind kind) const { return !rules_[index(kind)].empty(); }
+    bool hasRules(TransactionKind kind) const { return !rules_[index(kind)].list.empty(); }
     // The category of the first fitting rule, in list order.
     std::optional<std::string> categoryID(std::string_view note, TransactionKind kind) const;
     // The same for a note already folded with text::folded.
@@ -36,8 +38,21 @@ private:
         std::string foldedPattern;
         std::string categoryID;
     };
+    // One kind's rules, indexed by how their folded patterns begin, so that a note is read once for all
+    // of them instead of once per rule: one-byte patterns by their byte, longer ones by their first two
+    // bytes. An empty folded pattern (a lone accent) is in every note.
+    struct KindRules {
+        std::vector<Prepared> list;
+        std::size_t firstEmpty = 0; // the first rule with an empty folded pattern, or list.size()
+        std::array<std::size_t, 256> firstByByte {}; // the first one-byte rule of each byte, or list.size()
+        std::vector<std::uint64_t> pairSeen; // a bit for each pair of bytes some longer rule starts with
+        std::vector<std::pair<std::uint16_t, std::size_t>> byPair; // (first two bytes, rule), sorted
+
+        void build();
+        const Prepared* first(std::string_view foldedNote) const;
+    };
     static std::size_t index(TransactionKind kind) { return kind == TransactionKind::income ? 1 : 0; }
-    std::array<std::vector<Prepared>, 2> rules_;
+    std::array<KindRules, 2> rules_;
 };
 
 // The category id of the first rule that matches the note and whose category exists with the kind.

@@ -1,10 +1,12 @@
 #include "core/category_rules.h"
-
 #include "core/custom_categories.h"
 #include "core/text.h"
 #include "tests/core/insights_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace orvanta;
@@ -67,6 +69,62 @@ TEST(CategoryRules, MatchingIgnoresCaseAndDiacriticsOnEveryPath)
         EXPECT_EQ(!trimmed.empty() && text::containsFoldedUnicode(c.note, trimmed), c.matches);
         ledger.categoryRules = {r};
         EXPECT_EQ(matchingCategoryID(ledger, c.note, TransactionKind::expense).has_value(), c.matches);
+    }
+}
+
+// The matcher reads a note once for all rules; the winner must be the rule that testing each rule in
+// list order finds first. Patterns of one byte, folding to nothing (a lone accent: it fits every note),
+// sharing their first bytes, alike once folded ("é" and "E", "ß" and "ss"), and beyond Latin, in several
+// orders, each rule with a category of its own.
+TEST(CategoryRules, ThePreparedMatcherPicksTheRuleThatTestingInOrderPicks)
+{
+    const std::vector<const char*> patterns = {"abd", "a", "ab", "abc", "bc", "\u0301", "é", "ß", "ss", "straße", "E",
+        "  cafe\t", "CAFÉ", "ΣΟΥ", "μάρκετ", "中文", "\xF0\x9F\x98\x80", "q8", "12,50", "zz", "\xFF"};
+    const std::vector<std::string> notes = {"", "a", "b", "ab", "xxabc", "ABD", "Straße 12", "STRASSE", "ΣΟΎΠΕΡ ΜΆΡΚΕΤ",
+        "中文字", "hello \xF0\x9F\x98\x80", "café", "CAFE ROMA", "q", "8Q8", "RATA 12,50", "zz", "e\u0301",
+        "\xFF\xFE ab", "ESSE"};
+    for (std::size_t rotation = 0; rotation < patterns.size(); rotation += 3) {
+        for (const bool reversed : {false, true}) {
+            Ledger ledger;
+            std::vector<CategoryRule> rules;
+            for (std::size_t i = 0; i < patterns.size(); ++i) {
+                const TransactionKind kind = i % 4 == 3 ? TransactionKind::income : TransactionKind::expense;
+                const TransactionCategory category
+                    = addCustomCategory(ledger, "Regola " + std::to_string(i), "tag", kind);
+                rules.push_back(rule(patterns[(i + rotation) % patterns.size()], category.id.c_str()));
+            }
+            rules.insert(rules.begin() + 2, rule("a", "custom-gone")); // no such category: passed over
+            if (reversed) {
+                std::reverse(rules.begin(), rules.end());
+            }
+            ledger.categoryRules = rules;
+            // Testing each rule in turn, as the rules are defined.
+            const auto inOrder = [&](const std::string& note, TransactionKind kind) -> std::optional<std::string> {
+                for (const CategoryRule& r : ledger.categoryRules) {
+                    const auto category = ledger.category(r.categoryID);
+                    if (category && category->kind == kind && r.matches(note)) {
+                        return r.categoryID;
+                    }
+                }
+                return std::nullopt;
+            };
+            for (const std::string& note : notes) {
+                ledger.transactions.push_back(expense("1", day(2026, 3, 2), note));
+                ledger.transactions.push_back(income("1", day(2026, 3, 2), note));
+            }
+            const Ledger before = ledger;
+            applyCategoryRulesToUncategorised(ledger);
+            for (std::size_t n = 0; n < notes.size(); ++n) {
+                SCOPED_TRACE(std::to_string(rotation) + (reversed ? " reversed | " : " | ") + notes[n]);
+                for (const TransactionKind kind : allTransactionKinds) {
+                    const std::optional<std::string> expected = inOrder(notes[n], kind);
+                    EXPECT_EQ(matchingCategoryID(ledger, notes[n], kind), expected);
+                    const std::size_t at = 2 * n + (kind == TransactionKind::income ? 1 : 0);
+                    EXPECT_EQ(ledger.transactions[at].categoryID,
+                        expected.value_or(before.transactions[at].categoryID.str()));
+                }
+            }
+        }
     }
 }
 

@@ -2,11 +2,15 @@
 
 #include "core/amount_parser.h"
 #include "core/core_texts.h"
+#include "core/interned_text.h"
 #include "core/text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -34,30 +38,89 @@ char asciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
 }
 
-// Containment of an already lower-cased ASCII needle in an ASCII note, A–Z compared as a–z.
-bool asciiContains(std::string_view note, std::string_view needle)
+// What a note holds for a lower-cased ASCII needle, A–Z read as a–z; a note with any byte beyond ASCII
+// is left to the folding search.
+enum class AsciiVerdict { found, absent, notAscii };
+
+constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
+constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+
+std::uint64_t loadWord(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word); // byte i of the text in bits 8i..8i+7, as below
+    }
+    return word;
+}
+
+// A word of ASCII bytes with A–Z lowered. Adding 0x80 - 'A' (or 0x80 - 'Z' - 1) to a byte below 0x80
+// sets its high bit exactly when the byte is at least 'A' (above 'Z'), and carries into no neighbour.
+std::uint64_t asciiLowered(std::uint64_t word)
+{
+    const std::uint64_t upper = (word + everyByte * (0x80 - 'A')) & ~(word + everyByte * (0x80 - 'Z' - 1)) & highBits;
+    return word | (upper >> 2);
+}
+
+// The high bit of every zero byte of the word, and no other bit.
+std::uint64_t zeroBytes(std::uint64_t word)
+{
+    return ~(((word & ~highBits) + ~highBits) | word | ~highBits);
+}
+
+// Word-at-a-time search: the needle's first two bytes are tested at eight places of the note at once,
+// with the ASCII test of those bytes folded in; a byte-by-byte loop spent most of a whole-book search.
+AsciiVerdict asciiSearch(std::string_view note, std::string_view needle)
 {
     if (needle.empty()) {
+        return text::isAscii(note) ? AsciiVerdict::found : AsciiVerdict::notAscii;
+    }
+    const std::size_t size = note.size();
+    if (size < needle.size()) {
+        return text::isAscii(note) ? AsciiVerdict::absent : AsciiVerdict::notAscii;
+    }
+    const std::size_t last = size - needle.size(); // the last place the needle can start
+    const std::uint64_t first = everyByte * static_cast<unsigned char>(needle[0]);
+    const std::uint64_t second = needle.size() > 1 ? everyByte * static_cast<unsigned char>(needle[1]) : 0;
+    const auto fitsAt = [&](std::size_t place) {
+        for (std::size_t j = 2; j < needle.size(); ++j) {
+            if (asciiLower(note[place + j]) != needle[j]) {
+                return false;
+            }
+        }
         return true;
-    }
-    if (note.size() < needle.size()) {
-        return false;
-    }
-    const char first = needle.front();
-    const std::size_t last = note.size() - needle.size();
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (asciiLower(note[i]) != first) {
-            continue;
+    };
+    // Eight places a step, `at`..`at + 7`, from the bytes `at`..`at + 8`; the last step reads a copy
+    // padded with zeros, and the mask keeps places past `last` (and so the padding) out.
+    std::array<char, 16> tail {};
+    std::size_t at = 0;
+    for (; at <= last; at += 8) {
+        const char* bytes = note.data() + at;
+        if (at + 9 > size) {
+            std::memcpy(tail.data(), bytes, size - at);
+            bytes = tail.data();
         }
-        std::size_t j = 1;
-        while (j < needle.size() && asciiLower(note[i + j]) == needle[j]) {
-            ++j;
+        const std::uint64_t here = loadWord(bytes);
+        const std::uint64_t next = loadWord(bytes + 1);
+        if (((here | next) & highBits) != 0) {
+            return AsciiVerdict::notAscii;
         }
-        if (j == needle.size()) {
-            return true;
+        std::uint64_t places = zeroBytes(asciiLowered(here) ^ first);
+        if (needle.size() > 1) {
+            places &= zeroBytes(asciiLowered(next) ^ second);
+        }
+        if (last < at + 7) {
+            places &= (std::uint64_t {1} << (8 * (last - at + 1))) - 1;
+        }
+        for (; places != 0; places &= places - 1) {
+            if (fitsAt(at + static_cast<std::size_t>(std::countr_zero(places)) / 8)) {
+                return text::isAscii(note.substr(at)) ? AsciiVerdict::found : AsciiVerdict::notAscii;
+            }
         }
     }
-    return false;
+    // No place is left: the bytes not read yet are only tested for ASCII.
+    return text::isAscii(note.substr(std::min(at, size))) ? AsciiVerdict::absent : AsciiVerdict::notAscii;
 }
 
 // Newest first, movements of one date in book order. A book kept in date order, the usual case, turns
@@ -105,14 +168,17 @@ TransactionFilter::Query::Query(std::string_view typed, std::span<const Transact
 
 bool TransactionFilter::Query::noteContains(std::string_view note) const
 {
-    if (text::isAscii(note)) {
-        if (asciiNeedle) {
-            return asciiContains(note, *asciiNeedle);
+    // An ASCII note folds to its own lower case: a text with accents ("caffè") is looked for by its folded
+    // form, bytewise, instead of folding every note; a folded text that is still not ASCII is in no
+    // ASCII note.
+    const std::string* needle = asciiNeedle ? &*asciiNeedle : foldedTextIsAscii ? &foldedText : nullptr;
+    if (needle != nullptr) {
+        const AsciiVerdict verdict = asciiSearch(note, *needle);
+        if (verdict != AsciiVerdict::notAscii) {
+            return verdict == AsciiVerdict::found;
         }
-        // An ASCII note folds to its own lower case: a text with accents ("caffè") is looked for by its
-        // folded form, bytewise, instead of folding every note; a folded text that is still not ASCII
-        // is in no ASCII note.
-        return foldedTextIsAscii && asciiContains(note, foldedText);
+    } else if (text::isAscii(note)) {
+        return false;
     }
     return text::containsPrefolded(text::folded(note), foldedText);
 }
@@ -184,7 +250,9 @@ bool matchesWith(const TransactionFilter& filter, const Transaction& t, const Tr
 }
 
 // The verdicts of every category the filter or the text names, looked up once per movement by hash:
-// two ordered sets of texts cost a dozen string comparisons per movement over a whole book.
+// two ordered sets of texts cost a dozen string comparisons per movement over a whole book. Keyed by
+// the interned id, whose hash is kept with it and whose equality is one pointer: a movement's category
+// is found without reading its text.
 class CategoryVerdicts {
 public:
     CategoryVerdicts(const TransactionFilter& filter, const TransactionFilter::Query& query)
@@ -195,53 +263,37 @@ public:
             capacity *= 2;
         slots_.resize(capacity);
         for (const std::string& id : filter.categoryIDs)
-            slot(id).verdict.admitted = true;
+            slot(InternedText(id)).verdict.admitted = true;
         for (const std::string& id : query.categoryIDs) {
-            Slot& named = slot(id);
+            Slot& named = slot(InternedText(id));
             named.verdict.admitted = absent_.admitted || filter.categoryIDs.contains(id);
             named.verdict.named = true;
         }
     }
 
-    CategoryVerdict operator()(std::string_view id) const
+    CategoryVerdict operator()(InternedText id) const
     {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = hashOf(id) & mask;; at = (at + 1) & mask) {
+        for (std::size_t at = id.hash() & mask;; at = (at + 1) & mask) {
             const Slot& candidate = slots_[at];
             if (!candidate.used)
                 return absent_;
-            if (candidate.id.size() == id.size() && std::memcmp(candidate.id.data(), id.data(), id.size()) == 0)
+            if (candidate.id == id)
                 return candidate.verdict;
         }
     }
 
 private:
     struct Slot {
-        std::string_view id;
+        InternedText id;
         CategoryVerdict verdict {false, false};
         bool used = false;
     };
 
-    // Category ids are short words: their first and last eight bytes and their length tell them apart,
-    // at a fraction of a general string hash's cost.
-    static std::size_t hashOf(std::string_view id)
-    {
-        std::uint64_t head = 0;
-        std::uint64_t tail = 0;
-        if (id.size() >= sizeof head) {
-            std::memcpy(&head, id.data(), sizeof head);
-            std::memcpy(&tail, id.data() + id.size() - sizeof tail, sizeof tail);
-        } else {
-            std::memcpy(&head, id.data(), id.size());
-        }
-        std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ id.size()) * 0xBF58476D1CE4E5B9ULL;
-        return static_cast<std::size_t>(h ^ (h >> 31));
-    }
-
-    Slot& slot(std::string_view id)
+    Slot& slot(InternedText id)
     {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = hashOf(id) & mask;; at = (at + 1) & mask) {
+        for (std::size_t at = id.hash() & mask;; at = (at + 1) & mask) {
             Slot& candidate = slots_[at];
             if (!candidate.used) {
                 candidate.id = id;
@@ -306,7 +358,20 @@ std::optional<FoundTransactions> findTransactions(const Ledger& ledger, const Tr
             sinceCheck = 0;
         }
         sinceCheck += chunk.size();
-        for (const Transaction& t : chunk) {
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+            // Both cache lines of every movement are read, and for a text its note, which lives
+            // elsewhere: asked for a few movements ahead, they are at hand when their turn comes instead
+            // of each costing a wait for memory. The note's address comes from a movement asked for
+            // earlier. (Written here, not in a function: GCC drops a call that only prefetches.)
+            if (i + 8 < chunk.size()) {
+                const auto* ahead = reinterpret_cast<const char*>(&chunk[i + 8]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            if (i + 4 < chunk.size()) {
+                __builtin_prefetch(chunk[i + 4].note.data());
+            }
+            const Transaction& t = chunk[i];
             if (matchesWith(filter, t, query, interval, verdicts)) {
                 found.push_back(&t);
                 (t.kind == TransactionKind::income ? totals.income : totals.expenses) += t.amount;

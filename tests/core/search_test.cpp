@@ -8,6 +8,7 @@
 #include <set>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace orvanta;
@@ -65,6 +66,55 @@ TEST(Search, NoteContainmentAgreesOnBothPaths)
         EXPECT_EQ(query.noteContains(c.note), c.contains);
         EXPECT_EQ(text::containsFoldedUnicode(c.note, query.text), c.contains);
     }
+}
+
+// The ASCII path reads a note eight bytes at a time: every length up to a few words, the text at every
+// place and one byte short of it, bytes beside A–Z, NUL, and bytes beyond ASCII before, inside or after
+// the text, each against the general folding search.
+TEST(Search, WordAtATimeNoteSearchAgreesWithFolding)
+{
+    using namespace std::string_literals;
+    const std::vector<std::string> texts
+        = {"n", "ne", "net", "NETFLIX", "@[", "x\0y"s, "caffè", "ß", "rata 12,50 eur", "e\u0301"};
+    const std::string filler = "AZaz@[`{ 09\0-_~"s;
+    const std::vector<std::string> strays = {"\xC3\xA9", "\xFF", "\xE2\x80\xAF"};
+    std::vector<std::string> disagreements;
+    std::size_t asked = 0;
+    for (const std::string& typed : texts) {
+        const TransactionFilter::Query query(typed, {});
+        // The text as typed, upper-cased where it is ASCII, and with its last byte changed.
+        std::string upper = typed;
+        for (char& c : upper)
+            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+        std::string near = typed;
+        near.back() = near.back() == 'q' ? 'r' : 'q';
+        for (const std::string& word : {typed, upper, near}) {
+            for (std::size_t length = 0; length <= 20; ++length) {
+                std::string base;
+                for (std::size_t i = 0; i < length; ++i)
+                    base += filler[(i * 7 + length) % filler.size()];
+                for (std::size_t place = 0; place <= length; ++place) {
+                    std::string with = base;
+                    with.insert(place, word);
+                    std::vector<std::string> notes = {with};
+                    for (const std::string& stray : strays) {
+                        for (const std::size_t at : {std::size_t {0}, place + word.size() / 2, with.size()})
+                            notes.push_back(std::string(with).insert(at, stray));
+                    }
+                    for (const std::string& note : notes) {
+                        ++asked;
+                        // In a buffer of its exact size, so that a read past its end is caught.
+                        const std::vector<char> exact(note.begin(), note.end());
+                        const std::string_view exactNote(exact.data(), exact.size());
+                        if (query.noteContains(exactNote) != text::containsFoldedUnicode(note, query.text))
+                            disagreements.push_back(typed + " in \"" + note + "\"");
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(asked, 10'000u);
+    EXPECT_EQ(disagreements, std::vector<std::string> {});
 }
 
 TEST(Search, QueryIsPreparedOnce)

@@ -4,13 +4,13 @@
 // live in one, because the application copies the whole book for every change the user makes.
 //
 // Reading: begin()/end() iterate in order; hot loops use forEachChunk(), which hands out contiguous
-// spans. Writing: push_back, insert, replace, modify, erase, updateWhere, eraseIf. A block that only
+// spans. Writing: push_back, insert, replace, modify, modifyEach, erase, updateWhere, eraseIf. A block that only
 // this list owns is changed in place, so building a list by repeated push_back copies no blocks.
 //
 // With a KeyOf functor (Key operator()(const T&), Key hashable), each block also keeps the keys of its
 // elements in a compact column with a small Bloom filter over them, so findKey() looks inside only the
 // few blocks whose filter admits the key, and there scans the keys, not whole elements. That is why
-// elements are changed through modify()/updateWhere() with a callback and never through a bare
+// elements are changed through modify()/modifyEach()/updateWhere() with a callback and never through a bare
 // reference: the key column is refreshed after each change.
 //
 // With a Summary type, each block also keeps a summary of its elements (figures that readers add up
@@ -441,6 +441,25 @@ public:
         fn(chunk.items[offset]);
         chunk.refreshKey(offset);
         chunk.rebuildSummary();
+    }
+
+    // Calls fn(index, element&) on the elements at `indices`, ascending and each once; a block is cloned
+    // and its summary rebuilt once, however many of its elements change.
+    template <typename Fn> void modifyEach(std::span<const size_type> indices, Fn&& fn)
+    {
+        assert(std::is_sorted(indices.begin(), indices.end()));
+        std::size_t k = 0;
+        while (k < indices.size()) {
+            const auto [c, offset] = locate(indices[k]);
+            const size_type start = indices[k] - offset;
+            Chunk& chunk = writable(c);
+            for (; k < indices.size() && indices[k] < ends_[c]; ++k) {
+                const size_type i = indices[k] - start;
+                fn(indices[k], chunk.items[i]);
+                chunk.refreshKey(i);
+            }
+            chunk.rebuildSummary();
+        }
     }
 
     void erase(size_type index)

@@ -4,12 +4,13 @@
 #include "core/text.h"
 #include "core/transaction_category.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
-#include <unordered_map>
 #include <vector>
 
 namespace orvanta {
@@ -101,6 +102,11 @@ namespace {
         std::size_t mask_ = 0;
     };
 
+    char lowerAscii(char c)
+    {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
+    }
+
     std::uint64_t bytesHash(std::string_view s)
     {
         return mix(std::hash<std::string_view> {}(s));
@@ -115,10 +121,64 @@ namespace {
         return mix(hi ^ mix(lo));
     }
 
+    constexpr std::array<__int128, 39> powersOfTen = [] {
+        std::array<__int128, 39> p {};
+        p[0] = 1;
+        for (std::size_t i = 1; i < p.size(); ++i) {
+            p[i] = p[i - 1] * 10;
+        }
+        return p;
+    }();
+
+    // Equal amounts hash alike (12.5 and 12.50). An amount that is a whole number of 10^-10 below 10^37
+    // hashes as that number, reached by one multiplication for the usual scales; any other takes the
+    // decimal's own hash, whose stripping of trailing zeros divides. Which way an amount goes depends
+    // on its value alone.
     std::uint64_t amountHash(const Decimal& amount)
     {
-        return mix(amount.hash());
+        const __int128 c = amount.coefficient();
+        const int shift = amount.exponent() + 10; // value × 10^10 = c × 10^shift
+        __int128 units = 0; // zero at any exponent
+        if (c != 0 && shift >= 0) {
+            if (shift > 37 || (c < 0 ? -c : c) >= powersOfTen[static_cast<std::size_t>(37 - shift)]) {
+                return mix(amount.hash());
+            }
+            units = c * powersOfTen[static_cast<std::size_t>(shift)];
+        } else if (c != 0) {
+            if (-shift >= static_cast<int>(powersOfTen.size())
+                || c % powersOfTen[static_cast<std::size_t>(-shift)] != 0) {
+                return mix(amount.hash());
+            }
+            units = c / powersOfTen[static_cast<std::size_t>(-shift)];
+        }
+        const auto bits = static_cast<unsigned __int128>(units);
+        return mix(static_cast<std::uint64_t>(bits) ^ mix(static_cast<std::uint64_t>(bits >> 64)));
     }
+
+    // A set of hashes that may admit one never inserted but never refuses one that was: two bits of one
+    // word per hash, sixteen bits per entry, so that it stays in cache while every movement of the book
+    // is tried against it. A false admission costs only a candidate that the exact tests refuse later.
+    class HashFilter {
+    public:
+        explicit HashFilter(std::size_t entries)
+            : words_(std::bit_ceil(std::max<std::size_t>(1, entries / 4)))
+            , mask_(words_.size() - 1)
+        { }
+        void insert(std::uint64_t hash) { words_[(hash >> 12) & mask_] |= bitsOf(hash); }
+        bool mayHold(std::uint64_t hash) const
+        {
+            const std::uint64_t bits = bitsOf(hash);
+            return (words_[(hash >> 12) & mask_] & bits) == bits;
+        }
+
+    private:
+        static std::uint64_t bitsOf(std::uint64_t hash)
+        {
+            return (std::uint64_t {1} << (hash & 63)) | (std::uint64_t {1} << ((hash >> 6) & 63));
+        }
+        std::vector<std::uint64_t> words_;
+        std::size_t mask_;
+    };
 
     // The hash of a movement's duplicate key, made without building the key: the local day number
     // stands for the day's components (one to one), the note is lower-cased into a reused buffer.
@@ -128,12 +188,12 @@ namespace {
     public:
         explicit KeyHasher(const Calendar& calendar) : calendar_(calendar) { }
 
-        std::uint64_t dayKindAmount(const Transaction& t) const
+        std::uint64_t dayKindAmount(const Transaction& t, std::uint64_t amountHash) const
         {
             const auto dayNumber = static_cast<std::int64_t>(calendar_.daysBetween(Instant {}, t.date));
             const std::uint64_t h
                 = mix(static_cast<std::uint64_t>(dayNumber) * 2 + (t.kind == TransactionKind::income ? 1 : 0));
-            return mix(h ^ amountHash(t.amount));
+            return mix(h ^ amountHash);
         }
         std::uint64_t full(std::uint64_t dayKindAmount, const Transaction& t)
         {
@@ -149,10 +209,7 @@ namespace {
                 return buffer_;
             }
             buffer_.resize(note.size());
-            for (std::size_t i = 0; i < note.size(); ++i) {
-                const char c = note[i];
-                buffer_[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c | 0x20) : c;
-            }
+            std::transform(note.begin(), note.end(), buffer_.begin(), lowerAscii);
             return buffer_;
         }
 
@@ -171,9 +228,16 @@ namespace {
         return s >= 0 ? s / w : -((-s + w - 1) / w);
     }
 
-    std::uint64_t pairHash(std::uint64_t amount, std::int64_t bucket)
+    // Partners are of opposite kinds, so the kind is hashed too: a row looks under the other kind.
+    std::uint64_t pairHash(std::uint64_t amount, std::int64_t bucket, TransactionKind kind)
     {
-        return mix(amount ^ mix(static_cast<std::uint64_t>(bucket)));
+        const std::uint64_t k = kind == TransactionKind::income ? 1 : 0;
+        return mix(amount ^ mix(static_cast<std::uint64_t>(bucket) * 2 + k));
+    }
+
+    TransactionKind otherKind(TransactionKind kind)
+    {
+        return kind == TransactionKind::income ? TransactionKind::expense : TransactionKind::income;
     }
 
     // The index over (hash, position) pairs collected in position order.
@@ -186,19 +250,22 @@ namespace {
         return index;
     }
 
-    // What pairing changes of a book movement that its duplicate key reads.
-    struct KeyFields {
-        TransactionKind kind;
-        std::string accountID;
-    };
-
-    bool sameKey(const Transaction& held, const KeyFields* before, const Transaction& row, const Calendar& calendar)
+    // Lower-cased notes compared without making them: bytewise when both are ASCII (a non-ASCII letter
+    // can lower to an ASCII one, as the Kelvin sign does, so a mixed pair goes the long way).
+    bool sameLoweredNote(std::string_view a, std::string_view b)
     {
-        const TransactionKind kind = before ? before->kind : held.kind;
-        const std::string& accountID = before ? before->accountID : held.accountID.str();
-        return kind == row.kind && held.amount == row.amount && accountID == row.accountID
-            && calendar.isDateInSameDay(held.date, row.date)
-            && lowercasedWithoutLocale(held.note) == lowercasedWithoutLocale(row.note);
+        if (text::isAscii(a) && text::isAscii(b)) {
+            return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                return lowerAscii(x) == lowerAscii(y);
+            });
+        }
+        return lowercasedWithoutLocale(a) == lowercasedWithoutLocale(b);
+    }
+
+    bool sameKey(const Transaction& held, const Transaction& row, const Calendar& calendar)
+    {
+        return held.kind == row.kind && held.amount == row.amount && held.accountID == row.accountID
+            && calendar.isDateInSameDay(held.date, row.date) && sameLoweredNote(held.note, row.note);
     }
 
     bool isPartner(const Transaction& c, const Transaction& row)
@@ -231,10 +298,6 @@ ImportResult importTransactions(
 {
     ImportResult result;
     const std::size_t bookSize = ledger.transactions.size();
-    // Duplicate keys are those of the book before the import, even after pairing has turned one of
-    // its movements into a transfer: the fields pairing changes are kept here for those movements.
-    // (Holding a copy of the whole list instead would make every change clone its block.)
-    std::unordered_map<std::size_t, KeyFields> pairedBefore;
 
     KeyHasher keyHash(calendar);
     // The rows first: their hashes tell which movements of the book can matter, so the tables over
@@ -247,29 +310,27 @@ ImportResult importTransactions(
     };
     std::vector<RowHashes> hashes;
     hashes.reserve(rows.size());
-    PositionIndex rowDayKindAmounts(rows.size());
-    PositionIndex rowKeys(rows.size());
-    PositionIndex rowIDs(rows.size());
-    PositionIndex rowPairs(pairTransfers ? rows.size() * 3 : 0);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const Transaction& row = rows[i];
+    HashFilter rowDayKindAmounts(rows.size());
+    HashFilter rowKeys(rows.size());
+    HashFilter rowIDs(rows.size());
+    HashFilter rowPairs(pairTransfers ? rows.size() * 3 : 0);
+    for (const Transaction& row : rows) {
         RowHashes h {};
-        h.dayKindAmount = keyHash.dayKindAmount(row);
+        h.amount = amountHash(row.amount);
+        h.dayKindAmount = keyHash.dayKindAmount(row, h.amount);
         h.key = keyHash.full(h.dayKindAmount, row);
         h.id = idHash(row.id);
-        h.amount = amountHash(row.amount);
-        rowDayKindAmounts.insert(h.dayKindAmount, i);
-        rowKeys.insert(h.key, i);
-        rowIDs.insert(h.id, i);
+        rowDayKindAmounts.insert(h.dayKindAmount);
+        rowKeys.insert(h.key);
+        rowIDs.insert(h.id);
         if (pairTransfers) {
             const std::int64_t bucket = bucketOf(row.date);
             for (std::int64_t d = -1; d <= 1; ++d) {
-                rowPairs.insert(pairHash(h.amount, bucket + d), i);
+                rowPairs.insert(pairHash(h.amount, bucket + d, otherKind(row.kind)));
             }
         }
         hashes.push_back(h);
     }
-    const auto any = [](std::size_t) { return true; };
 
     std::vector<std::pair<std::uint64_t, std::size_t>> bookKeys;
     std::vector<std::pair<std::uint64_t, std::size_t>> bookIDs;
@@ -277,20 +338,21 @@ ImportResult importTransactions(
     std::size_t position = 0;
     ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
-            const std::uint64_t dayKindAmount = keyHash.dayKindAmount(t);
-            if (rowDayKindAmounts.find(dayKindAmount, any)) {
+            const std::uint64_t amount = amountHash(t.amount);
+            const std::uint64_t dayKindAmount = keyHash.dayKindAmount(t, amount);
+            if (rowDayKindAmounts.mayHold(dayKindAmount)) {
                 const std::uint64_t key = keyHash.full(dayKindAmount, t);
-                if (rowKeys.find(key, any)) {
+                if (rowKeys.mayHold(key)) {
                     bookKeys.emplace_back(key, position);
                 }
             }
             const std::uint64_t id = idHash(t.id);
-            if (rowIDs.find(id, any)) {
+            if (rowIDs.mayHold(id)) {
                 bookIDs.emplace_back(id, position);
             }
-            if (pairTransfers) {
-                const std::uint64_t pair = pairHash(amountHash(t.amount), bucketOf(t.date));
-                if (rowPairs.find(pair, any)) {
+            if (pairTransfers && !t.transferToAccountID) { // a transfer is never a partner
+                const std::uint64_t pair = pairHash(amount, bucketOf(t.date), t.kind);
+                if (rowPairs.mayHold(pair)) {
                     bookPairs.emplace_back(pair, position);
                 }
             }
@@ -301,15 +363,21 @@ ImportResult importTransactions(
     PositionIndex ids = indexOf(bookIDs, rows.size());
     PositionIndex pairs = indexOf(bookPairs, pairTransfers ? rows.size() : 0);
 
+    // The book itself changes only at the end, so every movement read here is as the book held it
+    // before the import: duplicate keys are those, even for a movement pairing has since turned into a
+    // transfer. Until then the rows to add wait here (pairing changes them in place) and the book's
+    // movements that pairing turns are marked.
+    std::vector<Transaction> added;
+    std::vector<std::pair<std::size_t, std::size_t>> pairings; // (position in the book, row)
+    std::vector<bool> turned(pairTransfers ? bookSize : 0);
+    const auto movementAt = [&](std::size_t at) -> const Transaction& {
+        return at < bookSize ? ledger.transactions[at] : added[at - bookSize];
+    };
+
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Transaction& row = rows[r];
         const RowHashes& h = hashes[r];
-        const bool duplicate = keys.find(h.key, [&](std::size_t at) {
-            const auto paired = pairedBefore.find(at);
-            return sameKey(ledger.transactions[at], paired == pairedBefore.end() ? nullptr : &paired->second, row,
-                calendar);
-        });
-        if (duplicate) {
+        if (keys.find(h.key, [&](std::size_t at) { return sameKey(ledger.transactions[at], row, calendar); })) {
             ++result.duplicates;
             continue;
         }
@@ -318,8 +386,8 @@ ImportResult importTransactions(
             std::size_t partner = SIZE_MAX;
             const std::int64_t bucket = bucketOf(row.date);
             for (std::int64_t d = -1; d <= 1; ++d) {
-                pairs.find(pairHash(h.amount, bucket + d), [&](std::size_t at) {
-                    if (at < partner && isPartner(ledger.transactions[at], row)) {
+                pairs.find(pairHash(h.amount, bucket + d, otherKind(row.kind)), [&](std::size_t at) {
+                    if (at < partner && !(at < bookSize && turned[at]) && isPartner(movementAt(at), row)) {
                         partner = at;
                         return true;
                     }
@@ -328,15 +396,16 @@ ImportResult importTransactions(
             }
             if (partner != SIZE_MAX) {
                 if (partner < bookSize) {
-                    const Transaction& held = ledger.transactions[partner];
-                    pairedBefore.emplace(partner, KeyFields {held.kind, held.accountID});
+                    turned[partner] = true;
+                    pairings.emplace_back(partner, r);
+                } else {
+                    turnIntoTransfer(added[partner - bookSize], row);
                 }
-                ledger.transactions.modify(partner, [&](Transaction& held) { turnIntoTransfer(held, row); });
                 ++result.transfers;
                 continue;
             }
         }
-        if (ids.find(h.id, [&](std::size_t at) { return ledger.transactions[at].id == row.id; })) {
+        if (ids.find(h.id, [&](std::size_t at) { return movementAt(at).id == row.id; })) {
             ++result.invalid;
             continue;
         }
@@ -346,13 +415,26 @@ ImportResult importTransactions(
             ++result.invalid;
             continue;
         }
-        const std::size_t at = ledger.transactions.size();
-        ledger.transactions.push_back(row);
-        ids.insert(h.id, at);
+        ids.insert(h.id, bookSize + added.size());
         if (pairTransfers) {
-            pairs.insert(pairHash(h.amount, bucketOf(row.date)), at);
+            pairs.insert(pairHash(h.amount, bucketOf(row.date), row.kind), bookSize + added.size());
         }
+        added.push_back(row);
         ++result.added;
+    }
+
+    // All at once: a block holding several partners is cloned and its totals rebuilt once.
+    std::sort(pairings.begin(), pairings.end());
+    std::vector<std::size_t> partners;
+    partners.reserve(pairings.size());
+    for (const auto& pairing : pairings) {
+        partners.push_back(pairing.first);
+    }
+    std::size_t next = 0;
+    ledger.transactions.modifyEach(
+        partners, [&](std::size_t, Transaction& held) { turnIntoTransfer(held, rows[pairings[next++].second]); });
+    for (Transaction& t : added) {
+        ledger.transactions.push_back(std::move(t));
     }
     return result;
 }

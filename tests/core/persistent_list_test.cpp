@@ -76,10 +76,22 @@ TEST(PersistentList, MatchesAVectorUnderRandomChangesWhileCopiesStayIntact)
             const std::size_t at = random() % model.size();
             list.erase(at);
             model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
-        } else if (op == 5) {
+        } else if (op == 5 && random() % 2 == 0) {
             const std::size_t at = random() % model.size();
             list.replace(at, value);
             model[at] = value;
+        } else if (op == 5) {
+            // A few places, some in one block, some far apart.
+            std::vector<std::size_t> places;
+            for (auto n = random() % 12; n > 0; --n) {
+                places.push_back(random() % model.size());
+            }
+            std::sort(places.begin(), places.end());
+            places.erase(std::unique(places.begin(), places.end()), places.end());
+            list.modifyEach(places, [&](std::size_t at, std::string& s) { s = value + "@" + std::to_string(at); });
+            for (const std::size_t at : places) {
+                model[at] = value + "@" + std::to_string(at);
+            }
         } else if (op == 6) {
             const char digit = static_cast<char>('0' + random() % 10);
             const auto changed = list.updateWhere(

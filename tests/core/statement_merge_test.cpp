@@ -45,6 +45,7 @@ TEST(StatementMerge, DuplicateKeyIsDayKindAmountLowerCasedNoteAndAccount)
     };
     const std::vector<Case> cases = {
         {"same line, other time, category, case and scale", variant([](Transaction&) { }), true},
+        {"twelve digits after the point", variant([](Transaction& t) { t.amount = dec("12.500000000000"); }), true},
         {"a day later", variant([](Transaction& t) { t.date = day(2026, 3, 6, 0); }), false},
         {"other account", variant([](Transaction& t) { t.accountID = "conto-B"; }), false},
         {"other amount", variant([](Transaction& t) { t.amount = dec("12.51"); }), false},
@@ -66,6 +67,31 @@ TEST(StatementMerge, DuplicateKeyIsDayKindAmountLowerCasedNoteAndAccount)
     }
     EXPECT_EQ(DuplicateKey::of(held, rome()).note, "pagamento pos caffè città");
     EXPECT_EQ(lowercasedWithoutLocale("ΣΟΥΠΕΡ МАГАЗИН Ä"), "σουπερ магазин ä");
+}
+
+TEST(StatementMerge, NotesMatchLowerCasedBytewiseOrThroughUnicode)
+{
+    struct Case {
+        const char* name;
+        const char* held;
+        const char* row;
+        bool duplicate;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII in other case", "Spesa COOP Milano", "SPESA coop milano", true},
+        {"ASCII one letter apart", "Spesa COOP Milano", "spesa coop milana", false},
+        {"only letters change case", "BAR@CENTRALE", "bar`centrale", false},
+        {"the Kelvin sign lowers to k, held", "\u212Aiosk", "KIOSK", true},
+        {"the Kelvin sign lowers to k, row", "kiosk", "\u212AIOSK", true},
+        {"an accent against ASCII", "caffe", "CAFF\u00C9", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ledger ledger;
+        ledger.transactions.push_back(expense("3.20", day(2026, 3, 5, 8), c.held));
+        const ImportResult result = merge(ledger, {expense("3.2", day(2026, 3, 5, 19), c.row)});
+        EXPECT_EQ(result.duplicates, c.duplicate ? 1u : 0u);
+    }
 }
 
 TEST(StatementMerge, RowsOfOneImportAreNeverDuplicatesOfEachOther)
@@ -204,4 +230,14 @@ TEST(StatementMerge, DuplicateKeysStayThoseOfTheBookBeforePairing)
     Ledger copy = ledger;
     copy.transactions.push_back(income("25", day(2026, 3, 2), "in A", "altre-entrate", "conto-A"));
     EXPECT_EQ(merge(copy, {moved}, true), (ImportResult {0, 1, 0, 0}));
+}
+
+TEST(StatementMerge, ATransferOfTheBookIsNeverAPartner)
+{
+    Ledger ledger = twoAccounts();
+    const Transaction held = transfer("60", day(2026, 3, 1), "giro", "conto-A", "principale");
+    ledger.transactions.push_back(held);
+    const Transaction in = income("60", day(2026, 3, 1), "in", "altre-entrate", "conto-B");
+    EXPECT_EQ(merge(ledger, {in}, true), (ImportResult {0, 1, 0, 0}));
+    EXPECT_EQ(ledger.transactions[0], held);
 }

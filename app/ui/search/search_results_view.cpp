@@ -163,13 +163,29 @@ void SearchResultsView::fitColumns()
     std::array<int, SearchResultsModel::columnTotal> widths = demands_;
     const int asked = std::accumulate(demands_.begin(), demands_.end(), 0);
     if (asked > available) {
-        // Each column keeps its minimum and gets a share of the rest as large as its claim beyond it.
-        const int floor = std::accumulate(minimumWidths.begin(), minimumWidths.end(), 0);
-        // Nothing asked beyond the minimums (asked == floor): each keeps its minimum.
-        const double share = asked > floor ? std::max(0, available - floor) / static_cast<double>(asked - floor) : 0;
+        // A date or an amount cut short reads as another one: they stay whole while the category and
+        // the note can give way.
+        std::array<bool, SearchResultsModel::columnTotal> yields {};
+        yields[SearchResultsModel::categoryColumn] = yields[SearchResultsModel::noteColumn] = true;
+        int kept = 0;
         for (std::size_t column = 0; column < widths.size(); ++column)
-            widths[column] = minimumWidths[column]
-                + static_cast<int>((demands_[column] - minimumWidths[column]) * share);
+            kept += yields[column] ? minimumWidths[column] : demands_[column];
+        if (kept > available)
+            yields.fill(true);
+        // Each column that gives way keeps its minimum and gets a share of the rest as large as its
+        // claim beyond it.
+        int floor = 0;
+        int claims = 0;
+        for (std::size_t column = 0; column < widths.size(); ++column) {
+            floor += yields[column] ? minimumWidths[column] : demands_[column];
+            claims += yields[column] ? demands_[column] - minimumWidths[column] : 0;
+        }
+        // Nothing asked beyond the minimums: each keeps its minimum.
+        const double share = claims > 0 ? std::max(0, available - floor) / static_cast<double>(claims) : 0;
+        for (std::size_t column = 0; column < widths.size(); ++column)
+            if (yields[column])
+                widths[column]
+                    = minimumWidths[column] + static_cast<int>((demands_[column] - minimumWidths[column]) * share);
     }
     QHeaderView* head = horizontalHeader();
     // The note stretches over what the others leave.

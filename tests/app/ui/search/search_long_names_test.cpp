@@ -213,6 +213,12 @@ TEST_F(SearchLongNamesTest, ResultColumnsShareTheWidthByWhatTheyHoldInEitherLang
         EXPECT_EQ(cut == 0, c.roomForAll) << cut << " cells cut";
         EXPECT_EQ(tooltipOf(table, rows->index(row, ui::SearchResultsModel::noteColumn)).isEmpty(), c.roomForAll);
         EXPECT_EQ(tooltipOf(table, rows->index(row, ui::SearchResultsModel::categoryColumn)).isEmpty(), !categoryCut);
+        // A date or an amount cut short reads as another one: the category and the note give way first.
+        for (int r = 0; r < rows->rowCount(); ++r)
+            for (const int column : {ui::SearchResultsModel::dateColumn, ui::SearchResultsModel::amountColumn}) {
+                EXPECT_EQ(tooltipOf(table, rows->index(r, column)), QString())
+                    << rows->index(r, column).data().toString().toStdString();
+            }
     }
     setTextLanguage(language);
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QStyleOptionViewItem>
 #include <algorithm>
+#include <utility>
 
 namespace orvanta::ui {
 
@@ -39,6 +40,10 @@ ContributionHistoryView::ContributionHistoryView(ContributionListModel& rows, QW
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
+    // Rows keep their place from the top as the list grows or shrinks at the bottom with them: a new
+    // height repaints only the strip it uncovers, and a new width the columns it moves (the header does).
+    setAttribute(Qt::WA_StaticContents);
+    viewport()->setAttribute(Qt::WA_StaticContents);
 
     QHeaderView* head = header();
     head->setStretchLastSection(false);
@@ -54,11 +59,49 @@ ContributionHistoryView::ContributionHistoryView(ContributionListModel& rows, QW
         if (index.isValid() && index.column() == ContributionListModel::deleteColumn)
             Q_EMIT deleteRequested(rows_.row(index.row()).id);
     });
+    // Told before the view lays the rows out again, which fitting the rows below may do at once.
+    for (auto signal : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
+        connect(&rows_, signal, this, [this](const QModelIndex&, int first, int) { noteChangeFrom(first); });
+    // A row changed while a layout is pending is left by the view to that layout's repaint.
+    connect(&rows_, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& topLeft) { noteChangeFrom(topLeft.row()); });
+    const auto changedAll = [this] { changedAll_ = true; };
+    connect(&rows_, &QAbstractItemModel::modelAboutToBeReset, this, changedAll);
+    connect(&rows_, &QAbstractItemModel::layoutAboutToBeChanged, this, changedAll);
+    connect(&rows_, &QAbstractItemModel::rowsAboutToBeMoved, this, changedAll);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(&rows_, signal, this, &ContributionHistoryView::fitRows);
     connect(&rows_, &QAbstractItemModel::modelReset, this, &ContributionHistoryView::fitRows);
     connect(&rows_, &QAbstractItemModel::dataChanged, this, &ContributionHistoryView::fitRows);
     fitRows();
+}
+
+void ContributionHistoryView::noteChangeFrom(int row)
+{
+    changedFrom_ = std::min(row, changedFrom_.value_or(row));
+}
+
+void ContributionHistoryView::doItemsLayout()
+{
+    const std::optional<int> from = std::exchange(changedFrom_, std::nullopt);
+    const bool all = std::exchange(changedAll_, false);
+    QWidget* port = viewport();
+    if (all || !from || !port->updatesEnabled()) {
+        QTreeView::doItemsLayout();
+        return;
+    }
+    // QTreeView repaints the whole viewport after laying the rows out again: with a long history that is
+    // every row on screen at each contribution. Only the rows from the first changed one down moved.
+    port->setAttribute(Qt::WA_UpdatesDisabled);
+    QTreeView::doItemsLayout();
+    port->setAttribute(Qt::WA_UpdatesDisabled, false);
+    const int count = rows_.rowCount();
+    int top = 0;
+    if (*from < count)
+        top = visualRect(rows_.index(*from, 0)).top();
+    else if (count > 0)
+        top = visualRect(rows_.index(count - 1, 0)).bottom() + 1;
+    port->update(QRect(0, top, port->width(), port->height() - top));
 }
 
 QSize ContributionHistoryView::sizeHint() const

@@ -1,9 +1,11 @@
 #pragma once
 // The contribution history of a goal card: one row per contribution, as tall as its rows (the card's
 // page scrolls, not the list). A click on a row's minus symbol, or Delete on the current row, asks for
-// that contribution to go; the card removes it at once.
+// that contribution to go; the card removes it at once. A contribution added or removed repaints the rows
+// from its own down, not the whole list.
 
 #include <QTreeView>
+#include <optional>
 
 #ifndef Q_MOC_RUN
 #include "core/uuid.h"
@@ -20,6 +22,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    void doItemsLayout() override;
 
 Q_SIGNALS:
     void deleteRequested(const Uuid& contributionID);
@@ -30,8 +33,12 @@ protected:
 
 private:
     void fitRows();
+    void noteChangeFrom(int row);
 
     ContributionListModel& rows_;
+    // Since the last layout: the first row inserted, removed or changed, or every row (a reset).
+    std::optional<int> changedFrom_;
+    bool changedAll_ = false;
 };
 
 } // namespace orvanta::ui

@@ -14,7 +14,33 @@ namespace orvanta::ui {
 ContributionListModel::ContributionListModel(const Calendar& calendar, QObject* parent)
     : KeyedRows<SavingsGoal::Contribution>(parent)
     , calendar_(calendar)
-{ }
+    , deleteIcon_(icons::symbolIcon(QStringLiteral("minus.circle")))
+{
+    // Texts of rows no longer shown go with the next reset.
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { texts_.clear(); });
+}
+
+const ContributionListModel::Texts& ContributionListModel::textsOf(const SavingsGoal::Contribution& c) const
+{
+    // Rows deleted one by one leave their texts behind: past twice the rows shown they all go.
+    if (texts_.size() > 2 * static_cast<std::size_t>(rowCount()) + 16)
+        texts_.clear();
+    Texts& texts = texts_[c.id];
+    if (texts.dateText.isNull() || texts.date != c.date || texts.amount != c.amount)
+        texts = {
+            c.date, c.amount, fmt::abbreviatedDate(c.date, calendar_), fmt::euro(c.amount, fmt::SignDisplay::always)};
+    return texts;
+}
+
+const ContributionListModel::Fonts& ContributionListModel::fonts() const
+{
+    const QFont base = QApplication::font();
+    if (!fonts_ || fonts_->base != base) {
+        const QFont text = textStyleFont(TextStyle::callout, base);
+        fonts_ = Fonts {base, text, withMonospacedDigits(text)};
+    }
+    return *fonts_;
+}
 
 int ContributionListModel::columnCount(const QModelIndex& parent) const
 {
@@ -31,11 +57,11 @@ QVariant ContributionListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (column) {
         case dateColumn:
-            return fmt::abbreviatedDate(c.date, calendar_);
+            return textsOf(c).dateText;
         case noteColumn:
             return QString::fromStdString(c.note);
         case amountColumn:
-            return fmt::euro(c.amount, fmt::SignDisplay::always);
+            return textsOf(c).amountText;
         default:
             return {};
         }
@@ -46,7 +72,7 @@ QVariant ContributionListModel::data(const QModelIndex& index, int role) const
                        textArg(data(index.siblingAtColumn(amountColumn), Qt::DisplayRole).toString())})
                                       : data(index, Qt::DisplayRole);
     case Qt::DecorationRole:
-        return column == deleteColumn ? QVariant(icons::symbolIcon(QStringLiteral("minus.circle"))) : QVariant();
+        return column == deleteColumn ? QVariant(deleteIcon_) : QVariant();
     case Qt::ToolTipRole:
         return column == deleteColumn ? QVariant(plainToolTip(appText("Elimina il versamento"))) : QVariant();
     case Qt::ForegroundRole: {
@@ -58,9 +84,7 @@ QVariant ContributionListModel::data(const QModelIndex& index, int role) const
         return {};
     }
     case Qt::FontRole:
-        return column == dateColumn || column == amountColumn
-            ? QVariant(withMonospacedDigits(textStyleFont(TextStyle::callout)))
-            : QVariant(textStyleFont(TextStyle::callout));
+        return column == dateColumn || column == amountColumn ? QVariant(fonts().digits) : QVariant(fonts().text);
     case Qt::TextAlignmentRole:
         return column == amountColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     default:

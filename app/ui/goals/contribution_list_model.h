@@ -6,6 +6,10 @@
 #include "core/calendar.h"
 #include "core/savings_goal.h"
 
+#include <QFont>
+#include <QIcon>
+#include <unordered_map>
+
 namespace orvanta::ui {
 
 class ContributionListModel : public KeyedRows<SavingsGoal::Contribution> {
@@ -22,7 +26,26 @@ public:
     void refreshColors();
 
 private:
+    // What painting asks of each visible cell on every repaint, worked out once: the texts of a row
+    // (kept by id, with the values they were made from) and the fonts of the application font in force.
+    struct Texts {
+        Instant date;
+        Decimal amount;
+        QString dateText;
+        QString amountText;
+    };
+    struct Fonts {
+        QFont base;
+        QFont text;
+        QFont digits;
+    };
+    const Texts& textsOf(const SavingsGoal::Contribution& c) const;
+    const Fonts& fonts() const;
+
     Calendar calendar_;
+    mutable std::unordered_map<Uuid, Texts> texts_;
+    mutable std::optional<Fonts> fonts_;
+    QIcon deleteIcon_;
 };
 
 } // namespace orvanta::ui

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace orvanta::ui {
 
@@ -28,6 +29,46 @@ constexpr qreal cardRadius = 12;
 // Symbols as large as a glyph of the text they stand beside.
 constexpr qreal headlineSymbolSize = 17;
 constexpr qreal calloutSymbolSize = 15;
+
+// The card's column, answering its heights for the last widths asked. A scroll area asks its content for
+// the height at the content's preferred width and at the viewport's, one after the other: QBoxLayout keeps
+// one width, so every card laid its wrapped status text out twice on each change of any one card.
+class CardColumn : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    int heightForWidth(int width) const override { return heightsFor(width).height; }
+    int minimumHeightForWidth(int width) const override { return heightsFor(width).minimum; }
+    void invalidate() override
+    {
+        heights_.clear();
+        QVBoxLayout::invalidate();
+    }
+
+private:
+    struct Heights {
+        int width;
+        int height;
+        int minimum;
+    };
+
+    const Heights& heightsFor(int width) const
+    {
+        for (const Heights& known : heights_)
+            if (known.width == width)
+                return known;
+        if (heights_.size() == kept)
+            heights_.erase(heights_.begin());
+        // The minimum comes from the pass that gave the height: QBoxLayout reads it off its last width,
+        // which its heightForWidth() call, answered here, leaves at `width`.
+        heights_.push_back({width, QVBoxLayout::heightForWidth(width), -1});
+        heights_.back().minimum = QVBoxLayout::minimumHeightForWidth(width);
+        return heights_.back();
+    }
+
+    static constexpr std::size_t kept = 2;
+    mutable std::vector<Heights> heights_;
+};
 
 QPushButton* borderless(const QString& text, const char* name)
 {
@@ -85,7 +126,7 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
     actions->addWidget(edit_);
     actions->addWidget(delete_);
 
-    column_ = new QVBoxLayout(this);
+    column_ = new CardColumn(this);
     column_->setContentsMargins(16, 16, 16, 16);
     column_->setSpacing(10);
     column_->addLayout(header);

@@ -31,10 +31,7 @@ TEST_F(GoalCardReadingTest, ANameOfAnyLengthLeavesTheAmountsAndActionsAtTheTrail
         writeGoals({g, other});
         auto model = makeModel();
         QWidget window;
-        ui::GoalsView* page = show(*model, window);
-        window.resize(700, 900);
-        page->resize(window.size());
-        settle();
+        ui::GoalsView* page = show(*model, window, {700, 900});
         ui::GoalCard* card = page->card(g.id);
         ui::GoalCard* shortCard = page->card(other.id);
         ASSERT_TRUE(card && shortCard);

@@ -45,11 +45,11 @@ public:
         writeBook(book);
     }
 
-    // The page on the model inside a shown, active window.
-    ui::GoalsView* show(LedgerViewModel& model, QWidget& window)
+    // The page on the model inside a shown, active window of that size.
+    ui::GoalsView* show(LedgerViewModel& model, QWidget& window, QSize size = {800, 900})
     {
         auto* page = new ui::GoalsView(model, &window);
-        window.resize(800, 900);
+        window.resize(size);
         page->resize(window.size());
         window.show();
         window.activateWindow();

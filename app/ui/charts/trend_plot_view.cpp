@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -124,7 +125,9 @@ QRegion TrendPlotView::hoverRegion() const
     }
     if (index < 0)
         return region;
-    region += QRectF(slots_.slotLeft(index), 0, slots_.slotWidth(), height()).toAlignedRect().adjusted(-2, 0, 2, 0);
+    region += QRectF(slots_.slotLeft(index), plot_.top(), slots_.slotWidth(), plot_.height())
+                  .toAlignedRect()
+                  .adjusted(-2, -1, 2, 1);
     if (const std::optional<QRectF> tooltip = tooltipRect())
         region += tooltip->toAlignedRect().adjusted(-1, -1, 1, 1);
     return region;
@@ -176,6 +179,7 @@ void TrendPlotView::relayout()
     const double right = inner.right() - plot::trailingAxisWidth(marks_, plot::axisLabelFont());
     plot_ = QRectF(inner.left(), top, std::max(0.0, right - inner.left()), std::max(0.0, bottom - top));
     values_ = plot::ValueScale(0, upper, plot_.bottom(), plot_.top());
+    clearLayers();
     slots_ = months_.empty() ? plot::MonthScale()
                              : plot::MonthScale(calendar_, months_.front().month, static_cast<int>(months_.size()),
                                  plot_.left(), plot_.width());
@@ -230,35 +234,109 @@ double TrendPlotView::barOpacity(std::size_t month) const
     return dimmedOpacity;
 }
 
-void TrendPlotView::paintEvent(QPaintEvent*)
+void TrendPlotView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    plot::paintTrailingValueAxis(painter, values_, marks_, plot_, QRectF(rect()));
+    // Layers pay off while a month is highlighted, when the pointer repaints small parts again and again.
+    const std::optional<plot::MarkLayer::Target> target = plot::MarkLayer::targetOf(painter);
+    if (!hoveredMonth_ || !target) {
+        paintArea(painter, rect(), false);
+        return;
+    }
+    const LayerLook look {*target, plot::gridLineColor(), bandColor(), namedColor(NamedColor::chartIncome),
+        namedColor(NamedColor::chartExpense)};
+    if (look != layerLook_) {
+        clearLayers();
+        layerLook_ = look;
+    }
+    // One rectangle of the exposed region at a time: Qt copies an image, or draws a thin line, straight
+    // into the pixels only under a clip of one rectangle; under more it goes span by span.
+    for (const QRect& area : event->region()) {
+        painter.save();
+        painter.setClipRect(area);
+        paintArea(painter, area, true);
+        painter.restore();
+    }
+}
 
-    QColor band = namedColor(NamedColor::gray);
-    band.setAlphaF(static_cast<float>(bandOpacity));
-    for (const QRectF& r : bandRects())
-        plot::fillBand(painter, plot_, r.left(), r.width(), band);
+void TrendPlotView::clearLayers() const
+{
+    gridLayers_.assign(marks_.size(), {});
+    bandLayers_.assign(shaded_.size(), {});
+    dimmedBarLayers_.assign(2 * months_.size(), {});
+}
+
+void TrendPlotView::paintArea(QPainter& painter, const QRect& area, bool copies) const
+{
+    const QRectF exposed(area);
+    // Grid lines, bands and faded bars are translucent, and the raster engine blends a tall translucent
+    // fill through its thread pool: each mark is drawn into a layer of its own once, then copied.
+    const auto paint = [&](plot::MarkLayer& layer, const QRectF& bounds, const std::function<void(QPainter&)>& draw) {
+        const QRect pixels = bounds.toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (!copies) {
+            draw(painter);
+        } else if (pixels.intersects(area)) {
+            if (layer.isEmpty())
+                layer.draw(pixels, painter, Qt::transparent, draw);
+            layer.copyTo(painter, area);
+        }
+    };
+    for (std::size_t i = 0; i < marks_.size(); ++i) {
+        const double y = values_.position(marks_[i].value);
+        paint(gridLayers_[i], QRectF(plot_.left(), y, plot_.width(), 0),
+            [&](QPainter& p) { plot::paintHorizontalGridLines(p, values_, {marks_[i]}, plot_); });
+    }
+    // The labels lie right of the plot: the layout leaves them the room they take.
+    if (exposed.right() > plot_.right())
+        plot::paintTrailingValueLabels(painter, values_, marks_, plot_, QRectF(rect()), exposed);
+
+    const QColor band = bandColor();
+    const std::vector<QRectF> bands = bandRects();
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        paint(bandLayers_[i], bands[i],
+            [&](QPainter& p) { plot::fillBand(p, plot_, bands[i].left(), bands[i].width(), band); });
+    }
 
     const QColor colours[2] = {namedColor(NamedColor::chartIncome), namedColor(NamedColor::chartExpense)};
     for (std::size_t i = 0; i < months_.size(); ++i) {
-        painter.setOpacity(barOpacity(i));
-        for (int series = 0; series < 2; ++series)
-            plot::fillRoundedBar(painter, barRect(i, series), barRadius, colours[series]);
+        const double opacity = barOpacity(i);
+        for (int series = 0; series < 2; ++series) {
+            const QRectF bar = barRect(i, series);
+            const auto fill = [&](QPainter& p) {
+                p.setOpacity(opacity);
+                plot::fillRoundedBar(p, bar, barRadius, colours[series]);
+                p.setOpacity(1.0);
+            };
+            if (opacity < 1.0)
+                paint(dimmedBarLayers_[2 * i + static_cast<std::size_t>(series)], bar, fill);
+            else if (!copies || bar.toAlignedRect().adjusted(-1, -1, 1, 1).intersects(area))
+                fill(painter);
+        }
     }
-    painter.setOpacity(1.0);
-    plot::paintBottomMonthAxis(painter, slots_, monthLabels_, plot_);
-    plot::paintLegend(painter, legend_.topLeft(), legendItems(), legendFont(), secondaryTextColor());
 
-    if (hasFocus())
+    plot::paintBottomMonthAxis(painter, slots_, monthLabels_, plot_, exposed);
+    if (legend_.intersects(exposed))
+        plot::paintLegend(painter, legend_.topLeft(), legendItems(), legendFont(), secondaryTextColor());
+
+    // The ring runs along the edge, its corners within the radius.
+    if (hasFocus() && !rect().adjusted(8, 8, -8, -8).contains(area))
         strokeInside(painter, QRectF(rect()), 8, themePalette().accent.color(), focusRingWidth);
     const int index = hoveredIndex();
     if (index >= 0) {
         QColor rule = secondaryTextColor();
         rule.setAlphaF(0.15f);
         plot::drawRule(painter, plot_, slots_.slotCenter(index), rule, 1);
-        tooltips_[static_cast<std::size_t>(index)].paint(painter, *tooltipRect());
+        const QRectF box = *tooltipRect();
+        if (box.toAlignedRect().intersects(area))
+            tooltips_[static_cast<std::size_t>(index)].paint(painter, box);
     }
+}
+
+QColor TrendPlotView::bandColor()
+{
+    QColor band = namedColor(NamedColor::gray);
+    band.setAlphaF(static_cast<float>(bandOpacity));
+    return band;
 }
 
 void TrendPlotView::mouseMoveEvent(QMouseEvent* event)

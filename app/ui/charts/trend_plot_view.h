@@ -13,6 +13,7 @@
 #include "core/period_reports.h"
 
 #ifndef Q_MOC_RUN
+#include "app/ui/plot/mark_layer.h"
 #include "app/ui/plot/plot_axes.h"
 #endif
 
@@ -21,6 +22,8 @@
 #include <optional>
 #include <set>
 #include <vector>
+
+class QPainter;
 
 namespace orvanta::ui {
 
@@ -82,6 +85,10 @@ protected:
 
 private:
     void relayout();
+    // Paints what lies in `area`: all of it directly, or under a clip to `area` copying the layers below.
+    void paintArea(QPainter& painter, const QRect& area, bool copies) const;
+    void clearLayers() const;
+    static QColor bandColor();
     void updateDescription();
     // What the highlight covers now: its month's slot and tooltip, or everything for a month outside.
     QRegion hoverRegion() const;
@@ -102,6 +109,21 @@ private:
     plot::MonthScale slots_;
     QRectF plot_;
     QRectF legend_;
+
+    // Each grid line, shaded month's band and faded bar (income and expenses of each month in turn), drawn
+    // for the geometry and the colours below and copied at each repaint after (see MarkLayer).
+    struct LayerLook {
+        plot::MarkLayer::Target target;
+        QColor grid;
+        QColor band;
+        QColor income;
+        QColor expenses;
+        bool operator==(const LayerLook&) const = default;
+    };
+    mutable LayerLook layerLook_;
+    mutable std::vector<plot::MarkLayer> gridLayers_;
+    mutable std::vector<plot::MarkLayer> bandLayers_;
+    mutable std::vector<plot::MarkLayer> dimmedBarLayers_;
 };
 
 } // namespace orvanta::ui

@@ -2,6 +2,7 @@
 
 #include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
+#include "app/ui/plot/mark_layer.h"
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/text_styles.h"
@@ -37,6 +38,21 @@ QFont amountFont()
 QFont labelFont()
 {
     return textStyleFont(TextStyle::caption);
+}
+
+// Where a border along the edge of `box` lies: the rows of the rounded corners above and below, and the
+// sides between them; the inside is left out.
+std::vector<QRect> borderStrips(const QRect& box)
+{
+    const int band = static_cast<int>(std::ceil(cornerRadius)) + 1;
+    const int side = 3;
+    if (box.height() <= 2 * band || box.width() <= 2 * side)
+        return {box};
+    const int between = box.height() - 2 * band;
+    return {QRect(box.left(), box.top(), box.width(), band),
+        QRect(box.left(), box.bottom() - band + 1, box.width(), band),
+        QRect(box.left(), box.top() + band, side, between),
+        QRect(box.right() - side + 1, box.top() + band, side, between)};
 }
 
 } // namespace
@@ -82,11 +98,40 @@ TrendTooltip::Row TrendTooltip::row(int index) const
 void TrendTooltip::paint(QPainter& painter, const QRectF& rect) const
 {
     const ThemePalette& palette = themePalette();
+    const QColor background = palette.cardBackground.color();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(roundedRectPath(rect, cornerRadius), palette.cardBackground.color());
-    strokeInside(painter, rect, cornerRadius, palette.separator.color(), 1);
+    painter.fillPath(roundedRectPath(rect, cornerRadius), background);
+    const std::optional<plot::MarkLayer::Target> target = plot::MarkLayer::targetOf(painter);
+    if (background.alpha() == 255 && target) {
+        // The border and the texts come out the same at every repaint: drawn once, copied after.
+        const Look look {*target, rect, palette.separator.color(), background, palette.primaryText.color(),
+            secondaryTextColor(), namedColor(NamedColor::chartIncome), namedColor(NamedColor::chartExpense)};
+        const QRect box = rect.toAlignedRect();
+        if (look != drawnLook_ || contents_.isEmpty()) {
+            drawnLook_ = look;
+            border_.clear();
+            for (const QRect& strip : borderStrips(box)) {
+                border_.emplace_back().draw(strip, painter, Qt::transparent,
+                    [&](QPainter& p) { strokeInside(p, rect, cornerRadius, look.border, 1); });
+            }
+            // Inside the border's curve, where the box is all background.
+            const QRect inside = rect.adjusted(padding - 2, padding - 2, 2 - padding, 2 - padding).toAlignedRect();
+            contents_.draw(inside, painter, background, [&](QPainter& p) { paintContents(p, rect); });
+        }
+        for (const plot::MarkLayer& layer : border_)
+            layer.copyTo(painter, box);
+        contents_.copyTo(painter, box);
+    } else {
+        strokeInside(painter, rect, cornerRadius, palette.separator.color(), 1);
+        paintContents(painter, rect);
+    }
+    painter.restore();
+}
 
+void TrendTooltip::paintContents(QPainter& painter, const QRectF& rect) const
+{
+    const ThemePalette& palette = themePalette();
     const QFontMetricsF monthMetrics(monthFont_);
     const QFontMetricsF amountMetrics(amountFont_);
     const QFontMetricsF labelMetrics(labelFont_);
@@ -123,7 +168,6 @@ void TrendTooltip::paint(QPainter& painter, const QRectF& rect) const
         painter.drawText(QRectF(x, y, inner.right() - x + 1, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, r.label);
         y += rowHeight + stackSpacing;
     }
-    painter.restore();
 }
 
 } // namespace orvanta::ui

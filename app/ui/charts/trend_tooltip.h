@@ -3,6 +3,7 @@
 // and its balance, on the card colour with a one-point border. It is painted inside the chart (not a
 // window of its own), so the chart keeps it within its bounds.
 
+#include "app/ui/plot/mark_layer.h"
 #include "core/calendar.h"
 #include "core/period_reports.h"
 
@@ -11,6 +12,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <vector>
 
 class QPainter;
 
@@ -35,6 +37,20 @@ private:
         QString label;
     };
     Row row(int index) const;
+    void paintContents(QPainter& painter, const QRectF& rect) const;
+
+    // Where and in which colours the layers below were drawn.
+    struct Look {
+        plot::MarkLayer::Target target;
+        QRectF rect;
+        QColor border;
+        QColor background;
+        QColor primary;
+        QColor secondary;
+        QColor income;
+        QColor expenses;
+        bool operator==(const Look&) const = default;
+    };
 
     QString month_;
     QString income_;
@@ -46,6 +62,11 @@ private:
     QFont labelFont_;
     QString labels_[3];
     QSizeF size_;
+    // The border (in strips along the edge), and the texts on the background inside it, as painted where
+    // the box last stood.
+    mutable std::vector<plot::MarkLayer> border_;
+    mutable plot::MarkLayer contents_;
+    mutable Look drawnLook_;
 };
 
 } // namespace orvanta::ui

@@ -35,12 +35,19 @@ double bottomAxisHeight(const QFont& font);
 // inside `bounds`.
 void paintTrailingValueAxis(QPainter& painter, const ValueScale& scale, const std::vector<AxisMark>& marks,
     const QRectF& plot, const QRectF& bounds);
+// The two halves of it: the grid lines alone, and the labels alone, of which only those that meet
+// `exposed` (an empty one: all).
+void paintHorizontalGridLines(
+    QPainter& painter, const ValueScale& scale, const std::vector<AxisMark>& marks, const QRectF& plot);
+void paintTrailingValueLabels(QPainter& painter, const ValueScale& scale, const std::vector<AxisMark>& marks,
+    const QRectF& plot, const QRectF& bounds, const QRectF& exposed = {});
 // Vertical grid lines over the plot and their labels under it, centred on their lines and kept inside
 // `bounds`.
 void paintBottomValueAxis(QPainter& painter, const ValueScale& scale, const std::vector<AxisMark>& marks,
     const QRectF& plot, const QRectF& bounds);
-// One label per month slot, centred under it; no grid line and no tick.
-void paintBottomMonthAxis(
-    QPainter& painter, const MonthScale& scale, const std::vector<QString>& labels, const QRectF& plot);
+// One label per month slot, centred under it; no grid line and no tick. Only the labels that meet
+// `exposed` (an empty one: all).
+void paintBottomMonthAxis(QPainter& painter, const MonthScale& scale, const std::vector<QString>& labels,
+    const QRectF& plot, const QRectF& exposed = {});
 
 } // namespace orvanta::ui::plot

@@ -44,7 +44,7 @@ TEST(StatementMerge, DuplicateKeyIsDayKindAmountLowerCasedNoteAndAccount)
         return t;
     };
     const std::vector<Case> cases = {
-        {"same line, other time, category, case and scale", variant([](Transaction&) { }), true},
+        {"same line, other time, category, case and scale", variant([](Transaction&) {}), true},
         {"twelve digits after the point", variant([](Transaction& t) { t.amount = dec("12.500000000000"); }), true},
         {"a day later", variant([](Transaction& t) { t.date = day(2026, 3, 6, 0); }), false},
         {"other account", variant([](Transaction& t) { t.accountID = "conto-B"; }), false},

@@ -6,12 +6,12 @@
 #include "app/ui/goals/contribution_form.h"
 #include "app/ui/goals/contribution_history_view.h"
 #include "app/ui/goals/contribution_list_model.h"
-#include "app/ui/widgets/elided_label.h"
 #include "app/ui/goals/goal_progress_bar.h"
 #include "app/ui/goals/goal_status.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/destructive_button.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
 

@@ -13,8 +13,8 @@
 #include "app/ui/widgets/prominent_button.h"
 #include "app/ui/widgets/segmented_control.h"
 #include "app/ui/widgets/symbol_label.h"
-#include "app/ui/work/unemployment_editor.h"
 #include "app/ui/widgets/window_preparation.h"
+#include "app/ui/work/unemployment_editor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -23,8 +23,7 @@ class GoalCardUpdateTest : public test::GoalsTest { };
 // What the window's backing store holds: what the user sees.
 QImage onScreen(QWidget& window)
 {
-    return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The window painted whole, now.
@@ -69,7 +68,8 @@ const HistoryChange historyChanges[] = {
             g.contributions.insert(
                 g.contributions.begin() + 2, test::GoalsTest::contribution(t.day(2025, 1, 4), "7", "Mancia"));
         }},
-    {"removed among the first rows", [](SavingsGoal& g, const test::GoalsTest&) { g.contributions.erase(g.contributions.begin() + 1); }},
+    {"removed among the first rows",
+        [](SavingsGoal& g, const test::GoalsTest&) { g.contributions.erase(g.contributions.begin() + 1); }},
     {"removed last", [](SavingsGoal& g, const test::GoalsTest&) { g.contributions.pop_back(); }},
     // With as many rows as before the card keeps its size: only the history repaints what moved.
     {"one removed and one added",
@@ -105,8 +105,8 @@ TEST_P(HistoryRepaintTest, TheWindowShowsWhatAFullRepaintWould)
 {
     std::vector<SavingsGoal::Contribution> contributions;
     for (int i = 0; i < 30; ++i)
-        contributions.push_back(contribution(day(2025, 1, 1) + std::chrono::days(i * 7), i % 4 == 3 ? "-5" : "20",
-            i % 3 == 0 ? "Versamento" : ""));
+        contributions.push_back(contribution(
+            day(2025, 1, 1) + std::chrono::days(i * 7), i % 4 == 3 ? "-5" : "20", i % 3 == 0 ? "Versamento" : ""));
     const SavingsGoal g = goal("Casa", "5000", std::nullopt, contributions);
     writeGoals({g, goal("Auto", "900", std::nullopt)});
     auto model = makeModel();

@@ -28,9 +28,11 @@ def run(command, prefix="orvanta-desktop-"):
     display_file = os.path.join(runtime, "display")
     with open(display_file, "w") as out:
         fd = out.fileno()
-        # The X server picks a free display itself (-displayfd): no race with another run.
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(fd), "-screen", "0", "1400x900x24", "-nolisten", "tcp"],
-                                pass_fds=(fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The X server picks a free display itself (-displayfd): no race with another run. It never resets
+        # (-noreset): a reset when the last client leaves (the bus launcher closes its connection at once)
+        # refuses the program's connection made at that moment and wipes the launcher's AT_SPI_BUS.
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(fd), "-screen", "0", "1400x900x24", "-nolisten", "tcp",
+                                 "-noreset"], pass_fds=(fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         for _ in range(200):
             if os.path.getsize(display_file) > 0:

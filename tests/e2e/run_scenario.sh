@@ -17,8 +17,10 @@ export ORVANTA_BUILD_DIR="$build"
 runtime=$(mktemp -d)
 export XDG_RUNTIME_DIR="$runtime"
 # The X server picks a free display itself and writes its number (-displayfd): choosing one beforehand, as
-# xvfb-run -a does, races with other scenarios started at the same moment.
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
+# xvfb-run -a does, races with other scenarios started at the same moment. It never resets (-noreset): a
+# reset when its last client leaves (the bus launcher closes its connection at once) refuses a connection
+# made at that moment, and the program then fails to start, and it wipes the launcher's AT_SPI_BUS.
+Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp -noreset 3>"$runtime/display" 2>"$runtime/xvfb.log" &
 xvfb=$!
 # A failed scenario shows what the X server said, whether it still runs and which X sockets exist: a
 # display that went away or never answered is otherwise a mystery.

@@ -20,6 +20,31 @@ PlainLabel::PlainLabel(const QString& text, TextStyle style, QWidget* parent)
     setFont(textStyleFont(style));
 }
 
+int PlainLabel::heightForWidth(int width) const
+{
+    if (!wordWrap())
+        return QLabel::heightForWidth(width);
+    const QString shown = text();
+    const QMargins contents = contentsMargins();
+    for (const HeightForWidth& known : heights_) {
+        if (known.width == width && known.margin == margin() && known.indent == indent() && known.contents == contents
+            && known.text == shown)
+            return known.height;
+    }
+    HeightForWidth& fresh = heights_[nextHeight_];
+    nextHeight_ = (nextHeight_ + 1) % heights_.size();
+    fresh = {width, QLabel::heightForWidth(width), margin(), indent(), contents, shown};
+    return fresh.height;
+}
+
+void PlainLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    // The font or the style changes how the text wraps.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        heights_.fill({});
+}
+
 SecondaryLabel::SecondaryLabel(const QString& text, TextStyle style, QWidget* parent)
     : PlainLabel(text, style, parent)
 {

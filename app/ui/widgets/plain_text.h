@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <array>
 
 namespace orvanta::ui {
 
@@ -14,6 +15,25 @@ class PlainLabel : public QLabel {
 public:
     explicit PlainLabel(const QString& text = {}, QWidget* parent = nullptr);
     PlainLabel(const QString& text, TextStyle style, QWidget* parent = nullptr);
+
+    // A wrapped label's height is asked at the same few widths many times in one layout pass, and QLabel
+    // lays its text out anew for each; the last answers are kept for as long as the text and font hold.
+    int heightForWidth(int width) const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct HeightForWidth {
+        int width = -1;
+        int height = 0;
+        int margin = 0;
+        int indent = 0;
+        QMargins contents;
+        QString text;
+    };
+    mutable std::array<HeightForWidth, 4> heights_;
+    mutable std::size_t nextHeight_ = 0;
 };
 
 // A plain label in the secondary text colour of the theme in force (notes, captions, subtitles); it

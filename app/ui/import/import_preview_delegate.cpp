@@ -4,6 +4,7 @@
 #include "app/ui/movements/amount_text.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -38,8 +39,7 @@ void ImportPreviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setFont(dateFont);
     painter->setPen(text);
     const QRectF date(cell.left(), cell.top(), dateWidth, cell.height());
-    painter->drawText(date, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetricsF(dateFont).elidedText(rows->dateText(index.row()), Qt::ElideRight, dateWidth));
+    drawTextLine(*painter, date, Qt::AlignLeft | Qt::AlignVCenter, rows->dateText(index.row()));
 
     const AmountLook look = amountLook(rows->movementAt(index.row()), themePalette(), currentAppearance());
     const qreal amountWidth = amountTextWidth(look, option.font);
@@ -52,9 +52,8 @@ void ImportPreviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     note.replace(QLatin1Char('\n'), QLatin1Char(' '));
     painter->setFont(option.font);
     painter->setPen(secondary);
-    painter->drawText(QRectF(noteLeft, cell.top(), noteWidth, cell.height()),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetricsF(option.font).elidedText(note, Qt::ElideRight, noteWidth));
+    drawTextLine(
+        *painter, QRectF(noteLeft, cell.top(), noteWidth, cell.height()), Qt::AlignLeft | Qt::AlignVCenter, note);
     painter->restore();
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui/format/screen_format.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -44,9 +45,9 @@ QFont amountCaptionFont(const QFont& base)
 
 qreal amountTextWidth(const AmountLook& look, const QFont& base)
 {
-    qreal width = QFontMetricsF(amountFont(base)).horizontalAdvance(look.euro);
+    qreal width = textLineWidth(amountFont(base), look.euro);
     if (!look.original.isEmpty())
-        width += amountSpacing + QFontMetricsF(amountCaptionFont(base)).horizontalAdvance(look.original);
+        width += amountSpacing + textLineWidth(amountCaptionFont(base), look.original);
     return width;
 }
 
@@ -55,7 +56,7 @@ void paintAmountText(QPainter& painter, const QRectF& rect, const AmountLook& lo
 {
     const QFont euroFont = amountFont(base);
     const QFont captionFont = amountCaptionFont(base);
-    const qreal euroWidth = QFontMetricsF(euroFont).horizontalAdvance(look.euro);
+    const qreal euroWidth = textLineWidth(euroFont, look.euro);
     const qreal total = amountTextWidth(look, base);
     qreal x = (alignment & Qt::AlignRight) ? rect.right() - total : rect.left();
     painter.save();
@@ -63,13 +64,15 @@ void paintAmountText(QPainter& painter, const QRectF& rect, const AmountLook& lo
         const qreal width = total - euroWidth - amountSpacing;
         painter.setFont(captionFont);
         painter.setPen(secondary);
-        painter.drawText(QRectF(x, rect.top(), width, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, look.original);
+        drawTextLine(painter, QRectF(x, rect.top(), width, rect.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            look.original, Qt::ElideNone);
         x += width + amountSpacing;
     }
     painter.setFont(euroFont);
     painter.setPen(look.color);
     // Right-aligned in its own box, so a box a little narrower than measured clips at the leading side.
-    painter.drawText(QRectF(x, rect.top(), euroWidth, rect.height()), Qt::AlignRight | Qt::AlignVCenter, look.euro);
+    drawTextLine(painter, QRectF(x, rect.top(), euroWidth, rect.height()), Qt::AlignRight | Qt::AlignVCenter, look.euro,
+        Qt::ElideNone);
     painter.restore();
 }
 

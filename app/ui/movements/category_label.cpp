@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/category_badge.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -26,7 +27,7 @@ CategoryLook categoryLook(const TransactionCategory* category, const ThemePalett
 
 qreal categoryLabelWidth(const CategoryLook& look, const QFont& font)
 {
-    return categoryBadgeSize + categoryLabelSpacing + QFontMetricsF(font).horizontalAdvance(look.name);
+    return categoryBadgeSize + categoryLabelSpacing + textLineWidth(font, look.name);
 }
 
 void paintCategoryLabel(
@@ -40,8 +41,7 @@ void paintCategoryLabel(
     painter.save();
     painter.setFont(font);
     painter.setPen(textColor);
-    const QString shown = QFontMetricsF(font).elidedText(look.name, Qt::ElideRight, text.width());
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    drawTextLine(painter, text, Qt::AlignLeft | Qt::AlignVCenter, look.name);
     painter.restore();
 }
 

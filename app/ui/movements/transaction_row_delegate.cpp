@@ -8,9 +8,9 @@
 #include "app/ui/movements/transaction_list_model.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 
@@ -55,10 +55,7 @@ void paintSymbolAndText(QPainter& painter, QRectF rect, const QString& symbol, c
         return;
     painter.setFont(font);
     painter.setPen(color);
-    QString line = text;
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetricsF(font).elidedText(line, Qt::ElideRight, rect.width()));
+    drawTextLine(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/ui/organisation/recurring_subtitle.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -99,15 +100,14 @@ void RecurringRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         row.bottom() - row.top() - top - lineSpacing);
     painter->setFont(caption);
     painter->setPen(secondaryColor(option));
-    painter->drawText(subtitleRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-        QFontMetricsF(caption).elidedText(subtitle, Qt::ElideRight, subtitleRect.width()));
+    drawTextLine(*painter, subtitleRect, Qt::AlignLeft | Qt::AlignTop, subtitle);
 
     const QColor amountColor = selected
         ? textColor(option)
         : (rule.kind == TransactionKind::income ? palette.income : palette.expense).resolve(appearance);
     painter->setFont(amountFont);
     painter->setPen(amountColor);
-    painter->drawText(amountRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, amount);
+    drawTextLine(*painter, amountRect, Qt::AlignRight | Qt::AlignVCenter, amount, Qt::ElideNone);
     painter->restore();
 }
 

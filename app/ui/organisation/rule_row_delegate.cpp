@@ -7,6 +7,7 @@
 #include "app/ui/organisation/rule_list_model.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -72,16 +73,14 @@ void RuleRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QFont patternFont = withWeight(option.font, QFont::Medium);
-    const QFontMetricsF patternMetrics(patternFont);
     QString pattern = appText("«%@»", {textArg(QString::fromStdString(rule.pattern))});
     pattern.replace(QLatin1Char('\n'), QLatin1Char(' '));
     const qreal patternWidth
-        = std::min(patternMetrics.horizontalAdvance(pattern), std::max(qreal(0), (right - row.left()) * patternShare));
+        = std::min(textLineWidth(patternFont, pattern), std::max(qreal(0), (right - row.left()) * patternShare));
     painter->setFont(patternFont);
     painter->setPen(textColor(option));
-    painter->drawText(QRectF(row.left(), row.top(), patternWidth, row.height()),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        patternMetrics.elidedText(pattern, Qt::ElideRight, patternWidth));
+    drawTextLine(
+        *painter, QRectF(row.left(), row.top(), patternWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter, pattern);
 
     const qreal arrowSide = icons::symbolBox(option.font.pointSizeF() > 0 ? option.font.pointSizeF() : 13);
     const qreal arrowLeft = row.left() + patternWidth + spacing;

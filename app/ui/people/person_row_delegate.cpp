@@ -5,6 +5,7 @@
 #include "app/ui/people/people_list_model.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -62,13 +63,11 @@ void PersonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QRectF cell = QRectF(option.rect).adjusted(sideMargin, 0, -sideMargin, 0);
 
     const QFont balanceFont = withMonospacedDigits(textStyleFont(TextStyle::callout, option.font));
-    const QFontMetricsF balanceMetrics(balanceFont);
-    const qreal balanceWidth = std::min(balanceMetrics.horizontalAdvance(balance.text), cell.width() * 0.6);
+    const qreal balanceWidth = std::min(textLineWidth(balanceFont, balance.text), cell.width() * 0.6);
     painter->setFont(balanceFont);
     painter->setPen(balance.color);
-    painter->drawText(QRectF(cell.right() - balanceWidth, cell.top(), balanceWidth, cell.height()),
-        Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-        balanceMetrics.elidedText(balance.text, Qt::ElideLeft, balanceWidth));
+    drawTextLine(*painter, QRectF(cell.right() - balanceWidth, cell.top(), balanceWidth, cell.height()),
+        Qt::AlignRight | Qt::AlignVCenter, balance.text, Qt::ElideLeft);
     cell.setRight(cell.right() - balanceWidth - balanceSpacing);
 
     // As tall as a line of the name, so the symbol reads beside it.
@@ -81,8 +80,7 @@ void PersonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         name.replace(QLatin1Char('\n'), QLatin1Char(' '));
         painter->setFont(option.font);
         painter->setPen(text);
-        painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QFontMetricsF(option.font).elidedText(name, Qt::ElideRight, cell.width()));
+        drawTextLine(*painter, cell, Qt::AlignLeft | Qt::AlignVCenter, name);
     }
     painter->restore();
 }

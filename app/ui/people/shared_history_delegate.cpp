@@ -6,6 +6,7 @@
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -102,7 +103,7 @@ SharedHistoryDelegate::Columns SharedHistoryDelegate::columns(
     const QRect& row, const QFont& font, bool deletable, const QString& effect)
 {
     const QFont digits = withMonospacedDigits(calloutFont(font));
-    const qreal effectText = QFontMetricsF(digits).horizontalAdvance(effect);
+    const qreal effectText = textLineWidth(digits, effect);
     Columns out;
     if (row.height() >= stackedRowHeight(font)) {
         // Date and effect across the first line; the description and the button on the second.
@@ -163,7 +164,6 @@ void SharedHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setRenderHint(QPainter::Antialiasing);
     const QFont font = calloutFont(option.font);
     const QFont digits = withMonospacedDigits(font);
-    const QFontMetricsF metrics(font);
     const Columns cells = columns(option.rect, option.font, deletable, effect);
 
     if (deletable) {
@@ -176,19 +176,17 @@ void SharedHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     painter->setFont(digits);
     painter->setPen(text);
-    painter->drawText(cells.date, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetricsF(digits).elidedText(
-            index.data(SharedHistoryModel::dateTextRole).toString(), Qt::ElideRight, cells.date.width()));
+    drawTextLine(*painter, cells.date, Qt::AlignLeft | Qt::AlignVCenter,
+        index.data(SharedHistoryModel::dateTextRole).toString());
 
     painter->setPen(effectColor);
-    painter->drawText(cells.effect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, effect);
+    drawTextLine(*painter, cells.effect, Qt::AlignRight | Qt::AlignVCenter, effect, Qt::ElideNone);
 
     if (!cells.description.isEmpty()) {
         const QString description = shownDescription(index);
         painter->setFont(font);
         painter->setPen(text);
-        painter->drawText(cells.description, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            metrics.elidedText(description, Qt::ElideRight, cells.description.width()));
+        drawTextLine(*painter, cells.description, Qt::AlignLeft | Qt::AlignVCenter, description);
     }
     painter->restore();
 }
@@ -207,7 +205,7 @@ bool SharedHistoryDelegate::helpEvent(
     const QString description = shownDescription(index);
     const Columns cells
         = columns(option.rect, option.font, deletable, index.data(SharedHistoryModel::effectTextRole).toString());
-    if (QFontMetricsF(calloutFont(option.font)).horizontalAdvance(description) > cells.description.width()) {
+    if (textLineWidth(calloutFont(option.font), description) > cells.description.width()) {
         QToolTip::showText(event->globalPos(), plainToolTip(description), view->viewport(), option.rect);
         return true;
     }

@@ -7,8 +7,8 @@
 #include "app/ui/search/search_results_model.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
-
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -35,8 +35,7 @@ void paintLine(QPainter& painter, const QRectF& rect, QString text, const QFont&
     text = oneLine(std::move(text));
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+    drawTextLine(painter, rect, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 } // namespace

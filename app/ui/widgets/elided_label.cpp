@@ -1,6 +1,7 @@
 #include "app/ui/widgets/elided_label.h"
 
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -61,12 +62,14 @@ QString ElidedLabel::oneLine() const
 
 QString ElidedLabel::shownText() const
 {
-    return fontMetrics().elidedText(oneLine(), mode_, contentsRect().width());
+    const QString line = oneLine();
+    return isElided() ? fontMetrics().elidedText(line, mode_, contentsRect().width()) : line;
 }
 
 bool ElidedLabel::isElided() const
 {
-    return shownText() != oneLine();
+    // The text's width is kept between calls: a resize asks this at every step.
+    return textLineWidth(font(), oneLine()) > contentsRect().width();
 }
 
 QSize ElidedLabel::minimumSizeHint() const

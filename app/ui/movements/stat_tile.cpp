@@ -53,7 +53,9 @@ void StatTile::setValue(const Decimal& value, const QColor& color)
 {
     amount_->setText(fmt::euro(value));
     // The card's name carries its figure, as a reader looks for it on a group.
-    setAccessibleName(label_ + QStringLiteral(", ") + amount_->text());
+    const QString name = label_ + QStringLiteral(", ") + amount_->text();
+    if (accessibleName() != name)
+        setAccessibleName(name);
     QPalette colors = amount_->palette();
     colors.setColor(QPalette::WindowText, color);
     amount_->setPalette(colors);
@@ -64,7 +66,8 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
     if (!delta) {
         // A blank line keeps every tile as tall as the others; nothing for a screen reader to say.
         change_->setText(QStringLiteral(" "));
-        change_->setAccessibleName({});
+        if (!change_->accessibleName().isEmpty())
+            change_->setAccessibleName({});
         arrow_->hide();
         arrowSymbol_.clear();
         arrowColor_ = {};
@@ -80,9 +83,11 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
     // One line: cut where a narrow card ends, whole in the tooltip.
     change_->setText(appText("%@ rispetto a %@", {textArg(percent), textArg(delta->period)}));
     // The arrow alone shows the direction; a screen reader hears it.
-    change_->setAccessibleName(delta->change > 0
-            ? appText("%@ in più rispetto a %@", {textArg(percent), textArg(delta->period)})
-            : appText("%@ in meno rispetto a %@", {textArg(percent), textArg(delta->period)}));
+    const QString spoken = delta->change > 0
+        ? appText("%@ in più rispetto a %@", {textArg(percent), textArg(delta->period)})
+        : appText("%@ in meno rispetto a %@", {textArg(percent), textArg(delta->period)});
+    if (change_->accessibleName() != spoken)
+        change_->setAccessibleName(spoken);
 }
 
 QLabel* StatTile::amountLabel() const

@@ -21,8 +21,10 @@ void ElidedLabel::setText(const QString& text)
 {
     // The accessible name follows the text unless a screen gave the label a name of its own.
     const bool nameFollows = accessibleName().isEmpty() || accessibleName() == PlainLabel::text();
+    if (text == PlainLabel::text() && (!nameFollows || accessibleName() == text))
+        return;
     PlainLabel::setText(text);
-    if (nameFollows)
+    if (nameFollows && accessibleName() != text)
         setAccessibleName(text);
     updateToolTip();
 }

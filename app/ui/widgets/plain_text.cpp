@@ -81,8 +81,13 @@ void setPlainToolTip(QWidget* widget, const QString& text)
 {
     // Without a description of its own, a widget's description is its tooltip, markup and all.
     static constexpr const char* describedProperty = "orvantaToolTipDescription";
-    widget->setToolTip(plainToolTip(text));
+    // Each change reaches a screen reader as an event: a refresh that leaves the text as it was sends none.
+    const QString toolTip = plainToolTip(text);
+    if (widget->toolTip() != toolTip)
+        widget->setToolTip(toolTip);
     const QString description = widget->accessibleDescription();
+    if (description == text)
+        return;
     if (description.isEmpty() || description == widget->property(describedProperty).toString()) {
         widget->setAccessibleDescription(text);
         widget->setProperty(describedProperty, text);

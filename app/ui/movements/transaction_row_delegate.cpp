@@ -8,6 +8,7 @@
 #include "app/ui/movements/transaction_list_model.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/item_panel.h"
 #include "app/ui/widgets/text_line.h"
 
 #include <QApplication>
@@ -79,14 +80,7 @@ void TransactionRowDelegate::paint(
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    // The selection and hover background as the style draws it, without the item's own text.
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = {};
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+    paintItemPanel(*painter, option, index);
 
     LedgerViewModel& model = list->ledgerModel();
     const Transaction& t = list->transactionAt(index.row());

@@ -5,6 +5,7 @@
 #include "app/ui/theme/color_mix.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/item_panel.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QAbstractItemView>
@@ -84,13 +85,7 @@ bool RowActionsDelegate::helpEvent(
 void RowActionsDelegate::paintBackground(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = {};
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+    paintItemPanel(*painter, option, index);
     // The keyboard's row, when the selection does not already show it.
     if ((option.state & QStyle::State_HasFocus) && !isSelected(option)) {
         painter->save();

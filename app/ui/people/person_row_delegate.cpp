@@ -5,6 +5,7 @@
 #include "app/ui/people/people_list_model.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/item_panel.h"
 #include "app/ui/widgets/text_line.h"
 
 #include <QApplication>
@@ -42,13 +43,7 @@ void PersonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = {};
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+    paintItemPanel(*painter, option, index);
 
     const PersonRow& person = people->row(index.row());
     const bool selected = option.state & QStyle::State_Selected;

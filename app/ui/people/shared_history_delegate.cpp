@@ -5,6 +5,7 @@
 #include "app/ui/people/shared_history_model.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/item_panel.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/text_line.h"
 
@@ -142,13 +143,7 @@ QSize SharedHistoryDelegate::sizeHint(const QStyleOptionViewItem& option, const 
 
 void SharedHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = {};
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+    paintItemPanel(*painter, option, index);
 
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;

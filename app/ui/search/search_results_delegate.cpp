@@ -7,6 +7,7 @@
 #include "app/ui/search/search_results_model.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/item_panel.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/text_line.h"
 
@@ -97,19 +98,13 @@ void SearchResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    // The selection and hover background as the style draws it, without the item's own text.
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+    paintItemPanel(*painter, option, index);
 
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
     const QColor text = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
     const QColor secondary = selected ? text : secondaryTextColor();
-    const bool prominent = selected && (widget == nullptr || widget->hasFocus());
+    const bool prominent = selected && (option.widget == nullptr || option.widget->hasFocus());
 
     LedgerViewModel& model = rows->ledgerModel();
     const Transaction& t = rows->row(index.row());

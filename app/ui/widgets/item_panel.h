@@ -1,0 +1,17 @@
+#pragma once
+// The selection and hover background of a list's cell as the style draws it, without the cell's own
+// text or icon, for delegates that draw those themselves.
+
+#include <QModelIndex>
+#include <QStyleOptionViewItem>
+
+class QPainter;
+
+namespace orvanta::ui {
+
+// The option is made as QStyledItemDelegate::initStyleOption makes it for a cell with an empty text,
+// without asking the model for the cell's data: the models format a cell's text anew on every call,
+// and the panel never shows it.
+void paintItemPanel(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index);
+
+} // namespace orvanta::ui

@@ -643,62 +643,119 @@ PersonShare shareOf(element value)
     return share;
 }
 
+// The last date text one reader met and its instant: the file holds movements by date, so most
+// follow one of the same date, and a comparison saves parsing the date again.
+class LastDate {
+public:
+    Instant of(std::string_view text)
+    {
+        if (!known_ || text != text_) {
+            auto date = parseDateText(text);
+            if (!date)
+                throw LeftToFullDecoder {};
+            date_ = *date;
+            text_ = text;
+            known_ = true;
+        }
+        return date_;
+    }
+
+private:
+    std::string text_;
+    Instant date_ {};
+    bool known_ = false;
+};
+
+// Whether `key` is `name`; with the length known here, the comparison is a few loads, not a call.
+template <std::size_t N> bool named(std::string_view key, const char (&name)[N])
+{
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
 // As Transaction::decode: five required keys, the others optional (absent or null: the default),
 // unknown keys ignored, a repeated key's last value counts.
-Transaction transactionOf(element value)
+Transaction transactionOf(element value, LastDate& lastDate)
 {
     Transaction t;
     TransactionExtras extras; // built whole at the end, and only when there is something to hold
     unsigned seen = 0;
     for (auto [key, member] : objectOf(value)) {
         const bool null = member.is_null();
-        if (key == "id") {
-            t.id = uuidOf(member);
-            seen |= 1;
-        } else if (key == "kind") {
-            auto kind = parseTransactionKind(textOf(member));
-            if (!kind)
-                throw LeftToFullDecoder {};
-            t.kind = *kind;
-            seen |= 2;
-        } else if (key == "amount") {
-            t.amount = decimalOf(member);
-            seen |= 4;
-        } else if (key == "date") {
-            t.date = dateOf(member);
-            seen |= 8;
-        } else if (key == "category") {
-            t.categoryID = textOf(member);
-            seen |= 16;
-        } else if (key == "note") {
-            t.note = null ? std::string_view() : textOf(member);
-        } else if (key == "attachments") {
-            extras.attachments.clear();
-            if (!null) {
-                for (element a : arrayOf(member))
-                    extras.attachments.push_back(attachmentOf(a));
+        // By length first: most keys are then told apart by one comparison.
+        switch (key.size()) {
+        case 2:
+            if (named(key, "id")) {
+                t.id = uuidOf(member);
+                seen |= 1;
             }
-        } else if (key == "account") {
-            t.accountID = null ? std::string_view("principale") : textOf(member);
-        } else if (key == "recurring") {
-            t.recurringRuleID = null ? std::nullopt : std::optional<Uuid>(uuidOf(member));
-        } else if (key == "transferTo") {
-            t.transferToAccountID = null ? std::nullopt : std::optional<InternedText>(textOf(member));
-        } else if (key == "shares") {
-            extras.shares.clear();
-            if (!null) {
-                for (element share : arrayOf(member))
-                    extras.shares.push_back(shareOf(share));
+            break;
+        case 4:
+            if (named(key, "kind")) {
+                auto kind = parseTransactionKind(textOf(member));
+                if (!kind)
+                    throw LeftToFullDecoder {};
+                t.kind = *kind;
+                seen |= 2;
+            } else if (named(key, "date")) {
+                t.date = lastDate.of(textOf(member));
+                seen |= 8;
+            } else if (named(key, "note")) {
+                t.note = null ? std::string_view() : textOf(member);
             }
-        } else if (key == "currency") {
-            extras.currency = null ? std::nullopt : std::optional<std::string>(textOf(member));
-        } else if (key == "originalAmount") {
-            extras.originalAmount = null ? std::nullopt : std::optional<Decimal>(decimalOf(member));
+            break;
+        case 6:
+            if (named(key, "amount")) {
+                t.amount = decimalOf(member);
+                seen |= 4;
+            } else if (named(key, "shares")) {
+                extras.shares.clear();
+                if (!null) {
+                    for (element share : arrayOf(member))
+                        extras.shares.push_back(shareOf(share));
+                }
+            }
+            break;
+        case 7:
+            if (named(key, "account"))
+                t.accountID = null ? std::string_view("principale") : textOf(member);
+            break;
+        case 8:
+            if (named(key, "category")) {
+                t.categoryID = textOf(member);
+                seen |= 16;
+            } else if (named(key, "currency")) {
+                extras.currency = null ? std::nullopt : std::optional<std::string>(textOf(member));
+            }
+            break;
+        case 9:
+            if (named(key, "recurring"))
+                t.recurringRuleID = null ? std::nullopt : std::optional<Uuid>(uuidOf(member));
+            break;
+        case 10:
+            if (named(key, "transferTo"))
+                t.transferToAccountID = null ? std::nullopt : std::optional<InternedText>(textOf(member));
+            break;
+        case 11:
+            if (named(key, "attachments")) {
+                extras.attachments.clear();
+                if (!null) {
+                    for (element a : arrayOf(member))
+                        extras.attachments.push_back(attachmentOf(a));
+                }
+            }
+            break;
+        case 14:
+            if (named(key, "originalAmount"))
+                extras.originalAmount = null ? std::nullopt : std::optional<Decimal>(decimalOf(member));
+            break;
+        default:
+            break;
         }
     }
     if (seen != 31)
         throw LeftToFullDecoder {};
-    t.extras = ExtrasPointer(std::move(extras));
+    if (!extras.empty()) // empty extras stay the null pointer the movement already holds
+        t.extras = ExtrasPointer(std::move(extras));
     return t;
 }
 
@@ -858,8 +915,9 @@ std::optional<LedgerData> decodeFast(std::string_view bytes, bool padded)
         if (document.at_key("transactions").get(transactions) != simdjson::SUCCESS)
             return std::nullopt;
         const bulkmemory::Scope bulk;
+        LastDate lastDate;
         for (element t : arrayOf(transactions))
-            data.transactions.push_back(transactionOf(t));
+            data.transactions.push_back(transactionOf(t, lastDate));
         readOtherSections(document, data);
         return data;
     });
@@ -1192,6 +1250,7 @@ private:
     struct Parser {
         simdjson::dom::parser parser;
         bool allocated = false;
+        LastDate lastDate;
     };
 
     void help()
@@ -1248,7 +1307,7 @@ private:
             if (inParts_)
                 into.reserveAppends(elements.size());
             for (element t : elements)
-                into.push_back(transactionOf(t));
+                into.push_back(transactionOf(t, parser.lastDate));
             outcome.readable = true;
         } catch (...) {
             outcome.error = std::current_exception();

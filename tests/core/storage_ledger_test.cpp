@@ -264,6 +264,12 @@ TEST(StorageLedger, FastReadingMatchesTheCompleteDecoder)
         file(R"(, "attachments": [{"id": "0C000000-0000-4000-8000-000000000000", "originalName": "a",
             "storedName": "b", "addedAt": "2024-03-05T11:00:00Z"}])"),
         file(R"(, "shares": [{"personID": "0C000000-0000-4000-8000-000000000000", "amount": "x"}])"),
+        file(R"(, "Kind": 1, "nota": 2, "datE": 3, "accounts": 4, "categorY": 5, "transferto": 6)"),
+        // A date text that reads follows one that does not, and the other way round.
+        file("}, " + movementStart + R"(, "date": "2024-03-05T11:00:0Z")"),
+        file("}, " + movementStart + R"(, "date": "")"),
+        file(R"(, "date": ""}, )" + movementStart),
+        file("}, " + movementStart + R"(, "date": "2024-03-05T11:00:01Z")"),
         file("", R"(, "version": 9)"),
         file("", R"(, "budgets": {"spesa": "10", "spesa": "abc", "casa": "5", "casa": "6"})"),
         file("", R"(, "budgets": {"spesa": 10})"),

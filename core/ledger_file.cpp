@@ -677,7 +677,11 @@ template <std::size_t N> bool named(std::string_view key, const char (&name)[N])
 Transaction transactionOf(element value, LastDate& lastDate)
 {
     Transaction t;
-    TransactionExtras extras; // built whole at the end, and only when there is something to hold
+    // Built whole at the end, and only when there is something to hold; most movements name none
+    // of them, and then not even the empty extras are set up.
+    std::optional<TransactionExtras> extrasRead;
+    const auto extras
+        = [&extrasRead]() -> TransactionExtras& { return extrasRead ? *extrasRead : extrasRead.emplace(); };
     unsigned seen = 0;
     for (auto [key, member] : objectOf(value)) {
         const bool null = member.is_null();
@@ -708,10 +712,11 @@ Transaction transactionOf(element value, LastDate& lastDate)
                 t.amount = decimalOf(member);
                 seen |= 4;
             } else if (named(key, "shares")) {
-                extras.shares.clear();
+                if (extrasRead)
+                    extrasRead->shares.clear();
                 if (!null) {
                     for (element share : arrayOf(member))
-                        extras.shares.push_back(shareOf(share));
+                        extras().shares.push_back(shareOf(share));
                 }
             }
             break;
@@ -724,7 +729,7 @@ Transaction transactionOf(element value, LastDate& lastDate)
                 t.categoryID = textOf(member);
                 seen |= 16;
             } else if (named(key, "currency")) {
-                extras.currency = null ? std::nullopt : std::optional<std::string>(textOf(member));
+                extras().currency = null ? std::nullopt : std::optional<std::string>(textOf(member));
             }
             break;
         case 9:
@@ -737,16 +742,17 @@ Transaction transactionOf(element value, LastDate& lastDate)
             break;
         case 11:
             if (named(key, "attachments")) {
-                extras.attachments.clear();
+                if (extrasRead)
+                    extrasRead->attachments.clear();
                 if (!null) {
                     for (element a : arrayOf(member))
-                        extras.attachments.push_back(attachmentOf(a));
+                        extras().attachments.push_back(attachmentOf(a));
                 }
             }
             break;
         case 14:
             if (named(key, "originalAmount"))
-                extras.originalAmount = null ? std::nullopt : std::optional<Decimal>(decimalOf(member));
+                extras().originalAmount = null ? std::nullopt : std::optional<Decimal>(decimalOf(member));
             break;
         default:
             break;
@@ -754,8 +760,8 @@ Transaction transactionOf(element value, LastDate& lastDate)
     }
     if (seen != 31)
         throw LeftToFullDecoder {};
-    if (!extras.empty()) // empty extras stay the null pointer the movement already holds
-        t.extras = ExtrasPointer(std::move(extras));
+    if (extrasRead && !extrasRead->empty()) // empty extras stay the null pointer the movement already holds
+        t.extras = ExtrasPointer(std::move(*extrasRead));
     return t;
 }
 

@@ -265,6 +265,13 @@ TEST(StorageLedger, FastReadingMatchesTheCompleteDecoder)
             "storedName": "b", "addedAt": "2024-03-05T11:00:00Z"}])"),
         file(R"(, "shares": [{"personID": "0C000000-0000-4000-8000-000000000000", "amount": "x"}])"),
         file(R"(, "Kind": 1, "nota": 2, "datE": 3, "accounts": 4, "categorY": 5, "transferto": 6)"),
+        // A repeated key's last value counts, an empty one too.
+        file(R"(, "attachments": [{"id": "0C000000-0000-4000-8000-000000000000", "originalName": "a",
+            "storedName": "b", "byteCount": 3, "addedAt": "2024-03-05T11:00:00Z"}], "attachments": [],
+            "shares": [{"personID": "0C000000-0000-4000-8000-000000000000", "amount": "2"}], "shares": null,
+            "currency": "USD", "currency": null)"),
+        file(R"(, "shares": [], "shares": [{"personID": "0C000000-0000-4000-8000-000000000000", "amount": "2"}],
+            "attachments": null, "originalAmount": "3", "originalAmount": "4")"),
         // A date text that reads follows one that does not, and the other way round.
         file("}, " + movementStart + R"(, "date": "2024-03-05T11:00:0Z")"),
         file("}, " + movementStart + R"(, "date": "")"),

@@ -7,6 +7,7 @@
 #include "core/stored_json.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -15,9 +16,9 @@
 #include <functional>
 #include <mutex>
 #include <sched.h>
+#include <simdjson.h>
 #include <system_error>
 #include <thread>
-#include <simdjson.h>
 
 namespace orvanta {
 
@@ -62,7 +63,7 @@ public:
         serializer_.dump(value, true, false, indentStep, indentStep);
     }
 
-    // The array's elements written by `write(element, out, serializer)`, each at the element indent.
+    // The array's elements written by `write(element, out)`, each at the element indent.
     template <typename Range, typename Write> void arrayWith(std::string_view key, const Range& elements, Write&& write)
     {
         member(key);
@@ -71,7 +72,7 @@ public:
             out_ += any ? ",\n" : "[\n";
             any = true;
             out_.append(2 * indentStep, ' ');
-            write(element, out_, serializer_);
+            write(element, out_);
             if (out_.size() >= pieceBytes)
                 flush();
         }
@@ -192,227 +193,357 @@ void readTextSet(const Json& document, std::string_view key, TextSet& into)
     });
 }
 
-std::vector<const Transaction*> inFileOrder(const TransactionList& transactions)
-{
-    std::vector<const Transaction*> order;
-    order.reserve(transactions.size());
-    for (const Transaction& t : transactions)
-        order.push_back(&t);
-    // The id's bytes compare as its upper-case text does (hex digits and hyphens at fixed
-    // places), so no text is built for the comparison.
-    std::stable_sort(order.begin(), order.end(), [](const Transaction* a, const Transaction* b) {
-        if (a->date != b->date)
-            return a->date < b->date;
-        return a->id < b->id;
-    });
-    return order;
-}
-
 // The movements make up nearly all of a file, so they are written and read without building a
 // JSON value per record. The text written is exactly that of dumping Transaction::encode() (the
 // tests hold the two together); reading takes the common, well-formed shape and leaves anything
 // else (a missing key, a value of another type, an unusual number) to the complete decoder, so
 // errors and edge cases are always those of the records' own decoding.
 
-// Appends a JSON string as nlohmann's dump writes it (no escaping of "/", invalid UTF-8 replaced).
-void writeText(std::string& out, std::string_view text, Serializer& serializer)
+// The movements in file order: by date, then id. The keys are gathered apart from the movements so
+// that sorting compares plain integers in one array instead of chasing a pointer per comparison;
+// the id's bytes compare as its upper-case text does (hex digits and hyphens at fixed places), and
+// the list position breaks ties as a stable sort would.
+std::vector<const Transaction*> inFileOrder(const TransactionList& transactions)
 {
-    bool plain = true;
-    bool ascii = true;
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == '"' || c == '\\') {
-            plain = false;
-            break;
+    struct Key {
+        std::int64_t date;
+        std::uint64_t idHigh;
+        std::uint64_t idLow;
+        std::size_t position;
+        const Transaction* t;
+        bool operator<(const Key& other) const
+        {
+            if (date != other.date)
+                return date < other.date;
+            if (idHigh != other.idHigh)
+                return idHigh < other.idHigh;
+            if (idLow != other.idLow)
+                return idLow < other.idLow;
+            return position < other.position;
         }
-        if (c >= 0x80)
-            ascii = false;
-    }
-    if (plain && (ascii || simdjson::validate_utf8(text.data(), text.size()))) {
-        out += '"';
-        out += text;
-        out += '"';
-        return;
-    }
-    serializer.dump(Json(std::string(text)), false, false, 0);
-}
-
-void writeDate(std::string& out, Instant t)
-{
-    using namespace std::chrono;
-    const auto day = floor<days>(t);
-    const year_month_day date {day};
-    const hh_mm_ss time {t - day};
-    const int year = static_cast<int>(date.year());
-    if (year < 0 || year > 9999) {
-        out += '"';
-        out += encodeDateText(t);
-        out += '"';
-        return;
-    }
-    char text[] = "\"0000-00-00T00:00:00Z\"";
-    const auto put = [&text](int at, int value, int width) {
-        for (int i = at + width - 1; i >= at; --i, value /= 10)
-            text[i] = static_cast<char>('0' + value % 10);
     };
-    put(1, year, 4);
-    put(6, static_cast<int>(static_cast<unsigned>(date.month())), 2);
-    put(9, static_cast<int>(static_cast<unsigned>(date.day())), 2);
-    put(12, static_cast<int>(time.hours().count()), 2);
-    put(15, static_cast<int>(time.minutes().count()), 2);
-    put(18, static_cast<int>(time.seconds().count()), 2);
-    out.append(text, sizeof text - 1);
+    const auto bigEndian = [](const std::uint8_t* bytes) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < 8; ++i)
+            value = (value << 8) | bytes[i];
+        return value;
+    };
+    std::vector<Key> keys;
+    keys.reserve(transactions.size());
+    for (const Transaction& t : transactions) {
+        const auto& id = t.id.bytes();
+        keys.push_back(
+            Key {t.date.time_since_epoch().count(), bigEndian(id.data()), bigEndian(id.data() + 8), keys.size(), &t});
+    }
+    // A book kept in file order (as one just loaded) needs no sorting.
+    if (!std::is_sorted(keys.begin(), keys.end()))
+        std::sort(keys.begin(), keys.end());
+    std::vector<const Transaction*> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys)
+        order.push_back(key.t);
+    return order;
 }
 
-// The upper-case 36-character text, as Uuid::toString() gives it.
-void writeUuid(std::string& out, const Uuid& id)
+// Whether a text is written as it is between its quotes: ASCII with no control character, quote or
+// backslash. Eight bytes at a time (the last eight may overlap the ones before, which only looks at
+// some bytes twice); false sends the text to the complete check.
+bool plainAscii(std::string_view text)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    char text[38];
-    std::size_t at = 0;
-    text[at++] = '"';
-    const auto& bytes = id.bytes();
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text[at++] = '-';
-        text[at++] = digits[bytes[i] >> 4];
-        text[at++] = digits[bytes[i] & 0xF];
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    const auto plain = [](std::uint64_t x) {
+        const auto hasZeroByte = [](std::uint64_t y) { return (y - ones) & ~y & highs; };
+        // With no high bit set, a byte below 0x20 is the only one that borrows.
+        return (x & highs) == 0 && ((x - 0x20 * ones) & highs) == 0 && hasZeroByte(x ^ ('"' * ones)) == 0
+            && hasZeroByte(x ^ ('\\' * ones)) == 0;
+    };
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    if (size >= 8) {
+        std::uint64_t x;
+        for (std::size_t i = 0; i + 8 < size; i += 8) {
+            std::memcpy(&x, data + i, 8);
+            if (!plain(x))
+                return false;
+        }
+        std::memcpy(&x, data + size - 8, 8);
+        return plain(x);
     }
-    text[at++] = '"';
-    out.append(text, at);
+    if (size >= 4) {
+        std::uint32_t low;
+        std::uint32_t high;
+        std::memcpy(&low, data, 4);
+        std::memcpy(&high, data + size - 4, 4);
+        return plain(low | (std::uint64_t {high} << 32));
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80)
+            return false;
+    }
+    return true;
 }
 
-// One object or array of the pretty-printed text: members and elements on their own lines,
-// "{}" and "[]" when empty.
-class Block {
+// Writes movements' text at a cursor into room reserved beforehand (see roomFor), so that the
+// hundreds of small pieces of a movement cost no checks of a string's size. Movements come by date,
+// so the last date's text is kept for the next movement.
+class MovementWriter {
 public:
-    Block(std::string& out, unsigned indent, char open, char close)
-        : out_(out)
-        , indent_(indent)
-        , open_(open)
-        , close_(close)
-    { }
-    // Starts a member: the key and ": "; the caller writes the value.
-    void key(std::string_view key)
+    // Appends one movement to `out`, at the element indent of the movements array.
+    void append(const Transaction& t, std::string& out)
     {
-        next();
-        out_ += '"';
-        out_ += key;
-        out_ += "\": ";
+        const std::size_t room = roomFor(t);
+        if (scratch_.size() < room)
+            scratch_.resize(std::max(room, 2 * scratch_.size()));
+        p_ = scratch_.data();
+        transaction(t);
+        out.append(scratch_.data(), static_cast<std::size_t>(p_ - scratch_.data()));
     }
-    // Starts an element; the caller writes it.
-    void element() { next(); }
-    void end()
-    {
-        if (empty_) {
-            out_ += open_;
-            out_ += close_;
-            return;
-        }
-        out_ += '\n';
-        out_.append(indent_, ' ');
-        out_ += close_;
-    }
-    unsigned inner() const { return indent_ + 2; }
 
 private:
-    void next()
+    // Far more than the keys, white space, dates, ids, numbers and kind of one object: a decimal
+    // is at most 170 characters, a date 64.
+    static constexpr std::size_t pieceRoom = 2048;
+    // \u escapes take six bytes for one; a replaced invalid byte takes three.
+    static std::size_t textRoom(std::size_t bytes) { return 6 * bytes + 2; }
+
+    // At least the bytes transaction(t) writes: each text at its longest escaped form, every
+    // other piece at its longest.
+    static std::size_t roomFor(const Transaction& t)
     {
-        if (empty_) {
-            out_ += open_;
-            out_ += '\n';
-            empty_ = false;
+        std::size_t texts
+            = textRoom(t.accountID.size()) + textRoom(t.categoryID.size()) + textRoom(std::string_view(t.note).size());
+        if (t.currency())
+            texts += textRoom(t.currency()->size());
+        if (t.transferToAccountID)
+            texts += textRoom(t.transferToAccountID->size());
+        for (const Attachment& a : t.attachments())
+            texts += pieceRoom + textRoom(a.originalName.size()) + textRoom(a.storedName.size());
+        texts += t.shares().size() * pieceRoom;
+        return pieceRoom + texts;
+    }
+
+    // Keys in sorted order, as Transaction::encode() names them.
+    void transaction(const Transaction& t)
+    {
+        put("{\n      \"account\": ");
+        text(t.accountID);
+        put(",\n      \"amount\": ");
+        decimal(t.amount);
+        put(",\n      \"attachments\": ");
+        const auto& attachments = t.attachments();
+        if (attachments.empty()) {
+            put("[]");
         } else {
-            out_ += ",\n";
+            put("[\n        ");
+            bool first = true;
+            for (const Attachment& a : attachments) {
+                if (!first)
+                    put(",\n        ");
+                first = false;
+                attachment(a);
+            }
+            put("\n      ]");
         }
-        out_.append(indent_ + 2, ' ');
+        put(",\n      \"category\": ");
+        text(t.categoryID);
+        if (t.currency()) {
+            put(",\n      \"currency\": ");
+            text(*t.currency());
+        }
+        put(",\n      \"date\": ");
+        date(t.date);
+        put(",\n      \"id\": ");
+        uuid(t.id);
+        put(",\n      \"kind\": ");
+        text(toText(t.kind));
+        put(",\n      \"note\": ");
+        text(t.note);
+        if (t.originalAmount()) {
+            put(",\n      \"originalAmount\": ");
+            decimal(*t.originalAmount());
+        }
+        if (t.recurringRuleID) {
+            put(",\n      \"recurring\": ");
+            uuid(*t.recurringRuleID);
+        }
+        if (!t.shares().empty()) {
+            put(",\n      \"shares\": [\n        ");
+            bool first = true;
+            for (const PersonShare& share : t.shares()) {
+                if (!first)
+                    put(",\n        ");
+                first = false;
+                put("{\n          \"amount\": ");
+                decimal(share.amount);
+                put(",\n          \"personID\": ");
+                uuid(share.personID);
+                put("\n        }");
+            }
+            put("\n      ]");
+        }
+        if (t.transferToAccountID) {
+            put(",\n      \"transferTo\": ");
+            text(*t.transferToAccountID);
+        }
+        put("\n    }");
     }
 
-    std::string& out_;
-    unsigned indent_;
-    char open_;
-    char close_;
-    bool empty_ = true;
+    template <std::size_t N> void put(const char (&literal)[N])
+    {
+        std::memcpy(p_, literal, N - 1);
+        p_ += N - 1;
+    }
+    void put(std::string_view text)
+    {
+        std::memcpy(p_, text.data(), text.size());
+        p_ += text.size();
+    }
+
+    // A JSON string as nlohmann's dump writes it (no escaping of "/", invalid UTF-8 replaced).
+    void text(std::string_view text)
+    {
+        if (plainAscii(text)) {
+            *p_++ = '"';
+            put(text);
+            *p_++ = '"';
+            return;
+        }
+        bool plain = true;
+        for (unsigned char c : text) {
+            if (c < 0x20 || c == '"' || c == '\\') {
+                plain = false;
+                break;
+            }
+        }
+        if (plain && simdjson::validate_utf8(text.data(), text.size())) {
+            *p_++ = '"';
+            put(text);
+            *p_++ = '"';
+            return;
+        }
+        std::string escaped;
+        Serializer serializer(nlohmann::detail::output_adapter<char>(escaped), ' ', Json::error_handler_t::replace);
+        serializer.dump(Json(std::string(text)), false, false, 0);
+        put(escaped);
+    }
+
+    // Decimal::toString()'s text, quoted; the common amounts (up to 18 digits, no positive
+    // exponent) without building a string.
+    void decimal(const Decimal& value)
+    {
+        const __int128 coefficient = value.coefficient();
+        int exponent = value.exponent();
+        constexpr std::int64_t limit = 1'000'000'000'000'000'000;
+        if (coefficient == 0 || exponent > 0 || exponent < -18 || coefficient >= limit || coefficient <= -limit) {
+            *p_++ = '"';
+            put(value.toString());
+            *p_++ = '"';
+            return;
+        }
+        auto magnitude = static_cast<std::uint64_t>(coefficient < 0 ? -coefficient : coefficient);
+        // Trailing fraction zeros are not written.
+        while (exponent < 0 && magnitude % 10 == 0) {
+            magnitude /= 10;
+            ++exponent;
+        }
+        char buffer[20];
+        char* const last = buffer + sizeof buffer;
+        char* first = last;
+        do {
+            *--first = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        const auto digits = static_cast<int>(last - first);
+        *p_++ = '"';
+        if (coefficient < 0)
+            *p_++ = '-';
+        if (exponent == 0) {
+            put(std::string_view(first, static_cast<std::size_t>(digits)));
+        } else if (digits > -exponent) {
+            const auto whole = static_cast<std::size_t>(digits + exponent);
+            put(std::string_view(first, whole));
+            *p_++ = '.';
+            put(std::string_view(first + whole, static_cast<std::size_t>(-exponent)));
+        } else {
+            put("0.");
+            for (int i = digits; i < -exponent; ++i)
+                *p_++ = '0';
+            put(std::string_view(first, static_cast<std::size_t>(digits)));
+        }
+        *p_++ = '"';
+    }
+
+    void date(Instant t)
+    {
+        if (t != lastDate_ || lastDateText_.empty()) {
+            lastDate_ = t;
+            lastDateText_ = dateText(t);
+        }
+        put(lastDateText_);
+    }
+
+    static std::string dateText(Instant t)
+    {
+        using namespace std::chrono;
+        const auto day = floor<days>(t);
+        const year_month_day date {day};
+        const hh_mm_ss time {t - day};
+        const int year = static_cast<int>(date.year());
+        if (year < 0 || year > 9999)
+            return '"' + encodeDateText(t) + '"';
+        std::string text = "\"0000-00-00T00:00:00Z\"";
+        const auto digits = [&text](int at, int value, int width) {
+            for (int i = at + width - 1; i >= at; --i, value /= 10)
+                text[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+        };
+        digits(1, year, 4);
+        digits(6, static_cast<int>(static_cast<unsigned>(date.month())), 2);
+        digits(9, static_cast<int>(static_cast<unsigned>(date.day())), 2);
+        digits(12, static_cast<int>(time.hours().count()), 2);
+        digits(15, static_cast<int>(time.minutes().count()), 2);
+        digits(18, static_cast<int>(time.seconds().count()), 2);
+        return text;
+    }
+
+    // The upper-case 36-character text, as Uuid::toString() gives it.
+    void uuid(const Uuid& id)
+    {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        *p_++ = '"';
+        const auto& bytes = id.bytes();
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i == 4 || i == 6 || i == 8 || i == 10)
+                *p_++ = '-';
+            *p_++ = hex[bytes[i] >> 4];
+            *p_++ = hex[bytes[i] & 0xF];
+        }
+        *p_++ = '"';
+    }
+
+    void attachment(const Attachment& a)
+    {
+        put("{\n          \"addedAt\": ");
+        date(a.addedAt);
+        put(",\n          \"byteCount\": ");
+        char number[24];
+        const auto written = std::to_chars(number, number + sizeof number, a.byteCount);
+        put(std::string_view(number, static_cast<std::size_t>(written.ptr - number)));
+        put(",\n          \"id\": ");
+        uuid(a.id);
+        put(",\n          \"originalName\": ");
+        text(a.originalName);
+        put(",\n          \"storedName\": ");
+        text(a.storedName);
+        put("\n        }");
+    }
+
+    std::vector<char> scratch_;
+    char* p_ = nullptr;
+    Instant lastDate_ {};
+    std::string lastDateText_;
 };
-
-void writeAttachment(std::string& out, const Attachment& a, unsigned indent, Serializer& serializer)
-{
-    Block object(out, indent, '{', '}');
-    object.key("addedAt");
-    writeDate(out, a.addedAt);
-    object.key("byteCount");
-    out += std::to_string(a.byteCount);
-    object.key("id");
-    writeUuid(out, a.id);
-    object.key("originalName");
-    writeText(out, a.originalName, serializer);
-    object.key("storedName");
-    writeText(out, a.storedName, serializer);
-    object.end();
-}
-
-void writeShare(std::string& out, const PersonShare& share, unsigned indent, Serializer& serializer)
-{
-    Block object(out, indent, '{', '}');
-    object.key("amount");
-    writeText(out, share.amount.toString(), serializer);
-    object.key("personID");
-    writeUuid(out, share.personID);
-    object.end();
-}
-
-// Keys in sorted order, as Transaction::encode() names them.
-void writeTransaction(const Transaction* t, std::string& out, Serializer& serializer)
-{
-    constexpr unsigned indent = 4;
-    Block object(out, indent, '{', '}');
-    object.key("account");
-    writeText(out, t->accountID, serializer);
-    object.key("amount");
-    writeText(out, t->amount.toString(), serializer);
-    object.key("attachments");
-    Block attachments(out, object.inner(), '[', ']');
-    for (const Attachment& a : t->attachments()) {
-        attachments.element();
-        writeAttachment(out, a, attachments.inner(), serializer);
-    }
-    attachments.end();
-    object.key("category");
-    writeText(out, t->categoryID, serializer);
-    if (t->currency()) {
-        object.key("currency");
-        writeText(out, *t->currency(), serializer);
-    }
-    object.key("date");
-    writeDate(out, t->date);
-    object.key("id");
-    writeUuid(out, t->id);
-    object.key("kind");
-    writeText(out, toText(t->kind), serializer);
-    object.key("note");
-    writeText(out, t->note, serializer);
-    if (t->originalAmount()) {
-        object.key("originalAmount");
-        writeText(out, t->originalAmount()->toString(), serializer);
-    }
-    if (t->recurringRuleID) {
-        object.key("recurring");
-        writeUuid(out, *t->recurringRuleID);
-    }
-    if (!t->shares().empty()) {
-        object.key("shares");
-        Block shares(out, object.inner(), '[', ']');
-        for (const PersonShare& share : t->shares()) {
-            shares.element();
-            writeShare(out, share, shares.inner(), serializer);
-        }
-        shares.end();
-    }
-    if (t->transferToAccountID) {
-        object.key("transferTo");
-        writeText(out, *t->transferToAccountID, serializer);
-    }
-    object.end();
-}
 
 // The fast reader met something it leaves to the complete decoder.
 struct LeftToFullDecoder { };
@@ -512,62 +643,125 @@ PersonShare shareOf(element value)
     return share;
 }
 
+// The last date text one reader met and its instant: the file holds movements by date, so most
+// follow one of the same date, and a comparison saves parsing the date again.
+class LastDate {
+public:
+    Instant of(std::string_view text)
+    {
+        if (!known_ || text != text_) {
+            auto date = parseDateText(text);
+            if (!date)
+                throw LeftToFullDecoder {};
+            date_ = *date;
+            text_ = text;
+            known_ = true;
+        }
+        return date_;
+    }
+
+private:
+    std::string text_;
+    Instant date_ {};
+    bool known_ = false;
+};
+
+// Whether `key` is `name`; with the length known here, the comparison is a few loads, not a call.
+template <std::size_t N> bool named(std::string_view key, const char (&name)[N])
+{
+    return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
 // As Transaction::decode: five required keys, the others optional (absent or null: the default),
 // unknown keys ignored, a repeated key's last value counts.
-Transaction transactionOf(element value)
+Transaction transactionOf(element value, LastDate& lastDate)
 {
     Transaction t;
-    TransactionExtras extras; // built whole at the end, and only when there is something to hold
+    // Built whole at the end, and only when there is something to hold; most movements name none
+    // of them, and then not even the empty extras are set up.
+    std::optional<TransactionExtras> extrasRead;
+    const auto extras
+        = [&extrasRead]() -> TransactionExtras& { return extrasRead ? *extrasRead : extrasRead.emplace(); };
     unsigned seen = 0;
     for (auto [key, member] : objectOf(value)) {
         const bool null = member.is_null();
-        if (key == "id") {
-            t.id = uuidOf(member);
-            seen |= 1;
-        } else if (key == "kind") {
-            auto kind = parseTransactionKind(textOf(member));
-            if (!kind)
-                throw LeftToFullDecoder {};
-            t.kind = *kind;
-            seen |= 2;
-        } else if (key == "amount") {
-            t.amount = decimalOf(member);
-            seen |= 4;
-        } else if (key == "date") {
-            t.date = dateOf(member);
-            seen |= 8;
-        } else if (key == "category") {
-            t.categoryID = textOf(member);
-            seen |= 16;
-        } else if (key == "note") {
-            t.note = null ? std::string_view() : textOf(member);
-        } else if (key == "attachments") {
-            extras.attachments.clear();
-            if (!null) {
-                for (element a : arrayOf(member))
-                    extras.attachments.push_back(attachmentOf(a));
+        // By length first: most keys are then told apart by one comparison.
+        switch (key.size()) {
+        case 2:
+            if (named(key, "id")) {
+                t.id = uuidOf(member);
+                seen |= 1;
             }
-        } else if (key == "account") {
-            t.accountID = null ? std::string_view("principale") : textOf(member);
-        } else if (key == "recurring") {
-            t.recurringRuleID = null ? std::nullopt : std::optional<Uuid>(uuidOf(member));
-        } else if (key == "transferTo") {
-            t.transferToAccountID = null ? std::nullopt : std::optional<InternedText>(textOf(member));
-        } else if (key == "shares") {
-            extras.shares.clear();
-            if (!null) {
-                for (element share : arrayOf(member))
-                    extras.shares.push_back(shareOf(share));
+            break;
+        case 4:
+            if (named(key, "kind")) {
+                auto kind = parseTransactionKind(textOf(member));
+                if (!kind)
+                    throw LeftToFullDecoder {};
+                t.kind = *kind;
+                seen |= 2;
+            } else if (named(key, "date")) {
+                t.date = lastDate.of(textOf(member));
+                seen |= 8;
+            } else if (named(key, "note")) {
+                t.note = null ? std::string_view() : textOf(member);
             }
-        } else if (key == "currency") {
-            extras.currency = null ? std::nullopt : std::optional<std::string>(textOf(member));
-        } else if (key == "originalAmount") {
-            extras.originalAmount = null ? std::nullopt : std::optional<Decimal>(decimalOf(member));
+            break;
+        case 6:
+            if (named(key, "amount")) {
+                t.amount = decimalOf(member);
+                seen |= 4;
+            } else if (named(key, "shares")) {
+                if (extrasRead)
+                    extrasRead->shares.clear();
+                if (!null) {
+                    for (element share : arrayOf(member))
+                        extras().shares.push_back(shareOf(share));
+                }
+            }
+            break;
+        case 7:
+            if (named(key, "account"))
+                t.accountID = null ? std::string_view("principale") : textOf(member);
+            break;
+        case 8:
+            if (named(key, "category")) {
+                t.categoryID = textOf(member);
+                seen |= 16;
+            } else if (named(key, "currency")) {
+                extras().currency = null ? std::nullopt : std::optional<std::string>(textOf(member));
+            }
+            break;
+        case 9:
+            if (named(key, "recurring"))
+                t.recurringRuleID = null ? std::nullopt : std::optional<Uuid>(uuidOf(member));
+            break;
+        case 10:
+            if (named(key, "transferTo"))
+                t.transferToAccountID = null ? std::nullopt : std::optional<InternedText>(textOf(member));
+            break;
+        case 11:
+            if (named(key, "attachments")) {
+                if (extrasRead)
+                    extrasRead->attachments.clear();
+                if (!null) {
+                    for (element a : arrayOf(member))
+                        extras().attachments.push_back(attachmentOf(a));
+                }
+            }
+            break;
+        case 14:
+            if (named(key, "originalAmount"))
+                extras().originalAmount = null ? std::nullopt : std::optional<Decimal>(decimalOf(member));
+            break;
+        default:
+            break;
         }
     }
     if (seen != 31)
         throw LeftToFullDecoder {};
-    t.extras = ExtrasPointer(std::move(extras));
+    if (extrasRead && !extrasRead->empty()) // empty extras stay the null pointer the movement already holds
+        t.extras = ExtrasPointer(std::move(*extrasRead));
     return t;
 }
 
@@ -727,8 +921,9 @@ std::optional<LedgerData> decodeFast(std::string_view bytes, bool padded)
         if (document.at_key("transactions").get(transactions) != simdjson::SUCCESS)
             return std::nullopt;
         const bulkmemory::Scope bulk;
+        LastDate lastDate;
         for (element t : arrayOf(transactions))
-            data.transactions.push_back(transactionOf(t));
+            data.transactions.push_back(transactionOf(t, lastDate));
         readOtherSections(document, data);
         return data;
     });
@@ -1061,6 +1256,7 @@ private:
     struct Parser {
         simdjson::dom::parser parser;
         bool allocated = false;
+        LastDate lastDate;
     };
 
     void help()
@@ -1117,7 +1313,7 @@ private:
             if (inParts_)
                 into.reserveAppends(elements.size());
             for (element t : elements)
-                into.push_back(transactionOf(t));
+                into.push_back(transactionOf(t, parser.lastDate));
             outcome.readable = true;
         } catch (...) {
             outcome.error = std::current_exception();
@@ -1357,7 +1553,9 @@ void write(const LedgerData& data, std::string& out, const fileio::Sink* sink)
     writer.array("savedSearches", data.savedSearches, encodeRecord);
     writer.array("savingsGoals", data.savingsGoals, encodeRecord);
     writer.array("sharedEntries", data.sharedEntries, encodeRecord);
-    writer.arrayWith("transactions", inFileOrder(data.transactions), writeTransaction);
+    MovementWriter movements;
+    writer.arrayWith("transactions", inFileOrder(data.transactions),
+        [&](const Transaction* t, std::string& out) { movements.append(*t, out); });
     writer.array("unemploymentPeriods", data.unemploymentPeriods, encodeRecord);
     writer.value("version", Json(writtenVersion));
     writer.end();

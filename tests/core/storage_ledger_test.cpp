@@ -168,6 +168,76 @@ TEST(StorageLedger, FastMovementWritingMatchesTheRecordsOwnEncoding)
     EXPECT_EQ(text, storedjson::dump(written));
 }
 
+// The writer's own number formatting and its word-at-a-time text check, against the records' own
+// coding: amounts at the edges of the short form (trailing zeros, 18 digits, exponents on either
+// side), and texts of every length around the word size with one byte to escape at each place.
+TEST(StorageLedger, FastMovementWritingMatchesTheRecordsOwnEncodingForEveryAmountAndText)
+{
+    const __int128 e18 = 1'000'000'000'000'000'000;
+    const std::vector<Decimal> amounts {
+        Decimal::fromParts(0, -3),
+        Decimal::fromParts(150, -2),
+        Decimal::fromParts(-100, -2),
+        Decimal::fromParts(100, 0),
+        Decimal::fromParts(7, 3),
+        Decimal::fromParts(5, -1),
+        Decimal::fromParts(-5, -18),
+        Decimal::fromParts(5, -19),
+        Decimal::fromParts(e18 - 1, -18),
+        Decimal::fromParts(-(e18 - 1), -9),
+        Decimal::fromParts(e18, -3),
+        Decimal::fromParts(e18 * e18, -30),
+        Decimal::fromParts(-123, -6),
+        Decimal::fromParts(1200, -3),
+    };
+    std::vector<std::string> texts;
+    for (std::size_t length = 0; length <= 17; ++length) {
+        const std::string plain(length, 'a');
+        texts.push_back(plain);
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char odd : {'"', '\\', '\x01', '\x1F', '\x7F', '\xFF'}) {
+                std::string text = plain;
+                text[at] = odd;
+                texts.push_back(text);
+            }
+            texts.push_back(plain.substr(0, at) + "\xC3\xA8" + plain.substr(at)); // "è"
+        }
+    }
+
+    LedgerData book;
+    long long seconds = 1'709'636'400;
+    const auto add = [&](Transaction t) {
+        t.id = Uuid::random();
+        t.date = at(seconds += 3600);
+        book.transactions.push_back(std::move(t));
+    };
+    for (const Decimal& amount : amounts) {
+        Transaction t = movement("0A000000-0000-4000-8000-000000000000", at(0));
+        t.amount = amount;
+        t.setOriginalAmount(amount);
+        t.setCurrency("USD");
+        t.setShares({PersonShare {Uuid::random(), amount}});
+        add(t);
+    }
+    for (const std::string& text : texts) {
+        Transaction t = movement("0A000000-0000-4000-8000-000000000000", at(0));
+        t.note = text;
+        t.accountID = text;
+        t.categoryID = text;
+        t.transferToAccountID = text;
+        t.setAttachments({Attachment {Uuid::random(), text, text, 1, at(0)}});
+        add(t);
+    }
+
+    Json movements = Json::array();
+    for (const Transaction& t : inFileOrder(book).transactions)
+        movements.push_back(t.encode());
+    const std::string text = ledgerfile::encode(book);
+    const Json written = storedjson::parse(text);
+    EXPECT_EQ(storedjson::dump(written.at("transactions")), storedjson::dump(movements));
+    EXPECT_EQ(text, storedjson::dump(written));
+}
+
 TEST(StorageLedger, FastReadingMatchesTheCompleteDecoder)
 {
     const std::string movementStart = R"({"id": "0A000000-0000-4000-8000-000000000000", "kind": "expense",
@@ -194,6 +264,19 @@ TEST(StorageLedger, FastReadingMatchesTheCompleteDecoder)
         file(R"(, "attachments": [{"id": "0C000000-0000-4000-8000-000000000000", "originalName": "a",
             "storedName": "b", "addedAt": "2024-03-05T11:00:00Z"}])"),
         file(R"(, "shares": [{"personID": "0C000000-0000-4000-8000-000000000000", "amount": "x"}])"),
+        file(R"(, "Kind": 1, "nota": 2, "datE": 3, "accounts": 4, "categorY": 5, "transferto": 6)"),
+        // A repeated key's last value counts, an empty one too.
+        file(R"(, "attachments": [{"id": "0C000000-0000-4000-8000-000000000000", "originalName": "a",
+            "storedName": "b", "byteCount": 3, "addedAt": "2024-03-05T11:00:00Z"}], "attachments": [],
+            "shares": [{"personID": "0C000000-0000-4000-8000-000000000000", "amount": "2"}], "shares": null,
+            "currency": "USD", "currency": null)"),
+        file(R"(, "shares": [], "shares": [{"personID": "0C000000-0000-4000-8000-000000000000", "amount": "2"}],
+            "attachments": null, "originalAmount": "3", "originalAmount": "4")"),
+        // A date text that reads follows one that does not, and the other way round.
+        file("}, " + movementStart + R"(, "date": "2024-03-05T11:00:0Z")"),
+        file("}, " + movementStart + R"(, "date": "")"),
+        file(R"(, "date": ""}, )" + movementStart),
+        file("}, " + movementStart + R"(, "date": "2024-03-05T11:00:01Z")"),
         file("", R"(, "version": 9)"),
         file("", R"(, "budgets": {"spesa": "10", "spesa": "abc", "casa": "5", "casa": "6"})"),
         file("", R"(, "budgets": {"spesa": 10})"),

@@ -397,6 +397,9 @@ private:
     }
     void put(std::string_view text)
     {
+        // An empty view may hold no address at all, which memcpy must not be handed.
+        if (text.empty())
+            return;
         std::memcpy(p_, text.data(), text.size());
         p_ += text.size();
     }

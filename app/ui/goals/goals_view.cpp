@@ -118,7 +118,10 @@ void GoalsView::refreshNow()
             GoalCard* card = cardsByID_.at(ids[i]);
             cards_->removeWidget(card);
             cards_->insertWidget(static_cast<int>(i), card);
-            card->show();
+            // A card on a page not yet shown shows with the page, laid out once at its width; shown here,
+            // each would lay itself out first at a size of no use.
+            if (cards_->parentWidget()->isVisible())
+                card->show();
         }
         order_ = std::move(ids);
     }

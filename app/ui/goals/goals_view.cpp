@@ -44,6 +44,9 @@ GoalsView::GoalsView(LedgerViewModel& model, QWidget* parent)
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("goalsContent"));
     content->setAutoFillBackground(false);
+    // It draws nothing of its own and its cards keep their place from the top: a card growing by a
+    // history row repaints what moved, not the whole page.
+    content->setAttribute(Qt::WA_StaticContents);
     cards_->setContentsMargins(20, 20, 20, 20);
     cards_->setSpacing(14);
     cards_->addStretch(1);

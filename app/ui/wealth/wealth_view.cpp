@@ -59,6 +59,14 @@ QPushButton* button(const QString& text, const char* name)
     return made;
 }
 
+// A row laid into a page not yet shown shows with the page, laid out once at its width; shown at once,
+// each would first lay itself out at a size of no use.
+void showRow(QWidget* row)
+{
+    if (row->parentWidget()->isVisible())
+        row->show();
+}
+
 } // namespace
 
 WealthView::WealthView(LedgerViewModel& model, QWidget* parent)
@@ -221,7 +229,7 @@ void WealthView::layOutLoans()
         }
         LoanRow* row = loansByID_.at(ids[i]);
         loanList_->addWidget(row);
-        row->show();
+        showRow(row);
     }
     for (std::size_t i = ids.empty() ? 0 : ids.size() - 1; i < dividers_.size(); ++i)
         dividers_[i]->hide();
@@ -264,7 +272,7 @@ void WealthView::layOutAssets()
         AssetRow* row = assetsByID_.at(ids[i]);
         assetList_->removeWidget(row);
         assetList_->insertWidget(static_cast<int>(i), row);
-        row->show();
+        showRow(row);
     }
     assetIDs_ = std::move(ids);
     updateTabOrder();

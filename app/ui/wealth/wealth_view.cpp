@@ -77,6 +77,9 @@ WealthView::WealthView(LedgerViewModel& model, QWidget* parent)
     setAccessibleName(appText("Patrimonio"));
 
     auto* content = new QWidget;
+    // It draws nothing of its own and its cards keep their place from the top: a card growing (a plan
+    // unfolded) repaints what moved, not the whole page.
+    content->setAttribute(Qt::WA_StaticContents);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);

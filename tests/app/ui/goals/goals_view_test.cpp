@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -433,6 +434,42 @@ TEST_F(GoalsViewTest, RenamingAnOverdueGoalKeepsItsDeadline)
     ASSERT_EQ(disk.savingsGoals.size(), 1u);
     EXPECT_EQ(disk.savingsGoals.front().name, "Regali di Natale");
     EXPECT_EQ(disk.savingsGoals.front().deadline, deadline);
+}
+
+} // namespace
+
+namespace {
+
+class GoalsRepaintTest : public test::GoalsTest { };
+
+// The window as its own repaints left it, against the page painted afresh: a card growing or shrinking
+// with its history repaints what moved, and nothing stale stays behind.
+TEST_F(GoalsRepaintTest, TheWindowShowsThePageAsAFreshPaintAfterContributionsComeAndGo)
+{
+    std::vector<SavingsGoal> goals;
+    for (const char* name : {"Vacanza", "Auto", "Casa"})
+        goals.push_back(goal(name, "1500", std::nullopt, {contribution(day(2026, 2, 1), "300")}));
+    writeGoals(goals);
+    auto model = makeModel();
+    QWidget window;
+    ui::GoalsView* page = show(*model, window, {800, 600});
+    page->card(goals.front().id)->setShowsHistory(true);
+    const auto expectAsFresh = [&] {
+        settle();
+        const QImage shown
+            = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), fresh.size());
+        EXPECT_TRUE(shown == fresh);
+    };
+    expectAsFresh();
+    SavingsGoal grown = goals.front();
+    for (int i = 0; i < 3; ++i)
+        grown.contributions.push_back(contribution(day(2026, 3, 1 + i), "20", "Stipendio"));
+    EXPECT_FALSE(model->saveGoal(grown));
+    expectAsFresh();
+    EXPECT_FALSE(model->saveGoal(goals.front()));
+    expectAsFresh();
 }
 
 } // namespace

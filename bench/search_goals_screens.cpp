@@ -3,7 +3,7 @@
 // a period and a category changed through the repaint (the search included), a scroll step, and the
 // page's own heap beyond the model's memo (the page opens in a window already shown, and paints into a
 // canvas of the bench's, as it does in the main window). Goals: 50 goals of 500 contributions each, the page opened
-// and first painted, and a contribution made in the card's form through the repaint.
+// in the window and first painted, and a contribution made in the card's form through the window's repaint.
 #include "app/model/ledger_view_model.h"
 #include "app/ui/goals/contribution_form.h"
 #include "app/ui/goals/goal_card.h"
@@ -185,18 +185,27 @@ LedgerViewModel& goalsModel()
     return *made;
 }
 
+// The goals page opens in the window and is painted as the window paints it: through the event loop, what
+// changed and nothing more (a full render of the page besides would paint it twice).
+void paintThroughWindow()
+{
+    // Layouts settled in the first pass may post the repaint of what they moved.
+    for (int pass = 0; pass < 2; ++pass)
+        QCoreApplication::processEvents();
+}
+
 void BM_GoalsPageOpenAndFirstPaint(benchmark::State& state)
 {
     LedgerViewModel& book = goalsModel();
-    QImage frame(pageSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        auto page = std::make_unique<ui::GoalsView>(book);
+        auto page = std::make_unique<ui::GoalsView>(book, &window());
         page->resize(pageSize);
         page->show();
-        paint(*page, frame);
+        paintThroughWindow();
         state.PauseTiming();
         page.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        paintThroughWindow();
         state.ResumeTiming();
     }
 }
@@ -205,13 +214,12 @@ void BM_GoalsPageOpenAndFirstPaint(benchmark::State& state)
 void BM_GoalContribution(benchmark::State& state)
 {
     LedgerViewModel& book = goalsModel();
-    ui::GoalsView page(book);
+    ui::GoalsView page(book, &window());
     page.resize(pageSize);
     page.show();
-    QImage frame(pageSize, QImage::Format_ARGB32_Premultiplied);
     ui::GoalCard* card = page.card(book.ledger().savingsGoals.front().id);
     card->setShowsHistory(true);
-    paint(page, frame);
+    paintThroughWindow();
     bool withdraw = false;
     for (auto _ : state) {
         card->openContributionForm();
@@ -221,7 +229,7 @@ void BM_GoalContribution(benchmark::State& state)
         form->amountField()->setText(QStringLiteral("12,50"));
         form->submit();
         withdraw = !withdraw;
-        paint(page, frame);
+        paintThroughWindow();
         state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();

@@ -1,8 +1,8 @@
 // The wealth page on a generated book (100,000 movements unless --movements says otherwise) with 10 loans
-// of 480 months and 20 assets of 100 valuations, offscreen: the page opened to its first paint with the
-// figures not yet computed for the book, an asset deleted through the repainted page, a plan of 1,200
-// instalments unfolded and painted, and one keystroke in the loan editor's rate field through its new
-// preview.
+// of 480 months and 20 assets of 100 valuations, offscreen, in a shown window that paints it through the
+// event loop: the page opened to its first paint with the figures not yet computed for the book, an asset
+// deleted through the repainted page, a plan of 1,200 instalments unfolded and painted, and one keystroke
+// in the loan editor's rate field through its new preview.
 #include "app/ui/wealth/loan_editor.h"
 #include "app/ui/wealth/loan_row.h"
 #include "app/ui/wealth/wealth_view.h"
@@ -11,7 +11,6 @@
 #include "bench/main/bench_model.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -72,26 +71,46 @@ private:
 
 constexpr QSize pageSize(1000, 900);
 
+// The window the page opens in, shown and painted before the page, as the main window is.
+QWidget& window()
+{
+    static QWidget* made = [] {
+        auto* host = new QWidget;
+        host->resize(pageSize);
+        host->show();
+        QCoreApplication::processEvents();
+        return host;
+    }();
+    return *made;
+}
+
+// The page is painted as the window paints it: through the event loop, what changed and nothing more (a
+// full render of the page besides would paint it twice).
+void paintThroughWindow()
+{
+    // Layouts settled in the first pass may post the repaint of what they moved.
+    for (int pass = 0; pass < 2; ++pass)
+        QCoreApplication::processEvents();
+}
+
 void BM_WealthPageOpenAndFirstPaint(benchmark::State& state)
 {
     application();
     WealthBook book;
     LedgerViewModel& model = book.model();
-    QImage frame(pageSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         state.PauseTiming();
         // A new revision of the same book: nothing memoised for it yet, as after any change.
         model.setLedger(Ledger(model.ledger()));
         state.ResumeTiming();
-        auto view = std::make_unique<ui::WealthView>(model);
+        auto view = std::make_unique<ui::WealthView>(model, &window());
         view->resize(pageSize);
         view->show();
-        QCoreApplication::sendPostedEvents();
-        view->render(&frame);
-        benchmark::DoNotOptimize(frame.constBits());
+        paintThroughWindow();
         state.PauseTiming();
         view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        paintThroughWindow();
         state.ResumeTiming();
     }
 }
@@ -101,27 +120,23 @@ void BM_AssetDeleteRepaint(benchmark::State& state)
     application();
     WealthBook book;
     LedgerViewModel& model = book.model();
-    auto view = std::make_unique<ui::WealthView>(model);
+    auto view = std::make_unique<ui::WealthView>(model, &window());
     view->resize(pageSize);
     view->show();
-    QImage frame(pageSize, QImage::Format_ARGB32_Premultiplied);
-    QCoreApplication::sendPostedEvents();
-    view->render(&frame);
+    paintThroughWindow();
     std::int64_t kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const Asset asset = model.ledger().assets.front();
         state.ResumeTiming();
         model.deleteAsset(asset.id);
-        QCoreApplication::sendPostedEvents();
-        view->render(&frame);
-        benchmark::DoNotOptimize(frame.constBits());
+        paintThroughWindow();
         state.PauseTiming();
         if (view->assetRows().size() != 19)
             ++kept;
         model.saveAsset(asset);
-        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        paintThroughWindow();
         state.ResumeTiming();
     }
     if (kept > 0)
@@ -135,29 +150,25 @@ void BM_PlanUnfold(benchmark::State& state)
     WealthBook book;
     LedgerViewModel& model = book.model();
     const Loan longest = benchLoan(model, 1200);
-    auto view = std::make_unique<ui::WealthView>(model);
+    auto view = std::make_unique<ui::WealthView>(model, &window());
     view->resize(pageSize);
     view->show();
-    QImage frame(pageSize, QImage::Format_ARGB32_Premultiplied);
-    QCoreApplication::sendPostedEvents();
+    paintThroughWindow();
     for (auto _ : state) {
         state.PauseTiming();
         // A row made anew, folded, for the longest loan a book may hold.
         model.saveLoan(longest, false);
-        QCoreApplication::sendPostedEvents();
+        paintThroughWindow();
         ui::LoanRow* row = view->loanRows().back();
-        view->render(&frame);
         state.ResumeTiming();
         row->setShowsSchedule(true);
-        QCoreApplication::sendPostedEvents();
-        view->render(&frame);
-        benchmark::DoNotOptimize(frame.constBits());
+        paintThroughWindow();
         state.PauseTiming();
         if (!row->planModel() || row->planModel()->rowCount() != 1200)
             state.SkipWithError("the plan has not 1,200 instalments");
         model.deleteLoan(longest.id);
-        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        paintThroughWindow();
         state.ResumeTiming();
     }
     model.disk().waitUntilIdle();

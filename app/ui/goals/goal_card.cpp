@@ -18,7 +18,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace orvanta::ui {
@@ -70,9 +73,30 @@ private:
     mutable std::vector<Heights> heights_;
 };
 
+// A borderless action that, short of room, may give up the style's floor of 80 pixels and keep only
+// what its text needs: four of them side by side would otherwise push a narrow card wider than its page.
+class ActionButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+    QSize minimumSizeHint() const override
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+        // Measured well past the floor, where the style adds only its margins.
+        constexpr int past = 200;
+        const int padding
+            = style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(past, text.height()), this).width()
+            - past;
+        return {std::min(text.width() + padding, sizeHint().width()), sizeHint().height()};
+    }
+};
+
 QPushButton* borderless(const QString& text, const char* name)
 {
-    auto* button = new QPushButton(text);
+    auto* button = new ActionButton(text);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     button->setObjectName(QLatin1String(name));
     button->setFlat(true);
     button->setAutoDefault(false);

@@ -7,13 +7,14 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/empty_state_view.h"
+#include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -27,7 +28,7 @@ GoalsView::GoalsView(LedgerViewModel& model, QWidget* parent)
           appText("Una vacanza, un'auto, un fondo per le emergenze: scegli quanto e per quando, Orvanta ti dice "
                   "quanto mettere da parte ogni mese.")))
     , emptyAction_(empty_->setAction(appText("Nuovo obiettivo"), QStringLiteral("emptyNewGoalButton")))
-    , scroll_(new QScrollArea)
+    , scroll_(new PageScrollArea)
     , stack_(new QStackedLayout)
     , cards_(new QVBoxLayout)
 {
@@ -43,19 +44,18 @@ GoalsView::GoalsView(LedgerViewModel& model, QWidget* parent)
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("goalsContent"));
     content->setAutoFillBackground(false);
+    // It draws nothing of its own and its cards keep their place from the top: a card growing by a
+    // history row repaints what moved, not the whole page.
+    content->setAttribute(Qt::WA_StaticContents);
     cards_->setContentsMargins(20, 20, 20, 20);
     cards_->setSpacing(14);
     cards_->addStretch(1);
     content->setLayout(cards_);
     scroll_->setObjectName(QStringLiteral("goalsScroll"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    // A page, not a control: Tab goes straight to the cards' buttons.
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards take the viewport's width, never their own minimum's: wider, they would run under the
+    // scroll bar in a narrow window.
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll_->setWidget(content);
-    scroll_->viewport()->setAutoFillBackground(false);
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(20, 12, 20, 0);
@@ -73,6 +73,13 @@ GoalsView::GoalsView(LedgerViewModel& model, QWidget* parent)
 
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &GoalsView::scheduleRefresh);
     refreshNow();
+}
+
+GoalsView::~GoalsView()
+{
+    // The scroll area follows the application's focus; a focused field of a card's form going with the
+    // page moves the focus while the area is half destroyed, so it stops following before.
+    disconnect(qApp, &QApplication::focusChanged, scroll_, nullptr);
 }
 
 void GoalsView::scheduleRefresh()
@@ -118,7 +125,10 @@ void GoalsView::refreshNow()
             GoalCard* card = cardsByID_.at(ids[i]);
             cards_->removeWidget(card);
             cards_->insertWidget(static_cast<int>(i), card);
-            card->show();
+            // A card on a page not yet shown shows with the page, laid out once at its width; shown here,
+            // each would lay itself out first at a size of no use.
+            if (cards_->parentWidget()->isVisible())
+                card->show();
         }
         order_ = std::move(ids);
     }

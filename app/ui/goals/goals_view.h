@@ -13,7 +13,6 @@
 #include <vector>
 
 class QPushButton;
-class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -26,11 +25,13 @@ namespace orvanta::ui {
 class EmptyStateView;
 class GoalCard;
 class GoalEditor;
+class PageScrollArea;
 
 class GoalsView : public QWidget {
     Q_OBJECT
 public:
     explicit GoalsView(LedgerViewModel& model, QWidget* parent = nullptr);
+    ~GoalsView() override;
 
     // Brings the cards up to date now instead of at the next turn (tests and benchmarks).
     void refreshNow();
@@ -56,7 +57,7 @@ private:
     QPushButton* new_;
     EmptyStateView* empty_;
     QPushButton* emptyAction_;
-    QScrollArea* scroll_;
+    PageScrollArea* scroll_;
     QStackedLayout* stack_;
     QVBoxLayout* cards_;
     std::map<Uuid, GoalCard*> cardsByID_;

@@ -59,6 +59,14 @@ QPushButton* button(const QString& text, const char* name)
     return made;
 }
 
+// A row laid into a page not yet shown shows with the page, laid out once at its width; shown at once,
+// each would first lay itself out at a size of no use.
+void showRow(QWidget* row)
+{
+    if (row->parentWidget()->isVisible())
+        row->show();
+}
+
 } // namespace
 
 WealthView::WealthView(LedgerViewModel& model, QWidget* parent)
@@ -69,6 +77,9 @@ WealthView::WealthView(LedgerViewModel& model, QWidget* parent)
     setAccessibleName(appText("Patrimonio"));
 
     auto* content = new QWidget;
+    // It draws nothing of its own and its cards keep their place from the top: a card growing (a plan
+    // unfolded) repaints what moved, not the whole page.
+    content->setAttribute(Qt::WA_StaticContents);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);
@@ -221,7 +232,7 @@ void WealthView::layOutLoans()
         }
         LoanRow* row = loansByID_.at(ids[i]);
         loanList_->addWidget(row);
-        row->show();
+        showRow(row);
     }
     for (std::size_t i = ids.empty() ? 0 : ids.size() - 1; i < dividers_.size(); ++i)
         dividers_[i]->hide();
@@ -264,7 +275,7 @@ void WealthView::layOutAssets()
         AssetRow* row = assetsByID_.at(ids[i]);
         assetList_->removeWidget(row);
         assetList_->insertWidget(static_cast<int>(i), row);
-        row->show();
+        showRow(row);
     }
     assetIDs_ = std::move(ids);
     updateTabOrder();

@@ -4,13 +4,13 @@
 
 #include "app/ui/goals/contribution_history_view.h"
 #include "app/ui/goals/contribution_list_model.h"
-#include "app/ui/widgets/elided_label.h"
 #include "app/ui/goals/goal_card.h"
 #include "app/ui/goals/goal_editor.h"
 #include "app/ui/goals/goal_progress_bar.h"
 #include "app/ui/organisation/symbol_grid.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/day_field.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/widgets/empty_state_view.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
@@ -25,6 +25,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <array>
 
 using namespace orvanta;
@@ -187,6 +192,47 @@ TEST_F(GoalsViewTest, AnEmptyGoalStillShowsTheStartOfItsBar)
     ASSERT_TRUE(card);
     EXPECT_EQ(card->progressBar()->filledWidth(), ui::GoalProgressBar::minimumFill);
     EXPECT_EQ(card->amountsLabel()->text(), QStringLiteral("0,00\u00a0€ su 1.000,00\u00a0€"));
+}
+
+// However narrow the page (520 is the narrowest the screenshots show it), each card with its border and
+// corners ends clear of the page's scroll bar, and its actions still show their whole text.
+TEST_F(GoalsViewTest, CardsEndClearOfThePagesScrollBarAtEveryWidth)
+{
+    std::vector<SavingsGoal> goals;
+    for (int i = 0; i < 6; ++i)
+        goals.push_back(goal(std::string(300, 'V').c_str(), "1500", day(2026, 1, 20),
+            {contribution(day(2026, 2, 1), "300", "Versamento di febbraio, da dividere con gli altri")}));
+    writeGoals(goals);
+    // The window's theme, with its fonts.
+    ui::ThemeManager manager(settings.store(), ui::ThemeManager::SystemAppearanceSource::manual);
+    for (const int width : {520, 600, 1000}) {
+        SCOPED_TRACE(width);
+        auto model = makeModel();
+        QWidget window;
+        ui::GoalsView* page = show(*model, window, {width, 700});
+        page->card(goals.front().id)->setShowsHistory(true);
+        settle();
+        auto* scroll = page->findChild<QScrollArea*>(QStringLiteral("goalsScroll"));
+        ASSERT_TRUE(scroll);
+        ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+        const int barLeft = scroll->verticalScrollBar()->mapTo(page, QPoint(0, 0)).x();
+        EXPECT_EQ(scroll->widget()->width(), scroll->viewport()->width());
+        for (const SavingsGoal& g : goals) {
+            const ui::GoalCard* card = page->card(g.id);
+            ASSERT_TRUE(card);
+            EXPECT_LT(card->mapTo(page, QPoint(card->width() - 1, 0)).x(), barLeft);
+            // Nor does any action give up part of its text for it.
+            for (QPushButton* button :
+                {card->contributeButton(), card->historyButton(), card->editButton(), card->deleteButton()}) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                option.text = button->text();
+                const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+                EXPECT_GE(room.width(), button->fontMetrics().horizontalAdvance(button->text()))
+                    << button->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(GoalsViewTest, TheHistoryShowsSignedAmountsAndLosesItsButtonWithTheLastContribution)
@@ -388,6 +434,42 @@ TEST_F(GoalsViewTest, RenamingAnOverdueGoalKeepsItsDeadline)
     ASSERT_EQ(disk.savingsGoals.size(), 1u);
     EXPECT_EQ(disk.savingsGoals.front().name, "Regali di Natale");
     EXPECT_EQ(disk.savingsGoals.front().deadline, deadline);
+}
+
+} // namespace
+
+namespace {
+
+class GoalsRepaintTest : public test::GoalsTest { };
+
+// The window as its own repaints left it, against the page painted afresh: a card growing or shrinking
+// with its history repaints what moved, and nothing stale stays behind.
+TEST_F(GoalsRepaintTest, TheWindowShowsThePageAsAFreshPaintAfterContributionsComeAndGo)
+{
+    std::vector<SavingsGoal> goals;
+    for (const char* name : {"Vacanza", "Auto", "Casa"})
+        goals.push_back(goal(name, "1500", std::nullopt, {contribution(day(2026, 2, 1), "300")}));
+    writeGoals(goals);
+    auto model = makeModel();
+    QWidget window;
+    ui::GoalsView* page = show(*model, window, {800, 600});
+    page->card(goals.front().id)->setShowsHistory(true);
+    const auto expectAsFresh = [&] {
+        settle();
+        const QImage shown
+            = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), fresh.size());
+        EXPECT_TRUE(shown == fresh);
+    };
+    expectAsFresh();
+    SavingsGoal grown = goals.front();
+    for (int i = 0; i < 3; ++i)
+        grown.contributions.push_back(contribution(day(2026, 3, 1 + i), "20", "Stipendio"));
+    EXPECT_FALSE(model->saveGoal(grown));
+    expectAsFresh();
+    EXPECT_FALSE(model->saveGoal(goals.front()));
+    expectAsFresh();
 }
 
 } // namespace

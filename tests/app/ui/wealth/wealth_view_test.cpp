@@ -9,14 +9,15 @@
 #include "app/ui/wealth/loan_row.h"
 #include "app/ui/wealth/net_worth_chart.h"
 #include "app/ui/wealth/wealth_tile.h"
-#include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/elided_label.h"
+#include "app/ui/widgets/plain_text.h"
 #include "tests/app/ui/wealth/wealth_test_support.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTableView>
@@ -223,3 +224,43 @@ TEST_F(WealthViewTest, ALongNameGivesWayAndEveryControlStaysInViewNamingItsRow)
     settle();
     EXPECT_FALSE(page->assetRows()[0]->nameLabel()->isElided());
 }
+
+namespace {
+
+// The window as its own repaints left it, against the page painted afresh: the page repaints only what
+// changed and moved, and nothing stale may stay behind.
+void expectRepaintedAsFresh(QWidget& page)
+{
+    for (int i = 0; i < 3; ++i) {
+        test::WealthTest::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const QImage shown = page.screen()->grabWindow(page.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = page.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), fresh.size());
+    EXPECT_TRUE(shown == fresh);
+}
+
+TEST_F(WealthViewTest, TheWindowShowsThePageAsAFreshPaintAfterRowsComeGoAndUnfold)
+{
+    LedgerData book;
+    for (int i = 0; i < 3; ++i)
+        book.loans.push_back(yearLoan());
+    for (const char* name : {"Auto", "Casa", "Moto", "Barca"})
+        book.assets.push_back(asset(name, {{calendar.date(2026, 2, 1, 12), "12000"}}));
+    auto model = modelWith(book);
+    auto page = makePage(*model);
+    expectRepaintedAsFresh(*page);
+
+    model->deleteAsset(book.assets[1].id);
+    expectRepaintedAsFresh(*page);
+    ui::LoanRow* first = page->loanRows().front();
+    first->setShowsSchedule(true);
+    expectRepaintedAsFresh(*page);
+    first->setShowsSchedule(false);
+    expectRepaintedAsFresh(*page);
+    model->saveAsset(book.assets[1]);
+    expectRepaintedAsFresh(*page);
+}
+
+} // namespace

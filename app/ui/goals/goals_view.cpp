@@ -75,13 +75,6 @@ GoalsView::GoalsView(LedgerViewModel& model, QWidget* parent)
     refreshNow();
 }
 
-GoalsView::~GoalsView()
-{
-    // The scroll area follows the application's focus; a focused field of a card's form going with the
-    // page moves the focus while the area is half destroyed, so it stops following before.
-    disconnect(qApp, &QApplication::focusChanged, scroll_, nullptr);
-}
-
 void GoalsView::scheduleRefresh()
 {
     if (pending_)

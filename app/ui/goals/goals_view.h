@@ -31,7 +31,6 @@ class GoalsView : public QWidget {
     Q_OBJECT
 public:
     explicit GoalsView(LedgerViewModel& model, QWidget* parent = nullptr);
-    ~GoalsView() override;
 
     // Brings the cards up to date now instead of at the next turn (tests and benchmarks).
     void refreshNow();

@@ -25,7 +25,15 @@ PageScrollArea::PageScrollArea(QWidget* parent)
     // The content is sized here, to the viewport's width, never to its own minimum width.
     QScrollArea::setWidgetResizable(false);
     viewport()->setAutoFillBackground(false);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { revealFocus(now); });
+    followsFocus_
+        = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { revealFocus(now); });
+}
+
+PageScrollArea::~PageScrollArea()
+{
+    // The content goes after this object's own parts, and a focused field going with it moves the focus:
+    // Qt would disconnect only once this is half destroyed.
+    disconnect(followsFocus_);
 }
 
 void PageScrollArea::setWidget(QWidget* content)

@@ -21,6 +21,7 @@ class PageScrollArea : public QScrollArea {
     Q_OBJECT
 public:
     explicit PageScrollArea(QWidget* parent = nullptr);
+    ~PageScrollArea() override;
 
     // As QScrollArea::setWidget; the content lets the page's background show through.
     void setWidget(QWidget* content);
@@ -36,6 +37,7 @@ private:
 
     QWidget* adopted_ = nullptr;
     bool fitting_ = false;
+    QMetaObject::Connection followsFocus_;
 };
 
 } // namespace orvanta::ui

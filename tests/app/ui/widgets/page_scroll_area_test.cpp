@@ -127,3 +127,18 @@ TEST(PageScrollArea, AChildGivenTheFocusFarBelowIsScrolledIntoView)
 }
 
 } // namespace
+
+TEST(PageScrollArea, GoesAwayWithAFocusedFieldInside)
+{
+    // Its content goes after the area's own parts: the focus leaving the field must not reach the area
+    // half destroyed.
+    Page page;
+    page.showAt(640, 400);
+    page.window.activateWindow();
+    page.last->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page.last->hasFocus() || QApplication::focusWidget() == page.last);
+    delete page.scroll;
+    QCoreApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), page.last);
+}

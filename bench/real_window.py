@@ -10,7 +10,9 @@ window.
 BUILD_DIR defaults to build/release (scripts/bench builds it). Needs Xvfb, dbus-run-session,
 at-spi2-core, python3-pyatspi and python3-xlib; the script starts the display and the bus itself.
 
-For each step it prints the median and the worst of its repetitions:
+The month step switches back and forth between two months, then walks back through months never shown
+before (nothing of theirs kept from an earlier visit). For each step it prints the median and the worst
+of its repetitions:
   echo      the first repaint after the input (a typed letter shown in the field);
   settled   the last repaint of the burst the input caused (no repaint for --quiet ms after it);
   pause     the longest the main thread left a request over the accessibility bus unanswered, beyond
@@ -337,6 +339,13 @@ def measure(args):
                     settled.append(window.act(window.click(previous if i % 2 == 0 else nxt))[1])
             report("month switch: settled repaint", settled)
             window.costs("month switch")
+            # Months never shown before: nothing of theirs is kept from an earlier visit.
+            fresh = []
+            window.spent = []
+            for _ in range(args.repeat):
+                fresh.append(window.act(window.click(previous))[1])
+            report("month switch to a month not shown before", fresh)
+            window.costs("month switch to a month not shown before")
         if "cerca" in steps or "search" in steps:
             sidebar = window.find(window.app, pyatspi.ROLE_LIST, "Pagine")
             movements = window.find(sidebar, pyatspi.ROLE_LIST_ITEM, "Movimenti")

@@ -47,18 +47,9 @@ void paint(QWidget& page, QImage& frame)
     page.render(&frame);
 }
 
-// The window a page opens in, shown and painted before any page: its backing store belongs to the
-// window, as the main window's does in the application, not to the page.
 QWidget& window()
 {
-    static QWidget* made = [] {
-        auto* host = new QWidget;
-        host->resize(pageSize);
-        host->show();
-        QCoreApplication::processEvents();
-        return host;
-    }();
-    return *made;
+    return bench::hostWindow(pageSize);
 }
 
 struct SearchPage {

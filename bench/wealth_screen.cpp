@@ -71,17 +71,9 @@ private:
 
 constexpr QSize pageSize(1000, 900);
 
-// The window the page opens in, shown and painted before the page, as the main window is.
 QWidget& window()
 {
-    static QWidget* made = [] {
-        auto* host = new QWidget;
-        host->resize(pageSize);
-        host->show();
-        QCoreApplication::processEvents();
-        return host;
-    }();
-    return *made;
+    return bench::hostWindow(pageSize);
 }
 
 // The page is painted as the window paints it: through the event loop, what changed and nothing more (a

@@ -3,6 +3,8 @@
 // style so every machine paints the same widgets.
 
 #include <QApplication>
+#include <QSize>
+#include <QWidget>
 #include <QStyleFactory>
 #include <cstdlib>
 #include <string>
@@ -47,6 +49,21 @@ inline QApplication& offscreenApplication(const char* programName)
 inline QApplication& desktopApplication(const char* programName)
 {
     return detail::application(programName, false);
+}
+
+// The window a page opens in, shown and painted before any page: its backing store belongs to the
+// window, as the main window's does in the application, not to the page. One per process, of the size
+// its first call asks.
+inline QWidget& hostWindow(QSize size)
+{
+    static QWidget* made = [size] {
+        auto* host = new QWidget;
+        host->resize(size);
+        host->show();
+        QCoreApplication::processEvents();
+        return host;
+    }();
+    return *made;
 }
 
 } // namespace orvanta::bench

@@ -6,6 +6,7 @@
 #include "app/ui/plot/plot_marks.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -144,18 +145,16 @@ void CategoryBars::paintEvent(QPaintEvent*)
         // Names are the book's text: drawn as they stand, elided to their column.
         painter.setFont(names);
         painter.setPen(secondary);
-        const QString name
-            = nameMetrics.elidedText(QString::fromStdString(totals_[index].category.name), Qt::ElideRight, nameWidth_);
-        painter.drawText(QRectF(0, bar.center().y() - nameMetrics.height() / 2, nameWidth_, nameMetrics.height()),
-            Qt::AlignRight | Qt::AlignVCenter, name);
+        drawTextLine(painter, QRectF(0, bar.center().y() - nameMetrics.height() / 2, nameWidth_, nameMetrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(totals_[index].category.name));
 
         painter.setFont(notes);
-        const double noteWidth = noteMetrics.horizontalAdvance(annotations_[index]) + 1;
+        const double noteWidth = textLineWidth(notes, annotations_[index]) + 1;
         const QRectF note
             = plot::clampedInside(QRectF(bar.right() + annotationGap, bar.center().y() - noteMetrics.height() / 2,
                                       noteWidth, noteMetrics.height()),
                 QRectF(plot_.left(), 0, width() - plot_.left(), height()));
-        painter.drawText(note, Qt::AlignLeft | Qt::AlignVCenter, annotations_[index]);
+        drawTextLine(painter, note, Qt::AlignLeft | Qt::AlignVCenter, annotations_[index], Qt::ElideNone);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -349,8 +350,6 @@ void CategoryDonut::paintLegend(QPainter& painter) const
 {
     const QFont font = legendFont();
     const QFont digits = withMonospacedDigits(font);
-    const QFontMetricsF metrics(font);
-    const QFontMetricsF digitMetrics(digits);
     const CategorySlice* hovered = hoveredSlice();
     const QColor primary = themePalette().primaryText.color();
     const QColor secondary = secondaryTextColor();
@@ -362,17 +361,17 @@ void CategoryDonut::paintLegend(QPainter& painter) const
         painter.setBrush(sliceColor(slices_[i], static_cast<int>(i)));
         painter.drawRoundedRect(swatch, 2, 2);
         const QString value = i < values_.size() ? values_[i] : QString();
-        const double valueWidth = digitMetrics.horizontalAdvance(value) + 1;
+        const double valueWidth = textLineWidth(digits, value) + 1;
         painter.setFont(digits);
         painter.setPen(secondary);
-        painter.drawText(QRectF(row.right() - valueWidth, row.top(), valueWidth, row.height()),
-            Qt::AlignRight | Qt::AlignVCenter, value);
+        drawTextLine(painter, QRectF(row.right() - valueWidth, row.top(), valueWidth, row.height()),
+            Qt::AlignRight | Qt::AlignVCenter, value, Qt::ElideNone);
         const double labelLeft = swatch.right() + rowGap;
         const double labelWidth = std::max(0.0, row.right() - valueWidth - rowGap - minimumSpace - labelLeft);
         painter.setFont(font);
         painter.setPen(primary);
-        painter.drawText(QRectF(labelLeft, row.top(), labelWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            metrics.elidedText(QString::fromStdString(slices_[i].label()), Qt::ElideRight, labelWidth));
+        drawTextLine(painter, QRectF(labelLeft, row.top(), labelWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            QString::fromStdString(slices_[i].label()));
     }
     painter.setOpacity(1.0);
 }

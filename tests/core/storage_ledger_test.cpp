@@ -58,6 +58,19 @@ Instant at(long long seconds)
     return Instant(std::chrono::seconds(seconds));
 }
 
+// The movements the writer gives are each what the record's own encoding gives, in file order, and the
+// whole text is the whole document dumped at once.
+void expectMovementsWrittenAsTheirRecordsEncode(const LedgerData& book)
+{
+    Json movements = Json::array();
+    for (const Transaction& t : inFileOrder(book).transactions)
+        movements.push_back(t.encode());
+    const std::string text = ledgerfile::encode(book);
+    const Json written = storedjson::parse(text);
+    EXPECT_EQ(storedjson::dump(written.at("transactions")), storedjson::dump(movements));
+    EXPECT_EQ(text, storedjson::dump(written));
+}
+
 struct Fixture {
     TemporaryFolder folder;
     std::filesystem::path file = folder / "Orvanta" / "movimenti.json";
@@ -158,14 +171,7 @@ TEST(StorageLedger, FastMovementWritingMatchesTheRecordsOwnEncoding)
     book.transactions.push_back(full);
     book.transactions.push_back(movement("0B000000-0000-4000-8000-000000000000", at(0)));
 
-    Json movements = Json::array();
-    for (const Transaction& t : inFileOrder(book).transactions)
-        movements.push_back(t.encode());
-    const std::string text = ledgerfile::encode(book);
-    const Json written = storedjson::parse(text);
-    EXPECT_EQ(storedjson::dump(written.at("transactions")), storedjson::dump(movements));
-    // The whole text is the whole document dumped at once.
-    EXPECT_EQ(text, storedjson::dump(written));
+    expectMovementsWrittenAsTheirRecordsEncode(book);
 }
 
 // The writer's own number formatting and its word-at-a-time text check, against the records' own
@@ -229,13 +235,7 @@ TEST(StorageLedger, FastMovementWritingMatchesTheRecordsOwnEncodingForEveryAmoun
         add(t);
     }
 
-    Json movements = Json::array();
-    for (const Transaction& t : inFileOrder(book).transactions)
-        movements.push_back(t.encode());
-    const std::string text = ledgerfile::encode(book);
-    const Json written = storedjson::parse(text);
-    EXPECT_EQ(storedjson::dump(written.at("transactions")), storedjson::dump(movements));
-    EXPECT_EQ(text, storedjson::dump(written));
+    expectMovementsWrittenAsTheirRecordsEncode(book);
 }
 
 TEST(StorageLedger, FastReadingMatchesTheCompleteDecoder)

@@ -13,8 +13,9 @@ namespace orvanta::ui {
 
 namespace {
 
-// Enough for every cell of a few screens of rows; past it the kept lines start over.
-constexpr std::size_t keptLinesLimit = 4096;
+// Enough for every cell of several screens of rows; past it the kept lines start over. A line of a long
+// statement note holds a few KiB of glyphs: even lines of long notes alone stay under about 15 MiB.
+constexpr std::size_t keptLinesLimit = 2048;
 
 struct LineKey {
     QString text;

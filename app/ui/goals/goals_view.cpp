@@ -9,8 +9,8 @@
 #include "app/ui/widgets/empty_state_view.h"
 #include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/window_preparation.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -118,10 +118,7 @@ void GoalsView::refreshNow()
             GoalCard* card = cardsByID_.at(ids[i]);
             cards_->removeWidget(card);
             cards_->insertWidget(static_cast<int>(i), card);
-            // A card on a page not yet shown shows with the page, laid out once at its width; shown here,
-            // each would lay itself out first at a size of no use.
-            if (cards_->parentWidget()->isVisible())
-                card->show();
+            showWithPage(*card);
         }
         order_ = std::move(ids);
     }

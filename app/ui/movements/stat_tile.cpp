@@ -53,9 +53,7 @@ void StatTile::setValue(const Decimal& value, const QColor& color)
 {
     amount_->setText(fmt::euro(value));
     // The card's name carries its figure, as a reader looks for it on a group.
-    const QString name = label_ + QStringLiteral(", ") + amount_->text();
-    if (accessibleName() != name)
-        setAccessibleName(name);
+    setAccessibleNameOnChange(this, label_ + QStringLiteral(", ") + amount_->text());
     QPalette colors = amount_->palette();
     colors.setColor(QPalette::WindowText, color);
     amount_->setPalette(colors);
@@ -66,8 +64,7 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
     if (!delta) {
         // A blank line keeps every tile as tall as the others; nothing for a screen reader to say.
         change_->setText(QStringLiteral(" "));
-        if (!change_->accessibleName().isEmpty())
-            change_->setAccessibleName({});
+        setAccessibleNameOnChange(change_, {});
         arrow_->hide();
         arrowSymbol_.clear();
         arrowColor_ = {};
@@ -83,11 +80,9 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
     // One line: cut where a narrow card ends, whole in the tooltip.
     change_->setText(appText("%@ rispetto a %@", {textArg(percent), textArg(delta->period)}));
     // The arrow alone shows the direction; a screen reader hears it.
-    const QString spoken = delta->change > 0
-        ? appText("%@ in più rispetto a %@", {textArg(percent), textArg(delta->period)})
-        : appText("%@ in meno rispetto a %@", {textArg(percent), textArg(delta->period)});
-    if (change_->accessibleName() != spoken)
-        change_->setAccessibleName(spoken);
+    setAccessibleNameOnChange(change_,
+        delta->change > 0 ? appText("%@ in più rispetto a %@", {textArg(percent), textArg(delta->period)})
+                          : appText("%@ in meno rispetto a %@", {textArg(percent), textArg(delta->period)}));
 }
 
 QLabel* StatTile::amountLabel() const

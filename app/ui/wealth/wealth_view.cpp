@@ -15,6 +15,7 @@
 #include "app/ui/widgets/card_frame.h"
 #include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -57,14 +58,6 @@ QPushButton* button(const QString& text, const char* name)
     made->setObjectName(QLatin1String(name));
     made->setAccessibleName(text);
     return made;
-}
-
-// A row laid into a page not yet shown shows with the page, laid out once at its width; shown at once,
-// each would first lay itself out at a size of no use.
-void showRow(QWidget* row)
-{
-    if (row->parentWidget()->isVisible())
-        row->show();
 }
 
 } // namespace
@@ -232,7 +225,7 @@ void WealthView::layOutLoans()
         }
         LoanRow* row = loansByID_.at(ids[i]);
         loanList_->addWidget(row);
-        showRow(row);
+        showWithPage(*row);
     }
     for (std::size_t i = ids.empty() ? 0 : ids.size() - 1; i < dividers_.size(); ++i)
         dividers_[i]->hide();
@@ -275,7 +268,7 @@ void WealthView::layOutAssets()
         AssetRow* row = assetsByID_.at(ids[i]);
         assetList_->removeWidget(row);
         assetList_->insertWidget(static_cast<int>(i), row);
-        showRow(row);
+        showWithPage(*row);
     }
     assetIDs_ = std::move(ids);
     updateTabOrder();

@@ -24,8 +24,8 @@ void ElidedLabel::setText(const QString& text)
     if (text == PlainLabel::text() && (!nameFollows || accessibleName() == text))
         return;
     PlainLabel::setText(text);
-    if (nameFollows && accessibleName() != text)
-        setAccessibleName(text);
+    if (nameFollows)
+        setAccessibleNameOnChange(this, text);
     updateToolTip();
 }
 

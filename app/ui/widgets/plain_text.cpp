@@ -69,6 +69,12 @@ void SecondaryLabel::applyColor()
     setPalette(p);
 }
 
+void setAccessibleNameOnChange(QWidget* widget, const QString& name)
+{
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+}
+
 QString plainToolTip(const QString& text)
 {
     if (text.isEmpty())

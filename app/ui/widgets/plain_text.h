@@ -50,6 +50,10 @@ private:
     void applyColor();
 };
 
+// Sets the accessible name unless it already is `name`: Qt sends a screen reader an event for every
+// setAccessibleName, equal or not, and a refresh re-sets the same names over and over.
+void setAccessibleNameOnChange(QWidget* widget, const QString& name);
+
 // Sets a tooltip that shows `text` literally, whatever characters it holds, and makes `text` itself
 // (never the tooltip's markup) the accessible description screen readers hear. A description the
 // widget was given by other means is kept; empty text clears what this set.

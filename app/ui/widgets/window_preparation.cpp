@@ -106,6 +106,12 @@ void settleLayoutsBeforePaint(QObject& owner)
     QCoreApplication::instance()->installEventFilter(new LayoutsBeforePaint(&owner));
 }
 
+void showWithPage(QWidget& row)
+{
+    if (row.parentWidget() != nullptr && row.parentWidget()->isVisible())
+        row.show();
+}
+
 LayoutBatch::LayoutBatch(QWidget& inside)
 {
     for (QWidget* widget = &inside; widget; widget = widget->parentWidget()) {

@@ -28,6 +28,10 @@ void showInTurns(QWidget& window, std::function<bool()> stillWanted, std::functi
 // geometry, and the layout then moves everything and paints it again.
 void settleLayoutsBeforePaint(QObject& owner);
 
+// Shows a row or card just laid into a page: now if the page is shown, else with the page, laid out once
+// at its width (shown at once, it would first lay itself out at a size of no use).
+void showWithPage(QWidget& row);
+
 // Shows and hides several widgets of a shown window with one layout pass at the end: Qt lays out
 // every layout from a widget up to its window each time it shows one. While this lives, the layouts
 // from `inside` up to its window wait; when it goes, they are laid out once.

@@ -97,6 +97,31 @@ TEST(Uuid, OrderingAndHashingFollowTheBytes)
     EXPECT_EQ(set.size(), 3u);
 }
 
+TEST(Uuid, ComparesAsItsBytesDo)
+{
+    // Ids differing in one byte, high or low, in either half and on either side of its middle.
+    std::vector<Uuid> ids;
+    const std::string zero = "00000000-0000-0000-0000-000000000000";
+    for (const std::size_t at : {0u, 1u, 7u, 9u, 16u, 19u, 21u, 28u, 35u}) {
+        for (const char digit : {'1', '7', '8', 'F'}) {
+            std::string text = zero;
+            text[at] = digit;
+            ids.push_back(*Uuid::parse(text));
+        }
+    }
+    ids.push_back(Uuid());
+    ids.push_back(*Uuid::parse("FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF"));
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(Uuid::random());
+    for (const Uuid& a : ids) {
+        for (const Uuid& b : ids) {
+            const auto bytes = a.bytes() <=> b.bytes();
+            EXPECT_EQ(a <=> b, bytes) << a.toString() << " " << b.toString();
+            EXPECT_EQ(a == b, a.bytes() == b.bytes()) << a.toString() << " " << b.toString();
+        }
+    }
+}
+
 TEST(Uuid, RandomFromManyThreadsStaysDistinct)
 {
     std::vector<std::vector<Uuid>> made(4);

@@ -144,14 +144,19 @@ private:
     {
         using keyed_rows::KeptRun;
         Plan plan;
-        // Saves touch few rows: the common head and tail are matched in place without hashing.
+        // Saves touch few rows: the common head and tail are matched in place without hashing, and
+        // their contents compared in the same pass (the lists are far larger than the caches).
         const std::size_t common = std::min(before.size(), after.size());
         std::size_t head = 0;
-        while (head < common && idOf(before[head]) == idOf(after[head]))
-            ++head;
+        for (; head < common && idOf(before[head]) == idOf(after[head]); ++head)
+            if (!Same {}(before[head], after[head]))
+                plan.changed.push_back(head);
         std::size_t tail = 0;
-        while (tail < common - head && idOf(before[before.size() - 1 - tail]) == idOf(after[after.size() - 1 - tail]))
-            ++tail;
+        std::vector<std::size_t> tailChanged; // descending
+        for (; tail < common - head && idOf(before[before.size() - 1 - tail]) == idOf(after[after.size() - 1 - tail]);
+             ++tail)
+            if (!Same {}(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
+                tailChanged.push_back(after.size() - 1 - tail);
         plan.kept.push_back({0, 0, head});
 
         const std::size_t beforeEnd = before.size() - tail;
@@ -176,12 +181,13 @@ private:
                     plan.kept.push_back({from, to, 1});
             }
         }
+        // The runs between head and tail, then the tail's changes, keep the changed rows ascending.
+        for (auto run = plan.kept.begin() + 1; run != plan.kept.end(); ++run)
+            for (std::size_t i = 0; i < run->count; ++i)
+                if (!Same {}(before[run->from + i], after[run->to + i]))
+                    plan.changed.push_back(run->to + i);
+        plan.changed.insert(plan.changed.end(), tailChanged.rbegin(), tailChanged.rend());
         plan.kept.push_back({beforeEnd, afterEnd, tail});
-
-        for (const KeptRun& run : plan.kept)
-            for (std::size_t i = 0; i < run.count; ++i)
-                if (!Same {}(before[run.from + i], after[run.to + i]))
-                    plan.changed.push_back(run.to + i);
         std::size_t kept = 0;
         for (const KeptRun& run : plan.kept)
             kept += run.count;

@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyedRowsEdits,
         EditCase {"MoveUpAndChange", "abcdef", "aEbcdf", "+1..1 -5..5"},
         EditCase {"SwapEnds", "abcdef", "fbcdea", "-0..0 +0..0 -5..5 +5..5"},
         EditCase {"ReplaceOneAndChangeAnother", "abcdef", "aBcxef", "~1..1 -3..3 +3..3"},
+        EditCase {"ChangeInHeadMiddleAndTail", "abcdefghij", "AbDCefghiJ", "~0..0 -2..2 ~2..2 +3..3 ~9..9"},
         // Half the rows changed is still told row by row; more than half resets.
         EditCase {"HalfChanged", "abcdef", "abcxyz", "-3..5 +3..5"},
         EditCase {"MoreThanHalfChanged", "abcdef", "aBCDEf", "reset"}, EditCase {"AllReplaced", "abc", "xyz", "reset"},

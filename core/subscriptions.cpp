@@ -427,15 +427,20 @@ std::vector<DetectedSubscription> detectedSubscriptions(const Ledger& ledger, In
     std::vector<Charge> charges;
     charges.reserve(ledger.transactions.size());
     KeyGroups groups;
-    std::string key;
+    std::string buffer; // the key of each note in turn, written without clearing what was there
     ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
             if (t.kind != TransactionKind::expense || t.isTransfer() || t.date > now) {
                 continue;
             }
-            key.clear();
-            appendSubscriptionKey(t.note, key);
-            charges.push_back({&t, groups.groupOf(key)});
+            const std::string_view note = t.note.view();
+            if (buffer.size() < note.size()) {
+                buffer.resize(2 * note.size());
+            }
+            const std::size_t length = asciiKey(note, buffer.data());
+            const std::uint32_t group = length == notAscii ? groups.groupOf(normalizedDescription(note))
+                                                           : groups.groupOf(std::string_view(buffer.data(), length));
+            charges.push_back({&t, group});
         }
     });
 

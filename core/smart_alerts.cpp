@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace orvanta {
@@ -182,55 +181,55 @@ void addUnusualSpending(
 
 void addPossibleDuplicates(const Ledger& ledger, Instant now, const Calendar& calendar, Collector& out)
 {
-    struct Candidate {
-        const Transaction* transaction;
-        std::string key;
-    };
-    std::vector<Candidate> candidates;
+    std::vector<const Transaction*> candidates;
     const DateInterval window {now - duplicateLookBack, now + duplicateLookAhead + Instant::duration(1)};
     forEachBlockMeeting(ledger.transactions, window, [&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
             // The date first: it rules out nearly every movement without reading past its first fields.
             if (now - t.date <= duplicateLookBack && t.date - now <= duplicateLookAhead
                 && t.kind == TransactionKind::expense && !t.isTransfer() && !t.recurringRuleID && !t.note.empty()) {
-                candidates.push_back({&t, {}});
+                candidates.push_back(&t);
             }
         }
     });
     std::stable_sort(candidates.begin(), candidates.end(),
-        [](const Candidate& a, const Candidate& b) { return a.transaction->date < b.transaction->date; });
-    // Each note is folded once, not once per comparison.
-    for (Candidate& c : candidates) {
-        c.key = subscriptionKey(c.transaction->note);
-    }
-    // Only movements of one amount and one note can pair: each is compared with the later ones of its
-    // bucket, not with every movement of its days (a month of many movements would be quadratic).
-    struct BucketKey {
-        std::size_t amountHash;
-        std::string_view note;
-        bool operator==(const BucketKey&) const = default;
-    };
-    struct BucketHash {
-        std::size_t operator()(const BucketKey& k) const noexcept
-        {
-            return k.amountHash ^ (std::hash<std::string_view> {}(k.note) * 0x9E3779B97F4A7C15ULL);
-        }
-    };
-    std::unordered_map<BucketKey, std::vector<std::size_t>, BucketHash> buckets;
+        [](const Transaction* a, const Transaction* b) { return a->date < b->date; });
+    // Each note is folded once, not once per comparison, and the keys share one text.
+    std::string keyText;
+    std::vector<std::size_t> keyEnd(candidates.size());
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        buckets[{candidates[i].transaction->amount.hash(), candidates[i].key}].push_back(i);
+        appendSubscriptionKey(candidates[i]->note, keyText);
+        keyEnd[i] = keyText.size();
     }
+    const auto keyOf = [&](std::size_t i) {
+        const std::size_t start = i == 0 ? 0 : keyEnd[i - 1];
+        return std::string_view(keyText).substr(start, keyEnd[i] - start);
+    };
+    // Only movements of one amount and one note can pair: each is compared with the later ones of
+    // its run of equal hashes of both, not with every movement of its days (a month of many movements
+    // would be quadratic). Sorting by hash, then by index, keeps each run in date order.
+    std::vector<std::pair<std::size_t, std::size_t>> byHash(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        byHash[i]
+            = {candidates[i]->amount.hash() ^ (std::hash<std::string_view> {}(keyOf(i)) * 0x9E3779B97F4A7C15ULL), i};
+    }
+    std::sort(byHash.begin(), byHash.end());
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
-    for (const auto& [key, members] : buckets) {
-        for (std::size_t p = 0; p < members.size(); ++p) {
-            const Transaction& a = *candidates[members[p]].transaction;
-            for (std::size_t q = p + 1; q < members.size(); ++q) {
-                const Transaction& b = *candidates[members[q]].transaction;
+    for (std::size_t runStart = 0, runEnd = 0; runStart < byHash.size(); runStart = runEnd) {
+        while (runEnd < byHash.size() && byHash[runEnd].first == byHash[runStart].first) {
+            ++runEnd;
+        }
+        for (std::size_t p = runStart; p < runEnd; ++p) {
+            const std::size_t i = byHash[p].second;
+            const Transaction& a = *candidates[i];
+            for (std::size_t q = p + 1; q < runEnd; ++q) {
+                const std::size_t j = byHash[q].second;
+                const Transaction& b = *candidates[j];
                 if (b.date - a.date > duplicateWindow) {
                     break; // in date order: no later member is closer
                 }
-                if (b.amount == a.amount) {
-                    pairs.emplace_back(members[p], members[q]);
+                if (b.amount == a.amount && keyOf(i) == keyOf(j)) {
+                    pairs.emplace_back(i, j);
                 }
             }
         }
@@ -238,8 +237,8 @@ void addPossibleDuplicates(const Ledger& ledger, Instant now, const Calendar& ca
     // In the order of the earlier movement's date, then of the later one's.
     std::sort(pairs.begin(), pairs.end());
     for (const auto& [i, j] : pairs) {
-        const Transaction& a = *candidates[i].transaction;
-        const Transaction& b = *candidates[j].transaction;
+        const Transaction& a = *candidates[i];
+        const Transaction& b = *candidates[j];
         out.add(SmartAlert {duplicateAlertID(a.id, b.id), SmartAlert::Kind::possibleDuplicate,
             coreText("Possibile addebito doppio"),
             coreText("«%@» da %@ compare due volte, il %@ e il %@.",

@@ -7,13 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
-#include <unordered_map>
 
 namespace orvanta {
 
@@ -24,39 +26,106 @@ constexpr bool isAsciiLetter(unsigned char c)
     return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
 }
 
-// Bytewise key of pure ASCII text: letters extend the current word (lower-cased), any other byte
-// ends it; words of two or more bytes are kept, separated by one space. Returns false, with `out`
-// unspecified, at the first byte of 0x80 or above: such text takes the general path.
-bool appendAsciiKey(std::string_view note, std::string& out)
+constexpr std::size_t notAscii = std::string_view::npos;
+
+// Bytewise key of pure ASCII text into `out`, which has room for note.size() bytes: letters extend
+// the current word (lower-cased), any other byte ends it; words of two or more bytes are kept,
+// separated by one space. Returns the key's length, or notAscii (with `out` unspecified) when a byte
+// is 0x80 or above: such text takes the general path.
+// One pass, with no loop per word and no string grown a word at a time: every byte is written at the
+// end of the pending word (a letter, or the space that closes it), and a closed word of two letters or
+// more is kept by moving the start of the next one past it.
+std::size_t asciiKey(std::string_view note, char* out)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(note.data());
-    const auto* const end = p + note.size();
-    while (p != end) {
-        while (p != end && !isAsciiLetter(*p)) {
-            if (*p >= 0x80) {
-                return false;
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(note.data());
+    std::size_t kept = 0; // length of the key so far, with a space after each kept word
+    std::size_t word = 0; // letters of the pending word, written from out[kept]
+    unsigned char seen = 0;
+    for (std::size_t i = 0; i < note.size(); ++i) {
+        const unsigned char c = bytes[i];
+        seen |= c;
+        const bool letter = isAsciiLetter(c);
+        out[kept + word] = letter ? static_cast<char>(c | 0x20) : ' ';
+        kept += !letter && word >= 2 ? word + 1 : 0;
+        word = letter ? word + 1 : 0;
+    }
+    if (seen >= 0x80) {
+        return notAscii;
+    }
+    if (word >= 2) {
+        return kept + word;
+    }
+    return kept > 0 ? kept - 1 : 0; // without the space after the last kept word
+}
+
+// The group number of each key, by open addressing over a power-of-two table kept at most half
+// full; a book has some hundred keys, so the table stays in the nearest cache. The keys are
+// numbered in the order they were first added.
+class KeyGroups {
+public:
+    static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+
+    KeyGroups()
+        : slots_(256, none)
+    { }
+
+    std::uint32_t groupOf(std::string_view key)
+    {
+        const std::uint64_t h = hashOf(key);
+        std::size_t i = h & (slots_.size() - 1);
+        for (; slots_[i] != none; i = (i + 1) & (slots_.size() - 1)) {
+            const std::uint32_t g = slots_[i];
+            if (hashes_[g] == h && keys_[g] == key) {
+                return g;
             }
-            ++p;
         }
-        const auto* const word = p;
-        while (p != end && isAsciiLetter(*p)) {
-            ++p;
+        const auto g = static_cast<std::uint32_t>(keys_.size());
+        keys_.emplace_back(key);
+        hashes_.push_back(h);
+        slots_[i] = g;
+        if (2 * keys_.size() > slots_.size()) {
+            grow();
         }
-        const auto length = static_cast<std::size_t>(p - word);
-        if (length < 2) {
-            continue;
+        return g;
+    }
+    const std::vector<std::string>& keys() const { return keys_; }
+
+private:
+    // Eight bytes at a time, then a final mix so that the low bits, which pick the slot, depend on
+    // all of them.
+    static std::uint64_t hashOf(std::string_view key)
+    {
+        std::uint64_t h = key.size() * 0x9E3779B97F4A7C15ULL;
+        std::size_t i = 0;
+        for (; i + 8 <= key.size(); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, key.data() + i, 8);
+            h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
+            h ^= h >> 31;
         }
-        if (!out.empty()) {
-            out += ' ';
+        std::uint64_t tail = 0;
+        for (std::size_t k = 0; i + k < key.size(); ++k) {
+            tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[i + k])) << (8 * k);
         }
-        const std::size_t at = out.size();
-        out.resize(at + length);
-        for (std::size_t i = 0; i < length; ++i) {
-            out[at + i] = static_cast<char>(word[i] | 0x20);
+        h = (h ^ tail) * 0x94D049BB133111EBULL;
+        return h ^ (h >> 29);
+    }
+    void grow()
+    {
+        slots_.assign(2 * slots_.size(), none);
+        for (std::uint32_t g = 0; g < keys_.size(); ++g) {
+            std::size_t i = hashes_[g] & (slots_.size() - 1);
+            while (slots_[i] != none) {
+                i = (i + 1) & (slots_.size() - 1);
+            }
+            slots_[i] = g;
         }
     }
-    return true;
-}
+
+    std::vector<std::uint32_t> slots_;
+    std::vector<std::string> keys_;
+    std::vector<std::uint64_t> hashes_;
+};
 
 icu::BreakIterator& characterIterator()
 {
@@ -181,11 +250,21 @@ std::string normalizedDescription(std::string_view note)
 std::string subscriptionKey(std::string_view note)
 {
     std::string out;
-    out.reserve(note.size());
-    if (!appendAsciiKey(note, out)) {
-        return normalizedDescription(note);
-    }
+    appendSubscriptionKey(note, out);
     return out;
+}
+
+void appendSubscriptionKey(std::string_view note, std::string& out)
+{
+    const std::size_t at = out.size();
+    out.resize(at + note.size());
+    const std::size_t length = asciiKey(note, out.data() + at);
+    if (length == notAscii) {
+        out.resize(at);
+        out += normalizedDescription(note);
+    } else {
+        out.resize(at + length);
+    }
 }
 
 Decimal DetectedSubscription::monthlyAmount() const
@@ -339,37 +418,53 @@ std::optional<DetectedSubscription> detectSubscription(
 
 std::vector<DetectedSubscription> detectedSubscriptions(const Ledger& ledger, Instant now, const Calendar& calendar)
 {
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view> {}(s); }
+    // Each charge is kept with its group's number (groups numbered in the order their key first
+    // appears); the charges are then laid out group by group, in book order within each, in one array.
+    struct Charge {
+        const Transaction* transaction;
+        std::uint32_t group;
     };
-    // Each note's key is made once, into a reused buffer; only a new key is copied into the map.
-    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> groupOf;
-    std::vector<std::string_view> keys;
-    std::vector<std::vector<const Transaction*>> groups;
-    std::string key;
+    std::vector<Charge> charges;
+    charges.reserve(ledger.transactions.size());
+    KeyGroups groups;
+    std::string buffer; // the key of each note in turn, written without clearing what was there
     ledger.transactions.forEachChunk([&](std::span<const Transaction> chunk) {
         for (const Transaction& t : chunk) {
             if (t.kind != TransactionKind::expense || t.isTransfer() || t.date > now) {
                 continue;
             }
-            key.clear();
-            if (!appendAsciiKey(t.note, key)) {
-                key = normalizedDescription(t.note);
+            const std::string_view note = t.note.view();
+            if (buffer.size() < note.size()) {
+                buffer.resize(2 * note.size());
             }
-            auto found = groupOf.find(std::string_view(key));
-            if (found == groupOf.end()) {
-                found = groupOf.emplace(key, groups.size()).first;
-                keys.push_back(found->first); // keys of an unordered_map never move
-                groups.emplace_back();
-            }
-            groups[found->second].push_back(&t);
+            const std::size_t length = asciiKey(note, buffer.data());
+            const std::uint32_t group = length == notAscii ? groups.groupOf(normalizedDescription(note))
+                                                           : groups.groupOf(std::string_view(buffer.data(), length));
+            charges.push_back({&t, group});
         }
     });
 
+    const std::vector<std::string>& keys = groups.keys();
+    std::vector<std::size_t> groupStart(keys.size() + 1, 0);
+    for (const Charge& c : charges) {
+        ++groupStart[c.group + 1];
+    }
+    for (std::size_t g = 0; g < keys.size(); ++g) {
+        groupStart[g + 1] += groupStart[g];
+    }
+    std::vector<const Transaction*> grouped(charges.size());
+    {
+        std::vector<std::size_t> next(groupStart.begin(), groupStart.end() - 1);
+        for (const Charge& c : charges) {
+            grouped[next[c.group]++] = c.transaction;
+        }
+    }
+
+    const std::span<const Transaction* const> all(grouped);
     std::vector<DetectedSubscription> result;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        if (auto s = detectSubscription(ledger, keys[g], groups[g], calendar)) {
+    for (std::size_t g = 0; g < keys.size(); ++g) {
+        const auto members = all.subspan(groupStart[g], groupStart[g + 1] - groupStart[g]);
+        if (auto s = detectSubscription(ledger, keys[g], members, calendar)) {
             result.push_back(std::move(*s));
         }
     }

@@ -22,6 +22,8 @@ namespace orvanta {
 // fewer than two characters dropped, the rest joined by single spaces. "Streaming 03/2024" and
 // "STREAMING" both give "streaming". ASCII text takes a bytewise path with the same result.
 std::string subscriptionKey(std::string_view note);
+// The same key appended to `out`, for callers keying many notes into one text.
+void appendSubscriptionKey(std::string_view note, std::string& out);
 // The general path of the key, for any text (the bytewise path must agree with it on ASCII).
 std::string normalizedDescription(std::string_view note);
 

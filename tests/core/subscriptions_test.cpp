@@ -249,6 +249,101 @@ TEST(Subscriptions, OrderByYearlyAmountThenName)
     EXPECT_EQ(names, (std::vector<std::string> {"Beta mensile", "Zeta mensile", "Alfa settimanale"}));
 }
 
+// Charges whose notes differ in case, spacing, digits, accents or length stay one group however many
+// other keys come before, among and after them; amounts, counts and order are those of the groups
+// alone, equal yearly amounts going by name.
+TEST(Subscriptions, GroupsHoldAmongManyOtherKeys)
+{
+    const std::string longTail = " " + std::string(90, '-') + " POLIZZA 4471 RATA ";
+    struct Series {
+        std::vector<std::string> notes; // taken in turn
+        std::vector<const char*> amounts; // one per charge
+        Instant first;
+        std::vector<int> gaps;
+    };
+    const std::vector<Series> series = {
+        {{"Rivista annuale"}, {"120", "120"}, day(2024, 3, 1), {365}},
+        {{"NETFLIX", "  netflix ", "Netflix 02/26", "N.E.T. NETFLIX"}, {"12.99", "12.99", "13.99", "13.99"},
+            day(2025, 1, 15), {31, 28, 31}},
+        {{"Caffè abbonamento", "CAFFE ABBONAMENTO", "caffe' abbonamento 3"}, {"20", "20", "20", "20", "20.50"},
+            day(2024, 9, 2), {31, 59, 31, 30}}, // one month skipped
+        {{"ADDEBITO SDD ASSICURAZIONE" + longTail + "01", "Addebito SDD assicurazione" + longTail + "02"},
+            {"5", "5", "5", "5"}, day(2025, 6, 2), {7, 7, 7}},
+        {{"Palestra mese"}, {"10", "10", "10"}, day(2025, 2, 1), {30, 31}},
+    };
+    Ledger ledger;
+    int others = 0;
+    // One charge each under a key of its own: "negozio aa", "negozio ba", …
+    const auto addOthers = [&](int count) {
+        for (int i = 0; i < count; ++i, ++others) {
+            const std::string name = {static_cast<char>('a' + others % 26), static_cast<char>('a' + others / 26)};
+            ledger.transactions.push_back(
+                expense("10", rome().addingDays(day(2023, 1, 1), others), "Negozio " + name + " 7"));
+        }
+    };
+    addOthers(200);
+    for (const Series& s : series) {
+        const auto dates = everyNDays(s.first, s.gaps);
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            ledger.transactions.push_back(expense(s.amounts[i], dates[i], s.notes[i % s.notes.size()], "abbonamenti"));
+            addOthers(20);
+        }
+    }
+    addOthers(100);
+
+    struct Expected {
+        std::string id;
+        std::string name;
+        Frequency frequency;
+        long long occurrences;
+        const char* amount;
+        const char* previousAmount;
+    };
+    const std::vector<Expected> expected = {
+        {"addebito sdd assicurazione polizza rata", "Addebito SDD assicurazione" + longTail + "02", Frequency::weekly,
+            4, "5", "5"},
+        {"caffe abbonamento", "CAFFE ABBONAMENTO", Frequency::monthly, 5, "20.50", "20"},
+        {"netflix", "N.E.T. NETFLIX", Frequency::monthly, 4, "13.99", "13.99"},
+        {"palestra mese", "Palestra mese", Frequency::monthly, 3, "10", "10"},
+        {"rivista annuale", "Rivista annuale", Frequency::yearly, 2, "120", "120"},
+    };
+    const auto found = detectedSubscriptions(ledger, later(), rome());
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].id);
+        EXPECT_EQ(found[i].id, expected[i].id);
+        EXPECT_EQ(found[i].name, expected[i].name);
+        EXPECT_EQ(found[i].frequency, expected[i].frequency);
+        EXPECT_EQ(found[i].occurrences, expected[i].occurrences);
+        EXPECT_EQ(found[i].amount, dec(expected[i].amount));
+        EXPECT_EQ(found[i].previousAmount, dec(expected[i].previousAmount));
+    }
+}
+
+// Longer notes than the other key tests use, with words of one, two and more letters at either end.
+TEST(Subscriptions, KeysOfLongerNotes)
+{
+    struct Case {
+        std::string note;
+        std::string key;
+    };
+    const std::string dashes(70, '-');
+    const std::vector<Case> cases = {
+        {"PAGAMENTO POS ESSELUNGA MILANO 12/03", "pagamento pos esselunga milano"},
+        {"a PAGAMENTO" + dashes + "POS b", "pagamento pos"},
+        {"ab" + dashes + "cd" + dashes + "e", "ab cd"},
+        {dashes + "Xy" + dashes, "xy"},
+        {std::string(150, 'Q') + " z", std::string(150, 'q')},
+        {"x y z " + dashes + " w", ""},
+        {"Rata 3 di 12 \xC2\xB7 Assicurazione" + dashes, "rata di assicurazione"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        EXPECT_EQ(subscriptionKey(c.note), c.key);
+        EXPECT_EQ(normalizedDescription(c.note), c.key);
+    }
+}
+
 TEST(Subscriptions, IgnoreRestoreAndMakeRecurring)
 {
     Ledger ledger = chargesOn(everyNDays(day(2025, 1, 5), {31, 28, 31}));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -47,31 +48,41 @@ std::vector<MonthReport> monthReports(const Ledger& ledger, const Calendar& cale
     for (std::size_t m = 0; m < starts.size(); ++m) {
         reports[m].month = starts[m];
     }
-    std::unordered_map<std::string_view, std::size_t> categoryIndex;
+    // Ids are interned: keyed by their entry, a lookup hashes and compares no bytes.
+    std::unordered_map<InternedText, std::size_t> categoryIndex;
     std::vector<std::string_view> categoryIDs;
     std::vector<std::vector<Decimal>> spent(starts.size()); // [month][category]
     std::vector<std::vector<bool>> seen(starts.size());
+    // A book is mostly kept by date, so a movement is most often in the month of the one before.
+    std::size_t m = 0;
+    std::optional<InternedText> lastCategory;
+    std::size_t lastIndex = 0;
     for (const Transaction& t : ledger.transactions) {
         if (t.isTransfer()) {
             continue;
         }
-        const auto m
-            = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), t.date) - starts.begin()) - 1;
+        if (t.date < starts[m] || (m + 1 < starts.size() && t.date >= starts[m + 1])) {
+            m = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), t.date) - starts.begin()) - 1;
+        }
         if (t.kind == TransactionKind::income) {
             reports[m].income += t.amount;
             continue;
         }
         reports[m].expenses += t.amount;
-        const auto [it, added] = categoryIndex.try_emplace(t.categoryID, categoryIDs.size());
-        if (added) {
-            categoryIDs.push_back(t.categoryID);
+        if (lastCategory != t.categoryID) {
+            const auto [it, added] = categoryIndex.try_emplace(t.categoryID, categoryIDs.size());
+            if (added) {
+                categoryIDs.push_back(t.categoryID.view());
+            }
+            lastCategory = t.categoryID;
+            lastIndex = it->second;
         }
-        if (spent[m].size() <= it->second) {
-            spent[m].resize(it->second + 1);
-            seen[m].resize(it->second + 1);
+        if (spent[m].size() <= lastIndex) {
+            spent[m].resize(lastIndex + 1);
+            seen[m].resize(lastIndex + 1);
         }
-        spent[m][it->second] += t.amount;
-        seen[m][it->second] = true;
+        spent[m][lastIndex] += t.amount;
+        seen[m][lastIndex] = true;
     }
     for (std::size_t m = 0; m < starts.size(); ++m) {
         for (std::size_t c = 0; c < spent[m].size(); ++c) {

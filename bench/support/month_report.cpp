@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -33,10 +33,12 @@ std::vector<MonthReport> monthReports(const Ledger& ledger, const Calendar& cale
     }
     Instant oldest = Instant::max();
     Instant newest = Instant::min();
-    for (const Transaction& t : ledger.transactions) {
-        oldest = std::min(oldest, t.date);
-        newest = std::max(newest, t.date);
-    }
+    // From the blocks' own bounds: a first pass over every movement would only read their dates.
+    ledger.transactions.forEachChunkWithSummary(
+        [&](std::span<const Transaction>, const TransactionBlockTotals& totals) {
+            oldest = std::min(oldest, totals.earliest);
+            newest = std::max(newest, totals.latest);
+        });
     // Month starts, oldest first; a movement belongs to the last start at or before its date.
     std::vector<Instant> starts;
     for (Instant start = calendar.monthInterval(oldest).start; start <= newest;
@@ -48,46 +50,54 @@ std::vector<MonthReport> monthReports(const Ledger& ledger, const Calendar& cale
     for (std::size_t m = 0; m < starts.size(); ++m) {
         reports[m].month = starts[m];
     }
-    // Ids are interned: keyed by their entry, a lookup hashes and compares no bytes.
+    // Ids are interned: keyed by their entry, a lookup hashes and compares no bytes, and the
+    // category of the movement before is taken without one.
     std::unordered_map<InternedText, std::size_t> categoryIndex;
-    std::vector<std::string_view> categoryIDs;
+    std::vector<InternedText> categoryIDs;
     std::vector<std::vector<Decimal>> spent(starts.size()); // [month][category]
     std::vector<std::vector<bool>> seen(starts.size());
-    // A book is mostly kept by date, so a movement is most often in the month of the one before.
-    std::size_t m = 0;
-    std::optional<InternedText> lastCategory;
     std::size_t lastIndex = 0;
-    for (const Transaction& t : ledger.transactions) {
-        if (t.isTransfer()) {
-            continue;
+    const auto indexOf = [&](InternedText id) {
+        if (!categoryIDs.empty() && categoryIDs[lastIndex] == id) {
+            return lastIndex;
         }
-        if (t.date < starts[m] || (m + 1 < starts.size() && t.date >= starts[m + 1])) {
-            m = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), t.date) - starts.begin()) - 1;
+        const auto [found, added] = categoryIndex.try_emplace(id, categoryIDs.size());
+        if (added) {
+            categoryIDs.push_back(id);
         }
-        if (t.kind == TransactionKind::income) {
-            reports[m].income += t.amount;
-            continue;
-        }
-        reports[m].expenses += t.amount;
-        if (lastCategory != t.categoryID) {
-            const auto [it, added] = categoryIndex.try_emplace(t.categoryID, categoryIDs.size());
-            if (added) {
-                categoryIDs.push_back(t.categoryID.view());
+        lastIndex = found->second;
+        return lastIndex;
+    };
+    // A book is mostly kept by date, so a movement is most often in the month of the one before.
+    std::size_t month = 0;
+    ledger.transactions.forEachChunk([&](std::span<const Transaction> block) {
+        for (const Transaction& t : block) {
+            if (t.isTransfer()) {
+                continue;
             }
-            lastCategory = t.categoryID;
-            lastIndex = it->second;
+            if (t.date < starts[month] || (month + 1 < starts.size() && t.date >= starts[month + 1])) {
+                month
+                    = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), t.date) - starts.begin())
+                    - 1;
+            }
+            if (t.kind == TransactionKind::income) {
+                reports[month].income += t.amount;
+                continue;
+            }
+            reports[month].expenses += t.amount;
+            const std::size_t c = indexOf(t.categoryID);
+            if (spent[month].size() <= c) {
+                spent[month].resize(c + 1);
+                seen[month].resize(c + 1);
+            }
+            spent[month][c] += t.amount;
+            seen[month][c] = true;
         }
-        if (spent[m].size() <= lastIndex) {
-            spent[m].resize(lastIndex + 1);
-            seen[m].resize(lastIndex + 1);
-        }
-        spent[m][lastIndex] += t.amount;
-        seen[m][lastIndex] = true;
-    }
+    });
     for (std::size_t m = 0; m < starts.size(); ++m) {
         for (std::size_t c = 0; c < spent[m].size(); ++c) {
             if (seen[m][c]) {
-                reports[m].categories.emplace_back(std::string(categoryIDs[c]), spent[m][c]);
+                reports[m].categories.emplace_back(categoryIDs[c].str(), spent[m][c]);
             }
         }
         std::sort(reports[m].categories.begin(), reports[m].categories.end(),

@@ -13,6 +13,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <future>
 #include <iostream>
@@ -59,7 +60,9 @@ int report(const std::string& file, std::optional<std::string_view> zone)
     std::ios::sync_with_stdio(false);
     writeMonthReports(std::cout, monthReports(ledger, *calendar), *calendar);
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    // The book's memory goes back with the process: freeing its movements one by one would only
+    // cost time after the report is out.
+    std::_Exit(std::cout ? 0 : 1);
 }
 
 } // namespace

@@ -1234,15 +1234,30 @@ public:
     std::optional<TransactionList> finish()
     {
         stop(false);
-        TransactionList movements = std::move(inOrder_);
+        std::vector<TransactionList> parts;
+        parts.reserve(outcomes_.size() + 1);
+        parts.push_back(std::move(inOrder_));
         for (Outcome& outcome : outcomes_) {
             if (outcome.error)
                 std::rethrow_exception(outcome.error);
             if (!outcome.readable)
                 return std::nullopt;
-            movements.append(std::move(outcome.movements));
+            parts.push_back(std::move(outcome.movements));
         }
-        return movements;
+        // Joined in pairs, round by round: appending each part to one list would move that list's
+        // blocks once per part after them, thousands of times over in a large book.
+        while (parts.size() > 1) {
+            std::size_t joined = 0;
+            for (std::size_t i = 0; i < parts.size(); i += 2) {
+                if (i + 1 < parts.size())
+                    parts[i].append(std::move(parts[i + 1]));
+                if (joined != i)
+                    parts[joined] = std::move(parts[i]);
+                ++joined;
+            }
+            parts.resize(joined);
+        }
+        return std::move(parts.front());
     }
 
 private:

@@ -261,6 +261,13 @@ class Keyboard:
 FOCUS_TIMEOUT = 20.0
 
 
+def pump_events():
+    """Hands the listeners the events the bus has delivered so far."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
 def same_node(one, other):
     """Whether two references name the same object of the program: the same path on the bus."""
     try:
@@ -282,9 +289,7 @@ class FocusEvents:
             self.events.append(event.source)
 
     def pump(self):
-        context = GLib.MainContext.default()
-        while context.iteration(False):
-            pass
+        pump_events()
 
     def count(self):
         self.pump()

@@ -11,7 +11,7 @@ import uuid
 
 import pyatspi
 
-from e2e_support import application, check, descendants, find, find_button, main, press, showing, wait_for
+from e2e_support import application, check, descendants, find, find_button, main, press, pump_events, showing, wait_for
 
 
 def book_with_a_due_monthly_rule(now):
@@ -58,6 +58,23 @@ def scenario(session):
     # Switching pages: the window's title follows, the month navigation leaves the accounts page.
     press(find(sidebar, pyatspi.ROLE_LIST_ITEM, "Grafici"))
     wait_for(lambda: "Grafici" in frame.name, what="the charts page")
+
+    # Back and forth between two pages kept while away: a reader hears of the pages, not of each of
+    # the widgets inside them (hundreds of messages on the bus per switch, most of its time), and the
+    # page shown again reads as shown, down to its tiles.
+    showing_events = []
+    pyatspi.Registry.registerEventListener(showing_events.append, "object:state-changed:showing")
+    press(find(sidebar, pyatspi.ROLE_LIST_ITEM, "Movimenti"))
+    wait_for(lambda: "Movimenti" in frame.name, what="the movements page again")
+    press(find(sidebar, pyatspi.ROLE_LIST_ITEM, "Grafici"))
+    wait_for(lambda: "Grafici" in frame.name, what="the charts page again")
+    press(find(sidebar, pyatspi.ROLE_LIST_ITEM, "Movimenti"))
+    wait_for(lambda: "Movimenti" in frame.name, what="the movements page once more")
+    pump_events()
+    pyatspi.Registry.deregisterEventListener(showing_events.append, "object:state-changed:showing")
+    check(len(showing_events) <= 24, "a few showing events over three page switches, not %d" % len(showing_events))
+    tiles = [t for t in descendants(app, None) if t.name.startswith("Entrate") and showing(t)]
+    check(tiles, "the movements page's income tile reads as shown")
     press(find(sidebar, pyatspi.ROLE_LIST_ITEM, "Conti"))
     wait_for(lambda: "Conti" in frame.name, what="the accounts page")
     wait_for(lambda: not [b for b in descendants(app, None, "Mese precedente") if showing(b)],

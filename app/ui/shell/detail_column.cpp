@@ -3,6 +3,7 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/shell/demo_banner.h"
 #include "app/ui/shell/page_table.h"
+#include "app/ui/widgets/page_visibility.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,7 +56,7 @@ void DetailColumn::retire(QWidget* widget)
 {
     if (!widget)
         return;
-    widget->hide();
+    hidePageLeavingWindow(widget);
     layout_->removeWidget(widget);
     retired_.erase(
         std::remove_if(retired_.begin(), retired_.end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
@@ -115,7 +116,7 @@ void DetailColumn::showPage()
         if (page_ && keptWhileAway(pageKind_)) {
             // Kept for the next visit, which seeds it again; out of the window meanwhile, so that
             // screen readers walking it never meet what it showed.
-            page_->hide();
+            hidePageLeavingWindow(page_);
             layout_->removeWidget(page_);
             page_->setParent(nullptr);
             kept_.emplace_back(pageFactory(pageKind_), page_);
@@ -133,7 +134,7 @@ void DetailColumn::showPage()
             page_ = makePage(kind, *model_, this);
         }
         layout_->addWidget(page_, 1);
-        page_->show();
+        showPageInWindow(page_);
     }
     pageKind_ = kind;
     Q_EMIT titleChanged();

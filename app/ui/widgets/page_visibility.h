@@ -1,0 +1,21 @@
+#pragma once
+// Hiding or showing a page makes Qt send an accessibility event for every visible widget inside it,
+// and the screen reader's bridge turns each into a message on the bus: hundreds per page switch, most
+// of the switch's time while a screen reader listens.
+
+class QWidget;
+
+namespace orvanta::ui {
+
+// Hides `page`, which is leaving the window (taken out of it, or deleted), telling assistive
+// technologies of `page` alone: the widgets inside it go out of their reach with it. Every other
+// event (focus moving out of the page, say) goes on as usual; a table whose rows changed meanwhile is
+// announced as reset.
+void hidePageLeavingWindow(QWidget* page);
+
+// Shows `page`. Of the widgets inside it, those that were shown when hidePageLeavingWindow() last hid
+// it are not announced again: no reader was told they went, and one that keeps the states it read
+// still holds them shown. The others are announced as Qt does.
+void showPageInWindow(QWidget* page);
+
+} // namespace orvanta::ui

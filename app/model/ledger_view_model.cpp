@@ -469,6 +469,34 @@ const std::unordered_map<std::string, TransactionCategory>& LedgerViewModel::cat
 
 const TransactionCategory* LedgerViewModel::category(const Transaction& transaction)
 {
+    const std::less<const Transaction*> before;
+    const auto rowIn = [&](const std::vector<Transaction>& rows) -> std::optional<std::size_t> {
+        if (rows.empty() || before(&transaction, rows.data()) || !before(&transaction, rows.data() + rows.size()))
+            return std::nullopt;
+        return static_cast<std::size_t>(&transaction - rows.data());
+    };
+    MonthRowCategories& cache = monthRowCategories_;
+    std::optional<std::size_t> row;
+    if (cache.revision == ledgerRevision_ && cache.rows)
+        row = rowIn(*cache.rows);
+    if (!row) {
+        // A row of the month now shown starts its table over; any other movement is looked up by id.
+        const Snapshot<std::vector<Transaction>>* month = monthTransactionsMemo_.find(monthMemoKey());
+        if (!month || !(row = rowIn(**month)))
+            return categoryByID(transaction);
+        const std::size_t count = (*month)->size();
+        cache = MonthRowCategories {
+            ledgerRevision_, *month, std::vector<const TransactionCategory*>(count), std::vector<bool>(count)};
+    }
+    if (!cache.known[*row]) {
+        cache.categories[*row] = categoryByID(transaction);
+        cache.known[*row] = true;
+    }
+    return cache.categories[*row];
+}
+
+const TransactionCategory* LedgerViewModel::categoryByID(const Transaction& transaction)
+{
     const auto& byID = categoriesByID();
     if (const auto found = byID.find(transaction.categoryID); found != byID.end())
         return &found->second;

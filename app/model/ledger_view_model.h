@@ -613,6 +613,25 @@ private:
     // The categories the book knows beyond its own (the transfer pseudo-category), as category() found them.
     MemoTable<memo::RevisionKey, std::unordered_map<std::string, std::optional<TransactionCategory>>>
         otherCategoriesMemo_;
+    // The category of each row of a month's snapshot, by position, as the lookup by id found it: the page
+    // asks for every row at every repaint, and the lookup by id cost most of a warm read. The snapshot is
+    // held, so no other movement can sit at its rows' addresses.
+    struct MonthRowCategories {
+        memo::Revision revision = -1;
+        Snapshot<std::vector<Transaction>> rows;
+        std::vector<const TransactionCategory*> categories;
+        std::vector<bool> known;
+    };
+    MonthRowCategories monthRowCategories_;
+    const TransactionCategory* categoryByID(const Transaction& transaction);
+    // The month title with the month and the locale it was formatted for: the formatter is costly and
+    // the title is read at every repaint.
+    struct MonthTitle {
+        Instant month;
+        std::string locale;
+        QString text;
+    };
+    mutable std::optional<MonthTitle> monthTitleMemo_;
 
     // ---------------------------------------------------------------------------------------------
     // Derived figures, feature operations, import and export, exchange rates

@@ -193,7 +193,13 @@ std::set<Instant> LedgerViewModel::unemploymentMonths()
 
 QString LedgerViewModel::monthTitle() const
 {
-    return capitalisedWords(QString::fromStdString(format::dateWithSkeleton(selectedMonth_, calendar_, "MMMMy")));
+    std::string locale = format::currentLocale();
+    if (!monthTitleMemo_ || monthTitleMemo_->month != selectedMonth_ || monthTitleMemo_->locale != locale) {
+        QString text = capitalisedWords(
+            QString::fromStdString(format::dateWithSkeleton(selectedMonth_, calendar_, "MMMMy", locale)));
+        monthTitleMemo_ = MonthTitle {selectedMonth_, std::move(locale), std::move(text)};
+    }
+    return monthTitleMemo_->text;
 }
 
 QString LedgerViewModel::previousMonthTitle() const

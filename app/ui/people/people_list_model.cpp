@@ -13,7 +13,21 @@ PeopleListModel::PeopleListModel(QObject* parent)
 
 void PeopleListModel::setBook(const Ledger& book)
 {
-    const std::vector<Decimal> balances = sharedBalances(book);
+    if (!movementBalances_ || !movementBalances_->transactions.sharesStorageWith(book.transactions)
+        || movementBalances_->people != book.people) {
+        Ledger movements;
+        movements.transactions = book.transactions;
+        movements.people = book.people;
+        std::vector<Decimal> fromMovements = sharedBalances(movements);
+        movementBalances_ = MovementBalances {book.transactions, book.people, std::move(fromMovements)};
+    }
+    // A balance is the exact sum of its movements' shares and its entries' effects.
+    Ledger withEntries;
+    withEntries.people = book.people;
+    withEntries.sharedEntries = book.sharedEntries;
+    std::vector<Decimal> balances = sharedBalances(withEntries);
+    for (std::size_t i = 0; i < balances.size(); ++i)
+        balances[i] = movementBalances_->balances[i] + balances[i];
     Rows rows;
     rows.reserve(book.people.size());
     for (std::size_t i = 0; i < book.people.size(); ++i)

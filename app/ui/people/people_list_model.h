@@ -5,13 +5,12 @@
 
 #include "app/ui/widgets/keyed_rows.h"
 #include "core/decimal.h"
+#include "core/ledger.h"
 #include "core/uuid.h"
 
+#include <optional>
 #include <string>
-
-namespace orvanta {
-class Ledger;
-}
+#include <vector>
 
 namespace orvanta::ui {
 
@@ -39,6 +38,17 @@ public:
 
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    // The balances from the book's movements alone, kept while the movements and the people stay:
+    // recording an entry changes neither, and reading every movement of the book was most of its
+    // repaint. The list is compared by its shared blocks, not its contents.
+    struct MovementBalances {
+        TransactionList transactions;
+        std::vector<Person> people;
+        std::vector<Decimal> balances;
+    };
+    std::optional<MovementBalances> movementBalances_;
 };
 
 } // namespace orvanta::ui

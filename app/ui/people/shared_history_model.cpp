@@ -5,6 +5,8 @@
 #include "core/ledger.h"
 #include "core/shared_balances.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace orvanta::ui {
@@ -20,7 +22,25 @@ void SharedHistoryModel::setHistory(const Ledger& book, const Uuid& personID)
     for (const SharedEntry& entry : book.sharedEntries)
         if (entry.personID == personID)
             entries.insert(entry.id);
-    std::vector<SharedHistoryItem> history = sharedHistory(book, personID);
+    if (!movementLines_ || movementLines_->personID != personID
+        || !movementLines_->transactions.sharesStorageWith(book.transactions)
+        || movementLines_->customCategories != book.customCategories) {
+        Ledger movements;
+        movements.transactions = book.transactions;
+        movements.customCategories = book.customCategories;
+        std::vector<SharedHistoryItem> lines = sharedHistory(movements, personID);
+        movementLines_ = MovementLines {book.transactions, book.customCategories, personID, std::move(lines)};
+    }
+    Ledger withEntries;
+    withEntries.sharedEntries = book.sharedEntries;
+    const std::vector<SharedHistoryItem> entryLines = sharedHistory(withEntries, personID);
+    // Both parts are newest first; on an equal date a movement's line comes before an entry's, as in
+    // the history of the whole book.
+    std::vector<SharedHistoryItem> history;
+    history.reserve(movementLines_->lines.size() + entryLines.size());
+    std::merge(movementLines_->lines.begin(), movementLines_->lines.end(), entryLines.begin(), entryLines.end(),
+        std::back_inserter(history),
+        [](const SharedHistoryItem& a, const SharedHistoryItem& b) { return a.date > b.date; });
     Rows rows;
     rows.reserve(history.size());
     Decimal balance;

@@ -6,9 +6,13 @@
 #include "app/ui/widgets/keyed_rows.h"
 #include "core/calendar.h"
 #include "core/decimal.h"
+#include "core/ledger.h"
+#include "core/shared_balances.h"
 #include "core/uuid.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orvanta {
 class Ledger;
@@ -45,8 +49,18 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+    // The lines of the book's movements, kept while the movements, the categories that name them and
+    // the person stay: recording an entry changes none of them, and reading every movement of the book
+    // was most of its repaint. The list is compared by its shared blocks, not its contents.
+    struct MovementLines {
+        TransactionList transactions;
+        std::vector<TransactionCategory> customCategories;
+        Uuid personID;
+        std::vector<SharedHistoryItem> lines;
+    };
     Calendar calendar_;
     Decimal balance_;
+    std::optional<MovementLines> movementLines_;
 };
 
 } // namespace orvanta::ui

@@ -1,6 +1,8 @@
 #include "core/accounts.h"
+#include "core/formatting.h"
 #include "tests/app/model/model_test_support.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -102,6 +104,77 @@ TEST_F(MonthViewsTest, CategoryLookupKnowsBuiltInCustomAndTransferCategories)
     EXPECT_EQ(model->category(t)->id, "giroconto");
     t.categoryID = "sconosciuta";
     EXPECT_EQ(model->category(t), nullptr);
+}
+
+// The page asks for the category of every shown row at each repaint, also of rows it still holds from
+// before a change; each answer must be the category the book names now.
+TEST_F(MonthViewsTest, RowCategoriesFollowTheBookAndTheShownMonth)
+{
+    auto model = makeModel();
+    model->applyChange([this](Ledger& book) {
+        book.customCategories.push_back({"custom-1", "Gatto", "pawprint", TransactionKind::expense});
+        book.addTransaction(expense("5", calendar.date(2026, 3, 5, 12), "custom-1"));
+        book.addTransaction(expense("6", calendar.date(2026, 2, 5, 12), "custom-1", "carta"));
+    });
+    const auto expectEveryRowByID = [&](const std::vector<Transaction>& rows, const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_FALSE(rows.empty());
+        for (const Transaction& row : rows) {
+            const TransactionCategory* found = model->category(row);
+            const std::optional<TransactionCategory> byID = model->ledger().category(row.categoryID);
+            ASSERT_EQ(found != nullptr, byID.has_value()) << row.categoryID.str();
+            if (found)
+                EXPECT_EQ(*found, *byID);
+        }
+    };
+    const Snapshot<std::vector<Transaction>> march = model->monthTransactionsSnapshot();
+    expectEveryRowByID(*march, "March");
+    expectEveryRowByID(*march, "March read again");
+
+    model->applyChange([](Ledger& book) { book.customCategories[0].name = "Gatto nero"; });
+    // Rows held from before the change, then the month read anew.
+    expectEveryRowByID(*march, "March held across a rename");
+    expectEveryRowByID(model->monthTransactions(), "March after a rename");
+    const auto gatto
+        = std::find_if(march->begin(), march->end(), [](const Transaction& t) { return t.categoryID == "custom-1"; });
+    ASSERT_NE(gatto, march->end());
+    EXPECT_EQ(model->category(*gatto)->name, "Gatto nero");
+
+    model->stepMonth(-1);
+    expectEveryRowByID(model->monthTransactions(), "February");
+    expectEveryRowByID(*march, "March held while February is shown");
+    model->setSelectedAccountID("carta");
+    expectEveryRowByID(model->monthTransactions(), "February on the card");
+    model->setSelectedAccountID(std::nullopt);
+    model->stepMonth(1);
+    expectEveryRowByID(model->monthTransactions(), "March again");
+
+    model->applyChange([](Ledger& book) { book.customCategories.clear(); });
+    expectEveryRowByID(model->monthTransactions(), "March with the category gone");
+}
+
+TEST_F(MonthViewsTest, MonthTitleFollowsTheMonthAndTheLocale)
+{
+    auto model = makeModel();
+    const std::string saved = format::currentLocale();
+    struct Case {
+        const char* locale;
+        int monthsOn;
+        QString title;
+    };
+    const Case cases[] {
+        {"it_IT", 0, QStringLiteral("Marzo 2026")},
+        {"en_US", 0, QStringLiteral("March 2026")},
+        {"en_US", -1, QStringLiteral("February 2026")},
+        {"it_IT", 0, QStringLiteral("Febbraio 2026")},
+        {"it_IT", 1, QStringLiteral("Marzo 2026")},
+    };
+    for (const Case& c : cases) {
+        format::setLocale(c.locale);
+        model->stepMonth(c.monthsOn);
+        EXPECT_EQ(model->monthTitle(), c.title) << c.locale;
+    }
+    format::setLocale(saved);
 }
 
 TEST(MemoMinute, CountsFromTheReferenceDateAndCutsTowardZero)

@@ -22,9 +22,14 @@
 namespace orvanta::ui {
 
 SearchContent::SearchContent(LedgerViewModel& model, std::optional<SavedSearch> savedSearch, QWidget* parent)
+    : SearchContent(model, std::move(savedSearch), nullptr, parent)
+{ }
+
+SearchContent::SearchContent(
+    LedgerViewModel& model, std::optional<SavedSearch> savedSearch, SearchFilterBar* filters, QWidget* parent)
     : QWidget(parent)
     , model_(model)
-    , filters_(new SearchFilterBar(model))
+    , filters_(filters ? filters : new SearchFilterBar(model))
     , totals_(new ResultTotals)
     , rows_(new SearchResultsModel(model, this))
     , table_(new SearchResultsView(*rows_))

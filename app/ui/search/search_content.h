@@ -44,6 +44,9 @@ class SearchContent : public QWidget {
     Q_OBJECT
 public:
     SearchContent(LedgerViewModel& model, std::optional<SavedSearch> savedSearch, QWidget* parent = nullptr);
+    // Around a criteria block built ahead for this book (it takes it over), or a new one when none.
+    SearchContent(LedgerViewModel& model, std::optional<SavedSearch> savedSearch, SearchFilterBar* filters,
+        QWidget* parent = nullptr);
 
     // Discards every piece of view state (criteria, bound texts, the naming prompt and its name, the
     // selection, the scroll position) and seeds it again for `savedSearch`, or the default criteria:

@@ -101,7 +101,7 @@ SearchFilterBar::SearchFilterBar(LedgerViewModel& model, QWidget* parent)
     setTabOrder(max_, attachments_);
     setTabOrder(attachments_, account_);
     setTabOrder(account_, reset_);
-    refreshBook();
+    // Lists the book's categories and accounts too.
     seed(TransactionFilter {});
 }
 

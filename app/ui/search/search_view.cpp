@@ -8,13 +8,19 @@
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace orvanta::ui {
 
 SearchView::SearchView(LedgerViewModel& model, QWidget* parent)
+    : SearchView(model, nullptr, parent)
+{ }
+
+SearchView::SearchView(LedgerViewModel& model, SearchFilterBar* filters, QWidget* parent)
     : QWidget(parent)
     , model_(model)
     , layout_(new QVBoxLayout(this))
+    , prebuilt_(filters)
 {
     setObjectName(QStringLiteral("searchView"));
     setAccessibleName(appText("Cerca"));
@@ -50,7 +56,7 @@ void SearchView::follow()
         content_->reseed(std::move(shown));
         return;
     }
-    content_ = new SearchContent(model_, std::move(shown), this);
+    content_ = new SearchContent(model_, std::move(shown), std::exchange(prebuilt_, nullptr), this);
     layout_->addWidget(content_);
     content_->show();
 }

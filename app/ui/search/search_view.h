@@ -20,11 +20,14 @@ class LedgerViewModel;
 namespace orvanta::ui {
 
 class SearchContent;
+class SearchFilterBar;
 
 class SearchView : public QWidget {
     Q_OBJECT
 public:
     explicit SearchView(LedgerViewModel& model, QWidget* parent = nullptr);
+    // Around a criteria block built ahead for this book (a turn before, say), which it takes over.
+    SearchView(LedgerViewModel& model, SearchFilterBar* filters, QWidget* parent = nullptr);
 
     SearchContent* content() const { return content_; }
 
@@ -39,6 +42,8 @@ private:
     LedgerViewModel& model_;
     QVBoxLayout* layout_;
     SearchContent* content_ = nullptr;
+    // Built ahead, for the first screen.
+    SearchFilterBar* prebuilt_ = nullptr;
     std::optional<Uuid> identity_;
     // Another page was shown since the screen was seeded.
     bool away_ = false;

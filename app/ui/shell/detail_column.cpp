@@ -1,6 +1,8 @@
 #include "app/ui/shell/detail_column.h"
 
 #include "app/model/ledger_view_model.h"
+#include "app/ui/search/search_filter_bar.h"
+#include "app/ui/search/search_view.h"
 #include "app/ui/shell/demo_banner.h"
 #include "app/ui/shell/page_table.h"
 #include "app/ui/widgets/page_visibility.h"
@@ -8,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace orvanta::ui {
 
@@ -31,11 +34,13 @@ DetailColumn::~DetailColumn()
     // Out of the window, the kept pages are nobody's children.
     for (const auto& [factory, page] : kept_)
         delete page;
+    delete preparedFilters_;
 }
 
 void DetailColumn::clear()
 {
     prepare_->stop();
+    dropPreparedFilters();
     for (const QMetaObject::Connection& connection : connections_)
         disconnect(connection);
     connections_.clear();
@@ -76,7 +81,7 @@ void DetailColumn::setModel(LedgerViewModel* model)
     connections_.push_back(connect(model, &LedgerViewModel::ledgerChanged, this, &DetailColumn::titleChanged));
     showBanner();
     showPage();
-    prepare_->start();
+    prepare_->start(searchPreparedAfterMs);
 }
 
 std::vector<std::pair<PageFactory, QWidget*>>::iterator DetailColumn::keptPage(PageFactory factory)
@@ -87,10 +92,27 @@ std::vector<std::pair<PageFactory, QWidget*>>::iterator DetailColumn::keptPage(P
 void DetailColumn::prepareSearchPage()
 {
     const PageFactory search = pageFactory(SidebarItem::Page::search);
-    if (!model_ || pageFactory(pageKind_) == search || keptPage(search) != kept_.end())
+    if (!model_ || pageFactory(pageKind_) == search || keptPage(search) != kept_.end()) {
+        dropPreparedFilters();
         return;
+    }
+    // The criteria block costs about as much as the rest of the page: built in a turn of its own, the
+    // page around it at the next one, unless the book changed meanwhile.
+    if (!preparedFilters_ || preparedRevision_ != model_->ledgerRevision()) {
+        dropPreparedFilters();
+        preparedFilters_ = new SearchFilterBar(*model_);
+        preparedRevision_ = model_->ledgerRevision();
+        prepare_->start(0);
+        return;
+    }
     // Out of the window like any page kept while away; the first visit takes it in.
-    kept_.emplace_back(search, makePage(SidebarItem::Page::search, *model_, nullptr));
+    kept_.emplace_back(search, new SearchView(*model_, std::exchange(preparedFilters_, nullptr)));
+}
+
+void DetailColumn::dropPreparedFilters()
+{
+    delete preparedFilters_;
+    preparedFilters_ = nullptr;
 }
 
 void DetailColumn::showBanner()

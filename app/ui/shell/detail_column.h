@@ -7,7 +7,8 @@
 //
 // The search page is built once the window has been idle a moment after a book is shown, and kept as
 // if visited: building it and searching a large book cost a few frames that its first visit no longer
-// waits for.
+// waits for. It is built over two turns of the loop (the criteria block, then the rest), so that
+// neither holds the window for a frame.
 
 #include "app/model/sidebar_item.h"
 #include "app/ui/shell/page_table.h"
@@ -15,6 +16,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 class QTimer;
@@ -27,6 +29,7 @@ class LedgerViewModel;
 namespace orvanta::ui {
 
 class DemoBanner;
+class SearchFilterBar;
 
 class DetailColumn : public QWidget {
     Q_OBJECT
@@ -50,6 +53,7 @@ private:
     void showBanner();
     void clear();
     void prepareSearchPage();
+    void dropPreparedFilters();
     // The page kept for that kind of screen, or the end of the kept pages.
     std::vector<std::pair<PageFactory, QWidget*>>::iterator keptPage(PageFactory factory);
     // Hides a widget and deletes it on the next turn of the loop: the click that led here may still be
@@ -65,6 +69,9 @@ private:
     std::vector<std::pair<PageFactory, QWidget*>> kept_;
     std::vector<QPointer<QWidget>> retired_;
     QTimer* prepare_;
+    // The search page's criteria block, built a turn ahead of the page, for the book at that revision.
+    SearchFilterBar* preparedFilters_ = nullptr;
+    std::int64_t preparedRevision_ = -1;
     SidebarItem::Page pageKind_ = SidebarItem::Page::transactions;
 };
 

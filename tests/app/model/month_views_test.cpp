@@ -123,8 +123,9 @@ TEST_F(MonthViewsTest, RowCategoriesFollowTheBookAndTheShownMonth)
             const TransactionCategory* found = model->category(row);
             const std::optional<TransactionCategory> byID = model->ledger().category(row.categoryID);
             ASSERT_EQ(found != nullptr, byID.has_value()) << row.categoryID.str();
-            if (found)
+            if (found) {
                 EXPECT_EQ(*found, *byID);
+            }
         }
     };
     const Snapshot<std::vector<Transaction>> march = model->monthTransactionsSnapshot();

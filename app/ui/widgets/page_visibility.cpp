@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 namespace orvanta::ui {
@@ -118,12 +119,20 @@ void showPageInWindow(QWidget* page)
     Quiet state;
     state.page = page;
     state.leftOut = QAccessible::ObjectShow;
-    for (const QPointer<QWidget>& widget : shown->widgets) {
+    const std::vector<QPointer<QWidget>> known = std::move(shown->widgets);
+    delete shown;
+    for (const QPointer<QWidget>& widget : known) {
         if (widget)
             state.unannounced.insert(widget);
     }
-    delete shown;
     quietly(state, [&] { page->show(); });
+    // Hidden while the page was away, which Qt announces to nobody: readers still hold them shown.
+    for (const QPointer<QWidget>& widget : known) {
+        if (widget && !widget->isVisible()) {
+            QAccessibleEvent hidden(widget.data(), QAccessible::ObjectHide);
+            QAccessible::updateAccessibility(&hidden);
+        }
+    }
 }
 
 } // namespace orvanta::ui

@@ -15,7 +15,8 @@ void hidePageLeavingWindow(QWidget* page);
 
 // Shows `page`. Of the widgets inside it, those that were shown when hidePageLeavingWindow() last hid
 // it are not announced again: no reader was told they went, and one that keeps the states it read
-// still holds them shown. The others are announced as Qt does.
+// still holds them shown; those of them hidden while the page was away are announced as hidden now.
+// The others are announced as Qt does.
 void showPageInWindow(QWidget* page);
 
 } // namespace orvanta::ui

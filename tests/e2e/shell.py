@@ -80,10 +80,16 @@ def scenario(session):
     wait_for(lambda: not [b for b in descendants(app, None, "Mese precedente") if showing(b)],
              what="the month navigation to leave")
 
-    # The settings window opens from the toolbar and closes again.
+    # The settings window opens from the toolbar and closes again. While it is being made no reader can
+    # reach its widgets: it is told nothing of their names being set, one message on the bus each.
+    name_events = []
+    pyatspi.Registry.registerEventListener(name_events.append, "object:property-change:accessible-name")
     press(find_button(app, "Impostazioni"))
     settings = wait_for(lambda: [w for w in descendants(app, pyatspi.ROLE_DIALOG, "Impostazioni") if showing(w)],
                         what="the settings window")[0]
+    pump_events()
+    pyatspi.Registry.deregisterEventListener(name_events.append, "object:property-change:accessible-name")
+    check(len(name_events) <= 5, "no names told while the settings window is made, not %d" % len(name_events))
     press(find_button(settings, "Chiudi"))
     wait_for(lambda: not [w for w in descendants(app, pyatspi.ROLE_DIALOG, "Impostazioni") if showing(w)],
              what="the settings window to close")

@@ -100,13 +100,14 @@ void DetailColumn::prepareSearchPage()
     // page around it at the next one, unless the book changed meanwhile.
     if (!preparedFilters_ || preparedRevision_ != model_->ledgerRevision()) {
         dropPreparedFilters();
-        preparedFilters_ = new SearchFilterBar(*model_);
+        buildOutOfReach([this] { preparedFilters_ = new SearchFilterBar(*model_); });
         preparedRevision_ = model_->ledgerRevision();
         prepare_->start(0);
         return;
     }
     // Out of the window like any page kept while away; the first visit takes it in.
-    kept_.emplace_back(search, new SearchView(*model_, std::exchange(preparedFilters_, nullptr)));
+    buildOutOfReach(
+        [&] { kept_.emplace_back(search, new SearchView(*model_, std::exchange(preparedFilters_, nullptr))); });
 }
 
 void DetailColumn::dropPreparedFilters()

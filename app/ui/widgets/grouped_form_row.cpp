@@ -78,7 +78,14 @@ bool GroupedFormRow::linesUpField() const
 // The label's text on one line; a pixel more, as the text's own width is not a whole number.
 int GroupedFormRow::oneLineWidth() const
 {
-    return label_ ? label_->fontMetrics().horizontalAdvance(label_->text()) + 1 : 0;
+    if (!label_)
+        return 0;
+    if (label_->text() != measuredText_ || label_->font() != measuredFont_) {
+        measuredText_ = label_->text();
+        measuredFont_ = label_->font();
+        measuredWidth_ = label_->fontMetrics().horizontalAdvance(measuredText_) + 1;
+    }
+    return measuredWidth_;
 }
 
 // The widest label of the section's rows whose fields line up, on one line.
@@ -98,8 +105,8 @@ int GroupedFormRow::labelColumnWidth() const
 
 // A wrapped label asks for a line of some eighty characters and a layout short of room takes as much
 // from the field as from the label, leaving the field a sliver: the label gets what the field's own
-// width leaves, and never less than half the row.
-void GroupedFormRow::limitLabelWidth()
+// width leaves, and never less than half the row. `column` is the section's widest lined-up label.
+void GroupedFormRow::limitLabelWidth(int column)
 {
     if (!label_)
         return;
@@ -110,9 +117,9 @@ void GroupedFormRow::limitLabelWidth()
     if (label_->maximumWidth() != limit)
         label_->setMaximumWidth(limit);
     // A label that fits on one line keeps to one: QLabel alone would wrap a short one into a narrow block.
-    const int column = std::min(std::max(linesUpField() ? labelColumnWidth() : 0, oneLineWidth()), limit);
-    if (label_->minimumWidth() != column)
-        label_->setMinimumWidth(column);
+    const int width = std::min(std::max(linesUpField() ? column : 0, oneLineWidth()), limit);
+    if (label_->minimumWidth() != width)
+        label_->setMinimumWidth(width);
 }
 
 // A row shown, hidden or relabelled moves the line its neighbours' fields start on.
@@ -121,9 +128,10 @@ void GroupedFormRow::relineSection()
     const QWidget* card = parentWidget();
     if (!card)
         return;
+    const int column = labelColumnWidth();
     for (QObject* child : card->children())
         if (auto* row = qobject_cast<GroupedFormRow*>(child))
-            row->limitLabelWidth();
+            row->limitLabelWidth(column);
 }
 
 bool GroupedFormRow::event(QEvent* event)
@@ -137,7 +145,7 @@ bool GroupedFormRow::event(QEvent* event)
 void GroupedFormRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    limitLabelWidth();
+    limitLabelWidth(labelColumnWidth());
 }
 
 void GroupedFormRow::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 // ("rowLabel") and field together. The text fields of one section's labelled rows start on one line:
 // their labels share the width of the widest, within what each row leaves its label.
 
+#include <QFont>
 #include <QWidget>
 
 class QLabel;
@@ -32,11 +33,16 @@ private:
     bool linesUpField() const;
     int oneLineWidth() const;
     int labelColumnWidth() const;
-    void limitLabelWidth();
+    void limitLabelWidth(int column);
     void relineSection();
 
     QLabel* label_ = nullptr;
     QWidget* field_;
+    // The label's one-line width, kept for its text and font: a section relines itself on every row
+    // shown, hidden or relaid, and measures each label each time.
+    mutable QString measuredText_;
+    mutable QFont measuredFont_;
+    mutable int measuredWidth_ = 0;
 };
 
 } // namespace orvanta::ui

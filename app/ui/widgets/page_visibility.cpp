@@ -28,9 +28,9 @@ public:
     std::vector<QPointer<QWidget>> widgets;
 };
 
-// While a page is hidden or shown quietly.
+// While a page is hidden or shown quietly, or widgets out of reach are built.
 struct Quiet {
-    QWidget* page = nullptr;
+    QWidget* page = nullptr; // none while building
     QAccessible::Event leftOut = QAccessible::ObjectHide;
     QSet<const QWidget*> unannounced; // showing: the widgets not to announce
     QAccessible::UpdateHandler outer = nullptr;
@@ -52,11 +52,22 @@ void forward(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(&passAllButLeftOut);
 }
 
+// A widget whose window has never had a native window: being built, never shown, and listed nowhere a
+// reader looks.
+bool outOfReach(const QObject* object)
+{
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    return widget && !widget->window()->windowHandle();
+}
+
 void passAllButLeftOut(QAccessibleEvent* event)
 {
     const QAccessible::Event type = event->type();
     QObject* object = event->object();
-    if (type == quiet->leftOut) {
+    if (!quiet->page) {
+        if (outOfReach(object))
+            return;
+    } else if (type == quiet->leftOut) {
         auto* widget = qobject_cast<QWidget*>(object);
         const bool inside = widget && widget != quiet->page && quiet->page->isAncestorOf(widget);
         if (inside && (type == QAccessible::ObjectHide || quiet->unannounced.contains(widget)))
@@ -106,6 +117,16 @@ void hidePageLeavingWindow(QWidget* page)
     Quiet state;
     state.page = page;
     quietly(state, [&] { page->hide(); });
+}
+
+void buildOutOfReach(const std::function<void()>& build)
+{
+    if (!QAccessible::isActive() || quiet) {
+        build();
+        return;
+    }
+    Quiet state;
+    quietly(state, build);
 }
 
 void showPageInWindow(QWidget* page)

@@ -3,6 +3,8 @@
 // and the screen reader's bridge turns each into a message on the bus: hundreds per page switch, most
 // of the switch's time while a screen reader listens.
 
+#include <functional>
+
 class QWidget;
 
 namespace orvanta::ui {
@@ -18,5 +20,10 @@ void hidePageLeavingWindow(QWidget* page);
 // still holds them shown; those of them hidden while the page was away are announced as hidden now.
 // The others are announced as Qt does.
 void showPageInWindow(QWidget* page);
+
+// Runs `build`, which makes a window not yet shown (a sheet, say) and fills it. Qt tells readers of
+// each name, text and item set meanwhile, on widgets none of them can reach before the window first
+// shows: those events are left out. Every other event goes on as usual.
+void buildOutOfReach(const std::function<void()>& build);
 
 } // namespace orvanta::ui

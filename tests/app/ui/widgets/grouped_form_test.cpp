@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace orvanta;
 using namespace orvanta::ui;
@@ -98,6 +99,53 @@ TEST(GroupedForm, ALabelThatFitsOnOneLineKeepsToOneAndALongerOneWrapsBesideItsFi
         EXPECT_GE(label->height(), 2 * label->fontMetrics().lineSpacing()) << width;
         EXPECT_LT(inForm(form, label).right(), inForm(form, shared).left()) << width;
     }
+}
+
+// The text fields of a section start on one line, past its widest label, and follow the labels as they
+// are relabelled, hidden and shown again.
+TEST(GroupedForm, TextFieldsOfASectionStartOnOneLinePastItsWidestLabel)
+{
+    GroupedForm form;
+    GroupedFormSection* section = form.addSection(QStringLiteral("Indirizzo"));
+    std::vector<QLineEdit*> fields;
+    std::vector<GroupedFormRow*> rows;
+    for (const char* label : {"Via", "Codice di avviamento postale", "Città"}) {
+        fields.push_back(new QLineEdit);
+        rows.push_back(section->addRow(QString::fromUtf8(label), fields.back()));
+    }
+    // A relined section lays itself out again: a few turns of the loop.
+    const auto settle = [] {
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::processEvents();
+    };
+    form.resize(560, 400);
+    form.show();
+    settle();
+    const auto label = [&](std::size_t row) { return rows[row]->findChild<QLabel*>(QStringLiteral("rowLabel")); };
+    const auto expectOneLine = [&](const char* when) {
+        const int start = inForm(form, fields[rows[0]->isHidden() ? 1 : 0]).left();
+        int widest = 0;
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            if (rows[row]->isHidden())
+                continue;
+            EXPECT_EQ(inForm(form, fields[row]).left(), start) << when << ", row " << row;
+            widest = std::max(widest,
+                inForm(form, label(row)).left() + label(row)->fontMetrics().horizontalAdvance(label(row)->text()));
+        }
+        EXPECT_GT(start, widest) << when;
+        return start;
+    };
+    const int first = expectOneLine("shown");
+    label(0)->setText(QStringLiteral("Via, piazza o località della residenza"));
+    settle();
+    const int relabelled = expectOneLine("relabelled");
+    EXPECT_GT(relabelled, first);
+    rows[0]->hide();
+    settle();
+    EXPECT_EQ(expectOneLine("widest hidden"), first);
+    rows[0]->show();
+    settle();
+    EXPECT_EQ(expectOneLine("shown again"), relabelled);
 }
 
 TEST(GroupedForm, CaptionsFrameTheCardAndEmptyOnesAreGone)

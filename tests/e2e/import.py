@@ -5,7 +5,7 @@ import os
 
 import pyatspi
 
-from e2e_support import application, check, descendants, find, find_button, main, press, showing, wait_for
+from e2e_support import application, check, descendants, find, find_button, main, press, pump_events, showing, wait_for
 
 STATEMENT = (
     "Data;Importo;Descrizione\n"
@@ -53,11 +53,21 @@ def scenario(session):
 
     # The command of the File menu (the toolbar's "Importa ed esporta" menu holds the same one).
     press(find(app, pyatspi.ROLE_MENU_ITEM, "Importa estratto conto CSV…"))
+    # A reader hears of the sheet, and reads what it holds when it learns of it: not of each of the
+    # sheet's widgets as shown, one message on the bus each, in the turn that shows it.
+    shown_events = []
+    def heard(event):
+        if event.detail1 == 1:
+            shown_events.append(event)
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:showing")
     choose_file(app, statement)
 
     # The sheet: three movements recognised, the broken row counted apart.
     button = find_button(app, "Importa 3 movimenti", timeout=60)
     wait_for(lambda: button.getState().contains(pyatspi.STATE_ENABLED), what="the import button")
+    pump_events()
+    pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:showing")
+    check(len(shown_events) <= 10, "a few widgets told as shown when the sheet opens, not %d" % len(shown_events))
     # The group of rows that cannot be imported, closed at first (a toggle of its own kind).
     wait_for(lambda: [n for n in descendants(app, None, "1 riga non importabile") if showing(n)],
              what="the problem rows' group")

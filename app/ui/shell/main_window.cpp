@@ -14,6 +14,7 @@
 #include "app/ui/shell/shell_commands.h"
 #include "app/ui/shell/shell_toolbar.h"
 #include "app/ui/shell/sidebar_view.h"
+#include "app/ui/widgets/page_visibility.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -218,7 +219,8 @@ void MainWindow::showAddProfile()
         addProfile_ = nullptr;
         profiles_.setIsAddingProfile(false);
     });
-    addProfile_->open();
+    QDialog* sheet = addProfile_;
+    showWindowQuietly(*sheet, [sheet] { sheet->open(); });
 }
 
 void MainWindow::bringForward()

@@ -4,6 +4,7 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/shell/file_panels.h"
 #include "app/ui/shell/screen_seams.h"
+#include "app/ui/widgets/page_visibility.h"
 #include "app/ui/widgets/window_preparation.h"
 
 #include <QDialog>
@@ -91,7 +92,8 @@ void ModelPresentations::showEditor()
             closed->deleteLater();
         model_.setDraft(std::nullopt);
     });
-    editor_->open();
+    QDialog* editor = editor_;
+    showWindowQuietly(*editor, [editor] { editor->open(); });
 }
 
 void ModelPresentations::showImport()
@@ -120,7 +122,9 @@ void ModelPresentations::showImport()
     // own: making, laying out and painting a sheet this large in one turn holds the window for more than
     // a frame.
     QDialog* sheet = import_;
-    showInTurns(*sheet, [this, sheet] { return import_ == sheet; }, [sheet] { sheet->open(); });
+    showInTurns(
+        *sheet, [this, sheet] { return import_ == sheet; },
+        [sheet] { showWindowQuietly(*sheet, [sheet] { sheet->open(); }); });
 }
 
 void ModelPresentations::showStatementPanel()

@@ -7,6 +7,7 @@
 #include "app/ui/shell/main_window.h"
 #include "app/ui/shell/screen_seams.h"
 #include "app/ui/shell/shell_commands.h"
+#include "app/ui/widgets/page_visibility.h"
 #include "app/ui/widgets/window_preparation.h"
 
 #include <QGuiApplication>
@@ -49,7 +50,8 @@ void Shell::openSettings()
         // The commands' shortcuts work there too.
         settings_->addActions(commands_->all());
     }
-    settings_->show();
+    QWidget* settings = settings_;
+    showWindowQuietly(*settings, [settings] { settings->show(); });
     settings_->raise();
     settings_->activateWindow();
 }
@@ -62,7 +64,7 @@ void Shell::showAbout()
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);
         about_ = box;
-        box->open();
+        showWindowQuietly(*box, [box] { box->open(); });
     }
     about_->raise();
 }

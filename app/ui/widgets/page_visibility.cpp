@@ -33,6 +33,7 @@ struct Quiet {
     QWidget* page = nullptr; // none while building
     QAccessible::Event leftOut = QAccessible::ObjectHide;
     QSet<const QWidget*> unannounced; // showing: the widgets not to announce
+    bool allInside = false; // showing: none of them
     QAccessible::UpdateHandler outer = nullptr;
     std::vector<QPointer<QObject>> changedTables;
 };
@@ -70,7 +71,7 @@ void passAllButLeftOut(QAccessibleEvent* event)
     } else if (type == quiet->leftOut) {
         auto* widget = qobject_cast<QWidget*>(object);
         const bool inside = widget && widget != quiet->page && quiet->page->isAncestorOf(widget);
-        if (inside && (type == QAccessible::ObjectHide || quiet->unannounced.contains(widget)))
+        if (inside && (type == QAccessible::ObjectHide || quiet->allInside || quiet->unannounced.contains(widget)))
             return;
     }
     if (type == QAccessible::TableModelChanged
@@ -127,6 +128,19 @@ void buildOutOfReach(const std::function<void()>& build)
     }
     Quiet state;
     quietly(state, build);
+}
+
+void showWindowQuietly(QWidget& window, const std::function<void()>& show)
+{
+    if (!QAccessible::isActive() || quiet) {
+        show();
+        return;
+    }
+    Quiet state;
+    state.page = &window;
+    state.leftOut = QAccessible::ObjectShow;
+    state.allInside = true;
+    quietly(state, show);
 }
 
 void showPageInWindow(QWidget* page)

@@ -26,4 +26,9 @@ void showPageInWindow(QWidget* page);
 // shows: those events are left out. Every other event goes on as usual.
 void buildOutOfReach(const std::function<void()>& build);
 
+// Runs `show`, which shows `window`, a top-level window hidden until now, telling readers of the window
+// alone: a reader reads what a window holds when it learns of it, and Qt would announce each widget
+// inside as shown, one message on the bus each, in the turn that shows it.
+void showWindowQuietly(QWidget& window, const std::function<void()>& show);
+
 } // namespace orvanta::ui

@@ -120,14 +120,14 @@ template <typename Record> void moveToMain(Record& r, std::string_view deletedID
     }
 }
 
-Decimal& netOf(std::vector<std::pair<std::string, Decimal>>& net, std::string_view id)
+Decimal& netOf(std::vector<std::pair<InternedText, Decimal>>& net, InternedText id)
 {
     for (auto& [key, amount] : net) {
-        if (sameAccountID(key, id)) {
+        if (key == id) {
             return amount;
         }
     }
-    return net.emplace_back(std::string(id), Decimal()).second;
+    return net.emplace_back(id, Decimal()).second;
 }
 
 bool touches(const Transaction& t, std::string_view id)
@@ -169,7 +169,7 @@ void TransactionBlockTotals::add(const Transaction& t) noexcept
         return;
     }
     try {
-        applyTo(t, [this](std::string_view id) -> Decimal& { return netOf(net, id); });
+        applyTo(t, [this](InternedText id) -> Decimal& { return netOf(net, id); });
     } catch (...) {
         usable = false; // the block is read movement by movement, where the error shows as before
     }

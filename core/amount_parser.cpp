@@ -44,8 +44,27 @@ std::optional<Decimal> AmountParser::parse(std::string_view text)
 
 namespace {
 
-// Clean: white space (Unicode White_Space) and "€" go wherever they stand; what stays must be ASCII
-// digits and separators. The cleaned length, or nothing for any other character.
+// Whether the character past ASCII at bytes[i] is white space (Unicode White_Space) or "€", which
+// are dropped wherever they stand; i moves past it. Malformed UTF-8 is neither.
+bool skipsWide(const uint8_t* bytes, int64_t& i, int64_t size)
+{
+    // The euro sign is by far the most common one: told by its bytes, with no lookup.
+    if (bytes[i] == 0xE2 && i + 2 < size && bytes[i + 1] == 0x82 && bytes[i + 2] == 0xAC) {
+        i += 3;
+        return true;
+    }
+    UChar32 codePoint;
+    U8_NEXT(bytes, i, size, codePoint);
+    return codePoint == 0x20AC || (codePoint >= 0 && u_isUWhiteSpace(codePoint));
+}
+
+bool isAsciiSpace(uint8_t c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Clean: white space and "€" go wherever they stand; what stays must be ASCII digits and separators.
+// The cleaned length, or nothing for any other character.
 std::optional<std::size_t> cleanInto(std::string_view text, char* cleaned)
 {
     std::size_t length = 0;
@@ -57,15 +76,12 @@ std::optional<std::size_t> cleanInto(std::string_view text, char* cleaned)
             ++i;
             if ((c >= '0' && c <= '9') || c == ',' || c == '.')
                 cleaned[length++] = static_cast<char>(c);
-            else if (!(c == ' ' || (c >= '\t' && c <= '\r')))
+            else if (!isAsciiSpace(c))
                 return std::nullopt;
             continue;
         }
-        UChar32 codePoint;
-        U8_NEXT(bytes, i, size, codePoint);
-        if (codePoint == 0x20AC || (codePoint >= 0 && u_isUWhiteSpace(codePoint)))
-            continue;
-        return std::nullopt; // any other character, including malformed UTF-8
+        if (!skipsWide(bytes, i, size))
+            return std::nullopt; // any other character, including malformed UTF-8
     }
     return length;
 }
@@ -101,62 +117,86 @@ std::optional<Decimal> AmountParser::parseRate(std::string_view text)
 
 std::optional<Decimal> AmountParser::parseDecimal(std::string_view text)
 {
-    Scratch cleanedBuffer(text.size());
-    char* cleaned = cleanedBuffer.data();
-    const std::optional<std::size_t> cleanedLength = cleanInto(text, cleaned);
-    if (!cleanedLength || *cleanedLength == 0)
+    // One pass over the text, with white space and "€" dropped: the digits gathered as a number, and of
+    // the separators what the rules below need, so that no cleaned copy is made.
+    uint64_t value = 0;
+    std::size_t digits = 0;
+    std::size_t group = 0; // digits since the last separator
+    std::size_t firstGroup = 0; // digits before the first separator
+    std::size_t separators = 0;
+    std::size_t commas = 0;
+    uint8_t last = 0; // the last separator
+    bool laterGroupsOfThree = true; // each group a separator after the first ends has three digits
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int64_t size = static_cast<int64_t>(text.size());
+    for (int64_t i = 0; i < size;) {
+        const uint8_t c = bytes[i];
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0'); // wraps past 19 digits, when it is no longer used
+            ++digits;
+            ++group;
+            ++i;
+        } else if (c == ',' || c == '.') {
+            if (separators == 0)
+                firstGroup = group;
+            else if (group != 3)
+                laterGroupsOfThree = false;
+            ++separators;
+            commas += c == ',';
+            last = c;
+            group = 0;
+            ++i;
+        } else if (c < 0x80) {
+            if (!isAsciiSpace(c))
+                return std::nullopt;
+            ++i;
+        } else if (!skipsWide(bytes, i, size)) {
+            return std::nullopt; // any other character, including malformed UTF-8
+        }
+    }
+    if (digits == 0)
         return std::nullopt;
-    const std::size_t length = *cleanedLength;
 
-    // The last separator decides: one or two characters after it make it the decimal point, exactly
-    // three a thousands separator, anything else no amount.
-    std::size_t last = length;
-    while (last > 0 && !isSeparator(cleaned[last - 1]))
-        --last;
-    std::size_t integerEnd = length;
-    std::string_view fraction;
-    if (last > 0) {
-        const std::size_t separator = last - 1;
-        const std::size_t after = length - last;
-        if (after == 1 || after == 2) {
-            integerEnd = separator;
-            fraction = std::string_view(cleaned + last, after);
-            for (std::size_t i = 0; i < integerEnd; ++i)
-                if (cleaned[i] == cleaned[separator])
-                    return std::nullopt;
-        } else if (after != 3) {
+    // The last separator decides: one or two digits after it make it the decimal point (and the only
+    // one of its kind), exactly three a thousands separator, anything else no amount.
+    std::size_t fraction = 0;
+    std::size_t groupings = separators;
+    if (separators > 0) {
+        if (group == 1 || group == 2) {
+            if ((last == ',' ? commas : separators - commas) != 1)
+                return std::nullopt;
+            fraction = group;
+            --groupings;
+        } else if (group != 3) {
             return std::nullopt;
         }
     }
-
     // Groups of the integer part: with separators, one to three digits first and then exactly three.
-    Scratch numberBuffer(integerEnd + fraction.size() + 3);
+    if (groupings > 0 && (firstGroup < 1 || firstGroup > 3 || !laterGroupsOfThree))
+        return std::nullopt;
+
+    // The amount is that of the text "<integer>.<fraction digits, or 0>", scale included.
+    const std::size_t scale = fraction == 0 ? 1 : fraction;
+    if (digits + (fraction == 0 ? 1 : 0) <= 18) {
+        static const Decimal units[] = {Decimal::fromParts(1, -1), Decimal::fromParts(1, -2)};
+        const auto coefficient = static_cast<long long>(fraction == 0 ? value * 10 : value);
+        return Decimal(coefficient) * units[scale - 1];
+    }
+    // Longer amounts go through that text, for Decimal::parse's rounding past 38 digits. The digits are
+    // the text's ASCII digits: no byte of a longer UTF-8 character is one.
+    Scratch numberBuffer(digits + 2);
     char* number = numberBuffer.data();
     std::size_t n = 0;
-    std::size_t groupStart = 0;
-    bool grouped = false;
-    for (std::size_t i = 0; i <= integerEnd; ++i) {
-        if (i < integerEnd && !isSeparator(cleaned[i])) {
-            number[n++] = cleaned[i];
-            continue;
-        }
-        const std::size_t groupLength = i - groupStart;
-        if (i < integerEnd || grouped) {
-            const bool first = groupStart == 0;
-            if (first ? (groupLength < 1 || groupLength > 3) : groupLength != 3)
-                return std::nullopt;
-        }
-        grouped = grouped || i < integerEnd;
-        groupStart = i + 1;
-    }
-    if (n == 0)
-        number[n++] = '0';
-    number[n++] = '.';
-    if (fraction.empty()) {
+    for (char c : text)
+        if (c >= '0' && c <= '9')
+            number[n++] = c;
+    if (fraction == 0) {
+        number[n++] = '.';
         number[n++] = '0';
     } else {
-        for (char c : fraction)
-            number[n++] = c;
+        std::memmove(number + n - fraction + 1, number + n - fraction, fraction);
+        number[n - fraction] = '.';
+        ++n;
     }
     return Decimal::parse(std::string_view(number, n));
 }

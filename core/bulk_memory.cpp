@@ -60,9 +60,33 @@ std::size_t roundUp(std::size_t n, std::size_t to)
     return (n + to - 1) / to * to;
 }
 
-// The last region released whole, kept for the next book to load: its pages are already faulted in,
-// so loading again (another book, the same one reopened) does not pay for them twice.
-std::atomic<Region*> spare {nullptr};
+// The last regions released whole, kept for the next book to load: their pages are already faulted
+// in, so loading again (another book, the same one reopened) does not pay for them twice. A book is
+// loaded on up to four threads, each carving from a region of its own.
+constexpr std::size_t keptRegions = 4;
+std::array<std::atomic<Region*>, keptRegions> spare {};
+
+Region* takeSpare()
+{
+    for (auto& slot : spare) {
+        if (slot.load(std::memory_order_relaxed) != nullptr) {
+            if (Region* kept = slot.exchange(nullptr, std::memory_order_acquire))
+                return kept;
+        }
+    }
+    return nullptr;
+}
+
+// Keeps `region` if a slot is free; otherwise hands it back for unmapping.
+Region* keep(Region* region)
+{
+    for (auto& slot : spare) {
+        Region* expected = nullptr;
+        if (slot.compare_exchange_strong(expected, region, std::memory_order_acq_rel))
+            return nullptr;
+    }
+    return region;
+}
 
 void showToLeakChecker([[maybe_unused]] Region* region, [[maybe_unused]] bool shown)
 {
@@ -80,7 +104,7 @@ void showToLeakChecker([[maybe_unused]] Region* region, [[maybe_unused]] bool sh
 Region* newRegion(std::size_t atLeast)
 {
     if (atLeast <= regionBytes) {
-        if (Region* kept = spare.exchange(nullptr, std::memory_order_acquire)) {
+        if (Region* kept = takeSpare()) {
             kept->owners.store(1, std::memory_order_relaxed);
             showToLeakChecker(kept, true);
             return kept;
@@ -109,7 +133,7 @@ void release(Region* region) noexcept
     if (region->owners.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         showToLeakChecker(region, false);
         if (region->bytes == regionBytes) {
-            region = spare.exchange(region, std::memory_order_acq_rel);
+            region = keep(region);
             if (region == nullptr)
                 return;
         }

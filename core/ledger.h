@@ -47,7 +47,9 @@ struct TransactionIdKey {
 struct TransactionBlockTotals {
     Instant earliest = Instant::max();
     Instant latest = Instant::min();
-    std::vector<std::pair<std::string, Decimal>> net;
+    // By account id; the movements' own interned ids, so that a block's totals are kept without
+    // building a text per account and compared by pointer.
+    std::vector<std::pair<InternedText, Decimal>> net;
     // False when a sum could not be formed (an exponent out of range): readers then scan the block.
     bool usable = true;
 

@@ -75,7 +75,13 @@ public:
         std::swap(node_, taken.node_);
         return *this;
     }
-    ~ExtrasPointer() { release(); }
+    // Most movements have no extras: their pointers (and the moved-from ones) leave without a call.
+    ~ExtrasPointer()
+    {
+        if (node_) {
+            release();
+        }
+    }
 
     bool isNull() const { return node_ == nullptr; }
     const TransactionExtras& get() const { return node_ ? node_->value : TransactionExtras::none; }

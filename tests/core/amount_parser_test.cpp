@@ -16,7 +16,7 @@ TEST(AmountParser, TableOfTypedTexts)
 {
     struct Case {
         std::string text;
-        std::optional<const char*> result;
+        std::optional<std::string> result;
     };
     const std::vector<Case> cases = {
         {"12,50", "12.5"},
@@ -73,6 +73,80 @@ TEST(AmountParser, TableOfTypedTexts)
         {std::string(38, '9') + ",99", "1e38"}, // the fraction digits past 38 are rounded off
         {std::string(39, '9'), std::nullopt},
         {std::string(300, '0') + "1,5", "1.5"},
+        // Separators: the first group holds one to three digits, a group ahead of a decimal point may
+        // use the other separator, and a leading point reads as a zero integer part.
+        {".50", "0.5"},
+        {"0.001", "1"},
+        {"00,5", "0.5"},
+        {"000.000", "0"},
+        {"1.234,567", "1234567"},
+        {"1,234.567", "1234567"},
+        {",,5", std::nullopt},
+        {".,5", std::nullopt},
+        {"1.,5", std::nullopt},
+        {"1,.5", std::nullopt},
+        {"1234.567,5", std::nullopt},
+        {"1 2 3", "123"},
+        {"12€50", "1250"},
+        {"12,€50", "12.5"},
+        {"12-", std::nullopt},
+        {"\u221212", std::nullopt}, // minus sign
+        // Every kind of Unicode white space, and the characters that are not.
+        {"\u00851\u2028234\u2029,5\u205F\u1680", "1234.5"},
+        {"1\u200A2\u2000,\u20075", "12.5"},
+        {"\x1C"
+         "12",
+            std::nullopt}, // a control character that is not white space
+        {"12\x7F", std::nullopt},
+        {"\u20AD12", std::nullopt}, // a neighbour of the euro sign
+        {"\u20A012", std::nullopt},
+        // Malformed UTF-8 never passes for white space or the euro sign.
+        {"\xC0\xA0"
+         "12",
+            std::nullopt}, // overlong space
+        {"\xE0\x80\xA0"
+         "12",
+            std::nullopt},
+        {"\xF0\x82\x82\xAC"
+         "12",
+            std::nullopt}, // overlong euro sign
+        {"\x82\xAC"
+         "12",
+            std::nullopt}, // euro sign without its lead byte
+        {"\xE2\x82"
+         "12",
+            std::nullopt},
+        {"\xE2\xAC\x82"
+         "12",
+            std::nullopt},
+        {"12\xC2", std::nullopt},
+        {"\xED\xA0\x80"
+         "12",
+            std::nullopt}, // a surrogate
+        // Long texts, with white space and euro signs that leave a short amount.
+        {std::string(200, ' ') + "1.234,5" + std::string(200, '\t'), "1234.5"},
+        {[] {
+             std::string text;
+             for (int i = 0; i < 100; ++i)
+                 text += "\u00A0€";
+             return text + "7,25";
+         }(),
+            "7.25"},
+        {std::string(150, '1'), std::nullopt},
+        // Amounts around 19 and 38 digits, grouped or not, whole or with decimals.
+        {"999999999999999999", "999999999999999999"},
+        {"9999999999999999999", "9999999999999999999"},
+        {"99999999999999999999", "99999999999999999999"},
+        {"999999999999999999,9", "999999999999999999.9"},
+        {"99999999999999999,99", "99999999999999999.99"},
+        {"999999999999999999,99", "999999999999999999.99"},
+        {"12.345.678.901.234.567.890,12", "12345678901234567890.12"},
+        {"1,234,567,890,123,456,789", "1234567890123456789"},
+        {"0000000000000000000000,5", "0.5"},
+        {std::string(38, '9'), std::string(38, '9')},
+        {std::string(36, '9') + ",99", std::string(36, '9') + ".99"},
+        {std::string(37, '9') + ",99", "1e37"},
+        {std::string(37, '9') + ",94", std::string(37, '9') + ".9"},
     };
     for (const auto& c : cases) {
         const auto parsed = AmountParser::parse(c.text);
@@ -114,6 +188,13 @@ TEST(AmountParser, RatesTakeTheLastSeparatorAsTheDecimalPoint)
         {"+1", std::nullopt},
         {"tre", std::nullopt},
         {std::string(39, '9'), std::nullopt},
+        // White space and the euro sign are cleaned as for amounts.
+        {"€\u00A03,5\u202F", "3.5"},
+        {"3,5\xE2\x82", std::nullopt},
+        {"\u20AD3", std::nullopt},
+        {"\xC0\xA0"
+         "3",
+            std::nullopt},
     };
     for (const auto& c : cases) {
         const auto parsed = AmountParser::parseRate(c.text);

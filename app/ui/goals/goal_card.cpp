@@ -20,8 +20,13 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvanta::ui {
@@ -75,22 +80,198 @@ private:
 
 // A borderless action that, short of room, may give up the style's floor of 80 pixels and keep only
 // what its text needs: four of them side by side would otherwise push a narrow card wider than its page.
+// Its hints depend only on its text, font, style and options, alike from card to card; working them out
+// shapes the text each time, so each set of answers is kept for every action asking the same.
 class ActionButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
-    QSize minimumSizeHint() const override
+    QSize sizeHint() const override { return hints().size; }
+    QSize minimumSizeHint() const override { return hints().minimum; }
+
+private:
+    struct Hints {
+        QString text;
+        QFont font;
+        const QStyle* style;
+        QStyleOptionButton::ButtonFeatures features;
+        QSize size;
+        QSize minimum;
+    };
+
+    const Hints& hints() const
     {
+        static std::vector<Hints> known;
+        // As QPushButton does before measuring: polishing may change the font or the style.
+        ensurePolished();
         QStyleOptionButton option;
         initStyleOption(&option);
-        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+        const QString shown = text();
+        const QFont& shownFont = font();
+        const QStyle* shownStyle = style();
+        // An icon or a menu would add to the hints; these actions have neither.
+        Q_ASSERT(icon().isNull() && !menu());
+        for (const Hints& hints : known)
+            if (hints.text == shown && hints.features == option.features && hints.style == shownStyle
+                && hints.font == shownFont)
+                return hints;
+        // A few texts in a few fonts; past that (a theme or font changed many times) start afresh.
+        if (known.size() >= 32)
+            known.clear();
+        const QSize size = QPushButton::sizeHint();
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, shown);
         // Measured well past the floor, where the style adds only its margins.
         constexpr int past = 200;
         const int padding
-            = style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(past, text.height()), this).width()
+            = shownStyle->sizeFromContents(QStyle::CT_PushButton, &option, QSize(past, text.height()), this).width()
             - past;
-        return {std::min(text.width() + padding, sizeHint().width()), sizeHint().height()};
+        known.push_back({shown, shownFont, shownStyle, option.features, size,
+            {std::min(text.width() + padding, size.width()), size.height()}});
+        return known.back();
     }
+};
+
+// The wrapped status line, measured from one shaping of its text. QLabel shapes the text anew for each
+// width it tries, five for its size hints and one per height asked, on every card of the page; here the
+// shaped text is kept and only its lines are broken again. The sizes are QLabel's: the same lines at the
+// same widths, measured as QFontMetrics::boundingRect() measures them. A status with anything more for
+// QLabel to take into account (a frame, a margin, an indent, tabs, right-to-left text) QLabel measures.
+class StatusLabel : public SecondaryLabel {
+public:
+    using SecondaryLabel::SecondaryLabel;
+
+    QSize sizeHint() const override
+    {
+        if (!measurable())
+            return SecondaryLabel::sizeHint();
+        return hints().size;
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (!measurable())
+            return SecondaryLabel::minimumSizeHint();
+        return hints().minimum;
+    }
+    int heightForWidth(int width) const override
+    {
+        if (!measurable())
+            return SecondaryLabel::heightForWidth(width);
+        // A layout pass asks the same few widths over and over.
+        const QMargins margins = contentsMargins();
+        for (const Height& known : heights_)
+            if (known.width == width && known.text == text() && known.font == font() && known.margins == margins
+                && known.minimumSize == minimumSize())
+                return known.height;
+        Height& fresh = heights_[nextHeight_];
+        nextHeight_ = (nextHeight_ + 1) % heights_.size();
+        fresh = {width, sizeForWidth(width).height(), text(), font(), margins, minimumSize()};
+        return fresh.height;
+    }
+
+private:
+    struct Hints {
+        QString text;
+        QFont font;
+        QMargins margins;
+        QSize minimumSize;
+        int maximumWidth;
+        QSize size;
+        QSize minimum;
+    };
+
+    bool measurable() const
+    {
+        const QString shown = text();
+        return !shown.isEmpty() && wordWrap() && textFormat() == Qt::PlainText && margin() == 0 && indent() < 0
+            && frameWidth() == 0 && alignment() == (Qt::AlignLeft | Qt::AlignVCenter) && buddy() == nullptr
+            && !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
+            && !shown.isRightToLeft() && !shown.contains(QLatin1Char('\t')) && !shown.contains(QLatin1Char('\r'))
+            && !shown.contains(QChar(0x9c));
+    }
+
+    const Hints& hints() const
+    {
+        ensurePolished();
+        const QMargins margins = contentsMargins();
+        if (hints_ && hints_->text == text() && hints_->font == font() && hints_->margins == margins
+            && hints_->minimumSize == minimumSize() && hints_->maximumWidth == maximumWidth())
+            return *hints_;
+        // As QLabel: the preferred size at a pleasing width, the least width that of the longest word
+        // and the least height that of one line.
+        const QSize size = sizeForWidth(-1);
+        QSize minimum(sizeForWidth(0).width(), sizeForWidth(QWIDGETSIZE_MAX).height());
+        minimum.setHeight(std::min(minimum.height(), size.height()));
+        hints_ = Hints {text(), font(), margins, minimumSize(), maximumWidth(), size, minimum};
+        return *hints_;
+    }
+
+    QSize sizeForWidth(int width) const
+    {
+        if (minimumWidth() > 0)
+            width = std::max(width, minimumWidth());
+        const QMargins margins = contentsMargins();
+        const QSize around(margins.left() + margins.right(), margins.top() + margins.bottom());
+        const QFontMetrics metrics = fontMetrics();
+        const bool tryWidth = width < 0;
+        if (tryWidth)
+            width = std::min(metrics.averageCharWidth() * 80, maximumWidth());
+        width -= around.width();
+        QSize text = textSize(width);
+        if (tryWidth && text.height() < 4 * metrics.lineSpacing() && text.width() > width / 2)
+            text = textSize(width / 2);
+        if (tryWidth && text.height() < 2 * metrics.lineSpacing() && text.width() > width / 4)
+            text = textSize(width / 4);
+        return (text + around).expandedTo(minimumSize());
+    }
+
+    // The text's lines broken at `width`, as QFontMetrics::boundingRect() lays them out and sizes them.
+    QSize textSize(int width) const
+    {
+        const QString shown = text();
+        if (!shaped_ || shapedText_ != shown || shapedFont_ != font()) {
+            QString lines = shown;
+            lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            shaped_ = std::make_unique<QTextLayout>(lines, font());
+            shaped_->setCacheEnabled(true);
+            QTextOption option;
+            option.setTextDirection(Qt::LeftToRight);
+            option.setAlignment(Qt::AlignLeft);
+            shaped_->setTextOption(option);
+            // Kept open: each measure clears the lines and breaks the shaped text again.
+            shaped_->beginLayout();
+            shapedText_ = shown;
+            shapedFont_ = font();
+        }
+        shaped_->clearLayout();
+        const qreal lineWidth = std::max<qreal>(0, width);
+        const qreal leading = QFontMetricsF(font()).leading();
+        qreal height = -leading;
+        qreal textWidth = 0;
+        for (QTextLine line = shaped_->createLine(); line.isValid(); line = shaped_->createLine()) {
+            line.setLineWidth(lineWidth);
+            height = qCeil(height + leading);
+            line.setPosition(QPointF(0, height));
+            height += line.ascent() + line.descent();
+            textWidth = std::max(textWidth, line.naturalTextWidth());
+        }
+        return {qCeil(textWidth), qCeil(height)};
+    }
+
+    struct Height {
+        int width = -1;
+        int height = 0;
+        QString text;
+        QFont font;
+        QMargins margins;
+        QSize minimumSize;
+    };
+
+    mutable std::optional<Hints> hints_;
+    mutable std::array<Height, 4> heights_;
+    mutable std::size_t nextHeight_ = 0;
+    mutable std::unique_ptr<QTextLayout> shaped_;
+    mutable QString shapedText_;
+    mutable QFont shapedFont_;
 };
 
 QPushButton* borderless(const QString& text, const char* name)
@@ -114,7 +295,7 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
     , amounts_(new PlainLabel({}, TextStyle::title3))
     , bar_(new GoalProgressBar)
     , statusSymbol_(new SymbolView(QStringLiteral("clock"), calloutSymbolSize))
-    , status_(new SecondaryLabel({}, TextStyle::callout))
+    , status_(new StatusLabel({}, TextStyle::callout))
     , contribute_(borderless(appText("Versa o ritira…"), "contributeButton"))
     , history_(borderless(appText("Mostra i versamenti"), "historyButton"))
     , edit_(borderless(appText("Modifica"), "editButton"))

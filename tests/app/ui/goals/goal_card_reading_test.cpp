@@ -5,14 +5,15 @@
 
 #include "app/ui/goals/contribution_history_view.h"
 #include "app/ui/goals/contribution_list_model.h"
-#include "app/ui/widgets/elided_label.h"
 #include "app/ui/goals/goal_card.h"
 #include "app/ui/goals/goal_progress_bar.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/ui/widgets/plain_text.h"
 #include "tests/app/ui/goals/goals_test_support.h"
 #include "tests/app/ui/search/screen_checks.h"
 
 #include <QAccessibleValueInterface>
+#include <QLabel>
 #include <QPushButton>
 
 using namespace orvanta;
@@ -112,6 +113,58 @@ TEST_F(GoalCardReadingTest, ThePageTakesNoTabStopOfItsOwn)
     QWidget window;
     ui::GoalsView* page = show(*model, window);
     EXPECT_EQ(test::containerTabStops(page), QStringList());
+}
+
+// The status line and the actions size themselves as a plain label and a plain flat button would, in the
+// same font and style: whatever the text, at every width the card is laid out at.
+TEST_F(GoalCardReadingTest, TheStatusAndActionsTakeTheRoomPlainWidgetsWould)
+{
+    const SavingsGoal g = goal("Vacanza", "1500", std::nullopt, {contribution(day(2026, 2, 1), "300")});
+    writeGoals({g});
+    auto model = makeModel();
+    QWidget window;
+    ui::GoalsView* page = show(*model, window);
+    ui::GoalCard* card = page->card(g.id);
+    ASSERT_TRUE(card);
+
+    QLabel* status = card->statusLabel();
+    const QString texts[] = {
+        QStringLiteral("Obiettivo raggiunto!"),
+        QStringLiteral("Al ritmo attuale non arrivi in tempo: servono 3.333,33\u00a0€ al mese fino al 1 gennaio 2026."),
+        QStringLiteral("Unaparolamoltolungasenzaspazichenonsispezzamai e poi parole brevi"),
+        QStringLiteral("Due righe\ncon un a capo e altro testo per andare a capo ancora"),
+        QStringLiteral("  spazi   multipli   e in fondo   "),
+        QStringLiteral("x"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        status->setText(text);
+        ui::SecondaryLabel plain(text, ui::TextStyle::callout, card);
+        plain.setFont(status->font());
+        plain.setWordWrap(true);
+        EXPECT_EQ(status->sizeHint(), plain.sizeHint());
+        EXPECT_EQ(status->minimumSizeHint(), plain.minimumSizeHint());
+        for (const int width : {0, 1, 40, 97, 160, 233, 310, 480, 800, 5000}) {
+            SCOPED_TRACE(width);
+            EXPECT_EQ(status->heightForWidth(width), plain.heightForWidth(width));
+        }
+    }
+
+    // Every action, also once the history's text turns to "Nascondi".
+    for (const bool shown : {false, true}) {
+        card->setShowsHistory(shown);
+        for (QPushButton* action :
+            {card->contributeButton(), card->historyButton(), card->editButton(), card->deleteButton()}) {
+            SCOPED_TRACE(action->text().toStdString());
+            QPushButton plain(action->text(), card);
+            plain.setFont(action->font());
+            plain.setFlat(true);
+            plain.setAutoDefault(false);
+            EXPECT_EQ(action->sizeHint(), plain.sizeHint());
+            EXPECT_LE(action->minimumSizeHint().width(), plain.sizeHint().width());
+            EXPECT_EQ(action->minimumSizeHint().height(), plain.sizeHint().height());
+        }
+    }
 }
 
 } // namespace

@@ -171,6 +171,7 @@ void WealthView::scheduleRefresh()
 void WealthView::refreshNow()
 {
     pending_ = false;
+    refreshedFor_ = {model_.ledgerRevision(), model_.currentMinute()};
     const NetWorth& figures = model_.netWorth();
     tiles_[accounts]->setValue(figures.accounts);
     tiles_[assets]->setValue(figures.assets);
@@ -358,8 +359,9 @@ void WealthView::valuate(const Asset& asset)
 void WealthView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The figures depend on the time: taken again whenever the page comes into view.
-    scheduleRefresh();
+    // The figures depend on the time: taken again when the page comes into view in another minute.
+    if (refreshedFor_ != std::pair<std::int64_t, std::int64_t>(model_.ledgerRevision(), model_.currentMinute()))
+        scheduleRefresh();
 }
 
 void WealthView::paintEvent(QPaintEvent*)

@@ -13,7 +13,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 class QPushButton;
@@ -100,6 +102,9 @@ private:
     QPointer<AssetEditor> assetEditor_;
     QPointer<ValuationEditor> valuationEditor_;
     bool pending_ = false;
+    // The book's revision and the clock's minute the figures on show were taken at: the figures follow
+    // both, and nothing finer.
+    std::pair<std::int64_t, std::int64_t> refreshedFor_ {-1, 0};
 };
 
 } // namespace orvanta::ui

@@ -263,4 +263,28 @@ TEST_F(WealthViewTest, TheWindowShowsThePageAsAFreshPaintAfterRowsComeGoAndUnfol
     expectRepaintedAsFresh(*page);
 }
 
+
+// The figures follow the clock: a page shown again in a later minute takes them again, one shown again
+// in the same minute keeps what it shows.
+TEST_F(WealthViewTest, APageShownAgainTakesTheFiguresAtTheTimeItComesIntoView)
+{
+    LedgerData book;
+    book.assets.push_back(asset("Auto", {{calendar.date(2026, 3, 1, 12), "500"}, {calendar.date(2026, 3, 16, 9), "800"}}));
+    auto model = modelWith(book);
+    auto page = makePage(*model);
+    EXPECT_EQ(page->tile(Tile::assets)->shownAmount(), ui::fmt::euro(dec("500")));
+
+    page->hide();
+    clock = clock + std::chrono::seconds(20);
+    page->show();
+    settle();
+    EXPECT_EQ(page->tile(Tile::assets)->shownAmount(), ui::fmt::euro(dec("500")));
+
+    page->hide();
+    clock = calendar.date(2026, 3, 16, 10);
+    page->show();
+    settle();
+    EXPECT_EQ(page->tile(Tile::assets)->shownAmount(), ui::fmt::euro(dec("800")));
+}
+
 } // namespace

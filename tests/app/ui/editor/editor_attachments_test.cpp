@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
@@ -180,6 +181,27 @@ TEST_F(EditorAttachmentsTest, ThePicturesOfManyRowsAreMadeOneAfterAnother)
     }));
     EXPECT_EQ(views[0]->thumbnail().size(), QSize(64, 32));
     EXPECT_EQ(views[1]->thumbnail().size(), QSize(16, 64));
+}
+
+// A long name is cut in the middle to the room its row has once laid out, and read whole.
+TEST_F(EditorAttachmentsTest, ALongNameIsCutInTheMiddleToItsRowAndReadWhole)
+{
+    const std::string name = "Ricevuta del pagamento della assicurazione auto e moto per tutto il duemilaventisei.pdf";
+    auto model = makeNewExpense();
+    auto editor = openEditor(*model);
+    ASSERT_TRUE(editor->dropFiles({QUrl::fromLocalFile(QString::fromStdString(file(name, 10).string()))}));
+    settle();
+    ASSERT_EQ(section(*editor)->rows().size(), 1u);
+    ui::AttachmentRow* row = section(*editor)->rows().front();
+    auto* label = row->findChild<QLabel*>(QStringLiteral("attachmentName"));
+    ASSERT_NE(label, nullptr);
+    const QString shown = row->shownName();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Ricevuta"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".pdf"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->width());
+    EXPECT_EQ(row->accessibleName(), QString::fromStdString(name));
+    EXPECT_EQ(label->accessibleName(), QString::fromStdString(name));
 }
 
 TEST_F(EditorAttachmentsTest, CopiesOfACancelledDraftGoWithTheNextSave)

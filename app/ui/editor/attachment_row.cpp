@@ -68,7 +68,8 @@ AttachmentRow::AttachmentRow(const Attachment& attachment, std::optional<std::fi
     connect(remove, &QToolButton::clicked, this, &AttachmentRow::removeRequested);
 
     thumbnail_->setFile(file);
-    elideName();
+    // Cut to the room the row gives it once laid out (resizeEvent); until then it is whole.
+    name_->setText(name);
 }
 
 QString AttachmentRow::shownName() const

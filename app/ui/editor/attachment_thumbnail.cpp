@@ -14,6 +14,8 @@
 #include <QPdfDocument>
 #include <QPointer>
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 namespace orvanta::ui {
 
@@ -36,6 +38,67 @@ QIcon typeIcon(const std::filesystem::path& file)
 
 } // namespace
 
+// Thumbnails are made one at a time, in the order asked, by a single task of the background pool: a
+// sheet with many pictures leaves the other cores, the main thread's among them, to painting it, and its
+// first rows get their pictures first. A request whose view has moved on is skipped unread.
+class AttachmentThumbnail::Queue {
+public:
+    struct Request {
+        std::filesystem::path file;
+        int side = 0;
+        std::shared_ptr<const std::atomic<bool>> wanted;
+        QPointer<AttachmentThumbnail> view;
+    };
+
+    // Never destroyed: the task may still be draining it while the program's statics go.
+    static Queue& shared()
+    {
+        static auto* queue = new Queue;
+        return *queue;
+    }
+
+    void add(Request request)
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_.push_back(std::move(request));
+        if (draining_)
+            return;
+        draining_ = true;
+        startOn(backgroundPool(), [this] { drain(); });
+    }
+
+private:
+    void drain()
+    {
+        for (;;) {
+            Request next;
+            {
+                const std::lock_guard lock(mutex_);
+                if (waiting_.empty()) {
+                    draining_ = false;
+                    return;
+                }
+                next = std::move(waiting_.front());
+                waiting_.pop_front();
+            }
+            if (!next.wanted->load())
+                continue;
+            QImage image = makeThumbnail(next.file, next.side);
+            if (image.isNull())
+                continue;
+            postTo(QCoreApplication::instance(),
+                [view = std::move(next.view), file = std::move(next.file), image = std::move(image)] {
+                    if (view)
+                        view->applyThumbnail(file, image);
+                });
+        }
+    }
+
+    std::mutex mutex_;
+    std::deque<Request> waiting_;
+    bool draining_ = false;
+};
+
 AttachmentThumbnail::AttachmentThumbnail(qreal size, QWidget* parent)
     : QWidget(parent)
     , size_(size)
@@ -43,6 +106,11 @@ AttachmentThumbnail::AttachmentThumbnail(qreal size, QWidget* parent)
     markDecorative(this);
     const int side = static_cast<int>(std::ceil(size));
     setFixedSize(side, side);
+}
+
+AttachmentThumbnail::~AttachmentThumbnail()
+{
+    wanted_->store(false);
 }
 
 QSize AttachmentThumbnail::sizeHint() const
@@ -66,19 +134,12 @@ void AttachmentThumbnail::setFile(const std::optional<std::filesystem::path>& fi
     thumbnail_ = QImage();
     icon_ = file ? typeIcon(*file) : QIcon();
     update();
+    // The picture asked for the file shown before is no longer wanted.
+    wanted_->store(false);
+    wanted_ = std::make_shared<std::atomic<bool>>(true);
     if (!file)
         return;
-    const int side = static_cast<int>(std::ceil(size_)) * scale;
-    QPointer<AttachmentThumbnail> self = this;
-    startOn(backgroundPool(), [self, file = *file, side] {
-        QImage image = makeThumbnail(file, side);
-        if (image.isNull())
-            return;
-        postTo(QCoreApplication::instance(), [self, file, image = std::move(image)] {
-            if (self)
-                self->applyThumbnail(file, image);
-        });
-    });
+    Queue::shared().add({*file, static_cast<int>(std::ceil(size_)) * scale, wanted_, this});
 }
 
 void AttachmentThumbnail::applyThumbnail(const std::filesystem::path& file, const QImage& image)

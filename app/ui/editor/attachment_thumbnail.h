@@ -6,7 +6,9 @@
 
 #include <QImage>
 #include <QWidget>
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace orvanta::ui {
@@ -18,6 +20,7 @@ public:
     static constexpr int scale = 2;
 
     AttachmentThumbnail(qreal size, QWidget* parent = nullptr);
+    ~AttachmentThumbnail() override;
 
     // A new file starts a new thumbnail; the same file keeps the one it has.
     void setFile(const std::optional<std::filesystem::path>& file);
@@ -41,9 +44,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    class Queue;
     void applyThumbnail(const std::filesystem::path& file, const QImage& image);
 
     qreal size_;
+    // Cleared once the picture asked for is no longer wanted (another file, the view gone).
+    std::shared_ptr<std::atomic<bool>> wanted_ = std::make_shared<std::atomic<bool>>(false);
     std::optional<std::filesystem::path> file_;
     QImage thumbnail_;
     QIcon icon_;

@@ -1,6 +1,7 @@
 #include "app/ui/editor/category_grid.h"
 
 #include "app/ui/editor/category_tile.h"
+#include "app/ui/theme/text_styles.h"
 #include "app/ui/widgets/adaptive_grid_layout.h"
 
 #include <QKeyEvent>
@@ -13,6 +14,8 @@ CategoryGrid::CategoryGrid(QWidget* parent)
     , grid_(new AdaptiveGridLayout(minimumColumnWidth, gap, gap, this))
 {
     setObjectName(QStringLiteral("categoryGrid"));
+    // The tiles' font, set once here for them to inherit rather than on each tile as it is made.
+    setFont(textStyleFont(TextStyle::callout));
     grid_->setStretchesToRowHeight(true);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

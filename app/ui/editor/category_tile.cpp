@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
@@ -18,6 +19,24 @@
 #include <limits>
 
 namespace orvanta::ui {
+
+namespace {
+
+// A name's width on one line in a font, measured once in the program's life: the editor makes a tile
+// for every category each time it opens, and the same names come back in the same font.
+qreal lineAdvance(const QFont& font, const QString& text)
+{
+    static QHash<QString, QHash<QString, qreal>> measured;
+    QHash<QString, qreal>& ofFont = measured[font.key()];
+    const auto known = ofFont.constFind(text);
+    if (known != ofFont.cend())
+        return *known;
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+    ofFont.insert(text, advance);
+    return advance;
+}
+
+} // namespace
 
 CategoryTile::CategoryTile(
     const QString& categoryID, const QString& name, const QString& symbol, const QColor& tint, QWidget* parent)
@@ -34,7 +53,9 @@ CategoryTile::CategoryTile(
     setText(name);
     setAccessibleName(name);
     setPlainToolTip(this, name);
-    setFont(textStyleFont(TextStyle::callout));
+    // A tile of the grid already has it from the grid.
+    if (const QFont callout = textStyleFont(TextStyle::callout); font() != callout)
+        setFont(callout);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAttribute(Qt::WA_Hover);
 }
@@ -68,12 +89,21 @@ qreal CategoryTile::plainNameAdvance() const
         const bool plain = name_ == name_.trimmed() && std::none_of(name_.begin(), name_.end(), [](QChar c) {
             return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
         });
-        nameAdvance_ = plain ? QFontMetricsF(font()).horizontalAdvance(name_) : std::numeric_limits<qreal>::max();
+        nameAdvance_ = plain ? lineAdvance(font(), name_) : std::numeric_limits<qreal>::max();
     }
     return nameAdvance_;
 }
 
 QStringList CategoryTile::shownLines(int width) const
+{
+    if (width != linesWidth_) {
+        lines_ = layOutLines(width);
+        linesWidth_ = width;
+    }
+    return lines_;
+}
+
+QStringList CategoryTile::layOutLines(int width) const
 {
     const QFontMetrics metrics(font());
     const int available = textWidth(width);
@@ -188,8 +218,10 @@ void CategoryTile::focusOutEvent(QFocusEvent* event)
 
 void CategoryTile::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         nameAdvance_ = -1;
+        linesWidth_ = -1;
+    }
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
         update();
     QAbstractButton::changeEvent(event);

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 namespace orvanta::ui {
 
@@ -51,6 +52,7 @@ protected:
 private:
     int textWidth(int width) const;
     qreal plainNameAdvance() const;
+    QStringList layOutLines(int width) const;
 
     QString categoryID_;
     QString name_;
@@ -59,6 +61,10 @@ private:
     // The name's width on one line, negative until asked, the largest qreal for a name with line
     // breaks or spaces at its ends (those are laid out every time).
     mutable qreal nameAdvance_ = -1;
+    // The lines last laid out, for the width they were laid out at (negative before any): painting asks
+    // for them at every repaint.
+    mutable int linesWidth_ = -1;
+    mutable QStringList lines_;
 };
 
 } // namespace orvanta::ui

@@ -53,6 +53,14 @@ void showText(QLineEdit* field, const QString& text)
     }
 }
 
+// Shows or hides a part of the form only when that changes anything: showing a widget again, even one
+// that was never hidden, lays the whole sheet out there and then, before it has its size.
+void setShown(QWidget* widget, bool shown)
+{
+    if (widget->isHidden() == shown)
+        widget->setVisible(shown);
+}
+
 void setRowLabel(GroupedFormRow* row, QWidget* field, const QString& label)
 {
     if (auto* shown = row->findChild<QLabel*>(QStringLiteral("rowLabel"), Qt::FindDirectChildrenOnly))
@@ -316,27 +324,27 @@ void TransactionEditor::refresh()
     }
 
     refreshTransferAccounts();
-    categoryRow_->setVisible(!transfer);
+    setShown(categoryRow_, !transfer);
     refreshCategories();
-    accountRow_->setVisible(!transfer && book.accounts.size() >= 2);
+    setShown(accountRow_, !transfer && book.accounts.size() >= 2);
     accountPicker_->setSelection(q(draft_.accountID));
     showText(noteField_, q(draft_.note));
 
-    repeatRow_->setVisible(draft_.isNew());
+    setShown(repeatRow_, draft_.isNew());
     {
         const QSignalBlocker quiet(repeatToggle_);
         repeatToggle_->setChecked(repeats_);
     }
-    frequencyRow_->setVisible(draft_.isNew() && repeats_);
+    setShown(frequencyRow_, draft_.isNew() && repeats_);
     {
         const QSignalBlocker quiet(frequencyPicker_);
         frequencyPicker_->setCurrentIndex(
             static_cast<int>(std::find(frequencies.begin(), frequencies.end(), frequency_) - frequencies.begin()));
     }
-    originRow_->setVisible(!draft_.isNew() && draft_.recurringRuleID().has_value());
+    setShown(originRow_, !draft_.isNew() && draft_.recurringRuleID().has_value());
 
     const bool splits = draft_.kind == TransactionKind::expense && !transfer && !book.people.empty();
-    splitSection_->setVisible(splits);
+    setShown(splitSection_, splits);
     if (splits)
         split_->showShares(book.people, draft_.shares, draft_.parsedAmount());
     attachments_->showAttachments(draft_.attachments, attachmentError_);
@@ -349,7 +357,7 @@ void TransactionEditor::refreshKind()
 {
     const bool offersTransfer = model_.ledger().accounts.size() >= 2 || draft_.transferToAccountID;
     if (QWidget* segment = kind_->findChild<QWidget*>(QStringLiteral("transfer")))
-        segment->setVisible(offersTransfer);
+        setShown(segment, offersTransfer);
     const QSignalBlocker quiet(kind_);
     kind_->setCurrentIndex(static_cast<int>(mode()));
 }
@@ -358,11 +366,11 @@ void TransactionEditor::refreshCurrency()
 {
     const bool transfer = draft_.transferToAccountID.has_value();
     const bool foreign = draft_.currency && *draft_.currency != "EUR";
-    currencyRow_->setVisible(!transfer);
+    setShown(currencyRow_, !transfer);
     currency_->setCurrency(draft_.currency);
-    foreignAmountRow_->setVisible(foreign);
-    rateRow_->setVisible(foreign);
-    rateNoteRow_->setVisible(foreign && rateNote_.has_value());
+    setShown(foreignAmountRow_, foreign);
+    setShown(rateRow_, foreign);
+    setShown(rateNoteRow_, foreign && rateNote_.has_value());
     if (!foreign)
         return;
     const QString code = q(*draft_.currency);
@@ -379,8 +387,8 @@ void TransactionEditor::refreshCurrency()
 void TransactionEditor::refreshTransferAccounts()
 {
     const bool transfer = draft_.transferToAccountID.has_value();
-    fromRow_->setVisible(transfer);
-    toRow_->setVisible(transfer);
+    setShown(fromRow_, transfer);
+    setShown(toRow_, transfer);
     if (!transfer)
         return;
     fromPicker_->setSelection(q(draft_.accountID));

@@ -3,16 +3,17 @@
 // by the next save, and the in-app preview of each kind. Nothing attached is ever run.
 
 #include "app/model/thread_handoff.h"
-#include "tests/app/support/pool_held.h"
 #include "app/ui/editor/attachment_preview_dialog.h"
 #include "app/ui/editor/attachment_row.h"
 #include "app/ui/editor/attachment_thumbnail.h"
 #include "app/ui/editor/attachments_section.h"
 #include "app/ui/format/screen_format.h"
+#include "tests/app/support/pool_held.h"
 #include "tests/app/ui/editor/editor_test_support.h"
 
 #include <QAccessible>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <fstream>
 
 using namespace orvanta;
@@ -148,6 +150,58 @@ TEST_F(EditorAttachmentsTest, AThumbnailComesWhileQtsGlobalPoolIsBusy)
     thumbnail.setFile(file);
     EXPECT_TRUE(waitFor([&] { return thumbnail.shownContent() == QStringLiteral("thumbnail"); }));
     EXPECT_TRUE(held.release());
+}
+
+// Many rows ask for their pictures at once: one task of the pool makes them in turn, so the other threads
+// (and their cores) stay free for the sheet. A view that moved on to another file gets that file's picture,
+// and a view gone before its turn is skipped.
+TEST_F(EditorAttachmentsTest, ThePicturesOfManyRowsAreMadeOneAfterAnother)
+{
+    std::vector<std::filesystem::path> files;
+    for (int i = 0; i < 6; ++i)
+        files.push_back(picture("foto" + std::to_string(i) + ".png"));
+    const std::filesystem::path tall = outside() / "alta.png";
+    QImage upright(100, 400, QImage::Format_RGB32);
+    upright.fill(Qt::darkBlue);
+    ASSERT_TRUE(upright.save(QString::fromStdString(tall.string()), "PNG"));
+    orvanta::backgroundPool().waitForDone();
+
+    std::vector<std::unique_ptr<ui::AttachmentThumbnail>> views;
+    for (const std::filesystem::path& file : files) {
+        views.push_back(std::make_unique<ui::AttachmentThumbnail>(32));
+        views.back()->setFile(file);
+    }
+    EXPECT_LE(orvanta::backgroundPool().activeThreadCount(), 1);
+    views[1]->setFile(tall);
+    views[4].reset();
+
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(views.begin(), views.end(),
+            [](const auto& view) { return !view || view->shownContent() == QStringLiteral("thumbnail"); });
+    }));
+    EXPECT_EQ(views[0]->thumbnail().size(), QSize(64, 32));
+    EXPECT_EQ(views[1]->thumbnail().size(), QSize(16, 64));
+}
+
+// A long name is cut in the middle to the room its row has once laid out, and read whole.
+TEST_F(EditorAttachmentsTest, ALongNameIsCutInTheMiddleToItsRowAndReadWhole)
+{
+    const std::string name = "Ricevuta del pagamento della assicurazione auto e moto per tutto il duemilaventisei.pdf";
+    auto model = makeNewExpense();
+    auto editor = openEditor(*model);
+    ASSERT_TRUE(editor->dropFiles({QUrl::fromLocalFile(QString::fromStdString(file(name, 10).string()))}));
+    settle();
+    ASSERT_EQ(section(*editor)->rows().size(), 1u);
+    ui::AttachmentRow* row = section(*editor)->rows().front();
+    auto* label = row->findChild<QLabel*>(QStringLiteral("attachmentName"));
+    ASSERT_NE(label, nullptr);
+    const QString shown = row->shownName();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Ricevuta"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".pdf"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->width());
+    EXPECT_EQ(row->accessibleName(), QString::fromStdString(name));
+    EXPECT_EQ(label->accessibleName(), QString::fromStdString(name));
 }
 
 TEST_F(EditorAttachmentsTest, CopiesOfACancelledDraftGoWithTheNextSave)

@@ -5,9 +5,11 @@
 #include "app/ui/theme/theme_manager.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace orvanta::ui::plot {
 
@@ -91,7 +93,34 @@ void drawGridLine(QPainter& painter, const QPointF& from, const QPointF& to)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(gridLineColor(), gridLineWidth));
-    painter.drawLine(from, to);
+    const QTransform world = painter.worldTransform();
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
+    if (from.x() != to.x() || world.type() > QTransform::TxScale || world.m22() <= 0 || ratio != std::floor(ratio)) {
+        painter.drawLine(from, to);
+        painter.restore();
+        return;
+    }
+    // Qt's raster engine blends a line crossing more than a few dozen rows on its thread pool, and
+    // handing the rows out costs more than blending them. A vertical line is drawn whole once per band of
+    // rows, clipped to that band: each pixel is covered as by the line drawn at once.
+    // Each band draws the part of the line reaching a little past it, so that only the line's own ends
+    // are capped inside a band.
+    const int rows = std::max(1, static_cast<int>(32 / ratio));
+    const double lineTop = std::min(from.y(), to.y());
+    const double lineBottom = std::max(from.y(), to.y());
+    const double top = world.map(QPointF(from.x(), lineTop)).y() - 2;
+    const double bottom = world.map(QPointF(from.x(), lineBottom)).y() + 2;
+    const auto toLine = [&world](double y) { return (y - world.dy()) / world.m22(); };
+    for (int row = static_cast<int>(std::floor(top)); row < bottom; row += rows) {
+        painter.save();
+        painter.setWorldTransform(QTransform());
+        painter.setClipRect(QRect(-(1 << 24), row, 1 << 25, rows), Qt::IntersectClip);
+        painter.setWorldTransform(world);
+        const double pieceTop = std::max(lineTop, toLine(row - 4));
+        const double pieceBottom = std::min(lineBottom, toLine(row + rows + 4));
+        painter.drawLine(QPointF(from.x(), pieceTop), QPointF(from.x(), pieceBottom));
+        painter.restore();
+    }
     painter.restore();
 }
 

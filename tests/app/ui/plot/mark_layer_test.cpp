@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -166,4 +167,51 @@ TEST(PlotMarkLayer, CopiesStandForDrawingOnlyAtWholePixelsOfAnImage)
     EXPECT_FALSE(plot::MarkLayer::targetOf(other));
 }
 
+// A vertical grid line leaves the pixels one line of the grid's pen leaves, however long it is and
+// wherever it falls: drawn in pieces, no row is covered twice or missed.
+TEST(GridLine, AVerticalLineCoversEachPixelAsOneLineWould)
+{
+    struct Case {
+        const char* name;
+        QPointF from;
+        QPointF to;
+        QTransform transform;
+    };
+    const Case cases[] = {
+        {"short", {20.3, 10.6}, {20.3, 30.2}, {}},
+        {"longer than the pieces", {40.75, 3.4}, {40.75, 231.9}, {}},
+        {"drawn upwards", {60.5, 220.5}, {60.5, 8}, {}},
+        {"on a whole column", {80, 0}, {80, 240}, {}},
+        {"moved by a fraction", {100.1, 4.2}, {100.1, 200.8}, QTransform::fromTranslate(0.3, 0.45)},
+        {"scaled twice", {30.4, 2.3}, {30.4, 110.6}, QTransform::fromScale(2, 2)},
+        {"scaled by a fraction", {50.2, 5.5}, {50.2, 150.3}, QTransform::fromScale(1.25, 1.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage pieces(240, 260, QImage::Format_ARGB32_Premultiplied);
+        pieces.fill(QColor(250, 248, 240));
+        QImage whole = pieces;
+        {
+            QPainter painter(&pieces);
+            painter.setTransform(c.transform);
+            plot::drawGridLine(painter, c.from, c.to);
+        }
+        {
+            QPainter painter(&whole);
+            painter.setTransform(c.transform);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(plot::gridLineColor(), plot::gridLineWidth));
+            painter.drawLine(c.from, c.to);
+        }
+        int largest = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) {
+                const QRgb a = pieces.pixel(x, y);
+                const QRgb b = whole.pixel(x, y);
+                largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(largest, 2);
+    }
+}
 } // namespace

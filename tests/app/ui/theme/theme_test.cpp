@@ -1,6 +1,7 @@
 #include "app/model/settings_store.h"
 #include "app/ui/theme/app_theme.h"
 #include "app/ui/theme/card_background.h"
+#include "app/ui/theme/color_mix.h"
 #include "app/ui/theme/contrast.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/theme/theme_palette.h"
@@ -258,6 +259,102 @@ TEST(CardBackground, BorderLiesWhollyInsideTheCard)
     // The corners are rounded: the very corner stays clear.
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(image.pixelColor(119, 79).alpha(), 0);
+}
+
+// The largest difference of one channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
+QImage backdrop(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, ((x + y) * 3) % 256));
+    return image;
+}
+
+TEST(CardBackground, PanelsPaintAsTheirOutlineWouldAtAnyPlaceScaleAndRadius)
+{
+    struct Case {
+        const char* name;
+        QRectF rect;
+        qreal radius;
+        QTransform transform;
+        QColor tint;
+        qreal fillOpacity;
+    };
+    const QColor blue = rgb(38, 139, 210);
+    const Case cases[] = {
+        {"card on whole pixels", QRectF(10, 12, 180, 90), 12, {}, blue, 0.12},
+        {"moved by a whole translation", QRectF(3, 4, 150, 70), 8, QTransform::fromTranslate(17, 9), blue, 0.12},
+        {"half-pixel radius", QRectF(0, 0, 120, 60), 6.5, {}, rgb(184, 40, 31), 0.3},
+        {"square corners", QRectF(5, 5, 100, 40), 0, {}, blue, 0.5},
+        {"radius clamped to a short card", QRectF(20, 20, 160, 18), 12, {}, blue, 0.12},
+        {"smaller than its corners", QRectF(20, 20, 14, 14), 12, {}, blue, 0.12},
+        {"fractional place", QRectF(10.5, 12.25, 150, 70), 10, {}, blue, 0.12},
+        {"moved by a fractional translation", QRectF(10, 12, 150, 70), 10, QTransform::fromTranslate(0.5, 0), blue,
+            0.12},
+        {"scaled twice", QRectF(5, 5, 90, 50), 8, QTransform::fromScale(2, 2), blue, 0.12},
+        {"translucent fill", QRectF(10, 12, 160, 80), 9, {}, QColor(95, 111, 0, 140), 0.8},
+    };
+    const QSize size(220, 140);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QColor back = rgb(200, 210, 220);
+        QImage drawn = backdrop(size);
+        {
+            QPainter painter(&drawn);
+            painter.setTransform(c.transform);
+            paintTintedPanel(painter, c.rect, c.radius, c.tint, c.fillOpacity, 0.6, back);
+        }
+        // The outline itself: the fill, then the edge's ring over it.
+        QImage outlined = backdrop(size);
+        {
+            QPainter painter(&outlined);
+            painter.setTransform(c.transform);
+            const QColor fill = flattened(withOpacity(c.tint, c.fillOpacity), back);
+            const QColor edge = flattened(withOpacity(c.tint, 0.6), fill);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawPath(roundedRectPath(c.rect, c.radius));
+            strokeInside(painter, c.rect, c.radius, edge, 1);
+        }
+        EXPECT_LE(largestDifference(drawn, outlined), 2);
+    }
+}
+
+TEST(CardBackground, EachThemeColourKeepsItsOwnCorners)
+{
+    const QRectF card(4, 4, 100, 60);
+    for (const ThemePalette* palette : {&ThemePalette::solarizedDark(), &ThemePalette::solarizedLight()}) {
+        for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+            QImage drawn = backdrop(QSize(110, 70));
+            QImage outlined = drawn;
+            {
+                QPainter painter(&drawn);
+                paintCardBackground(painter, card, 12, *palette, appearance);
+            }
+            {
+                // A fractional translation this small moves nothing a pixel holds, yet takes the outline.
+                QPainter painter(&outlined);
+                painter.setTransform(QTransform::fromTranslate(1e-9, 0));
+                paintCardBackground(painter, card, 12, *palette, appearance);
+            }
+            EXPECT_LE(largestDifference(drawn, outlined), 2);
+        }
+    }
 }
 
 } // namespace

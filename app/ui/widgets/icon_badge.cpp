@@ -4,8 +4,13 @@
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/color_mix.h"
 
+#include <QImage>
 #include <QLinearGradient>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QRgba64>
+#include <cmath>
+#include <vector>
 
 namespace orvanta::ui {
 
@@ -13,7 +18,9 @@ IconBadge::IconBadge(const QString& symbol, const QColor& tint, qreal size, QWid
     : SymbolBadge(symbol, tint, size, parent)
 { }
 
-void IconBadge::paint(QPainter& painter, const QRectF& square, const QString& symbol, const QColor& tint)
+namespace {
+
+void paintDirectly(QPainter& painter, const QRectF& square, const QString& symbol, const QColor& tint)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -24,11 +31,70 @@ void IconBadge::paint(QPainter& painter, const QRectF& square, const QString& sy
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
     const qreal side = square.width();
-    painter.drawPath(roundedRectPath(square, cornerRadius(side)));
-    const qreal box = icons::symbolBox(symbolSize(side));
+    painter.drawPath(roundedRectPath(square, IconBadge::cornerRadius(side)));
+    const qreal box = icons::symbolBox(IconBadge::symbolSize(side));
     icons::paintSymbol(
         painter, QRectF(square.center().x() - box / 2, square.center().y() - box / 2, box, box), symbol, Qt::white);
     painter.restore();
+}
+
+// A badge drawn once into an image, for its size, symbol, tint and place within a pixel.
+struct BadgeKey {
+    QString symbol;
+    QRgba64 tint;
+    QSizeF size;
+    QPointF within;
+
+    bool operator==(const BadgeKey& other) const
+    {
+        return symbol == other.symbol && tint == other.tint && size == other.size && within == other.within;
+    }
+};
+
+struct KeptBadge {
+    BadgeKey key;
+    QImage image;
+};
+
+const QImage& keptBadge(const BadgeKey& key)
+{
+    static std::vector<KeptBadge> kept;
+    for (const KeptBadge& badge : kept)
+        if (badge.key == key)
+            return badge.image;
+    // Lists show a few dozen badges; a theme or scale change brings new ones and the old are let go.
+    if (kept.size() >= 96)
+        kept.erase(kept.begin(), kept.begin() + 32);
+    const QSize pixels(static_cast<int>(std::ceil(key.within.x() + key.size.width())),
+        static_cast<int>(std::ceil(key.within.y() + key.size.height())));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        paintDirectly(painter, QRectF(key.within, key.size), key.symbol, QColor::fromRgba64(key.tint));
+    }
+    kept.push_back({key, std::move(image)});
+    return kept.back().image;
+}
+
+} // namespace
+
+void IconBadge::paint(QPainter& painter, const QRectF& square, const QString& symbol, const QColor& tint)
+{
+    // Lists repaint every row's badge on each change of page; where the painter moves by whole pixels
+    // only, the badge is copied from the one drawn before, which leaves the pixels drawing it would.
+    const QTransform& toDevice = painter.deviceTransform();
+    const bool wholeMoves = toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == std::floor(toDevice.dx())
+        && toDevice.dy() == std::floor(toDevice.dy());
+    const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
+    if (!wholeMoves || ratio != 1 || painter.opacity() != 1.0
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || square.isEmpty()) {
+        paintDirectly(painter, square, symbol, tint);
+        return;
+    }
+    const QPoint pixel(static_cast<int>(std::floor(square.x())), static_cast<int>(std::floor(square.y())));
+    const BadgeKey key {symbol, tint.rgba64(), square.size(), square.topLeft() - QPointF(pixel)};
+    painter.drawImage(pixel, keptBadge(key));
 }
 
 void IconBadge::paintEvent(QPaintEvent*)

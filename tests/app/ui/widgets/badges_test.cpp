@@ -8,9 +8,13 @@
 #include "tests/app/support/app_test_support.h"
 
 #include <QAccessible>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTextDocument>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace orvanta;
 using namespace orvanta::ui;
@@ -186,4 +190,51 @@ TEST(Accessibility, SharedWidgetsNameThemselvesFromTheirTextsAndHideBadges)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Name), QStringLiteral("Saldo"));
 }
 
+// Badges copied from one drawn before leave the pixels drawing them leaves, wherever they fall within a
+// pixel, and each symbol, tint and size keeps its own.
+TEST(IconBadge, AKeptBadgePaintsAsDrawingItWould)
+{
+    struct Case {
+        const char* symbol;
+        NamedColor tint;
+        QRectF square;
+        QPoint moved;
+    };
+    const Case cases[] = {
+        {"cart", NamedColor::blue, QRectF(10, 10, 26, 26), {}},
+        {"cart", NamedColor::red, QRectF(10, 10, 26, 26), {}},
+        {"tray.full.fill", NamedColor::blue, QRectF(10, 10, 26, 26), {}},
+        {"cart", NamedColor::blue, QRectF(50.5, 12.25, 26, 26), {}},
+        {"cart", NamedColor::blue, QRectF(4, 6, 22.4, 22.4), {17, 9}},
+        {"cart", NamedColor::green, QRectF(0.75, 0.5, 40, 40), {30, 40}},
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(
+                std::string(c.symbol) + " at " + std::to_string(c.square.x()) + " pass " + std::to_string(pass));
+            QImage kept(120, 100, QImage::Format_ARGB32_Premultiplied);
+            kept.fill(QColor(236, 232, 220));
+            QImage drawn = kept;
+            {
+                QPainter painter(&kept);
+                painter.translate(c.moved);
+                IconBadge::paint(painter, c.square, QString::fromLatin1(c.symbol), namedColor(c.tint));
+            }
+            {
+                // A move this small shifts no pixel, but leaves whole pixels: the badge is drawn anew.
+                QPainter painter(&drawn);
+                painter.translate(QPointF(c.moved) + QPointF(1e-9, 0));
+                IconBadge::paint(painter, c.square, QString::fromLatin1(c.symbol), namedColor(c.tint));
+            }
+            int largest = 0;
+            for (int y = 0; y < kept.height(); ++y)
+                for (int x = 0; x < kept.width(); ++x) {
+                    const QRgb a = kept.pixel(x, y);
+                    const QRgb b = drawn.pixel(x, y);
+                    largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+                }
+            EXPECT_LE(largest, 2);
+        }
+}
 } // namespace

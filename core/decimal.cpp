@@ -656,19 +656,37 @@ std::optional<Decimal> Decimal::fromDouble(double value)
 }
 
 namespace {
+constexpr std::array<char, 200> makeDigitPairs()
+{
+    std::array<char, 200> pairs {};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}
+// "00", "01", … "99": two digits per division.
+constexpr std::array<char, 200> digitPairs = makeDigitPairs();
+
 // Digits of v (non-zero) into the end of a buffer; returns the first digit's position.
 char* writeDigits(u128 v, char* end)
 {
     char* p = end;
     auto write64 = [&p](uint64_t x, bool pad) {
-        int n = 0;
-        do {
-            *--p = static_cast<char>('0' + x % 10);
-            x /= 10;
-            ++n;
-        } while (x != 0);
+        char* const start = p;
+        while (x >= 100) {
+            p -= 2;
+            std::memcpy(p, digitPairs.data() + 2 * (x % 100), 2);
+            x /= 100;
+        }
+        if (x >= 10) {
+            p -= 2;
+            std::memcpy(p, digitPairs.data() + 2 * x, 2);
+        } else {
+            *--p = static_cast<char>('0' + x);
+        }
         if (pad)
-            for (; n < 19; ++n)
+            while (start - p < 19)
                 *--p = '0';
     };
     if (v >> 64 == 0) {
@@ -687,8 +705,8 @@ std::string Decimal::toString() const
 {
     if (coefficient_ == 0)
         return "0";
-    char buffer[48];
-    char* const end = buffer + sizeof buffer;
+    char digitBuffer[40];
+    char* const end = digitBuffer + sizeof digitBuffer;
     const char* first = writeDigits(magnitudeOf(coefficient_), end);
     const char* last = end;
     int exponent = exponent_;
@@ -697,25 +715,36 @@ std::string Decimal::toString() const
         --last;
         ++exponent;
     }
-    const int digits = static_cast<int>(last - first);
-    std::string out;
-    out.reserve(static_cast<std::size_t>(digits + (exponent > 0 ? exponent : 0) + (exponent < 0 ? -exponent : 0) + 3));
+    const auto digits = static_cast<std::size_t>(last - first);
+    // The text is put together here and copied into the string once: an amount's text then fits the
+    // string's own room, with no growth or appends on the way. The longest: "-", 38 digits and 127
+    // zeros; or "-0.", 127 zeros and a digit.
+    char text[176];
+    char* p = text;
     if (coefficient_ < 0)
-        out.push_back('-');
+        *p++ = '-';
     if (exponent >= 0) {
-        out.append(first, last);
-        out.append(static_cast<std::size_t>(exponent), '0');
-    } else if (digits > -exponent) {
-        const char* point = last + exponent;
-        out.append(first, point);
-        out.push_back('.');
-        out.append(point, last);
+        std::memcpy(p, first, digits);
+        p += digits;
+        std::memset(p, '0', static_cast<std::size_t>(exponent));
+        p += exponent;
+    } else if (digits > static_cast<std::size_t>(-exponent)) {
+        const std::size_t whole = digits - static_cast<std::size_t>(-exponent);
+        std::memcpy(p, first, whole);
+        p += whole;
+        *p++ = '.';
+        std::memcpy(p, first + whole, digits - whole);
+        p += digits - whole;
     } else {
-        out.append("0.");
-        out.append(static_cast<std::size_t>(-exponent - digits), '0');
-        out.append(first, last);
+        *p++ = '0';
+        *p++ = '.';
+        const std::size_t zeros = static_cast<std::size_t>(-exponent) - digits;
+        std::memset(p, '0', zeros);
+        p += zeros;
+        std::memcpy(p, first, digits);
+        p += digits;
     }
-    return out;
+    return std::string(text, p);
 }
 
 double Decimal::doubleValue() const

@@ -15,6 +15,10 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvanta {
 
 std::string describeSearchError(SearchErrorCode code, const std::string&)
@@ -42,6 +46,75 @@ char asciiLower(char c)
 // is left to the folding search.
 enum class AsciiVerdict { found, absent, notAscii };
 
+#if defined(__SSE2__)
+// Sixteen places a step, as the word-at-a-time search below does eight: the needle's first two bytes
+// compared at once, the ASCII test of the bytes read folded in. A note of a few dozen bytes takes three
+// steps and no copy: the last step reads the note's last sixteen bytes again, overlapping the step
+// before, and counts only the places not looked at yet.
+AsciiVerdict asciiSearchWide(std::string_view note, std::string_view needle)
+{
+    const std::size_t size = note.size();
+    const std::size_t last = size - needle.size(); // the last place the needle can start
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i second = _mm_set1_epi8(needle.size() > 1 ? needle[1] : '\0');
+    const auto lowered = [](__m128i bytes) {
+        // Signed comparisons: bytes beyond ASCII are negative and left alone (the note then goes to
+        // the folding search anyway).
+        const __m128i upper = _mm_and_si128(
+            _mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+        return _mm_or_si128(bytes, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+    };
+    const auto load = [](const char* bytes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); };
+    const auto fitsAt = [&](std::size_t place) {
+        for (std::size_t j = 2; j < needle.size(); ++j) {
+            if (asciiLower(note[place + j]) != needle[j]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    bool found = false;
+    for (std::size_t at = 0; at < size; at += 16) {
+        // The sixteen bytes from `start` and the sixteen after its first; bit i of a mask is place start + i.
+        std::size_t start = at;
+        __m128i here;
+        __m128i next;
+        if (at + 17 <= size) {
+            here = load(note.data() + at);
+            next = load(note.data() + at + 1);
+        } else if (size >= 16) {
+            start = size - 16;
+            here = load(note.data() + start);
+            next = _mm_srli_si128(here, 1); // the place past the end is masked off below
+        } else {
+            std::array<char, 32> padded {};
+            std::memcpy(padded.data(), note.data(), size);
+            here = load(padded.data());
+            next = load(padded.data() + 1);
+        }
+        // Every byte of the note is among some step's first sixteen.
+        if (_mm_movemask_epi8(here) != 0) {
+            return AsciiVerdict::notAscii;
+        }
+        if (found || last < at) {
+            continue; // only the ASCII test is left for these bytes
+        }
+        __m128i matches = _mm_cmpeq_epi8(lowered(here), first);
+        if (needle.size() > 1) {
+            matches = _mm_and_si128(matches, _mm_cmpeq_epi8(lowered(next), second));
+        }
+        auto places = static_cast<unsigned>(_mm_movemask_epi8(matches));
+        places &= ~((1u << (at - start)) - 1);
+        if (last < start + 15) {
+            places &= (1u << (last - start + 1)) - 1;
+        }
+        for (; places != 0 && !found; places &= places - 1) {
+            found = fitsAt(start + static_cast<std::size_t>(std::countr_zero(places)));
+        }
+    }
+    return found ? AsciiVerdict::found : AsciiVerdict::absent;
+}
+#else
 constexpr std::uint64_t everyByte = 0x0101010101010101ULL;
 constexpr std::uint64_t highBits = 0x8080808080808080ULL;
 
@@ -68,6 +141,7 @@ std::uint64_t zeroBytes(std::uint64_t word)
 {
     return ~(((word & ~highBits) + ~highBits) | word | ~highBits);
 }
+#endif
 
 // Word-at-a-time search: the needle's first two bytes are tested at eight places of the note at once,
 // with the ASCII test of those bytes folded in; a byte-by-byte loop spent most of a whole-book search.
@@ -80,6 +154,9 @@ AsciiVerdict asciiSearch(std::string_view note, std::string_view needle)
     if (size < needle.size()) {
         return text::isAscii(note) ? AsciiVerdict::absent : AsciiVerdict::notAscii;
     }
+#if defined(__SSE2__)
+    return asciiSearchWide(note, needle);
+#else
     const std::size_t last = size - needle.size(); // the last place the needle can start
     const std::uint64_t first = everyByte * static_cast<unsigned char>(needle[0]);
     const std::uint64_t second = needle.size() > 1 ? everyByte * static_cast<unsigned char>(needle[1]) : 0;
@@ -121,6 +198,7 @@ AsciiVerdict asciiSearch(std::string_view note, std::string_view needle)
     }
     // No place is left: the bytes not read yet are only tested for ASCII.
     return text::isAscii(note.substr(std::min(at, size))) ? AsciiVerdict::absent : AsciiVerdict::notAscii;
+#endif
 }
 
 // Newest first, movements of one date in book order. A book kept in date order, the usual case, turns

@@ -4,6 +4,7 @@
 #include "core/core_texts.h"
 #include "core/formatting.h"
 #include "core/hash_combine.h"
+#include "core/interned_text.h"
 #include "core/json_support.h"
 #include "core/month_forecast.h"
 #include "core/subscriptions.h"
@@ -29,15 +30,15 @@ constexpr std::chrono::seconds duplicateLookAhead {86'400}; // one day
 constexpr std::chrono::seconds duplicateWindow {259'200}; // 3 days
 
 // Expense totals per category id of one month, and whether the month holds any movement at all.
-// The ids are views into the book, which outlives the computation; a book has a few dozen categories,
+// The ids are the movements' interned ones, compared by pointer; a book has a few dozen categories,
 // so a flat list is quicker than a map.
 struct MonthSums {
     DateInterval interval;
     bool hasMovement = false;
-    std::vector<std::pair<std::string_view, Decimal>> byCategory;
+    std::vector<std::pair<InternedText, Decimal>> byCategory;
     std::size_t last = 0;
 
-    void add(std::string_view id, const Decimal& amount)
+    void add(InternedText id, const Decimal& amount)
     {
         if (last >= byCategory.size() || byCategory[last].first != id) {
             last = 0;
@@ -100,21 +101,23 @@ void addUnusualSpending(
             if (t.date < first || t.date >= end) {
                 continue;
             }
-            for (MonthSums& m : months) {
-                if (m.interval.contains(t.date)) {
-                    m.hasMovement = true;
-                    if (t.kind == TransactionKind::expense && !t.isTransfer()) {
-                        m.add(t.categoryID, t.amount);
-                    }
-                }
+            // Calendar months follow one another without gaps: the month is the latest one started.
+            std::size_t k = 0;
+            while (k + 1 < months.size() && t.date < months[k].interval.start) {
+                ++k;
+            }
+            MonthSums& m = months[k];
+            m.hasMovement = true;
+            if (t.kind == TransactionKind::expense && !t.isTransfer()) {
+                m.add(t.categoryID, t.amount);
             }
         }
     });
     if (!months[0].hasTotals()) {
         return;
     }
-    std::vector<std::pair<std::string_view, Decimal>> previous;
-    const auto previousOf = [&](std::string_view id) {
+    std::vector<std::pair<InternedText, Decimal>> previous;
+    const auto previousOf = [&](InternedText id) {
         return std::find_if(previous.begin(), previous.end(), [&](const auto& entry) { return entry.first == id; });
     };
     int counted = 0;
@@ -194,24 +197,45 @@ void addPossibleDuplicates(const Ledger& ledger, Instant now, const Calendar& ca
     });
     std::stable_sort(candidates.begin(), candidates.end(),
         [](const Transaction* a, const Transaction* b) { return a->date < b->date; });
+    // Only movements of one amount can pair, and few share theirs with another a few days apart: those
+    // are found first, by amount hash in date order, and only their notes are folded.
+    std::vector<std::pair<std::size_t, std::size_t>> byAmount(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        byAmount[i] = {candidates[i]->amount.hash(), i};
+    }
+    std::sort(byAmount.begin(), byAmount.end());
+    std::vector<std::size_t> pairable;
+    // Whether the movement at q in that order shares the amount hash of the one at p, just before it,
+    // and is at most the window later.
+    const auto near = [&](std::size_t p, std::size_t q) {
+        return byAmount[q].first == byAmount[p].first
+            && candidates[byAmount[q].second]->date - candidates[byAmount[p].second]->date <= duplicateWindow;
+    };
+    for (std::size_t p = 0; p < byAmount.size(); ++p) {
+        if ((p > 0 && near(p - 1, p)) || (p + 1 < byAmount.size() && near(p, p + 1))) {
+            pairable.push_back(byAmount[p].second);
+        }
+    }
+    std::sort(pairable.begin(), pairable.end());
     // Each note is folded once, not once per comparison, and the keys share one text.
     std::string keyText;
-    std::vector<std::size_t> keyEnd(candidates.size());
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        appendSubscriptionKey(candidates[i]->note, keyText);
-        keyEnd[i] = keyText.size();
+    std::vector<std::size_t> keyEnd(pairable.size());
+    for (std::size_t k = 0; k < pairable.size(); ++k) {
+        appendSubscriptionKey(candidates[pairable[k]]->note, keyText);
+        keyEnd[k] = keyText.size();
     }
-    const auto keyOf = [&](std::size_t i) {
-        const std::size_t start = i == 0 ? 0 : keyEnd[i - 1];
-        return std::string_view(keyText).substr(start, keyEnd[i] - start);
+    const auto keyOf = [&](std::size_t k) {
+        const std::size_t start = k == 0 ? 0 : keyEnd[k - 1];
+        return std::string_view(keyText).substr(start, keyEnd[k] - start);
     };
     // Only movements of one amount and one note can pair: each is compared with the later ones of
     // its run of equal hashes of both, not with every movement of its days (a month of many movements
     // would be quadratic). Sorting by hash, then by index, keeps each run in date order.
-    std::vector<std::pair<std::size_t, std::size_t>> byHash(candidates.size());
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        byHash[i]
-            = {candidates[i]->amount.hash() ^ (std::hash<std::string_view> {}(keyOf(i)) * 0x9E3779B97F4A7C15ULL), i};
+    std::vector<std::pair<std::size_t, std::size_t>> byHash(pairable.size());
+    for (std::size_t k = 0; k < pairable.size(); ++k) {
+        byHash[k] = {
+            candidates[pairable[k]]->amount.hash() ^ (std::hash<std::string_view> {}(keyOf(k)) * 0x9E3779B97F4A7C15ULL),
+            k};
     }
     std::sort(byHash.begin(), byHash.end());
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
@@ -220,16 +244,16 @@ void addPossibleDuplicates(const Ledger& ledger, Instant now, const Calendar& ca
             ++runEnd;
         }
         for (std::size_t p = runStart; p < runEnd; ++p) {
-            const std::size_t i = byHash[p].second;
-            const Transaction& a = *candidates[i];
+            const std::size_t k = byHash[p].second;
+            const Transaction& a = *candidates[pairable[k]];
             for (std::size_t q = p + 1; q < runEnd; ++q) {
-                const std::size_t j = byHash[q].second;
-                const Transaction& b = *candidates[j];
+                const std::size_t l = byHash[q].second;
+                const Transaction& b = *candidates[pairable[l]];
                 if (b.date - a.date > duplicateWindow) {
                     break; // in date order: no later member is closer
                 }
-                if (b.amount == a.amount && keyOf(i) == keyOf(j)) {
-                    pairs.emplace_back(i, j);
+                if (b.amount == a.amount && keyOf(k) == keyOf(l)) {
+                    pairs.emplace_back(pairable[k], pairable[l]);
                 }
             }
         }

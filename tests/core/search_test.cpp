@@ -68,9 +68,10 @@ TEST(Search, NoteContainmentAgreesOnBothPaths)
     }
 }
 
-// The ASCII path reads a note eight bytes at a time: every length up to a few words, the text at every
-// place and one byte short of it, bytes beside A–Z, NUL, and bytes beyond ASCII before, inside or after
-// the text, each against the general folding search.
+// The ASCII path reads a note sixteen (or eight) bytes at a time, its last step overlapping the one
+// before: every length up to a few such steps, the text at every place and one byte short of it,
+// bytes beside A–Z, NUL, and bytes beyond ASCII before, inside or after the text, each against the
+// general folding search.
 TEST(Search, WordAtATimeNoteSearchAgreesWithFolding)
 {
     using namespace std::string_literals;
@@ -89,7 +90,7 @@ TEST(Search, WordAtATimeNoteSearchAgreesWithFolding)
         std::string near = typed;
         near.back() = near.back() == 'q' ? 'r' : 'q';
         for (const std::string& word : {typed, upper, near}) {
-            for (std::size_t length = 0; length <= 20; ++length) {
+            for (std::size_t length = 0; length <= 36; ++length) {
                 std::string base;
                 for (std::size_t i = 0; i < length; ++i)
                     base += filler[(i * 7 + length) % filler.size()];

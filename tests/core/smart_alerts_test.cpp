@@ -2,12 +2,14 @@
 #include "core/formatting.h"
 #include "core/json_support.h"
 #include "core/smart_alerts.h"
+#include "core/subscriptions.h"
 #include "tests/core/insights_support.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -314,14 +316,57 @@ TEST_F(SmartAlerts, DuplicatePairsOfSeveralNotesComeInDateOrder)
     const Transaction gymA = expense("30", day(2026, 3, 8), "Palestra");
     const Transaction filmA = expense("9.90", day(2026, 3, 9), "Streaming");
     const Transaction filmOther = expense("12", day(2026, 3, 9), "Streaming");
+    // The same amount between the pair, under another note: the pair still meets across it.
+    const Transaction musicBetween = expense("9.90", day(2026, 3, 9, 18), "Musica");
     const Transaction filmB = expense("9.9", day(2026, 3, 10), "streaming");
     const Transaction gymB = expense("30", day(2026, 3, 11), "PALESTRA");
     Ledger ledger;
-    for (const Transaction& t : {gymB, filmB, filmOther, gymA, filmA}) {
+    for (const Transaction& t : {gymB, filmB, musicBetween, filmOther, gymA, filmA}) {
         ledger.transactions.push_back(t);
     }
     EXPECT_EQ(ids(smartAlerts(ledger, now, rome(), only(Kind::possibleDuplicate))),
         (std::vector<std::string> {pairID(gymA, gymB), pairID(filmA, filmB)}));
+}
+
+// Many charges of a few amounts and notes over six weeks, some days holding several: the pairs are
+// exactly those a comparison of every two candidates finds (one amount, one key, three days apart at
+// most), however the runs of one amount interleave other notes.
+TEST_F(SmartAlerts, PossibleDuplicatesAgreeWithComparingEveryTwoCharges)
+{
+    const Instant now = day(2026, 3, 31, 12);
+    const char* const amounts[] = {"9.90", "9.9", "12", "30", "4.5"};
+    const char* const notes[] = {"Streaming", "STREAMING", "Palestra", "Caffè", "caffe", "Musica 12", ""};
+    std::mt19937 random(2026);
+    Ledger ledger;
+    for (int i = 0; i < 400; ++i) {
+        Transaction t = expense(amounts[random() % std::size(amounts)],
+            now - std::chrono::seconds(static_cast<long long>(random() % (42 * 86'400))),
+            notes[random() % std::size(notes)]);
+        if (random() % 10 == 0)
+            t.recurringRuleID = Uuid::random();
+        ledger.transactions.push_back(t);
+    }
+    std::vector<const Transaction*> candidates;
+    for (const Transaction& t : ledger.transactions) {
+        if (now - t.date <= std::chrono::days(30) && !t.recurringRuleID && !t.note.empty())
+            candidates.push_back(&t);
+    }
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        for (std::size_t j = i + 1; j < candidates.size(); ++j) {
+            const Transaction& a = *candidates[i];
+            const Transaction& b = *candidates[j];
+            const auto apart = a.date < b.date ? b.date - a.date : a.date - b.date;
+            if (apart <= std::chrono::days(3) && a.amount == b.amount
+                && subscriptionKey(a.note) == subscriptionKey(b.note))
+                expected.push_back(pairID(a, b));
+        }
+    }
+    std::vector<std::string> found = ids(smartAlerts(ledger, now, rome(), only(Kind::possibleDuplicate)));
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_GT(expected.size(), 50u);
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(SmartAlerts, LowBalance)

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace orvanta;
 using namespace orvanta::ui;
@@ -58,8 +59,14 @@ TEST_F(PaintWithoutPoolTest, EachPageOfTheWindowPaintsWithoutWaitingForQtsPool)
 {
     LedgerData book;
     book.accounts = {{"principale", "Conto corrente", "building.columns", Decimal(0), std::nullopt}};
-    for (int day = 1; day <= 28; ++day)
-        book.transactions.push_back(marchExpense("Spesa al mercato", 5 + day, day));
+    // Spread over every expense category, so that the charts' bars and their grid stand tall.
+    const char* categories[] = {"spesa", "casa", "bollette", "trasporti", "ristoranti", "svago", "abbonamenti",
+        "salute", "abbigliamento", "altre-uscite"};
+    for (int day = 1; day <= 28; ++day) {
+        Transaction expense = marchExpense("Spesa al mercato", 5 + day, day);
+        expense.categoryID = categories[day % std::size(categories)];
+        book.transactions.push_back(expense);
+    }
     writeBook(book);
     start();
     for (int page = 0; page < SidebarItem::pageCount; ++page) {

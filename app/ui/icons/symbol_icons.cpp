@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace orvanta::ui::icons {
 
@@ -153,7 +154,7 @@ QStringList knownSymbols()
 
 namespace {
 
-QPixmap pixmapOfPixels(QStringView symbol, const QColor& tint, int pixels, qreal dpr)
+QPixmap renderedPixmap(QStringView symbol, const QColor& tint, int pixels, qreal dpr)
 {
     const QString path = iconResourcePath(symbol);
     const QString key
@@ -164,6 +165,38 @@ QPixmap pixmapOfPixels(QStringView symbol, const QColor& tint, int pixels, qreal
         pixmap.setDevicePixelRatio(dpr);
         QPixmapCache::insert(key, pixmap);
     }
+    return pixmap;
+}
+
+// Lists paint a symbol per row on every repaint: the pixmaps are looked up without resolving the
+// symbol's file or formatting the shared cache's text key each time.
+struct PixmapKey {
+    QString symbol;
+    QRgb tint = 0;
+    int pixels = 0;
+    qreal dpr = 1;
+
+    bool operator==(const PixmapKey& other) const = default;
+};
+
+struct PixmapKeyHash {
+    std::size_t operator()(const PixmapKey& key) const noexcept
+    {
+        return qHashMulti(0, key.symbol, key.tint, key.pixels, key.dpr);
+    }
+};
+
+QPixmap pixmapOfPixels(QStringView symbol, const QColor& tint, int pixels, qreal dpr)
+{
+    static std::unordered_map<PixmapKey, QPixmap, PixmapKeyHash> kept;
+    PixmapKey key {symbol.toString(), tint.rgba(), pixels, dpr};
+    if (const auto found = kept.find(key); found != kept.end())
+        return found->second;
+    // A few dozen symbols in a few tints and sizes; past this a theme change has left old tints behind.
+    if (kept.size() >= 256)
+        kept.clear();
+    QPixmap pixmap = renderedPixmap(symbol, tint, pixels, dpr);
+    kept.emplace(std::move(key), pixmap);
     return pixmap;
 }
 

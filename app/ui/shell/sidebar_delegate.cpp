@@ -7,6 +7,7 @@
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/icon_badge.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -64,8 +65,7 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         font.setWeight(QFont::DemiBold);
         painter->setFont(font);
         painter->setPen(secondaryTextColor());
-        painter->drawText(row.adjusted(margin, 0, -margin, -4), Qt::AlignLeft | Qt::AlignBottom,
-            QFontMetrics(font).elidedText(opt.text, Qt::ElideRight, row.width() - 2 * margin));
+        drawTextLine(*painter, QRectF(row.adjusted(margin, 0, -margin, -4)), Qt::AlignLeft | Qt::AlignBottom, opt.text);
         painter->restore();
         return;
     }
@@ -95,8 +95,8 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setFont(opt.font);
     painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect text = titleRect(opt, index);
-    painter->drawText(
-        text, Qt::AlignLeft | Qt::AlignVCenter, opt.fontMetrics.elidedText(title, Qt::ElideRight, text.width()));
+    // Every row repaints on each page switch: the titles are drawn from kept lines, not shaped anew.
+    drawTextLine(*painter, QRectF(text), Qt::AlignLeft | Qt::AlignVCenter, title);
     painter->restore();
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui/theme/color_mix.h"
 #include "app/ui/theme/contrast.h"
 #include "app/ui/theme/control_colors.h"
+#include "app/ui/widgets/text_line.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,6 +111,28 @@ void paintScrollBarTrack(const QStyle& style, const QStyleOptionSlider& bar, QPa
         face = (bar.state & QStyle::State_Sunken) ? face.darker(110) : face.darker(103);
     painter->fillRect(slider.adjusted(1, 1, -1, -1), face);
     outline(painter, slider, edge);
+}
+
+} // namespace
+
+namespace {
+
+// Whether drawText would lay `text` out as the one line a kept line holds: no flag but the alignment (and
+// mnemonics where there is no "&" for them to act on), nothing that breaks, tabs or picks a variant.
+bool isPlainOneLine(int flags, const QString& text)
+{
+    const bool ampersand = text.contains(QLatin1Char('&'));
+    int others = flags & ~(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextSingleLine);
+    if (!ampersand)
+        others &= ~(Qt::TextShowMnemonic | Qt::TextHideMnemonic);
+    if (others != 0)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\t' || u == 0x2028 || u == 0x2029 || u == 0x9c)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -267,6 +290,21 @@ void lookUpClearButtonIcon()
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         (void)QApplication::style()->standardIcon(QStyle::SP_LineEditClearButton);
+}
+
+void ThemeStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+    const QString& text, QPalette::ColorRole textRole) const
+{
+    if (text.isEmpty() || !isPlainOneLine(flags, text)) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        return;
+    }
+    // The pen Fusion draws item texts with.
+    const QPen saved = painter->pen();
+    if (textRole != QPalette::NoRole)
+        painter->setPen(QPen(palette.brush(textRole), saved.widthF()));
+    drawTextLine(*painter, QRectF(rect), Qt::Alignment(flags), text, Qt::ElideNone);
+    painter->setPen(saved);
 }
 
 void installThemeStyle()

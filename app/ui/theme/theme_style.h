@@ -29,6 +29,10 @@ public:
         const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(
         ContentsType type, const QStyleOption* option, const QSize& contents, const QWidget* widget) const override;
+    // Labels and buttons draw their one-line texts from shaped lines kept across paints: Qt shapes a text
+    // anew at every drawText.
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+        const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 };
 
 // Makes ThemeStyle the application's style unless it already is (after the QApplication exists).

@@ -1,13 +1,18 @@
 #include "app/ui/widgets/decorative_accessible.h"
 
-#include <QVariant>
+#include "app/ui/widgets/marked_widgets.h"
+
 #include <QWidget>
 
 namespace orvanta::ui {
 
 namespace {
 
-constexpr const char* decorativeProperty = "orvantaDecorative";
+MarkedWidgets& decorativeWidgets()
+{
+    static MarkedWidgets marked;
+    return marked;
+}
 
 QAccessibleInterface* decorativeFactory(const QString&, QObject* object)
 {
@@ -42,12 +47,12 @@ void markDecorative(QWidget* widget)
         return true;
     }();
     (void)installed;
-    widget->setProperty(decorativeProperty, true);
+    decorativeWidgets().mark(widget);
 }
 
 bool isMarkedDecorative(const QObject* object)
 {
-    return object && object->isWidgetType() && object->property(decorativeProperty).toBool();
+    return decorativeWidgets().contains(object);
 }
 
 } // namespace orvanta::ui

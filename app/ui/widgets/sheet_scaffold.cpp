@@ -7,6 +7,7 @@
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
+#include "app/ui/widgets/marked_widgets.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QAccessible>
@@ -23,7 +24,11 @@ namespace orvanta::ui {
 
 namespace {
 
-constexpr const char* refusalProperty = "orvantaRefusal";
+MarkedWidgets& refusalLabels()
+{
+    static MarkedWidgets marked;
+    return marked;
+}
 // Room the screen keeps around a sheet that would be taller than it.
 constexpr int screenRoom = 60;
 
@@ -44,7 +49,7 @@ public:
 
 QAccessibleInterface* refusalFactory(const QString&, QObject* object)
 {
-    if (object && object->isWidgetType() && object->property(refusalProperty).toBool())
+    if (refusalLabels().contains(object))
         return new RefusalAccessible(static_cast<QWidget*>(object));
     return nullptr;
 }
@@ -77,7 +82,7 @@ SheetScaffold::SheetScaffold(const QString& title, const QString& confirmText, Q
     form_->widget()->installEventFilter(this);
 
     // Marked before anything asks for its accessible interface (Qt keeps the first one made).
-    refusalLabel_->setProperty(refusalProperty, true);
+    refusalLabels().mark(refusalLabel_);
     refusalLabel_->setObjectName(QStringLiteral("refusalLabel"));
     refusalLabel_->setWordWrap(true);
     refusalLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -5,12 +5,15 @@
 #include "app/ui/theme/contrast.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/theme/theme_palette.h"
+#include "app/ui/theme/theme_style.h"
 #include "tests/app/support/app_test_support.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace orvanta;
 using namespace orvanta::ui;
@@ -357,4 +360,65 @@ TEST(CardBackground, EachThemeColourKeepsItsOwnCorners)
     }
 }
 
+// Item texts drawn from kept lines leave the pixels Fusion's drawText leaves, and whatever a kept line
+// cannot hold (mnemonics, breaks, tabs, wrapping) is still drawn by Fusion.
+TEST(ThemeStyleText, ItemTextsLeaveThePixelsFusionLeaves)
+{
+    ThemeStyle theme;
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, QColor(30, 30, 40));
+    palette.setColor(QPalette::ButtonText, QColor(200, 40, 30));
+    struct Case {
+        const char* what;
+        QString text;
+        QRect rect;
+        int flags;
+        QPalette::ColorRole role;
+        Qt::LayoutDirection direction;
+    };
+    const QString note = QStringLiteral("PAGAMENTO POS 12/03 ESSELUNGA MILANO VIALE PIAVE CARTA *4821 EUR 45,20");
+    const Case cases[] = {
+        {"left", QStringLiteral("Saldo"), {4, 2, 200, 28}, Qt::AlignLeft | Qt::AlignVCenter, QPalette::WindowText,
+            Qt::LeftToRight},
+        {"right, the pen's colour", QStringLiteral("−1.234,56 €"), {4, 2, 200, 28}, Qt::AlignRight | Qt::AlignVCenter,
+            QPalette::NoRole, Qt::LeftToRight},
+        {"centred button text", QStringLiteral("Annulla"), {0, 0, 240, 40}, Qt::AlignCenter | Qt::TextShowMnemonic,
+            QPalette::ButtonText, Qt::LeftToRight},
+        {"a mnemonic", QStringLiteral("&Apri"), {0, 0, 240, 40}, Qt::AlignCenter | Qt::TextShowMnemonic,
+            QPalette::ButtonText, Qt::LeftToRight},
+        {"an ampersand without mnemonics", QStringLiteral("Casa & bollette"), {4, 0, 240, 40},
+            Qt::AlignLeft | Qt::AlignTop, QPalette::WindowText, Qt::LeftToRight},
+        {"overflowing", note, {4, 0, 120, 30}, Qt::AlignLeft | Qt::AlignVCenter, QPalette::WindowText, Qt::LeftToRight},
+        {"wrapped", note, {4, 0, 200, 60}, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QPalette::WindowText,
+            Qt::LeftToRight},
+        {"two lines", QStringLiteral("prima\nseconda"), {4, 0, 200, 60}, Qt::AlignLeft | Qt::AlignTop,
+            QPalette::WindowText, Qt::LeftToRight},
+        {"a tab", QStringLiteral("a\tb"), {4, 0, 200, 30}, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs,
+            QPalette::WindowText, Qt::LeftToRight},
+        {"right to left", QStringLiteral("مرحبا"), {4, 0, 200, 30}, Qt::AlignLeft | Qt::AlignVCenter,
+            QPalette::WindowText, Qt::RightToLeft},
+        {"bottom", QStringLiteral("Ristoranti"), {4, 0, 200, 44}, Qt::AlignRight | Qt::AlignBottom,
+            QPalette::WindowText, Qt::LeftToRight},
+    };
+    const auto drawnBy = [&](const QStyle& style, const Case& c, bool enabled) {
+        QImage image(260, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(250, 248, 240));
+        QPainter painter(&image);
+        painter.setFont(QApplication::font());
+        painter.setPen(QColor(20, 90, 160));
+        painter.setLayoutDirection(c.direction);
+        style.drawItemText(&painter, c.rect, c.flags, palette, enabled, c.text, c.role);
+        // What the style left the painter's pen as counts too.
+        painter.fillRect(QRect(250, 60, 10, 4), painter.pen().color());
+        return image;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_TRUE(drawnBy(theme, c, true) == drawnBy(*fusion, c, true)) << "pass " << pass;
+            EXPECT_TRUE(drawnBy(theme, c, false) == drawnBy(*fusion, c, false)) << "pass " << pass;
+        }
+    }
+}
 } // namespace

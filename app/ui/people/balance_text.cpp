@@ -9,16 +9,33 @@
 
 namespace orvanta::ui {
 
-BalanceLook balanceLook(const Decimal& balance, const ThemePalette& palette, Appearance appearance)
+QString balanceWords(const Decimal& balance)
 {
     switch (balance.signum()) {
     case 0:
-        return {appText("In pari"), secondaryTextColor(palette, appearance)};
+        return appText("In pari");
     case 1:
-        return {appText("ti deve %@", {textArg(fmt::euro(balance))}), palette.income.resolve(appearance)};
+        return appText("ti deve %@", {textArg(fmt::euro(balance))});
     default:
-        return {appText("gli devi %@", {textArg(fmt::euro(balance.magnitude()))}), palette.expense.resolve(appearance)};
+        return appText("gli devi %@", {textArg(fmt::euro(balance.magnitude()))});
     }
+}
+
+QColor balanceColor(const Decimal& balance, const ThemePalette& palette, Appearance appearance)
+{
+    switch (balance.signum()) {
+    case 0:
+        return secondaryTextColor(palette, appearance);
+    case 1:
+        return palette.income.resolve(appearance);
+    default:
+        return palette.expense.resolve(appearance);
+    }
+}
+
+BalanceLook balanceLook(const Decimal& balance, const ThemePalette& palette, Appearance appearance)
+{
+    return {balanceWords(balance), balanceColor(balance, palette, appearance)};
 }
 
 BalanceText::BalanceText(const Decimal& balance, QWidget* parent)

@@ -18,6 +18,10 @@ struct BalanceLook {
 };
 
 BalanceLook balanceLook(const Decimal& balance, const ThemePalette& palette, Appearance appearance);
+// The look's two halves, for a list that keeps the words of each row and paints them in the colour of
+// the theme in force.
+QString balanceWords(const Decimal& balance);
+QColor balanceColor(const Decimal& balance, const ThemePalette& palette, Appearance appearance);
 
 // In the callout style; follows theme and palette changes.
 class BalanceText : public QLabel {

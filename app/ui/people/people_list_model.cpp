@@ -31,7 +31,7 @@ void PeopleListModel::setBook(const Ledger& book)
     Rows rows;
     rows.reserve(book.people.size());
     for (std::size_t i = 0; i < book.people.size(); ++i)
-        rows.push_back({book.people[i].id, book.people[i].name, balances[i]});
+        rows.push_back({book.people[i].id, book.people[i].name, balances[i], balanceWords(balances[i])});
     setRows(std::move(rows));
 }
 
@@ -52,8 +52,7 @@ QVariant PeopleListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return QString::fromStdString(person.name);
     case Qt::AccessibleTextRole:
-        return QString::fromStdString(person.name) + QStringLiteral(", ")
-            + balanceLook(person.balance, themePalette(), currentAppearance()).text;
+        return QString::fromStdString(person.name) + QStringLiteral(", ") + person.balanceText;
     case idRole:
         return QString::fromStdString(person.id.toString());
     default:

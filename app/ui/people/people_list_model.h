@@ -8,6 +8,7 @@
 #include "core/ledger.h"
 #include "core/uuid.h"
 
+#include <QString>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct PersonRow {
     Uuid id;
     std::string name;
     Decimal balance;
+    // balanceWords(balance), worked out once per reading of the book rather than at each paint.
+    QString balanceText;
 
     bool operator==(const PersonRow&) const = default;
 };

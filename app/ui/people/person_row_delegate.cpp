@@ -26,6 +26,14 @@ PersonRowDelegate::PersonRowDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
 { }
 
+const QFont& PersonRowDelegate::balanceFont(const QFont& font) const
+{
+    // Every row asks for the same font: derived once per font of the list.
+    if (!balanceFont_ || balanceFont_->first != font)
+        balanceFont_.emplace(font, withMonospacedDigits(textStyleFont(TextStyle::callout, font)));
+    return balanceFont_->second;
+}
+
 int PersonRowDelegate::rowHeight(const QFont& font)
 {
     return std::max(32, QFontMetrics(font).height() + 14);
@@ -49,15 +57,14 @@ void PersonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
     const QColor text = option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
-    BalanceLook balance = balanceLook(person.balance, themePalette(), currentAppearance());
-    if (selected)
-        balance.color = text;
+    const BalanceLook balance {
+        person.balanceText, selected ? text : balanceColor(person.balance, themePalette(), currentAppearance())};
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     QRectF cell = QRectF(option.rect).adjusted(sideMargin, 0, -sideMargin, 0);
 
-    const QFont balanceFont = withMonospacedDigits(textStyleFont(TextStyle::callout, option.font));
+    const QFont& balanceFont = this->balanceFont(option.font);
     const qreal balanceWidth = std::min(textLineWidth(balanceFont, balance.text), cell.width() * 0.6);
     painter->setFont(balanceFont);
     painter->setPen(balance.color);

@@ -3,7 +3,10 @@
 // balance's coloured words trailing. On a selected row of the focused list everything takes the
 // selection's text colour.
 
+#include <QFont>
 #include <QStyledItemDelegate>
+#include <optional>
+#include <utility>
 
 namespace orvanta::ui {
 
@@ -18,6 +21,12 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // The balance's font for rows in `font`.
+    const QFont& balanceFont(const QFont& font) const;
+
+    mutable std::optional<std::pair<QFont, QFont>> balanceFont_;
 };
 
 } // namespace orvanta::ui

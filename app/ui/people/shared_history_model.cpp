@@ -6,7 +6,6 @@
 #include "core/shared_balances.h"
 
 #include <algorithm>
-#include <iterator>
 #include <unordered_set>
 
 namespace orvanta::ui {
@@ -18,39 +17,61 @@ SharedHistoryModel::SharedHistoryModel(Calendar calendar, QObject* parent)
 
 void SharedHistoryModel::setHistory(const Ledger& book, const Uuid& personID)
 {
-    std::unordered_set<Uuid> entries;
-    for (const SharedEntry& entry : book.sharedEntries)
-        if (entry.personID == personID)
-            entries.insert(entry.id);
-    if (!movementLines_ || movementLines_->personID != personID
-        || !movementLines_->transactions.sharesStorageWith(book.transactions)
-        || movementLines_->customCategories != book.customCategories) {
+    if (!movements_ || !movements_->transactions.sharesStorageWith(book.transactions)
+        || movements_->customCategories != book.customCategories) {
+        movements_ = Movements {book.transactions, book.customCategories};
+        kept_.clear();
+    }
+    auto history = std::find_if(
+        kept_.begin(), kept_.end(), [&](const PersonHistory& kept) { return kept.personID == personID; });
+    if (history == kept_.end()) {
+        if (kept_.size() == keptPeople)
+            kept_.erase(kept_.begin());
         Ledger movements;
         movements.transactions = book.transactions;
         movements.customCategories = book.customCategories;
-        std::vector<SharedHistoryItem> lines = sharedHistory(movements, personID);
-        movementLines_ = MovementLines {book.transactions, book.customCategories, personID, std::move(lines)};
+        kept_.push_back({personID, sharedHistory(movements, personID), {}, nullptr, {}});
+    } else {
+        std::rotate(history, history + 1, kept_.end());
     }
+    PersonHistory& shown = kept_.back();
+
     Ledger withEntries;
     withEntries.sharedEntries = book.sharedEntries;
-    const std::vector<SharedHistoryItem> entryLines = sharedHistory(withEntries, personID);
-    // Both parts are newest first; on an equal date a movement's line comes before an entry's, as in
-    // the history of the whole book.
-    std::vector<SharedHistoryItem> history;
-    history.reserve(movementLines_->lines.size() + entryLines.size());
-    std::merge(movementLines_->lines.begin(), movementLines_->lines.end(), entryLines.begin(), entryLines.end(),
-        std::back_inserter(history),
-        [](const SharedHistoryItem& a, const SharedHistoryItem& b) { return a.date > b.date; });
-    Rows rows;
-    rows.reserve(history.size());
-    Decimal balance;
-    for (SharedHistoryItem& item : history) {
-        balance += item.effect;
-        const bool deletable = entries.contains(item.id);
-        rows.push_back({item.id, item.date, std::move(item.description), item.effect, deletable});
+    std::vector<SharedHistoryItem> entryLines = sharedHistory(withEntries, personID);
+    if (!shown.rows || entryLines != shown.entryLines) {
+        std::unordered_set<Uuid> entries;
+        for (const SharedHistoryItem& line : entryLines)
+            entries.insert(line.id);
+        // Both parts are newest first; on an equal date a movement's line comes before an entry's, as in
+        // the history of the whole book.
+        Rows rows;
+        rows.reserve(shown.movementLines.size() + entryLines.size());
+        Decimal balance;
+        const auto add = [&](const SharedHistoryItem& item) {
+            balance += item.effect;
+            rows.push_back({item.id, item.date, item.description, item.effect, entries.contains(item.id)});
+        };
+        auto movement = shown.movementLines.begin();
+        auto entry = entryLines.begin();
+        while (movement != shown.movementLines.end() || entry != entryLines.end()) {
+            if (entry != entryLines.end() && (movement == shown.movementLines.end() || entry->date > movement->date))
+                add(*entry++);
+            else
+                add(*movement++);
+        }
+        shown.entryLines = std::move(entryLines);
+        shown.rows = std::make_shared<const Rows>(std::move(rows));
+        shown.balance = balance;
     }
-    balance_ = balance;
-    setRows(std::move(rows));
+    balance_ = shown.balance;
+    // Another person's history is another list: nothing of the last one's rows is kept.
+    if (shownPerson_ == personID) {
+        setRows(shown.rows);
+    } else {
+        shownPerson_ = personID;
+        resetRows(shown.rows);
+    }
 }
 
 QVariant SharedHistoryModel::data(const QModelIndex& index, int role) const

@@ -49,18 +49,29 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    // The lines of the book's movements, kept while the movements, the categories that name them and
-    // the person stay: recording an entry changes none of them, and reading every movement of the book
-    // was most of its repaint. The list is compared by its shared blocks, not its contents.
-    struct MovementLines {
+    // A person's history as last shown, kept while the movements, the categories that name them and the
+    // person's entries stay: the page moves between people, and reading every movement of the book again
+    // for each was most of the repaint of a selection. Recording an entry reads only the entries again.
+    struct PersonHistory {
+        Uuid personID;
+        std::vector<SharedHistoryItem> movementLines;
+        std::vector<SharedHistoryItem> entryLines;
+        Snapshot rows;
+        Decimal balance;
+    };
+    // The movements the kept histories were read from, compared by their shared blocks, not their contents.
+    struct Movements {
         TransactionList transactions;
         std::vector<TransactionCategory> customCategories;
-        Uuid personID;
-        std::vector<SharedHistoryItem> lines;
     };
+    // A few people, the one shown last at the back.
+    static constexpr std::size_t keptPeople = 4;
+
     Calendar calendar_;
     Decimal balance_;
-    std::optional<MovementLines> movementLines_;
+    std::optional<Uuid> shownPerson_;
+    std::optional<Movements> movements_;
+    std::vector<PersonHistory> kept_;
 };
 
 } // namespace orvanta::ui

@@ -310,6 +310,9 @@ void SharedView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
         update();
+    // The rows keep their balances' words, written in the locale's numbers.
+    if (event->type() == QEvent::LocaleChange)
+        scheduleRefresh();
 }
 
 } // namespace orvanta::ui

@@ -1,5 +1,6 @@
 // The list's balances and a person's history after each kind of change to the book: always what the
-// whole book gives, also when only the entries changed and the rows from the movements are reused.
+// whole book gives, also when only the entries changed and the rows from the movements are reused, and
+// when the selection comes back to a person whose history was read before.
 
 #include "app/ui/people/people_list_model.h"
 #include "app/ui/people/shared_history_model.h"
@@ -52,6 +53,20 @@ TEST_F(SharedRowsAfterChangeTest, RowsMatchTheWholeBookAfterEachKindOfChange)
         {"a person added before the others", [&] { book.people.insert(book.people.begin(), person("Carla")); }},
         {"a movement added", [&] { book.addTransaction(sharedExpense("12", "6", march(12), bruno)); }},
         {"an entry deleted", [&] { book.sharedEntries.erase(book.sharedEntries.begin()); }},
+        // Moving between people reuses what was read for each only while nothing of theirs changed.
+        {"the first person shown again", [&] { shown = anna.id; }},
+        {"back to the second with nothing changed", [&] { shown = bruno.id; }},
+        {"the first person's share changed while the second is shown",
+            [&] {
+                dinner.setShares({{anna.id, dec("20")}});
+                book.updateTransaction(dinner);
+            }},
+        {"the first person shown after that change", [&] { shown = anna.id; }},
+        {"the second person's entry recorded while the first is shown",
+            [&] { book.sharedEntries.push_back(entry(bruno, SharedEntry::Kind::paymentMade, "4", march(11))); }},
+        {"the second person shown after that entry", [&] { shown = bruno.id; }},
+        {"the category renamed while the second is shown", [&] { book.customCategories[0].name = "Cena tardi"; }},
+        {"the first person shown after the renaming", [&] { shown = anna.id; }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

@@ -54,9 +54,12 @@ void StatTile::setValue(const Decimal& value, const QColor& color)
     amount_->setText(fmt::euro(value));
     // The card's name carries its figure, as a reader looks for it on a group.
     setAccessibleNameOnChange(this, label_ + QStringLiteral(", ") + amount_->text());
-    QPalette colors = amount_->palette();
-    colors.setColor(QPalette::WindowText, color);
-    amount_->setPalette(colors);
+    // Each month sets the figures again, mostly in the colour they already have.
+    if (amount_->palette().color(QPalette::WindowText) != color) {
+        QPalette colors = amount_->palette();
+        colors.setColor(QPalette::WindowText, color);
+        amount_->setPalette(colors);
+    }
 }
 
 void StatTile::setDelta(const std::optional<StatDelta>& delta)

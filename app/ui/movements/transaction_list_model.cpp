@@ -18,6 +18,7 @@ TransactionListModel::TransactionListModel(LedgerViewModel& model, QObject* pare
              &LedgerViewModel::selectedAccountIDChanged})
         connect(&model_, signal, this, &TransactionListModel::scheduleRefresh);
     shownRevision_ = model_.ledgerRevision();
+    shownMonth_ = model_.monthInterval().start;
     setRows(model_.monthTransactionsSnapshot());
 }
 
@@ -180,7 +181,16 @@ void TransactionListModel::refreshNow()
     stale_ = false;
     const bool bookChanged = shownRevision_ != model_.ledgerRevision();
     shownRevision_ = model_.ledgerRevision();
-    setRows(model_.monthTransactionsSnapshot());
+    const Instant month = model_.monthInterval().start;
+    const bool otherMonth = month != shownMonth_;
+    shownMonth_ = month;
+    Snapshot rows = model_.monthTransactionsSnapshot();
+    // Another month's movements share no id with the shown ones, so matching them by id could only end
+    // in the reset that this gives at once, without hashing the month.
+    if (otherMonth && rowCount() > 0 && rows && !rows->empty())
+        resetRows(std::move(rows));
+    else
+        setRows(std::move(rows));
     // Category and account names live outside the rows: a renamed category repaints its rows.
     if (bookChanged && rowCount() > 0)
         Q_EMIT dataChanged(index(0, categoryColumn), index(rowCount() - 1, accountColumn));

@@ -58,6 +58,8 @@ private:
     bool paused_ = false;
     bool stale_ = false;
     std::int64_t shownRevision_ = -1;
+    // The start of the month the rows are of.
+    Instant shownMonth_ {};
 };
 
 } // namespace orvanta::ui

@@ -10,10 +10,12 @@
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/item_panel.h"
 #include "app/ui/widgets/text_line.h"
+#include "core/formatting.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace orvanta::ui {
 
@@ -68,8 +70,35 @@ int TransactionRowDelegate::rowHeight(const QFont& font)
 
 QSize TransactionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QSize base = QStyledItemDelegate::sizeHint(option, index);
-    return {base.width(), rowHeight(option.font)};
+    // The tree asks it of every column of the first row at each layout of the rows (a month switch is
+    // one): the width is the cell's text as painted, from the kept shaped lines, rather than the
+    // style's own layout of the text and of every role of the cell.
+    const auto* list = qobject_cast<const TransactionListModel*>(index.model());
+    const QString text = list != nullptr && index.column() == TransactionListModel::dateColumn
+        ? dateText(list->transactionAt(index.row()).date, list->ledgerModel().calendar())
+        : index.data(Qt::DisplayRole).toString();
+    qreal width = 2 * cellPadding + textLineWidth(option.font, text);
+    if (index.column() == TransactionListModel::categoryColumn)
+        width += categoryBadgeSize + categoryLabelSpacing;
+    return {static_cast<int>(std::ceil(width)), rowHeight(option.font)};
+}
+
+QString TransactionRowDelegate::dateText(Instant date, const Calendar& calendar) const
+{
+    std::string locale = format::currentLocale();
+    if (calendar.zoneName() != datesZone_ || locale != datesLocale_) {
+        dates_.clear();
+        datesZone_ = calendar.zoneName();
+        datesLocale_ = std::move(locale);
+    }
+    // A few screens of rows are ever painted between two switches; the cap only bounds a long scroll.
+    if (dates_.size() > 4096)
+        dates_.clear();
+    const qint64 key = date.time_since_epoch().count();
+    auto found = dates_.constFind(key);
+    if (found == dates_.constEnd())
+        found = dates_.insert(key, fmt::dayMonth(date, calendar));
+    return *found;
 }
 
 void TransactionRowDelegate::paint(
@@ -93,7 +122,7 @@ void TransactionRowDelegate::paint(
     painter->setRenderHint(QPainter::Antialiasing);
     switch (index.column()) {
     case TransactionListModel::dateColumn:
-        paintSymbolAndText(*painter, cell, {}, {}, fmt::dayMonth(t.date, model.calendar()),
+        paintSymbolAndText(*painter, cell, {}, {}, dateText(t.date, model.calendar()),
             withMonospacedDigits(option.font), colors.text, 0);
         break;
     case TransactionListModel::categoryColumn: {

@@ -1,6 +1,7 @@
 // What a row of the movements list shows, cell by cell, and how the shared amount and category views
 // draw one movement.
 
+#include "app/ui/format/screen_format.h"
 #include "app/ui/movements/amount_text.h"
 #include "app/ui/movements/category_label.h"
 #include "app/ui/movements/transaction_list_model.h"
@@ -229,6 +230,27 @@ TEST_F(CellViewsTest, TheAmountWidgetOnAnEmphasisedBackgroundKeepsItsSign)
     EXPECT_EQ(amount.look().color, ui::themePalette().primaryText.color());
     EXPECT_EQ(amount.look().euro, QStringLiteral("-12,50\u00A0€"));
     EXPECT_EQ(amount.accessibleName(), QStringLiteral("-12,50\u00A0€"));
+}
+
+TEST(RowDelegateDates, TheDateTextFollowsTheZoneOfEachPaint)
+{
+    // Late evening in UTC is already the next day in Rome and still the same one in New York.
+    const Instant lateEvening = Calendar::utc().date(2025, 3, 9, 23, 30);
+    const Calendar utc = Calendar::utc();
+    const Calendar rome = *Calendar::named("Europe/Rome");
+    const Calendar newYork = *Calendar::named("America/New_York");
+    ui::TransactionRowDelegate delegate;
+    struct Step {
+        const Calendar* calendar;
+        const char* shown;
+    };
+    for (const Step& step : {Step {&utc, "9 mar"}, Step {&rome, "10 mar"}, Step {&utc, "9 mar"},
+             Step {&newYork, "9 mar"}, Step {&rome, "10 mar"}}) {
+        EXPECT_EQ(delegate.dateText(lateEvening, *step.calendar), ui::fmt::dayMonth(lateEvening, *step.calendar))
+            << step.calendar->zoneName();
+        EXPECT_EQ(delegate.dateText(lateEvening, *step.calendar), QString::fromUtf8(step.shown))
+            << step.calendar->zoneName();
+    }
 }
 
 } // namespace

@@ -51,37 +51,85 @@ Decimal Loan::instalment() const
     return roundedToCents(*exact);
 }
 
-std::vector<Loan::Payment> Loan::schedule(const Calendar& calendar) const
+namespace {
+
+// The plan's payments in order, up to the last one due at or before `through` when there is one (the due
+// dates only grow). Throws std::overflow_error when a figure leaves the decimal range.
+std::vector<Loan::Payment> payments(const Loan& loan, const Calendar& calendar, std::optional<Instant> through)
 {
-    const int n = plannedMonths();
+    const int n = loan.plannedMonths();
     const int count = std::max(n, 1);
-    std::vector<Payment> plan;
-    plan.reserve(static_cast<std::size_t>(count));
-    try {
-        const Decimal monthlyRate = annualRate / monthsPerYearInPercent;
-        const Decimal regularAmount = instalment();
-        Decimal remaining = principal;
-        // Summed as the plan grows so that every figure adding interests stays in range too.
-        Decimal interestSoFar;
-        for (int k = 1; k <= count; ++k) {
-            const Instant date = calendar.addingMonths(firstPayment, k - 1);
-            const Decimal interest = roundedToCents(remaining * monthlyRate);
-            const Decimal regular = regularAmount - interest;
-            Decimal repaid;
-            if (k == n) {
-                repaid = remaining;
-            } else {
-                repaid = remaining < regular ? remaining : regular;
-            }
-            remaining -= repaid;
-            interestSoFar += interest;
-            plan.push_back(Payment {k, date, repaid + interest, interest, repaid, remaining});
+    std::vector<Loan::Payment> plan;
+    if (!through)
+        plan.reserve(static_cast<std::size_t>(count));
+    const Decimal monthlyRate = loan.annualRate / monthsPerYearInPercent;
+    const Decimal regularAmount = loan.instalment();
+    Decimal remaining = loan.principal;
+    // Summed as the plan grows so that every figure adding interests stays in range too.
+    Decimal interestSoFar;
+    for (int k = 1; k <= count; ++k) {
+        const Instant date = calendar.addingMonths(loan.firstPayment, k - 1);
+        if (through && *through < date)
+            break;
+        const Decimal interest = roundedToCents(remaining * monthlyRate);
+        const Decimal regular = regularAmount - interest;
+        Decimal repaid;
+        if (k == n) {
+            repaid = remaining;
+        } else {
+            repaid = remaining < regular ? remaining : regular;
         }
-    } catch (const std::overflow_error&) {
-        // Amounts beyond the decimal range (a corrupted file): no plan rather than a failing figure.
-        plan.clear();
+        remaining -= repaid;
+        interestSoFar += interest;
+        plan.push_back(Loan::Payment {k, date, repaid + interest, interest, repaid, remaining});
     }
     return plan;
+}
+
+// Whether no figure of the plan can leave the decimal range after those of its first payment. So it is
+// when the debt, the rate and the first payment's share of principal are not negative and the amounts
+// are far from the range's end: the debt then only shrinks, the interest with it, the share of principal
+// only grows, and no later figure (the interests' sum included) exceeds 1200 times the first ones. A
+// plan cut at a date is then the start of the whole plan, which is not empty.
+bool laterPaymentsStayInRange(const Loan& loan)
+{
+    static const Decimal far = Decimal::fromParts(1, 100);
+    if (loan.principal < Decimal(0) || loan.annualRate < Decimal(0) || !(loan.principal < far))
+        return false;
+    try {
+        const Decimal instalment = loan.instalment();
+        const Decimal firstInterest = roundedToCents(loan.principal * (loan.annualRate / monthsPerYearInPercent));
+        return !(instalment < firstInterest) && instalment < far;
+    } catch (const std::overflow_error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<Loan::Payment> Loan::schedule(const Calendar& calendar) const
+{
+    try {
+        return payments(*this, calendar, std::nullopt);
+    } catch (const std::overflow_error&) {
+        // Amounts beyond the decimal range (a corrupted file): no plan rather than a failing figure.
+        return {};
+    }
+}
+
+std::vector<Loan::Payment> Loan::scheduleThrough(Instant through, const Calendar& calendar) const
+{
+    if (!laterPaymentsStayInRange(*this)) {
+        // A payment after `through` may still leave the range and empty the whole plan.
+        std::vector<Payment> plan = schedule(calendar);
+        std::erase_if(plan, [&](const Payment& payment) { return through < payment.date; });
+        return plan;
+    }
+    try {
+        return payments(*this, calendar, through);
+    } catch (const std::overflow_error&) {
+        return {};
+    }
 }
 
 Decimal Loan::remainingBalance(Instant date, std::span<const Payment> plan) const
@@ -107,12 +155,12 @@ Decimal Loan::interestPaid(Instant through, std::span<const Payment> plan)
 
 Decimal Loan::remainingBalance(Instant date, const Calendar& calendar) const
 {
-    return remainingBalance(date, schedule(calendar));
+    return remainingBalance(date, scheduleThrough(date, calendar));
 }
 
 Decimal Loan::interestPaid(Instant through, const Calendar& calendar) const
 {
-    return interestPaid(through, schedule(calendar));
+    return interestPaid(through, scheduleThrough(through, calendar));
 }
 
 Decimal Loan::totalInterest(const Calendar& calendar) const

@@ -60,6 +60,9 @@ struct Loan {
     // first (clamped to shorter months). Interest is cents of the remaining debt; the last payment
     // empties the debt. A plan whose figures leave the decimal range is empty.
     std::vector<Payment> schedule(const Calendar& calendar) const;
+    // The first payments of schedule(), those due at or before `through`: a figure at a date needs no
+    // more of the plan. Empty whenever schedule() is.
+    std::vector<Payment> scheduleThrough(Instant through, const Calendar& calendar) const;
     // The debt left after the last payment due at or before `date`; the principal before the first.
     Decimal remainingBalance(Instant date, const Calendar& calendar) const;
     // Interest of the payments due at or before `through`.

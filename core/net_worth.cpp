@@ -171,10 +171,18 @@ std::vector<NetWorthPoint> accountsWorthHistory(const Ledger& ledger, int months
 std::vector<NetWorthPoint> withAssetsAndDebts(
     const Ledger& ledger, std::vector<NetWorthPoint> points, const Calendar& calendar)
 {
+    if (points.empty()) {
+        return points;
+    }
+    // Each loan's plan only as far as the latest point: a long loan is mostly ahead of now.
+    const Instant latest
+        = std::max_element(points.begin(), points.end(), [](const NetWorthPoint& a, const NetWorthPoint& b) {
+              return a.date < b.date;
+          })->date;
     std::vector<std::vector<Loan::Payment>> plans;
     plans.reserve(ledger.loans.size());
     for (const Loan& loan : ledger.loans) {
-        plans.push_back(loan.schedule(calendar));
+        plans.push_back(loan.scheduleThrough(latest, calendar));
     }
     for (NetWorthPoint& point : points) {
         point.value.assets = assetsValue(ledger, point.date);

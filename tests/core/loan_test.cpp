@@ -138,6 +138,50 @@ TEST_P(Loans, BalanceAndInterestAtADate)
     }
 }
 
+// A figure at a date reads the plan only up to that date; it is the figure of the whole plan, also
+// where a payment after the date leaves the decimal range and so leaves no plan at all.
+TEST_P(Loans, APlanCutAtADateIsTheStartOfTheWholePlan)
+{
+    struct Case {
+        const char* name;
+        const char* principal;
+        const char* rate;
+        int months;
+    };
+    const std::vector<Case> cases {
+        {"mortgage", "250000", "3.4", 480},
+        {"without interest", "1200", "0", 12},
+        {"longest", "240000", "3", Loan::maxMonths},
+        {"no months", "500", "5", 0},
+        {"negative principal", "-10000", "6", 24},
+        {"negative rate", "10000", "-6", 24},
+        {"out of range from the start", "1e160", "1e160", 10},
+        // Twelve hundred percent a year: the instalment, worked out in binary, falls 100 short of the first
+        // month's interest, and the debt doubles its excess month after month until it leaves the range.
+        {"out of range after years", "1152921504606847100", "1200", Loan::maxMonths},
+    };
+    const std::vector<Instant> dates {on(2025, 12, 1), on(2026, 1, 10, 8), on(2026, 1, 10), on(2026, 6, 30),
+        on(2028, 2, 10), on(2040, 1, 1), on(2200, 1, 1)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loan l = loan(c.principal, c.rate, c.months);
+        const std::vector<Loan::Payment> whole = l.schedule(calendar);
+        for (const Instant date : dates) {
+            SCOPED_TRACE(calendar.components(date).year);
+            std::vector<Loan::Payment> start = whole;
+            std::erase_if(start, [&](const Loan::Payment& p) { return date < p.date; });
+            EXPECT_EQ(l.scheduleThrough(date, calendar), start);
+            EXPECT_EQ(l.remainingBalance(date, calendar), l.remainingBalance(date, whole));
+            EXPECT_EQ(l.interestPaid(date, calendar), Loan::interestPaid(date, whole));
+        }
+    }
+    // The premise of the last case: its first years are in range, the whole plan is not.
+    const Loan growing = loan("1152921504606847100", "1200", Loan::maxMonths);
+    EXPECT_TRUE(growing.schedule(calendar).empty());
+    EXPECT_EQ(loan("1152921504606847100", "1200", 36).schedule(calendar).size(), 36u);
+    EXPECT_EQ(growing.remainingBalance(on(2028, 2, 10), calendar), dec("1152921504606847100"));
+}
+
 TEST_P(Loans, InstalmentFallsBackWhenTheFormulaHasNoNumber)
 {
     struct Case {

@@ -34,6 +34,7 @@ NetWorthChart::NetWorthChart(QWidget* parent)
     setAccessibleName(appText("Patrimonio netto"));
     setFixedHeight(chartHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    markValues();
 }
 
 QSize NetWorthChart::sizeHint() const
@@ -68,6 +69,7 @@ void NetWorthChart::setPoints(const std::vector<NetWorthPoint>& points, const Ca
         setAccessibleDescription(appText("%@: %@", {textArg(fmt::monthYear(points.back().date, calendar_)),
                                                           textArg(fmt::euro(last))}));
     }
+    markValues();
     relayout();
     update();
 }
@@ -78,7 +80,7 @@ void NetWorthChart::resizeEvent(QResizeEvent* event)
     relayout();
 }
 
-void NetWorthChart::relayout()
+void NetWorthChart::markValues()
 {
     double lowest = 0;
     double highest = 0;
@@ -88,13 +90,19 @@ void NetWorthChart::relayout()
             highest = std::max(highest, value);
         }
     const plot::AutomaticDomain domain = plot::zeroBasedDomain(lowest, highest);
+    lower_ = domain.lower;
+    upper_ = domain.upper;
     marks_ = plot::labelledMarks(domain.marks, [](double v) { return fmt::compactEuroAxisLabel(v); });
+}
+
+void NetWorthChart::relayout()
+{
     // Room above the plot for the last point's value.
     const double top = QFontMetricsF(annotationFont()).height() + annotationGap + pointRadius;
     const double bottom = height() - plot::bottomAxisHeight(plot::axisLabelFont());
     const double right = width() - plot::trailingAxisWidth(marks_, plot::axisLabelFont());
     plot_ = QRectF(0, top, std::max(0.0, right), std::max(0.0, bottom - top));
-    scale_ = plot::ValueScale(domain.lower, domain.upper, plot_.bottom(), plot_.top());
+    scale_ = plot::ValueScale(lower_, upper_, plot_.bottom(), plot_.top());
     slots_ = months_.empty()
         ? plot::MonthScale()
         : plot::MonthScale(calendar_, months_.front(), static_cast<int>(months_.size()), plot_.left(), plot_.width());

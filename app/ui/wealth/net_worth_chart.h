@@ -41,6 +41,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The value axis's ends and labelled marks, for the values; a resize keeps them.
+    void markValues();
     void relayout();
 
     Calendar calendar_;
@@ -48,6 +50,8 @@ private:
     std::vector<double> values_; // the net worth of each point
     std::vector<QString> monthLabels_;
     std::vector<plot::AxisMark> marks_;
+    double lower_ = 0;
+    double upper_ = 0;
     plot::ValueScale scale_;
     plot::MonthScale slots_;
     QRectF plot_;

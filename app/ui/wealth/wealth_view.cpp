@@ -4,7 +4,6 @@
 #include "app/model/ledger_view_model.h"
 #include "app/ui/organisation/row_divider.h"
 #include "app/ui/theme/theme_manager.h"
-#include "app/ui/widgets/adaptive_grid_layout.h"
 #include "app/ui/wealth/asset_editor.h"
 #include "app/ui/wealth/asset_row.h"
 #include "app/ui/wealth/loan_editor.h"
@@ -12,6 +11,7 @@
 #include "app/ui/wealth/net_worth_chart.h"
 #include "app/ui/wealth/valuation_editor.h"
 #include "app/ui/wealth/wealth_tile.h"
+#include "app/ui/widgets/adaptive_grid_layout.h"
 #include "app/ui/widgets/card_frame.h"
 #include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
@@ -21,10 +21,12 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace orvanta::ui {
 
@@ -32,9 +34,34 @@ namespace {
 
 constexpr qreal tileMinimumWidth = 180;
 
+// A card that keeps what it drew when its height changes: a plan unfolded or a row gone repaints the
+// rows that moved and the card's bottom edge, not every row above them (each loan's bar is costly to
+// draw). A change of width still repaints it whole.
+class StaticCard : public CardFrame {
+public:
+    explicit StaticCard(qreal cornerRadius)
+        : CardFrame(cornerRadius)
+    {
+        setAttribute(Qt::WA_StaticContents);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        CardFrame::resizeEvent(event);
+        if (event->oldSize().width() != width()) {
+            update();
+            return;
+        }
+        // The old bottom edge and corners become inside, or a new bottom edge is drawn higher up.
+        const int top = std::min(event->oldSize().height(), height()) - static_cast<int>(std::ceil(cornerRadius())) - 2;
+        update(QRect(0, top, width(), height() - top));
+    }
+};
+
 CardFrame* card(const char* name, int spacing)
 {
-    auto* frame = new CardFrame(12);
+    auto* frame = new StaticCard(12);
     frame->setObjectName(QLatin1String(name));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(16, 16, 16, 16);

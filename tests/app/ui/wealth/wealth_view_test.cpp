@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -263,6 +264,46 @@ TEST_F(WealthViewTest, TheWindowShowsThePageAsAFreshPaintAfterRowsComeGoAndUnfol
     expectRepaintedAsFresh(*page);
 }
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Unfolding the last plan grows the loans card: the rows above keep what they drew, their bars included.
+// Folding it again leaves the page as a fresh paint.
+TEST_F(WealthViewTest, AGrowingCardLeavesTheRowsAboveAsTheyWere)
+{
+    LedgerData book;
+    for (int i = 0; i < 4; ++i)
+        book.loans.push_back(yearLoan());
+    book.assets.push_back(asset("Auto", {{calendar.date(2026, 2, 1, 12), "12000"}}));
+    auto model = modelWith(book);
+    auto page = makePage(*model);
+    expectRepaintedAsFresh(*page);
+    const std::vector<ui::LoanRow*> rows = page->loanRows();
+    PaintCounter above;
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        rows[i]->installEventFilter(&above);
+        rows[i]->bar()->installEventFilter(&above);
+    }
+    rows.back()->setShowsSchedule(true);
+    for (int i = 0; i < 3; ++i)
+        test::WealthTest::settle();
+    EXPECT_EQ(above.paints, 0);
+    // Grabbing the page paints it all again.
+    expectRepaintedAsFresh(*page);
+    rows.back()->setShowsSchedule(false);
+    expectRepaintedAsFresh(*page);
+}
 
 // The figures follow the clock: a page shown again in a later minute takes them again, one shown again
 // in the same minute keeps what it shows.

@@ -5,6 +5,7 @@
 #include "app/ui/plot/mark_layer.h"
 #include "app/ui/plot/plot_marks.h"
 #include "app/ui/theme/card_background.h"
+#include "tests/app/support/image_difference.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -203,15 +204,7 @@ TEST(GridLine, AVerticalLineCoversEachPixelAsOneLineWould)
             painter.setPen(QPen(plot::gridLineColor(), plot::gridLineWidth));
             painter.drawLine(c.from, c.to);
         }
-        int largest = 0;
-        for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x) {
-                const QRgb a = pieces.pixel(x, y);
-                const QRgb b = whole.pixel(x, y);
-                largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                    std::abs(qBlue(a) - qBlue(b))});
-            }
-        EXPECT_LE(largest, 2);
+        EXPECT_LE(test::largestChannelDifference(pieces, whole), 2);
     }
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/ui/theme/theme_palette.h"
 #include "app/ui/theme/theme_style.h"
 #include "tests/app/support/app_test_support.h"
+#include "tests/app/support/image_difference.h"
 
 #include <QApplication>
 #include <QImage>
@@ -264,20 +265,6 @@ TEST(CardBackground, BorderLiesWhollyInsideTheCard)
     EXPECT_EQ(image.pixelColor(119, 79).alpha(), 0);
 }
 
-// The largest difference of one channel between two images of one size.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return largest;
-}
-
 QImage backdrop(QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -334,7 +321,7 @@ TEST(CardBackground, PanelsPaintAsTheirOutlineWouldAtAnyPlaceScaleAndRadius)
             painter.drawPath(roundedRectPath(c.rect, c.radius));
             strokeInside(painter, c.rect, c.radius, edge, 1);
         }
-        EXPECT_LE(largestDifference(drawn, outlined), 2);
+        EXPECT_LE(test::largestChannelDifference(drawn, outlined), 2);
     }
 }
 
@@ -355,7 +342,7 @@ TEST(CardBackground, EachThemeColourKeepsItsOwnCorners)
                 painter.setTransform(QTransform::fromTranslate(1e-9, 0));
                 paintCardBackground(painter, card, 12, *palette, appearance);
             }
-            EXPECT_LE(largestDifference(drawn, outlined), 2);
+            EXPECT_LE(test::largestChannelDifference(drawn, outlined), 2);
         }
     }
 }

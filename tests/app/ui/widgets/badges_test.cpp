@@ -6,6 +6,7 @@
 #include "app/ui/widgets/notice_banner.h"
 #include "app/ui/widgets/plain_text.h"
 #include "tests/app/support/app_test_support.h"
+#include "tests/app/support/image_difference.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -226,15 +227,7 @@ TEST(IconBadge, AKeptBadgePaintsAsDrawingItWould)
                 painter.translate(QPointF(c.moved) + QPointF(1e-9, 0));
                 IconBadge::paint(painter, c.square, QString::fromLatin1(c.symbol), namedColor(c.tint));
             }
-            int largest = 0;
-            for (int y = 0; y < kept.height(); ++y)
-                for (int x = 0; x < kept.width(); ++x) {
-                    const QRgb a = kept.pixel(x, y);
-                    const QRgb b = drawn.pixel(x, y);
-                    largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                        std::abs(qBlue(a) - qBlue(b))});
-                }
-            EXPECT_LE(largest, 2);
+            EXPECT_LE(test::largestChannelDifference(kept, drawn), 2);
         }
 }
 } // namespace

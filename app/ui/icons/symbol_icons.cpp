@@ -1,16 +1,16 @@
 #include "app/ui/icons/symbol_icons.h"
 
+#include "app/ui/icons/kept_pixmaps.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
-#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 namespace orvanta::ui::icons {
 
@@ -156,48 +156,15 @@ namespace {
 
 QPixmap renderedPixmap(QStringView symbol, const QColor& tint, int pixels, qreal dpr)
 {
-    const QString path = iconResourcePath(symbol);
-    const QString key
-        = QStringLiteral("orvanta-symbol|%1|%2|%3|%4").arg(path).arg(tint.rgba(), 8, 16).arg(pixels).arg(dpr);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = QPixmap::fromImage(renderTinted(path, tint, pixels));
-        pixmap.setDevicePixelRatio(dpr);
-        QPixmapCache::insert(key, pixmap);
-    }
+    QPixmap pixmap = QPixmap::fromImage(renderTinted(iconResourcePath(symbol), tint, pixels));
+    pixmap.setDevicePixelRatio(dpr);
     return pixmap;
 }
 
-// Lists paint a symbol per row on every repaint: the pixmaps are looked up without resolving the
-// symbol's file or formatting the shared cache's text key each time.
-struct PixmapKey {
-    QString symbol;
-    QRgb tint = 0;
-    int pixels = 0;
-    qreal dpr = 1;
-
-    bool operator==(const PixmapKey& other) const = default;
-};
-
-struct PixmapKeyHash {
-    std::size_t operator()(const PixmapKey& key) const noexcept
-    {
-        return qHashMulti(0, key.symbol, key.tint, key.pixels, key.dpr);
-    }
-};
-
 QPixmap pixmapOfPixels(QStringView symbol, const QColor& tint, int pixels, qreal dpr)
 {
-    static std::unordered_map<PixmapKey, QPixmap, PixmapKeyHash> kept;
-    PixmapKey key {symbol.toString(), tint.rgba(), pixels, dpr};
-    if (const auto found = kept.find(key); found != kept.end())
-        return found->second;
-    // A few dozen symbols in a few tints and sizes; past this a theme change has left old tints behind.
-    if (kept.size() >= 256)
-        kept.clear();
-    QPixmap pixmap = renderedPixmap(symbol, tint, pixels, dpr);
-    kept.emplace(std::move(key), pixmap);
-    return pixmap;
+    static KeptPixmaps kept;
+    return kept.get(symbol, tint.rgba(), pixels, dpr, [&] { return renderedPixmap(symbol, tint, pixels, dpr); });
 }
 
 } // namespace

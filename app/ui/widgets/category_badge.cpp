@@ -1,13 +1,12 @@
 #include "app/ui/widgets/category_badge.h"
 
+#include "app/ui/icons/kept_pixmaps.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/color_mix.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
-
 #include <algorithm>
 #include <cmath>
 
@@ -44,9 +43,8 @@ void CategoryBadge::paintBadge(QPainter& painter, const QRectF& square, const QS
     // size, then copied.
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int pixels = std::max(1, static_cast<int>(std::lround(square.width() * dpr)));
-    const QString key = QStringLiteral("orvanta-badge|%1|%2|%3|%4").arg(symbol).arg(tint.rgba(), 8, 16).arg(pixels).arg(dpr);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
+    static icons::KeptPixmaps kept;
+    const QPixmap pixmap = kept.get(symbol, tint.rgba(), pixels, dpr, [&] {
         QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(dpr);
         image.fill(Qt::transparent);
@@ -54,9 +52,8 @@ void CategoryBadge::paintBadge(QPainter& painter, const QRectF& square, const QS
         onImage.setRenderHint(QPainter::Antialiasing);
         drawBadge(onImage, QRectF(0, 0, pixels / dpr, pixels / dpr), symbol, tint);
         onImage.end();
-        pixmap = QPixmap::fromImage(std::move(image));
-        QPixmapCache::insert(key, pixmap);
-    }
+        return QPixmap::fromImage(std::move(image));
+    });
     painter.drawPixmap(square.topLeft(), pixmap);
 }
 

@@ -196,6 +196,10 @@ TEST(SymbolIcons, RenderedTintedAtTheAskedSize)
     EXPECT_GT(opaque, 100);
     // The cache answers the same pixmap again.
     EXPECT_EQ(icons::symbolPixmap(QStringLiteral("cart"), tint, 40, 2.0).cacheKey(), pixmap.cacheKey());
+    // Another tint, size or symbol is its own pixmap, not the one kept.
+    EXPECT_NE(icons::symbolPixmap(QStringLiteral("cart"), Qt::blue, 40, 2.0).cacheKey(), pixmap.cacheKey());
+    EXPECT_EQ(icons::symbolPixmap(QStringLiteral("cart"), tint, 20, 2.0).size(), QSize(40, 40));
+    EXPECT_NE(icons::symbolPixmap(QStringLiteral("house"), tint, 40, 2.0).cacheKey(), pixmap.cacheKey());
 }
 
 TEST(SymbolIcons, IconsDrawAtAnySize)

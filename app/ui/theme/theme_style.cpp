@@ -113,10 +113,6 @@ void paintScrollBarTrack(const QStyle& style, const QStyleOptionSlider& bar, QPa
     outline(painter, slider, edge);
 }
 
-} // namespace
-
-namespace {
-
 // Whether drawText would lay `text` out as the one line a kept line holds: no flag but the alignment (and
 // mnemonics where there is no "&" for them to act on), nothing that breaks, tabs or picks a variant.
 bool isPlainOneLine(int flags, const QString& text)

@@ -1,11 +1,12 @@
 #pragma once
-// The application the screen benchmarks paint in: one per process, made on first use, in the Fusion
-// style so every machine paints the same widgets.
+// The application the screen benchmarks paint in: one per process, made on first use, in the style the
+// program paints with (Fusion underneath, so every machine paints the same widgets).
+
+#include "app/ui/theme/theme_style.h"
 
 #include <QApplication>
 #include <QSize>
 #include <QWidget>
-#include <QStyleFactory>
 #include <cstdlib>
 #include <string>
 
@@ -23,7 +24,7 @@ inline QApplication& application(const char* programName, bool offscreen)
         if (offscreen)
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        ui::installThemeStyle();
         return made;
     }();
     return *app;

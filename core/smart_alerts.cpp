@@ -299,10 +299,9 @@ void addLowBalances(const Ledger& ledger, Instant now, const std::string& key, C
     }
 }
 
-void addNegativeForecast(
-    const Ledger& ledger, Instant now, const Calendar& calendar, const std::string& key, Collector& out)
+void addNegativeForecast(const MonthForecast& forecast, const std::string& key, Collector& out)
 {
-    const Decimal f = monthForecast(ledger, now, calendar, 3).projectedBalance();
+    const Decimal f = forecast.projectedBalance();
     if (!(f < Decimal(0))) {
         return;
     }
@@ -390,6 +389,13 @@ std::string monthKey(Instant date, const Calendar& calendar)
 std::vector<SmartAlert> smartAlerts(
     const Ledger& ledger, Instant now, const Calendar& calendar, const AlertSettings& settings)
 {
+    return smartAlerts(ledger, now, calendar, settings,
+        [&] { return monthForecast(ledger, now, calendar, alertForecastBasisMonths); });
+}
+
+std::vector<SmartAlert> smartAlerts(const Ledger& ledger, Instant now, const Calendar& calendar,
+    const AlertSettings& settings, const std::function<MonthForecast()>& forecast)
+{
     Collector out(ledger);
     const std::string key = monthKey(now, calendar);
     if (settings.isEnabled(SmartAlert::Kind::unusualSpending)) {
@@ -402,7 +408,7 @@ std::vector<SmartAlert> smartAlerts(
         addLowBalances(ledger, now, key, out);
     }
     if (settings.isEnabled(SmartAlert::Kind::negativeForecast)) {
-        addNegativeForecast(ledger, now, calendar, key, out);
+        addNegativeForecast(forecast(), key, out);
     }
     return out.take();
 }

@@ -5,6 +5,7 @@
 
 #include "core/calendar.h"
 #include "core/ledger.h"
+#include "core/month_forecast.h"
 #include "core/uuid.h"
 
 #include <array>
@@ -68,6 +69,13 @@ std::string monthKey(Instant date, const Calendar& calendar);
 // negative forecast, leaving out every id the book holds as dismissed. Never throws on book content.
 std::vector<SmartAlert> smartAlerts(
     const Ledger& ledger, Instant now, const Calendar& calendar, const AlertSettings& settings = {});
+// The months of spending the negative-forecast alert projects from.
+inline constexpr int alertForecastBasisMonths = 3;
+// The same, with the book's forecast of the month at `now` (alertForecastBasisMonths months of basis)
+// asked of `forecast`, only when that alert is enabled: a caller that keeps the forecast for its own
+// screens hands it over instead of having it computed again.
+std::vector<SmartAlert> smartAlerts(const Ledger& ledger, Instant now, const Calendar& calendar,
+    const AlertSettings& settings, const std::function<MonthForecast()>& forecast);
 
 // The id of a possible duplicate: "doppio-" and the two movements' ids, the smaller text first, so that
 // it names the pair whatever order the book holds them in (a restart may read same-day movements in

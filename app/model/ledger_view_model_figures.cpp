@@ -101,8 +101,15 @@ const std::vector<SmartAlert>& LedgerViewModel::alerts()
     if (isDemo_)
         return none;
     const Instant at = now_();
+    // The forecast is the one the page reads without an account filter, under the same key: a change
+    // of the book computes it once for both (the visible book is then the whole book).
+    static_assert(forecastBasisMonths == alertForecastBasisMonths);
+    const auto forecast = [&]() -> MonthForecast {
+        return *memoised(forecastMemo_, AccountMinuteKey {ledgerRevision_, std::nullopt, memo::minuteOf(at)},
+            [&] { return monthForecast(ledger_, at, calendar_, forecastBasisMonths); });
+    };
     return *memoised(alertsMemo_, std::tuple {ledgerRevision_, memo::minuteOf(at), alertSettings_},
-        [&] { return smartAlerts(ledger_, at, calendar_, alertSettings_); });
+        [&] { return smartAlerts(ledger_, at, calendar_, alertSettings_, forecast); });
 }
 
 void LedgerViewModel::setAlertSettings(AlertSettings settings)

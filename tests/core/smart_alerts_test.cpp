@@ -451,6 +451,42 @@ TEST_F(SmartAlerts, NegativeForecast)
     EXPECT_TRUE(alerts[0].transactionIDs.empty());
 }
 
+// A caller that keeps the forecast hands it in: the alert is made from that forecast, which is asked for
+// only when the alert is enabled, and the book's own forecast gives the alerts of the plain call.
+TEST_F(SmartAlerts, NegativeForecastFromAForecastHandedIn)
+{
+    const Instant now = day(2026, 3, 15, 9);
+    Ledger ledger;
+    ledger.transactions.push_back(income("100", day(2026, 3, 1), ""));
+    ledger.transactions.push_back(expense("130", day(2026, 3, 2), "", "casa"));
+    ledger.transactions.push_back(expense("20", day(2026, 2, 10), "", "spesa"));
+    const MonthForecast own = monthForecast(ledger, now, rome(), alertForecastBasisMonths);
+    ASSERT_LT(own.projectedBalance(), Decimal(0));
+
+    int asked = 0;
+    const auto handing = [&](MonthForecast forecast) {
+        return [&asked, forecast] {
+            ++asked;
+            return forecast;
+        };
+    };
+    EXPECT_EQ(smartAlerts(ledger, now, rome(), AlertSettings(), handing(own)), smartAlerts(ledger, now, rome()));
+    EXPECT_EQ(asked, 1);
+
+    MonthForecast other;
+    other.actual.expenses = dec("7.5");
+    const auto alerts = smartAlerts(ledger, now, rome(), only(Kind::negativeForecast), handing(other));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].message, "Al ritmo attuale il mese chiude a -7,50\u00A0€.");
+    EXPECT_TRUE(smartAlerts(ledger, now, rome(), only(Kind::negativeForecast), handing(MonthForecast())).empty());
+    EXPECT_EQ(asked, 3);
+
+    AlertSettings without;
+    without.enabled.erase(Kind::negativeForecast);
+    EXPECT_EQ(smartAlerts(ledger, now, rome(), without, handing(other)), smartAlerts(ledger, now, rome(), without));
+    EXPECT_EQ(asked, 3);
+}
+
 // One book that raises every kind: the kinds come in their fixed order, each can be switched off,
 // and the month in the ids is now's month in the calendar.
 TEST_F(SmartAlerts, OrderSettingsAndMonthlyDismissal)

@@ -6,6 +6,7 @@
 #include "core/budget_status.h"
 #include "core/month_forecast.h"
 #include "core/period_reports.h"
+#include "core/smart_alerts.h"
 #include "tests/app/model/model_test_support.h"
 
 #include <gmock/gmock.h>
@@ -248,6 +249,46 @@ TEST_F(ModelFiguresTest, ForecastOnlyForTheMonthInProgressAndNothingStoredOtherw
     const std::optional<MonthForecast> forecast = model->forecast();
     ASSERT_TRUE(forecast);
     EXPECT_EQ(forecast->actual, (PeriodTotals {dec("1500"), dec("65")}));
+}
+
+// The alerts' negative forecast and the page's forecast without a filter are one figure: after a change
+// the two are computed once between them, and a filtered page still leaves the alert the whole book's.
+TEST_F(ModelFiguresTest, TheAlertsAndThePageShareTheWholeBooksForecast)
+{
+    LedgerData book = twoAccountBook();
+    // The whole book ends March in the red, by another sum than the card alone.
+    book.transactions.push_back(expense("2000", at(calendar, 2026, 3, 12), "casa"));
+    writeBook(book);
+    auto model = makeModel();
+    const Ledger whole = model->ledger();
+    const MonthForecast expected = monthForecast(whole, clock, calendar, 3);
+    ASSERT_LT(expected.projectedBalance(), dec("0"));
+
+    model->setLedger(model->ledger());
+    model->alerts();
+    std::uint64_t before = model->memoComputations();
+    EXPECT_EQ(model->forecast(), expected);
+    EXPECT_EQ(model->memoComputations(), before) << "the forecast the alerts took";
+
+    model->setSelectedAccountID("conto-carta");
+    const std::optional<MonthForecast> card = model->forecast();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(*card, monthForecast(filtered(whole, std::string_view("conto-carta")), clock, calendar, 3));
+    EXPECT_NE(card->projectedBalance(), expected.projectedBalance());
+    model->setLedger(model->ledger());
+    model->forecast();
+    const auto negative = [](const std::vector<SmartAlert>& alerts) {
+        return std::count_if(alerts.begin(), alerts.end(),
+            [](const SmartAlert& alert) { return alert.kind == SmartAlert::Kind::negativeForecast; });
+    };
+    EXPECT_EQ(negative(model->alerts()), 1);
+    EXPECT_EQ(model->alerts(), smartAlerts(whole, clock, calendar));
+
+    // Back to the whole book: the forecast the alerts took is there.
+    model->setSelectedAccountID(std::nullopt);
+    before = model->memoComputations();
+    EXPECT_EQ(model->forecast(), expected);
+    EXPECT_EQ(model->memoComputations(), before);
 }
 
 TEST_F(ModelFiguresTest, AccountBalancesCountFutureMovementsOfEveryAccount)

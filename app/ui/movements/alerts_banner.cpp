@@ -39,18 +39,31 @@ void AlertsBanner::setAlerts(const std::vector<SmartAlert>& alerts)
         return;
     filled_ = true;
     shown_ = alerts;
-    while (QLayoutItem* item = rows_->takeAt(0)) {
+    // The rows from the top that still show their alert stay, with the focus a reader or the keyboard
+    // left in them. The rest are made anew, after them, so the tab order stays the order on screen.
+    const int wanted = static_cast<int>(std::min<std::size_t>(2, alerts.size()));
+    int kept = 0;
+    while (kept < wanted && kept < rows_->count()) {
+        const auto* row = qobject_cast<AlertRow*>(rows_->itemAt(kept)->widget());
+        if (!row || !(row->alert() == alerts[static_cast<std::size_t>(kept)]))
+            break;
+        ++kept;
+    }
+    while (QLayoutItem* item = rows_->takeAt(kept)) {
         delete item->widget();
         delete item;
     }
-    for (std::size_t i = 0; i < std::min<std::size_t>(2, alerts.size()); ++i)
-        rows_->addWidget(new AlertRow(model_, alerts[i]));
+    for (int i = kept; i < wanted; ++i)
+        rows_->addWidget(new AlertRow(model_, alerts[static_cast<std::size_t>(i)]));
 
-    showAll_ = nullptr;
-    if (alerts.size() >= 3) {
-        showAll_ = new QPushButton(appText("Vedi tutti (%lld)", {countArg(static_cast<long long>(alerts.size()))}));
+    if (alerts.size() < 3) {
+        showAll_ = nullptr;
+        header_->setTrailing(nullptr);
+        return;
+    }
+    if (!showAll_) {
+        showAll_ = new QPushButton;
         showAll_->setObjectName(QStringLiteral("showAllAlertsButton"));
-        showAll_->setAccessibleName(showAll_->text());
         showAll_->setFlat(true);
         showAll_->setAutoDefault(false);
         showAll_->setCursor(Qt::PointingHandCursor);
@@ -59,8 +72,10 @@ void AlertsBanner::setAlerts(const std::vector<SmartAlert>& alerts)
         showAll_->setPalette(link);
         connect(showAll_, &QPushButton::clicked, this,
             [this] { model_.setSidebarSelection(SidebarItem(SidebarItem::Page::alerts)); });
+        header_->setTrailing(showAll_);
     }
-    header_->setTrailing(showAll_);
+    showAll_->setText(appText("Vedi tutti (%lld)", {countArg(static_cast<long long>(alerts.size()))}));
+    showAll_->setAccessibleName(showAll_->text());
 }
 
 std::vector<AlertRow*> AlertsBanner::rows() const

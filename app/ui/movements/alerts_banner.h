@@ -24,7 +24,7 @@ class AlertsBanner : public QWidget {
 public:
     explicit AlertsBanner(LedgerViewModel& model, QWidget* parent = nullptr);
 
-    // Rebuilds the rows when the alerts differ from the shown ones.
+    // Rebuilds the rows whose alert differs from the one they show.
     void setAlerts(const std::vector<SmartAlert>& alerts);
 
     std::vector<AlertRow*> rows() const;

@@ -11,6 +11,7 @@
 #include "tests/app/ui/movements/accessible_tree.h"
 #include "tests/app/ui/movements/movements_test_support.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -70,6 +71,77 @@ TEST_F(BannersTest, TheAlertCardShowsTwoRowsAndLeadsToTheRest)
         banner->showAllButton()->click();
         EXPECT_EQ(model->sidebarSelection(), SidebarItem(SidebarItem::Page::alerts));
     }
+}
+
+// A new alert further down leaves the rows above it, and the focus in them, where they were; rows made
+// anew still come in the tab order in the order they are shown.
+TEST_F(BannersTest, ANewAlertLeavesTheRowsAboveItAndTheirFocus)
+{
+    writeAlertBook(2, false);
+    auto model = makeModel();
+    model->setAlertSettings(AlertSettings({SmartAlert::Kind::lowBalance}));
+    auto page = makePage(*model);
+    ui::AlertsBanner* banner = page->alertsBanner();
+    ASSERT_EQ(banner->rows().size(), 2u);
+    const QPointer<ui::AlertRow> first = banner->rows()[0];
+    const QPointer<ui::AlertRow> second = banner->rows()[1];
+    first->dismissButton()->setFocus();
+    ASSERT_EQ(page->focusWidget(), first->dismissButton());
+
+    const auto setThreshold = [&](const char* id, std::optional<Decimal> threshold) {
+        Ledger book = model->ledger();
+        for (Account& a : book.accounts)
+            if (a.id == id)
+                a.lowBalanceThreshold = threshold;
+        model->setLedger(book);
+        settle();
+    };
+    const auto withLowAccount = [&](int i) {
+        Ledger book = model->ledger();
+        Account low = account(("conto-" + std::to_string(i)).c_str(), ("Conto " + std::to_string(i)).c_str());
+        low.lowBalanceThreshold = dec("100");
+        book.accounts.push_back(low);
+        model->setLedger(book);
+        settle();
+    };
+    withLowAccount(2);
+    ASSERT_EQ(banner->rows().size(), 2u);
+    EXPECT_EQ(banner->rows()[0], first.data());
+    EXPECT_EQ(banner->rows()[1], second.data());
+    EXPECT_EQ(page->focusWidget(), first->dismissButton());
+    const QPointer<QPushButton> showAll = banner->showAllButton();
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_EQ(showAll->text(), QStringLiteral("Vedi tutti (3)"));
+
+    withLowAccount(3);
+    EXPECT_EQ(banner->showAllButton(), showAll.data());
+    EXPECT_EQ(showAll->text(), QStringLiteral("Vedi tutti (4)"));
+    EXPECT_EQ(showAll->accessibleName(), QStringLiteral("Vedi tutti (4)"));
+
+    // The first alert goes: both rows show other alerts now, in the tab order as on screen.
+    setThreshold("conto-0", std::nullopt);
+    const std::vector<ui::AlertRow*> rows = banner->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->alert(), model->alerts()[0]);
+    EXPECT_EQ(rows[1]->alert(), model->alerts()[1]);
+    EXPECT_EQ(showAll->text(), QStringLiteral("Vedi tutti (3)"));
+    int upper = -1;
+    int lower = -1;
+    int at = 0;
+    for (QWidget* w = page->nextInFocusChain(); w != page.get(); w = w->nextInFocusChain(), ++at) {
+        if (w == rows[0]->dismissButton())
+            upper = at;
+        if (w == rows[1]->dismissButton())
+            lower = at;
+    }
+    ASSERT_GE(upper, 0);
+    EXPECT_LT(upper, lower);
+
+    // Down to two: no link.
+    setThreshold("conto-3", std::nullopt);
+    EXPECT_EQ(banner->rows().size(), 2u);
+    EXPECT_EQ(banner->showAllButton(), nullptr);
+    EXPECT_TRUE(showAll.isNull());
 }
 
 TEST_F(BannersTest, AnAlertRowOpensItsMovementOrIsIgnoredForGood)

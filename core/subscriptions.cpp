@@ -6,6 +6,7 @@
 #include "core/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,9 @@
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvanta {
 
@@ -58,6 +62,76 @@ std::size_t asciiKey(std::string_view note, char* out)
     return kept > 0 ? kept - 1 : 0; // without the space after the last kept word
 }
 
+#if defined(__SSE2__)
+// asciiKey for notes shorter than 64 bytes, sixteen bytes a step: one mask of the letters, from which
+// one-letter words are struck out; the words left are then copied whole, one run of the mask at a time.
+// A note is a few words, so this takes a handful of steps where the bytewise loop takes one per byte.
+// `out` has room for note.size() + 16 bytes (the words are copied sixteen bytes at a time); returns
+// as asciiKey.
+std::size_t asciiKeyShort(std::string_view note, char* out)
+{
+    constexpr std::size_t room = 64;
+    const std::size_t size = note.size();
+    alignas(16) char mapped[room + 16]; // slack for the copies' reads
+    std::uint64_t letters = 0;
+    unsigned high = 0;
+    const auto step = [&](__m128i bytes, std::size_t at) {
+        const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+        // Signed comparisons: bytes beyond ASCII are negative, so never letters.
+        const __m128i letter = _mm_and_si128(
+            _mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mapped + at),
+            _mm_or_si128(_mm_and_si128(letter, lower), _mm_andnot_si128(letter, _mm_set1_epi8(' '))));
+        letters |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(letter))) << at;
+        high |= static_cast<unsigned>(_mm_movemask_epi8(bytes));
+    };
+    if (size >= 16) {
+        // Whole steps over the note, the last one over its last sixteen bytes: where it overlaps the
+        // step before it finds the same letters and writes the same bytes.
+        std::size_t at = 0;
+        for (; at + 16 <= size; at += 16)
+            step(_mm_loadu_si128(reinterpret_cast<const __m128i*>(note.data() + at)), at);
+        if (at < size)
+            step(_mm_loadu_si128(reinterpret_cast<const __m128i*>(note.data() + size - 16)), size - 16);
+    } else {
+        // Zeros after the note: neither letters nor beyond ASCII.
+        alignas(16) char input[16] = {};
+        if (size > 0)
+            std::memcpy(input, note.data(), size);
+        step(_mm_load_si128(reinterpret_cast<const __m128i*>(input)), 0);
+    }
+    if (high != 0)
+        return notAscii;
+    // A letter with no letter on either side is a word of one letter.
+    letters &= ~(letters & ~(letters << 1) & ~(letters >> 1));
+    std::size_t length = 0;
+    while (letters != 0) {
+        // Bit 63 is never set (the note is shorter than 64 bytes), so the run ends below it.
+        const auto start = static_cast<std::size_t>(std::countr_zero(letters));
+        const auto count = static_cast<std::size_t>(std::countr_one(letters >> start));
+        for (std::size_t i = 0; i < count; i += 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + length + i),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(mapped + start + i)));
+        }
+        length += count;
+        out[length++] = ' ';
+        letters &= letters + (letters & (~letters + 1)); // the run cleared
+    }
+    return length > 0 ? length - 1 : 0; // without the space after the last word
+}
+#endif
+
+// The key of any note that takes the bytewise path: asciiKey's contract, with room for
+// note.size() + 16 bytes in `out`.
+std::size_t fastAsciiKey(std::string_view note, char* out)
+{
+#if defined(__SSE2__)
+    if (note.size() < 64)
+        return asciiKeyShort(note, out);
+#endif
+    return asciiKey(note, out);
+}
+
 // The group number of each key, by open addressing over a power-of-two table kept at most half
 // full; a book has some hundred keys, so the table stays in the nearest cache. The keys are
 // numbered in the order they were first added.
@@ -66,23 +140,21 @@ public:
     static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
 
     KeyGroups()
-        : slots_(256, none)
+        : slots_(256)
     { }
 
     std::uint32_t groupOf(std::string_view key)
     {
         const std::uint64_t h = hashOf(key);
         std::size_t i = h & (slots_.size() - 1);
-        for (; slots_[i] != none; i = (i + 1) & (slots_.size() - 1)) {
-            const std::uint32_t g = slots_[i];
-            if (hashes_[g] == h && keys_[g] == key) {
-                return g;
+        for (; slots_[i].group != none; i = (i + 1) & (slots_.size() - 1)) {
+            if (slots_[i].hash == h && same(key, keys_[slots_[i].group])) {
+                return slots_[i].group;
             }
         }
         const auto g = static_cast<std::uint32_t>(keys_.size());
         keys_.emplace_back(key);
-        hashes_.push_back(h);
-        slots_[i] = g;
+        slots_[i] = {h, g};
         if (2 * keys_.size() > slots_.size()) {
             grow();
         }
@@ -91,6 +163,38 @@ public:
     const std::vector<std::string>& keys() const { return keys_; }
 
 private:
+    // The hash beside the group, so that a probe reads one place; a key is then compared only when
+    // its hash matches, which is nearly always the key itself.
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t group = none;
+    };
+
+    static std::uint64_t load64(const char* p)
+    {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+
+    // Inline: keys are a few dozen bytes, which a library call costs as much as comparing.
+    static bool same(std::string_view a, const std::string& b)
+    {
+        const std::size_t n = a.size();
+        if (n != b.size()) {
+            return false;
+        }
+        if (n < 8) {
+            return a == std::string_view(b);
+        }
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (load64(a.data() + i) != load64(b.data() + i)) {
+                return false;
+            }
+        }
+        return load64(a.data() + n - 8) == load64(b.data() + n - 8);
+    }
+
     // Eight bytes at a time, then a final mix so that the low bits, which pick the slot, depend on
     // all of them.
     static std::uint64_t hashOf(std::string_view key)
@@ -98,9 +202,7 @@ private:
         std::uint64_t h = key.size() * 0x9E3779B97F4A7C15ULL;
         std::size_t i = 0;
         for (; i + 8 <= key.size(); i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, key.data() + i, 8);
-            h = (h ^ w) * 0xBF58476D1CE4E5B9ULL;
+            h = (h ^ load64(key.data() + i)) * 0xBF58476D1CE4E5B9ULL;
             h ^= h >> 31;
         }
         std::uint64_t tail = 0;
@@ -112,19 +214,22 @@ private:
     }
     void grow()
     {
-        slots_.assign(2 * slots_.size(), none);
-        for (std::uint32_t g = 0; g < keys_.size(); ++g) {
-            std::size_t i = hashes_[g] & (slots_.size() - 1);
-            while (slots_[i] != none) {
+        std::vector<Slot> old(2 * slots_.size());
+        old.swap(slots_);
+        for (const Slot& slot : old) {
+            if (slot.group == none) {
+                continue;
+            }
+            std::size_t i = slot.hash & (slots_.size() - 1);
+            while (slots_[i].group != none) {
                 i = (i + 1) & (slots_.size() - 1);
             }
-            slots_[i] = g;
+            slots_[i] = slot;
         }
     }
 
-    std::vector<std::uint32_t> slots_;
+    std::vector<Slot> slots_;
     std::vector<std::string> keys_;
-    std::vector<std::uint64_t> hashes_;
 };
 
 icu::BreakIterator& characterIterator()
@@ -257,8 +362,8 @@ std::string subscriptionKey(std::string_view note)
 void appendSubscriptionKey(std::string_view note, std::string& out)
 {
     const std::size_t at = out.size();
-    out.resize(at + note.size());
-    const std::size_t length = asciiKey(note, out.data() + at);
+    out.resize(at + note.size() + 16);
+    const std::size_t length = fastAsciiKey(note, out.data() + at);
     if (length == notAscii) {
         out.resize(at);
         out += normalizedDescription(note);
@@ -434,10 +539,10 @@ std::vector<DetectedSubscription> detectedSubscriptions(const Ledger& ledger, In
                 continue;
             }
             const std::string_view note = t.note.view();
-            if (buffer.size() < note.size()) {
-                buffer.resize(2 * note.size());
+            if (buffer.size() < note.size() + 16) {
+                buffer.resize(2 * note.size() + 16);
             }
-            const std::size_t length = asciiKey(note, buffer.data());
+            const std::size_t length = fastAsciiKey(note, buffer.data());
             const std::uint32_t group = length == notAscii ? groups.groupOf(normalizedDescription(note))
                                                            : groups.groupOf(std::string_view(buffer.data(), length));
             charges.push_back({&t, group});

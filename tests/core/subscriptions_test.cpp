@@ -89,6 +89,50 @@ TEST(Subscriptions, AsciiKeyAgreesWithTheGeneralPath)
     }
 }
 
+// Every ASCII byte, in notes of every length up to past the longest the word-at-a-time paths take
+// whole, against the key as plainly defined; a byte beyond ASCII at any place sends a note to the
+// general path. Keys are also appended after other text.
+TEST(Subscriptions, AsciiKeysOfNotesOfEveryLength)
+{
+    const auto plainKey = [](const std::string& note) {
+        std::string key;
+        std::string word;
+        for (std::size_t i = 0; i <= note.size(); ++i) {
+            const char c = i < note.size() ? note[i] : ' ';
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+                word += static_cast<char>(c | 0x20);
+                continue;
+            }
+            if (word.size() >= 2)
+                key += (key.empty() ? "" : " ") + word;
+            word.clear();
+        }
+        return key;
+    };
+    SplitMix64 random(7);
+    for (int n = 0; n < 20000; ++n) {
+        const auto length = random.below(140);
+        // Mostly letters, in words of any length, so that long words and one-letter words both come.
+        const auto letterShare = 1 + random.below(9);
+        std::string note;
+        for (std::uint64_t i = 0; i < length; ++i) {
+            if (random.below(10) < letterShare)
+                note += static_cast<char>((random.below(2) == 0 ? 'a' : 'A') + random.below(26));
+            else
+                note += static_cast<char>(random.below(128));
+        }
+        ASSERT_EQ(subscriptionKey(note), plainKey(note)) << '"' << note << '"';
+        std::string appended = "abc";
+        appendSubscriptionKey(note, appended);
+        ASSERT_EQ(appended, "abc" + plainKey(note)) << '"' << note << '"';
+        if (!note.empty() && n % 4 == 0) {
+            std::string wide = note;
+            wide.replace(random.below(wide.size()), 1, "\xC3\xA9"); // é, a letter of its own
+            ASSERT_EQ(subscriptionKey(wide), normalizedDescription(wide)) << '"' << wide << '"';
+        }
+    }
+}
+
 TEST(Subscriptions, MonthlyExample)
 {
     Ledger ledger = chargesOn({day(2026, 1, 5, 9, 30), day(2026, 2, 5, 9, 30), day(2026, 3, 5, 9, 30)});

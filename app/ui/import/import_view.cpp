@@ -8,11 +8,15 @@
 #include "app/ui/import/import_texts.h"
 #include "app/ui/widgets/grouped_form.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace orvanta::ui {
 
@@ -78,6 +82,24 @@ ImportView::~ImportView()
     conversion_->cancel();
     if (model_.isMergingImport())
         model_.cancelImportMerge();
+}
+
+bool ImportView::event(QEvent* event)
+{
+    // Taking the focus from the window it opens over, the sheet and that window both repaint in their
+    // active and inactive colours, in the same turn of the loop: together, over a full book, longer than
+    // a frame. The sheet's repaint goes to a later turn, on a timer: an event posted again could still be
+    // delivered in this turn, as posted layouts are settled before each paint.
+    if (event->type() == QEvent::WindowActivate) {
+        activated_ = true;
+    } else if (event->type() == QEvent::UpdateRequest && std::exchange(activated_, false)) {
+        QTimer::singleShot(1, Qt::PreciseTimer, this, [this] {
+            QEvent request(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(this, &request);
+        });
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 bool ImportView::isConverting() const

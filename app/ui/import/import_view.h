@@ -78,6 +78,9 @@ Q_SIGNALS:
     // The summary alert is open.
     void summaryShown();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     // Sections (import_view_sections.cpp).
     void buildColumnsSection();
@@ -108,6 +111,8 @@ private:
     QStringList columnNames_;
     std::optional<ImportPreview> preview_;
     bool committed_ = false;
+    // The sheet was just activated: its repaint for it waits one turn of the loop.
+    bool activated_ = false;
     LatestJob* conversion_;
 
     GroupedForm* form_ = nullptr;

@@ -9,8 +9,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPalette>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QToolButton>
@@ -327,6 +330,50 @@ TEST_F(ImportSheetTest, ALargeMergeRunsInTheBackgroundAndItsCancelLeavesTheBookA
     model->disk().waitUntilIdle();
     EXPECT_EQ(bookOnDisk().transactions.size(), rows);
     EXPECT_FALSE(model->isMergingImport());
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(ImportSheetTest, TheRepaintForTheSheetsActivationComesInALaterTurnThanTheOneItWasAskedIn)
+{
+    auto model = makeModel();
+    ASSERT_TRUE(read(*model, statement("estratto.csv", expenses(3))));
+    auto sheet = openSheet(*model);
+    // Active and inactive colours that differ, as every theme's do.
+    QPalette palette = sheet->palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, Qt::blue);
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::gray);
+    sheet->setPalette(palette);
+    QTest::qWait(50);
+    auto* button = child<QPushButton>(*sheet, "import");
+    PaintCounter counter;
+    button->installEventFilter(&counter);
+
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(sheet.get(), &activate);
+    // The turn that delivers the repaint it asked for leaves the sheet unpainted…
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(counter.paints, 0);
+    // …and a later one paints it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 1000));
+
+    // Any other repaint is not held back.
+    const int before = counter.paints;
+    button->update();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GT(counter.paints, before);
 }
 
 TEST(ImportSummaryText, OnlyTheCountsAboveZeroAfterTheAddedOneInOrderEachInItsNumber)

@@ -5,6 +5,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/import/import_texts.h"
 #include "app/ui/widgets/grouped_form_section.h"
+#include "tests/app/support/paint_counter.h"
 #include "tests/app/ui/import/import_test_support.h"
 
 #include <QAbstractItemModelTester>
@@ -332,20 +333,6 @@ TEST_F(ImportSheetTest, ALargeMergeRunsInTheBackgroundAndItsCancelLeavesTheBookA
     EXPECT_FALSE(model->isMergingImport());
 }
 
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 TEST_F(ImportSheetTest, TheRepaintForTheSheetsActivationComesInALaterTurnThanTheOneItWasAskedIn)
 {
     auto model = makeModel();
@@ -358,7 +345,7 @@ TEST_F(ImportSheetTest, TheRepaintForTheSheetsActivationComesInALaterTurnThanThe
     sheet->setPalette(palette);
     QTest::qWait(50);
     auto* button = child<QPushButton>(*sheet, "import");
-    PaintCounter counter;
+    test::PaintCounter counter;
     button->installEventFilter(&counter);
 
     QEvent activate(QEvent::WindowActivate);

@@ -11,6 +11,7 @@
 #include "app/ui/wealth/wealth_tile.h"
 #include "app/ui/widgets/elided_label.h"
 #include "app/ui/widgets/plain_text.h"
+#include "tests/app/support/paint_counter.h"
 #include "tests/app/ui/wealth/wealth_test_support.h"
 
 #include <QCheckBox>
@@ -264,20 +265,6 @@ TEST_F(WealthViewTest, TheWindowShowsThePageAsAFreshPaintAfterRowsComeGoAndUnfol
     expectRepaintedAsFresh(*page);
 }
 
-// Counts the paint events of the widgets it watches.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // Unfolding the last plan grows the loans card: the rows above keep what they drew, their bars included.
 // Folding it again leaves the page as a fresh paint.
 TEST_F(WealthViewTest, AGrowingCardLeavesTheRowsAboveAsTheyWere)
@@ -290,7 +277,7 @@ TEST_F(WealthViewTest, AGrowingCardLeavesTheRowsAboveAsTheyWere)
     auto page = makePage(*model);
     expectRepaintedAsFresh(*page);
     const std::vector<ui::LoanRow*> rows = page->loanRows();
-    PaintCounter above;
+    test::PaintCounter above;
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
         rows[i]->installEventFilter(&above);
         rows[i]->bar()->installEventFilter(&above);

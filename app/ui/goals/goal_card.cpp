@@ -18,7 +18,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
@@ -26,7 +25,6 @@
 #include <QtMath>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -306,8 +304,8 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
 {
     setObjectName(QStringLiteral("goalCard"));
     // Its rows keep their place from the top as its history grows: a new contribution repaints the strip
-    // the card gains and the bottom edge it moves (resizeEvent), not every history row on screen.
-    setAttribute(Qt::WA_StaticContents);
+    // the card gains and the bottom edge it moves, not every history row on screen.
+    keepPaintingOnResize();
     name_->setObjectName(QStringLiteral("goalName"));
     amounts_->setObjectName(QStringLiteral("goalAmounts"));
     amounts_->setFont(withMonospacedDigits(withWeight(textStyleFont(TextStyle::title3), QFont::DemiBold)));
@@ -422,21 +420,6 @@ void GoalCard::openContributionForm()
         return;
     form_ = new ContributionForm(model_, goal_.id, this);
     form_->popUp(contribute_);
-}
-
-void GoalCard::resizeEvent(QResizeEvent* event)
-{
-    CardFrame::resizeEvent(event);
-    const QSize old = event->oldSize();
-    if (!old.isValid() || old.width() != width()) {
-        // The right edge and its corners moved: all of the card is drawn anew.
-        update();
-        return;
-    }
-    // Qt repaints only what a taller card uncovers; the rounded bottom edge, in the old place when the card
-    // grew or in the new one when it shrank, is drawn again here.
-    const int edge = static_cast<int>(std::ceil(cardRadius)) + 1;
-    update(QRect(0, std::min(old.height(), height()) - edge, width(), edge));
 }
 
 void GoalCard::changeEvent(QEvent* event)

@@ -21,12 +21,10 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 
 namespace orvanta::ui {
 
@@ -34,34 +32,11 @@ namespace {
 
 constexpr qreal tileMinimumWidth = 180;
 
-// A card that keeps what it drew when its height changes: a plan unfolded or a row gone repaints the
-// rows that moved and the card's bottom edge, not every row above them (each loan's bar is costly to
-// draw). A change of width still repaints it whole.
-class StaticCard : public CardFrame {
-public:
-    explicit StaticCard(qreal cornerRadius)
-        : CardFrame(cornerRadius)
-    {
-        setAttribute(Qt::WA_StaticContents);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        CardFrame::resizeEvent(event);
-        if (event->oldSize().width() != width()) {
-            update();
-            return;
-        }
-        // The old bottom edge and corners become inside, or a new bottom edge is drawn higher up.
-        const int top = std::min(event->oldSize().height(), height()) - static_cast<int>(std::ceil(cornerRadius())) - 2;
-        update(QRect(0, top, width(), height() - top));
-    }
-};
-
 CardFrame* card(const char* name, int spacing)
 {
-    auto* frame = new StaticCard(12);
+    auto* frame = new CardFrame(12);
+    // A plan unfolded or a row gone repaints the rows that moved, not every loan's bar above them.
+    frame->keepPaintingOnResize();
     frame->setObjectName(QLatin1String(name));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(16, 16, 16, 16);

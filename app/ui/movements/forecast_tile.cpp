@@ -51,12 +51,7 @@ void ForecastTile::setForecast(const MonthForecast& forecast, const QColor& colo
     badge_->setTint(namedColor(NamedColor::purple));
     amount_->setText(fmt::euro(forecast.projectedBalance()));
     setAccessibleName(appText("Saldo previsto") + QStringLiteral(", ") + amount_->text());
-    // Each month sets the figures again, mostly in the colour they already have.
-    if (amount_->palette().color(QPalette::WindowText) != color) {
-        QPalette colors = amount_->palette();
-        colors.setColor(QPalette::WindowText, color);
-        amount_->setPalette(colors);
-    }
+    setTextColorOnChange(amount_, color);
     if (details_)
         details_->setForecast(forecast_);
 }

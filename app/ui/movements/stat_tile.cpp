@@ -54,12 +54,7 @@ void StatTile::setValue(const Decimal& value, const QColor& color)
     amount_->setText(fmt::euro(value));
     // The card's name carries its figure, as a reader looks for it on a group.
     setAccessibleNameOnChange(this, label_ + QStringLiteral(", ") + amount_->text());
-    // Each month sets the figures again, mostly in the colour they already have.
-    if (amount_->palette().color(QPalette::WindowText) != color) {
-        QPalette colors = amount_->palette();
-        colors.setColor(QPalette::WindowText, color);
-        amount_->setPalette(colors);
-    }
+    setTextColorOnChange(amount_, color);
 }
 
 void StatTile::setDelta(const std::optional<StatDelta>& delta)

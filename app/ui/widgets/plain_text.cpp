@@ -69,6 +69,15 @@ void SecondaryLabel::applyColor()
     setPalette(p);
 }
 
+void setTextColorOnChange(QWidget* widget, const QColor& color)
+{
+    if (widget->palette().color(QPalette::WindowText) == color)
+        return;
+    QPalette colors = widget->palette();
+    colors.setColor(QPalette::WindowText, color);
+    widget->setPalette(colors);
+}
+
 void setAccessibleNameOnChange(QWidget* widget, const QString& name)
 {
     if (widget->accessibleName() != name)

@@ -4,6 +4,7 @@
 
 #include "app/ui/theme/text_styles.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QString>
 #include <array>
@@ -53,6 +54,10 @@ private:
 // Sets the accessible name unless it already is `name`: Qt sends a screen reader an event for every
 // setAccessibleName, equal or not, and a refresh re-sets the same names over and over.
 void setAccessibleNameOnChange(QWidget* widget, const QString& name);
+
+// Gives the widget's text this colour unless it already has it: a refresh sets the same figures in the
+// same colours over and over, and each new palette repolishes the widget.
+void setTextColorOnChange(QWidget* widget, const QColor& color);
 
 // Sets a tooltip that shows `text` literally, whatever characters it holds, and makes `text` itself
 // (never the tooltip's markup) the accessible description screen readers hear. A description the

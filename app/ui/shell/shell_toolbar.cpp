@@ -12,10 +12,12 @@
 #include "app/ui/widgets/plain_text.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSizePolicy>
 #include <QToolButton>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -32,6 +34,46 @@ QString literalMenuText(QString text)
 {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
+
+// The month's title keeps the widest width it has had, at a fixed size: a month of a name no wider then
+// lays out neither the toolbar nor the window under it (a label of a free size asks for both on every new
+// text), and the arrow after it stays where it was.
+class MonthTitle : public PlainLabel {
+public:
+    static constexpr int narrowest = 130;
+
+    explicit MonthTitle(QWidget* parent)
+        : PlainLabel(QString(), TextStyle::headline, parent)
+    { }
+
+    void setTitle(const QString& title)
+    {
+        if (title == text())
+            return;
+        setText(title);
+        fit();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        PlainLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            widest_ = 0;
+            fit();
+        }
+    }
+
+private:
+    void fit()
+    {
+        const QSize hint = sizeHint();
+        widest_ = std::max({widest_, hint.width(), narrowest});
+        setFixedSize(widest_, hint.height());
+    }
+
+    int widest_ = 0;
+};
 
 } // namespace
 
@@ -109,11 +151,11 @@ void ShellToolbar::buildMonthNavigation()
         if (model_)
             model_->stepMonth(-1);
     });
-    monthTitle_ = new PlainLabel(QString(), TextStyle::headline, this);
+    auto* title = new MonthTitle(this);
+    monthTitle_ = title;
     monthTitle_->setObjectName(QStringLiteral("monthTitle"));
     monthTitle_->setFont(withMonospacedDigits(monthTitle_->font()));
     monthTitle_->setAlignment(Qt::AlignCenter);
-    monthTitle_->setMinimumWidth(130);
     addWidget(monthTitle_);
     track();
     QToolButton* next = addButton(QStringLiteral("nextMonth"), appText("Mese successivo"),
@@ -264,7 +306,7 @@ void ShellToolbar::refresh()
     const bool severalAccounts = model_->ledger().accounts.size() >= 2;
     for (QAction* action : monthActions_)
         action->setVisible(monthPage);
-    monthTitle_->setText(model_->monthTitle());
+    static_cast<MonthTitle*>(monthTitle_)->setTitle(model_->monthTitle());
     const Calendar& calendar = model_->calendar();
     const bool currentMonth
         = calendar.monthInterval(model_->selectedMonth()).start == calendar.monthInterval(model_->now()).start;
@@ -277,9 +319,10 @@ void ShellToolbar::refresh()
         for (const Account& account : model_->ledger().accounts)
             if (account.id == *id)
                 accountTitle = QString::fromStdString(account.name);
-    accountButton_->setPlainText(accountTitle);
-    accountButton_->setAccessibleName(appText("Conto: %@", {textArg(accountTitle)}));
+    if (accountButton_->plainText() != accountTitle)
+        accountButton_->setPlainText(accountTitle);
     limitWidth(*accountButton_, maximumAccountWidth);
+    setAccessibleNameOnChange(accountButton_, appText("Conto: %@", {textArg(accountTitle)}));
     rebuildAccountMenu();
 }
 

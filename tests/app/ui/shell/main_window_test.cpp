@@ -353,6 +353,43 @@ TEST_F(MainWindowTest, OggiShowsOnlyAwayFromTheCurrentMonth)
     EXPECT_EQ(model().selectedMonth(), calendar.date(2026, 3, 1, 0));
 }
 
+// The month's title keeps the widest width it has had: a step to a month of a shorter or equal name lays
+// out neither the toolbar nor the window under it, and the arrow after the title stays where it was.
+TEST_F(MainWindowTest, AMonthStepToANameNoWiderLaysNothingOut)
+{
+    start();
+    ShellToolbar* toolbar = window().toolbar();
+    auto* previous = toolbar->findChild<QToolButton*>(QStringLiteral("previousMonth"));
+    auto* next = toolbar->findChild<QToolButton*>(QStringLiteral("nextMonth"));
+    // Marzo, Febbraio, Gennaio, Dicembre, Novembre: "Febbraio 2026" is the widest of them.
+    for (int step = 0; step < 4; ++step) {
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(toolbar->showsToday());
+    const int arrow = next->geometry().x();
+
+    struct LayoutRequests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } requests;
+    toolbar->installEventFilter(&requests);
+    window().installEventFilter(&requests);
+    for (QToolButton* button : {next, next, next, previous, previous, previous}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(next->geometry().x(), arrow) << toolbar->monthTitle()->text().toStdString();
+    }
+    EXPECT_EQ(requests.count, 0);
+    EXPECT_EQ(toolbar->monthTitle()->text(), QStringLiteral("Novembre 2025"));
+    // The whole title shows.
+    EXPECT_GE(toolbar->monthTitle()->width(), toolbar->monthTitle()->sizeHint().width());
+}
+
 TEST_F(MainWindowTest, TheAccountMenuSetsAndClearsTheFilter)
 {
     start();

@@ -61,6 +61,12 @@ TransactionTableView::TransactionTableView(TransactionListModel& rows, QWidget* 
             Q_EMIT openRequested(rows_.transactionAt(index.row()).id);
     });
     connect(this, &QWidget::customContextMenuRequested, this, &TransactionTableView::showContextMenu);
+    // Another month's rows are laid out at once, not on the view's timer: they then paint with the
+    // blocks above them in one repaint, not in one of their own a turn later.
+    connect(&rows_, &QAbstractItemModel::modelReset, this, [this] {
+        header()->doItemsLayout();
+        executeDelayedItemsLayout();
+    });
     applyTheme();
 }
 

@@ -70,15 +70,6 @@ void showInTurns(QWidget& window, std::function<bool()> stillWanted, std::functi
 
 namespace {
 
-// Lays out now every layout a change asked to lay out later.
-void settlePendingLayouts()
-{
-    // A layout that resizes a widget with a layout of its own queues that one: a few rounds reach the
-    // innermost.
-    for (int round = 0; round < 4; ++round)
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-}
-
 class LayoutsBeforePaint : public QObject {
 public:
     using QObject::QObject;
@@ -86,8 +77,10 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        // A layout that repaints something at once must not lay out again from inside.
-        if (event->type() == QEvent::UpdateRequest && !settling_) {
+        if (event->type() == QEvent::LayoutRequest) {
+            ++delivered_;
+        } else if (event->type() == QEvent::UpdateRequest && !settling_) {
+            // A layout that repaints something at once must not lay out again from inside.
             settling_ = true;
             settlePendingLayouts();
             settling_ = false;
@@ -96,7 +89,22 @@ protected:
     }
 
 private:
+    // Lays out now every layout a change asked to lay out later. Each round can queue the next: a widget
+    // whose hint changed asks its parent, a resized widget with a layout of its own asks itself, and Qt
+    // leaves what is queued while it sends for its next call. Left for a later turn, a level would repaint
+    // the window once more.
+    void settlePendingLayouts()
+    {
+        for (int round = 0; round < 16; ++round) {
+            delivered_ = 0;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (delivered_ == 0)
+                return;
+        }
+    }
+
     bool settling_ = false;
+    int delivered_ = 0;
 };
 
 } // namespace

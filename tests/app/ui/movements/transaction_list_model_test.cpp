@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -198,4 +199,19 @@ TEST_F(TransactionListModelTest, ANameChangedOutsideTheRowsRepaintsThem)
     });
     EXPECT_TRUE(repainted);
     EXPECT_EQ(rows->data(rows->index(0, Column::categoryColumn)).toString(), QStringLiteral("Escursioni"));
+}
+
+// Another month's rows are laid out as they arrive, not on the list's timer: they then paint in the
+// repaint that shows the month's figures, not in one of their own that the window waits for after it.
+TEST_F(TransactionListModelTest, AnotherMonthsRowsAreLaidOutAsTheyArrive)
+{
+    ui::TransactionTableView view(*rows);
+    view.resize(600, 200);
+    view.show();
+    test::MovementsTest::settle();
+    ASSERT_GT(view.verticalScrollBar()->maximum(), 0); // March's ten rows do not fit
+    model->stepMonth(-1);
+    rows->refreshNow();
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
 }

@@ -110,3 +110,42 @@ TEST(WindowPreparation, ASheetGetsItsNativeWindowAndStoreWhileHiddenAndItsParent
 }
 
 } // namespace
+
+// A longer text deep in nested cards asks each level in turn to lay out again, one level a round of
+// posted events. The repaint that follows lays out every level first, however deep, so no level is left
+// to lay out (and repaint the window again) a turn later.
+TEST(WindowPreparation, ARepaintLaysOutEveryLevelAChangeAskedForFirst)
+{
+    QObject owner;
+    settleLayoutsBeforePaint(owner);
+    QWidget window;
+    QWidget* level = &window;
+    for (int depth = 0; depth < 9; ++depth) {
+        auto* inner = new QWidget;
+        (new QVBoxLayout(level))->addWidget(inner);
+        level = inner;
+    }
+    auto* label = new QLabel(QStringLiteral("Marzo"));
+    (new QVBoxLayout(level))->addWidget(label);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int round = 0; round < 20; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    label->setText(QStringLiteral("Settembre duemilaventicinque, un titolo lungo"));
+    // The label's own repaint; Qt asks for it as the window's update request.
+    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+
+    struct Requests : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest;
+            return false;
+        }
+    } left;
+    QCoreApplication::instance()->installEventFilter(&left);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(left.count, 0);
+    EXPECT_GE(window.width(), label->sizeHint().width());
+}

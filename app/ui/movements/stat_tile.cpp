@@ -22,7 +22,7 @@ StatTile::StatTile(const QString& label, const QString& symbol, const QColor& ti
     , label_(label)
     , change_(new ElidedLabel(QStringLiteral(" "), TextStyle::caption))
     , arrow_(new SymbolView(
-          QStringLiteral("arrowtriangle.up.fill"), QFontInfo(change_->font()).pointSizeF(), std::nullopt))
+          QStringLiteral("arrowtriangle.up.fill"), QFontInfo(change_->font()).pointSizeF(), QColor(Qt::transparent)))
 {
     QVBoxLayout* column = tileColumn(this);
     column->addLayout(tileHeader(badge_, new SecondaryLabel(label, TextStyle::subheadline)));
@@ -33,8 +33,8 @@ StatTile::StatTile(const QString& label, const QString& symbol, const QColor& ti
     auto* changeRow = new QHBoxLayout;
     changeRow->setSpacing(3);
     const int line = QFontMetrics(change_->font()).height();
-    // The arrow is decoration: the change label says the direction in words to a screen reader.
-    arrow_->hide();
+    // The arrow is decoration: the change label says the direction in words to a screen reader. Without a
+    // change it is clear, not hidden: a widget shown repaints once more a turn later.
     changeRow->addWidget(arrow_, 0, Qt::AlignVCenter);
     changeRow->addWidget(change_, 1);
     change_->setMinimumWidth(0);
@@ -63,9 +63,9 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
         // A blank line keeps every tile as tall as the others; nothing for a screen reader to say.
         change_->setText(QStringLiteral(" "));
         setAccessibleNameOnChange(change_, {});
-        arrow_->hide();
         arrowSymbol_.clear();
         arrowColor_ = {};
+        arrow_->setTint(QColor(Qt::transparent));
         return;
     }
     arrowSymbol_
@@ -73,7 +73,6 @@ void StatTile::setDelta(const std::optional<StatDelta>& delta)
     arrowColor_ = delta->color;
     arrow_->setSymbol(arrowSymbol_);
     arrow_->setTint(arrowColor_);
-    arrow_->show();
     const QString percent = fmt::percent(std::fabs(delta->change));
     // One line: cut where a narrow card ends, whole in the tooltip.
     change_->setText(appText("%@ rispetto a %@", {textArg(percent), textArg(delta->period)}));

@@ -61,11 +61,13 @@ TransactionTableView::TransactionTableView(TransactionListModel& rows, QWidget* 
             Q_EMIT openRequested(rows_.transactionAt(index.row()).id);
     });
     connect(this, &QWidget::customContextMenuRequested, this, &TransactionTableView::showContextMenu);
-    // Another month's rows are laid out at once, not on the view's timer: they then paint with the
-    // blocks above them in one repaint, not in one of their own a turn later.
+    // Another month's rows are laid out at once, not on the view's timer, and so is the header's
+    // stretched column (Qt resizes it when the header next paints, and the update that asks for then
+    // repaints the header once more): the rows and header then paint with the blocks above them in one
+    // repaint.
     connect(&rows_, &QAbstractItemModel::modelReset, this, [this] {
-        header()->doItemsLayout();
         executeDelayedItemsLayout();
+        header()->visualIndexAt(0);
     });
     applyTheme();
 }

@@ -23,12 +23,16 @@ SymbolView::SymbolView(const QString& symbol, qreal pointSize, std::optional<QCo
 
 void SymbolView::setSymbol(const QString& symbol)
 {
+    if (symbol_ == symbol)
+        return;
     symbol_ = symbol;
     update();
 }
 
 void SymbolView::setTint(std::optional<QColor> tint)
 {
+    if (tint_ == tint)
+        return;
     tint_ = std::move(tint);
     update();
 }

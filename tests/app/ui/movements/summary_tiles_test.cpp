@@ -7,6 +7,7 @@
 #include "app/ui/movements/summary_tiles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/symbol_view.h"
 #include "tests/app/ui/movements/accessible_tree.h"
 #include "tests/app/ui/movements/movements_test_support.h"
 
@@ -187,3 +188,38 @@ TEST(ForecastDetails, TheExplanationNamesTheBasisMonthsAndTheDaysLeft)
 }
 
 } // namespace
+
+// A change that comes and goes repaints its arrow in the repaint that shows the new figures: a widget
+// shown asks for a repaint of its own a turn later, which the window then waits for. Without a change
+// nothing of the arrow shows.
+TEST(SummaryTiles, AChangeThatComesAndGoesAsksForNoLaterRepaintOfItsArrow)
+{
+    ui::StatTile tile(QStringLiteral("Uscite"), QStringLiteral("arrow.up.right"), Qt::red);
+    tile.setValue(dec("84512.88"), Qt::red);
+    tile.resize(260, 90);
+    tile.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+    test::MovementsTest::settle();
+    const QImage blank = tile.grab().toImage();
+    struct LaterRepaints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::UpdateLater;
+            return false;
+        }
+    } later;
+    auto* arrow = tile.findChild<ui::SymbolView*>();
+    arrow->installEventFilter(&later);
+    const ui::StatDelta delta {0.2, QStringLiteral("ottobre"), Qt::red};
+    for (const std::optional<ui::StatDelta>& shown :
+        {std::optional<ui::StatDelta>(delta), std::optional<ui::StatDelta>(), std::optional<ui::StatDelta>(delta)}) {
+        tile.setDelta(shown);
+        test::MovementsTest::settle();
+    }
+    EXPECT_EQ(later.count, 0);
+    EXPECT_EQ(tile.arrowSymbol(), QStringLiteral("arrowtriangle.up.fill"));
+    tile.setDelta(std::nullopt);
+    test::MovementsTest::settle();
+    EXPECT_EQ(tile.grab().toImage(), blank);
+}

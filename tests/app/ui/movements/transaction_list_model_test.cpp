@@ -1,8 +1,10 @@
 #include "app/ui/movements/transaction_list_model.h"
 #include "app/ui/movements/transaction_table_view.h"
+#include "tests/app/support/paint_counter.h"
 #include "tests/app/ui/movements/movements_test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -214,4 +216,21 @@ TEST_F(TransactionListModelTest, AnotherMonthsRowsAreLaidOutAsTheyArrive)
     rows->refreshNow();
     ASSERT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+}
+
+// The header's stretched column is fitted to another month's rows before the header paints, not while
+// it paints (which asks for one more repaint of it a turn later).
+TEST_F(TransactionListModelTest, AnotherMonthRepaintsTheHeaderOnce)
+{
+    ui::TransactionTableView view(*rows);
+    view.resize(600, 500); // either month fits: the header keeps its width
+    view.show();
+    test::MovementsTest::settle();
+    test::PaintCounter header;
+    view.header()->viewport()->installEventFilter(&header);
+    model->stepMonth(-1);
+    test::MovementsTest::settle();
+    QTest::qWait(5);
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(header.paints, 1);
 }

@@ -8,6 +8,7 @@
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
+#include "tests/app/support/paint_counter.h"
 #include "tests/app/ui/movements/accessible_tree.h"
 #include "tests/app/ui/movements/movements_test_support.h"
 
@@ -201,14 +202,7 @@ TEST(SummaryTiles, AChangeThatComesAndGoesAsksForNoLaterRepaintOfItsArrow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
     test::MovementsTest::settle();
     const QImage blank = tile.grab().toImage();
-    struct LaterRepaints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::UpdateLater;
-            return false;
-        }
-    } later;
+    test::EventCounter later(QEvent::UpdateLater);
     auto* arrow = tile.findChild<ui::SymbolView*>();
     arrow->installEventFilter(&later);
     const ui::StatDelta delta {0.2, QStringLiteral("ottobre"), Qt::red};

@@ -14,6 +14,7 @@
 #include "app/ui/shell/shell_toolbar.h"
 #include "app/ui/shell/sidebar_model.h"
 #include "app/ui/shell/sidebar_view.h"
+#include "tests/app/support/paint_counter.h"
 #include "tests/app/ui/shell/shell_test_support.h"
 
 #include <QLabel>
@@ -369,14 +370,7 @@ TEST_F(MainWindowTest, AMonthStepToANameNoWiderLaysNothingOut)
     ASSERT_TRUE(toolbar->showsToday());
     const int arrow = next->geometry().x();
 
-    struct LayoutRequests : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::LayoutRequest;
-            return false;
-        }
-    } requests;
+    test::EventCounter requests(QEvent::LayoutRequest);
     toolbar->installEventFilter(&requests);
     window().installEventFilter(&requests);
     for (QToolButton* button : {next, next, next, previous, previous, previous}) {

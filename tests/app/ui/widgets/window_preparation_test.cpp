@@ -1,4 +1,5 @@
 #include "app/ui/widgets/window_preparation.h"
+#include "tests/app/support/paint_counter.h"
 
 #include <QBackingStore>
 #include <QDialog>
@@ -136,14 +137,7 @@ TEST(WindowPreparation, ARepaintLaysOutEveryLevelAChangeAskedForFirst)
     // The label's own repaint; Qt asks for it as the window's update request.
     QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
 
-    struct Requests : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::LayoutRequest;
-            return false;
-        }
-    } left;
+    orvanta::test::EventCounter left(QEvent::LayoutRequest);
     QCoreApplication::instance()->installEventFilter(&left);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_EQ(left.count, 0);

@@ -1,5 +1,6 @@
 #include "app/ui/theme/theme_style.h"
 
+#include "app/ui/theme/activation_repaints.h"
 #include "app/ui/theme/color_mix.h"
 #include "app/ui/theme/contrast.h"
 #include "app/ui/theme/control_colors.h"
@@ -307,6 +308,7 @@ void installThemeStyle()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
+    installActivationRepaints();
     if (qobject_cast<ThemeStyle*>(QApplication::style()))
         return;
     QApplication::setStyle(new ThemeStyle);

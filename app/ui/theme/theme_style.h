@@ -35,7 +35,8 @@ public:
         const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 };
 
-// Makes ThemeStyle the application's style unless it already is (after the QApplication exists).
+// Makes ThemeStyle the application's style unless it already is (after the QApplication exists), and
+// has a change of activation repaint only what it changes (installActivationRepaints).
 void installThemeStyle();
 
 // Looks up, once, the icon a text field's clear button takes from the desktop's icon theme: the first

@@ -162,9 +162,11 @@ TEST_F(ActivationRepaintTest, ASheetOpeningRepaintsOnlyWhatTheInactiveColoursCha
     // The figures above the list, and the labels, look the same and stay as they are.
     const auto tiles = window().findChildren<StatTile*>();
     ASSERT_FALSE(tiles.empty());
-    for (StatTile* tile : tiles)
-        if (tile->isVisible())
+    for (StatTile* tile : tiles) {
+        if (tile->isVisible()) {
             EXPECT_EQ(counters.at(tile)->paints, 0) << tile->objectName().toStdString();
+        }
+    }
     std::string painted;
     int count = 0;
     for (const auto& [widget, counter] : counters)

@@ -68,10 +68,14 @@ SearchResultsView::SearchResultsView(SearchResultsModel& rows, QWidget* parent)
     for (int column = 0; column < SearchResultsModel::columnTotal; ++column)
         head->setSectionResizeMode(column,
             column == SearchResultsModel::noteColumn ? QHeaderView::Stretch : QHeaderView::Interactive);
-    // A new list is measured before it is painted; a book's change to a few rows, once per turn.
+    // A new list is measured before it is painted; a book's change to a few rows, once per turn. It is
+    // laid out at once too, header included, not on the view's timer: it then paints in the repaint that
+    // shows the new totals, not again a turn later.
     connect(&rows_, &QAbstractItemModel::modelReset, this, [this] {
         measureColumns();
         fitColumns();
+        executeDelayedItemsLayout();
+        horizontalHeader()->visualIndexAt(0);
     });
     connect(&rows_, &QAbstractItemModel::rowsInserted, this, &SearchResultsView::scheduleMeasure);
     connect(&rows_, &QAbstractItemModel::rowsRemoved, this, &SearchResultsView::scheduleMeasure);

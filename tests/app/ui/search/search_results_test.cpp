@@ -16,11 +16,12 @@
 #include <QAccessible>
 #include <QAccessibleTableCellInterface>
 #include <QAccessibleTableInterface>
-#include <functional>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <functional>
 
 using namespace orvanta;
 
@@ -407,3 +408,27 @@ INSTANTIATE_TEST_SUITE_P(Changes, ReaderWalkTest, ::testing::ValuesIn(readerWalk
     [](const ::testing::TestParamInfo<ReaderWalkCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Another search's rows are laid out as they arrive, not on the list's timer: the list paints them in
+// the repaint that shows the new totals, not again (the whole list) a turn later.
+TEST_F(SearchResultsTest, AnotherSearchsRowsAreLaidOutAsTheyArrive)
+{
+    LedgerData data = book();
+    for (int i = 0; i < 60; ++i)
+        data.transactions.push_back(movement(Uuid::random(), TransactionKind::expense, "3", day(2026, 1, 1 + i % 28),
+            "spesa", i % 6 == 0 ? "Pane" : "Frutta"));
+    writeBook(data);
+    auto model = makeModel();
+    QWidget window;
+    ui::SearchContent* content = show(*model, window)->content();
+    const QScrollBar& scroll = *content->resultsView()->verticalScrollBar();
+    ASSERT_GT(scroll.maximum(), 0);
+    type(content->filters()->searchField(), QStringLiteral("Pane"));
+    // The page's refresh alone, no timer and no repaint: the list is laid out for the found rows already.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    ASSERT_EQ(content->results()->rowCount(), 11);
+    const int found = scroll.maximum();
+    settle();
+    QTest::qWait(10);
+    EXPECT_EQ(found, scroll.maximum());
+}

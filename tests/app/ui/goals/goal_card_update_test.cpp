@@ -6,6 +6,7 @@
 #include "app/ui/goals/contribution_list_model.h"
 #include "app/ui/goals/goal_card.h"
 #include "core/savings_goals.h"
+#include "tests/app/support/image_difference.h"
 #include "tests/app/ui/goals/goals_test_support.h"
 
 #include <QGuiApplication>
@@ -19,34 +20,6 @@ using namespace orvanta;
 namespace {
 
 class GoalCardUpdateTest : public test::GoalsTest { };
-
-// What the window's backing store holds: what the user sees.
-QImage onScreen(QWidget& window)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The window painted whole, now.
-QImage repainted(QWidget& window)
-{
-    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The smallest rectangle holding every pixel that differs (empty when the images are equal).
-QRect differing(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.rect() | b.rect();
-    QRect area;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (rowA[x] != rowB[x])
-                area |= QRect(x, y, 1, 1);
-    }
-    return area;
-}
 
 struct HistoryChange {
     const char* name;
@@ -117,7 +90,7 @@ TEST_P(HistoryRepaintTest, TheWindowShowsWhatAFullRepaintWould)
     card->setShowsHistory(true);
     settle();
     ASSERT_TRUE(card->historyView() && card->historyView()->isVisible());
-    ASSERT_EQ(differing(onScreen(window), repainted(window)), QRect());
+    ASSERT_EQ(test::differing(test::onScreen(window), test::repainted(window)), QRect());
 
     Ledger book = model->ledger();
     GetParam().change(book.savingsGoals.front(), *this);
@@ -127,7 +100,7 @@ TEST_P(HistoryRepaintTest, TheWindowShowsWhatAFullRepaintWould)
     for (int turn = 0; turn < 4; ++turn)
         settle();
     ASSERT_EQ(card->historyRows()->rowCount(), static_cast<int>(rows));
-    EXPECT_EQ(differing(onScreen(window), repainted(window)), QRect());
+    EXPECT_EQ(test::differing(test::onScreen(window), test::repainted(window)), QRect());
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, HistoryRepaintTest, ::testing::ValuesIn(historyChanges));

@@ -13,6 +13,7 @@
 #include "app/ui/widgets/menu_button.h"
 #include "app/ui/widgets/prominent_button.h"
 #include "app/ui/widgets/segmented_control.h"
+#include "tests/app/support/image_difference.h"
 #include "tests/app/support/paint_counter.h"
 #include "tests/app/ui/shell/shell_test_support.h"
 
@@ -48,34 +49,6 @@ using namespace orvanta::ui;
 using Page = SidebarItem::Page;
 
 namespace {
-
-// What the window's backing store holds: what the user sees.
-QImage onScreen(QWidget& window)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The window painted whole, now.
-QImage repainted(QWidget& window)
-{
-    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The smallest rectangle holding every pixel that differs (empty when the images are equal).
-QRect differing(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.rect() | b.rect();
-    QRect area;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (rowA[x] != rowB[x])
-                area |= QRect(x, y, 1, 1);
-    }
-    return area;
-}
 
 // Lets the pending repaints reach the backing store.
 void flush()
@@ -185,17 +158,17 @@ TEST_P(ActivationLookTest, TheMainWindowShowsWhatAFullRepaintWouldAsASheetOpensA
 {
     themes.setTheme(GetParam());
     startWithSelectedMovement();
-    ASSERT_EQ(differing(onScreen(window()), repainted(window())), QRect());
+    ASSERT_EQ(test::differing(test::onScreen(window()), test::repainted(window())), QRect());
 
     ImportView* sheet = openImportSheet();
     ASSERT_TRUE(sheet);
     ASSERT_FALSE(window().isActiveWindow());
-    EXPECT_EQ(differing(onScreen(window()), repainted(window())), QRect());
+    EXPECT_EQ(test::differing(test::onScreen(window()), test::repainted(window())), QRect());
 
     sheet->reject();
     ASSERT_TRUE(activate(window()));
     flush();
-    EXPECT_EQ(differing(onScreen(window()), repainted(window())), QRect());
+    EXPECT_EQ(test::differing(test::onScreen(window()), test::repainted(window())), QRect());
 }
 
 // Paints a selected row in the selection's colours of its view's palette, which follow the window's
@@ -289,7 +262,7 @@ TEST_P(ActivationLookTest, TheSharedControlsShowWhatAFullRepaintWouldAsADialogTa
     controls.focused->selectAll();
     controls.window.setAttribute(Qt::WA_KeyboardFocusChange);
     flush();
-    ASSERT_EQ(differing(onScreen(controls.window), repainted(controls.window)), QRect());
+    ASSERT_EQ(test::differing(test::onScreen(controls.window), test::repainted(controls.window)), QRect());
 
     QDialog dialog(&controls.window);
     dialog.setWindowModality(Qt::WindowModal);
@@ -298,12 +271,12 @@ TEST_P(ActivationLookTest, TheSharedControlsShowWhatAFullRepaintWouldAsADialogTa
     ASSERT_TRUE(activate(dialog));
     flush();
     ASSERT_FALSE(controls.window.isActiveWindow());
-    EXPECT_EQ(differing(onScreen(controls.window), repainted(controls.window)), QRect());
+    EXPECT_EQ(test::differing(test::onScreen(controls.window), test::repainted(controls.window)), QRect());
 
     dialog.hide();
     ASSERT_TRUE(activate(controls.window));
     flush();
-    EXPECT_EQ(differing(onScreen(controls.window), repainted(controls.window)), QRect());
+    EXPECT_EQ(test::differing(test::onScreen(controls.window), test::repainted(controls.window)), QRect());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTheme, ActivationLookTest, ::testing::ValuesIn(allAppThemes()),

@@ -151,8 +151,7 @@ void ShellToolbar::buildMonthNavigation()
         if (model_)
             model_->stepMonth(-1);
     });
-    auto* title = new MonthTitle(this);
-    monthTitle_ = title;
+    monthTitle_ = new MonthTitle(this);
     monthTitle_->setObjectName(QStringLiteral("monthTitle"));
     monthTitle_->setFont(withMonospacedDigits(monthTitle_->font()));
     monthTitle_->setAlignment(Qt::AlignCenter);

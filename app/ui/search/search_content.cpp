@@ -231,6 +231,7 @@ void SearchContent::showFound(std::shared_ptr<const FoundTransactions> found)
     noResults_->setDescription(
         appText("Nessun movimento corrisponde alla ricerca. Prova con altre parole o altri filtri."));
     stack_->setCurrentWidget(shown_->empty() ? static_cast<QWidget*>(noResults_) : table_);
+    filters_->showResetFor(filter());
 }
 
 void SearchContent::trackSelection(const QItemSelection& selected, const QItemSelection& deselected)

@@ -249,6 +249,7 @@ void SearchFilterBar::seed(const TransactionFilter& filter)
     fillAccounts();
     seeding_ = false;
     showFilterState();
+    showResetFor(filter_);
 }
 
 void SearchFilterBar::reset()
@@ -291,7 +292,11 @@ void SearchFilterBar::showFilterState()
     start_->setDay(filter_.customStart.value_or(today));
     end_->setDay(filter_.customEnd.value_or(today));
     seeding_ = wasSeeding;
-    reset_->setVisible(!filter_.isEmpty());
+}
+
+void SearchFilterBar::showResetFor(const TransactionFilter& shown)
+{
+    reset_->setVisible(!shown.isEmpty());
 }
 
 } // namespace orvanta::ui

@@ -42,6 +42,10 @@ public:
     void refreshBook();
     // "Azzera i filtri": the default filter and empty bound fields.
     void reset();
+    // Shows "Azzera i filtri" for the criteria of the results on screen. An edit leaves it to the results:
+    // a widget shown under the pointer asks the X server where the pointer is, and the typed letter's
+    // repaint would wait for the answer.
+    void showResetFor(const TransactionFilter& shown);
 
     QLineEdit* searchField() const { return search_; }
     ActionsMenuButton* actionsButton() const { return actions_; }
@@ -65,7 +69,7 @@ private:
     QWidget* periodRow();
     QWidget* amountRow();
     void edit(const std::function<void(TransactionFilter&)>& change);
-    // Shows the parts that depend on the filter (custom days, reset) and the days themselves.
+    // Shows the custom days, and whether they are asked for.
     void showFilterState();
     void fillAccounts();
 

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace orvanta;
@@ -67,11 +68,14 @@ TEST_F(BackgroundSearchTest, AKeystrokeLeavesTheRowsShownAndOnlyTheNewestCriteri
 
     QLineEdit* field = content->filters()->searchField();
     type(field, QStringLiteral("zzz"));
-    // The keystroke's own turn: the field shows the letters, the rows stay until the answer.
+    // The keystroke's own turn: the field shows the letters, the rows stay until the answer, and so does
+    // "Azzera i filtri" (shown now, it would make the letter's repaint wait on the X server).
     QCoreApplication::sendPostedEvents(content, QEvent::MetaCall);
+    QPushButton* reset = content->filters()->resetButton();
     EXPECT_EQ(field->text(), QStringLiteral("zzz"));
     EXPECT_EQ(content->results()->rowCount(), static_cast<int>(size));
     EXPECT_TRUE(content->isSearching());
+    EXPECT_FALSE(reset->isVisible());
 
     // Newer criteria before the first answer was taken: only theirs is ever shown.
     field->clear();
@@ -81,6 +85,12 @@ TEST_F(BackgroundSearchTest, AKeystrokeLeavesTheRowsShownAndOnlyTheNewestCriteri
     EXPECT_EQ(content->results()->rowCount(), static_cast<int>(size / 5));
     EXPECT_EQ(shownIDs(*content), searchedIDs(*model, *content));
     EXPECT_EQ(content->totals()->countLabel()->text(), QStringLiteral("1.100 movimenti"));
+    EXPECT_TRUE(reset->isVisible());
+
+    // Emptied, the field's answer takes the button away again.
+    field->clear();
+    waitForAnswer(*content);
+    EXPECT_FALSE(reset->isVisible());
 }
 
 struct TypingCase {

@@ -4,8 +4,10 @@
 #include "app/model/ledger_view_model.h"
 #include "app/model/settings_store.h"
 #include "app/ui/charts/category_breakdown.h"
+#include "app/ui/charts/category_donut.h"
 #include "app/ui/charts/chart_card.h"
 #include "app/ui/charts/trend_chart.h"
+#include "app/ui/charts/trend_plot_view.h"
 #include "app/ui/movements/summary_tiles.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
@@ -15,6 +17,7 @@
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -136,6 +139,14 @@ void ChartsView::refreshNow()
     categoryCard_->setSubtitle(model_.monthTitle());
     breakdown_->setFigures(model_.monthExpensesByCategory(), model_.monthTotals().expenses);
     trend_->setFigures(model_.trend(), model_.calendar(), model_.unemploymentMonths());
+}
+
+void ChartsView::startAfresh()
+{
+    trend_->setShowsTable(false);
+    trend_->plot()->setHoveredMonth(std::nullopt);
+    breakdown_->donut()->setHoveredID(std::nullopt);
+    verticalScrollBar()->setValue(0);
 }
 
 void ChartsView::refreshTheme()

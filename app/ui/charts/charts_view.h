@@ -35,6 +35,9 @@ public:
     void refreshNow();
 
     CategoryChartStyle categoryStyle() const { return style_; }
+    // Leaves the page as a new one opens, for its next showing after another page: the trend's table
+    // folded, no month or category pointed at, scrolled to the top. The style is a setting, and stays.
+    void startAfresh();
 
     SummaryTiles* summaryTiles() const { return summary_; }
     ChartCard* categoryCard() const { return categoryCard_; }

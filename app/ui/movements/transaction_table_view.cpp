@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QtEndian>
 #include <algorithm>
 #include <utility>
@@ -47,14 +48,10 @@ TransactionTableView::TransactionTableView(TransactionListModel& rows, QWidget* 
     head->setStretchLastSection(false);
     head->setSectionsMovable(false);
     head->setMinimumSectionSize(36);
-    for (int column = 0; column < TransactionListModel::columnTotal; ++column) {
-        if (column == TransactionListModel::noteColumn) {
-            head->setSectionResizeMode(column, QHeaderView::Stretch);
-        } else {
-            head->setSectionResizeMode(column, QHeaderView::Interactive);
-            head->resizeSection(column, idealWidths[column]);
-        }
-    }
+    for (int column = 0; column < TransactionListModel::columnTotal; ++column)
+        head->setSectionResizeMode(
+            column, column == TransactionListModel::noteColumn ? QHeaderView::Stretch : QHeaderView::Interactive);
+    setOwnColumnWidths();
 
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid())
@@ -98,6 +95,21 @@ std::vector<Uuid> TransactionTableView::sortedSelectedIDs() const
     std::sort(ids.begin(), ids.end(), [&key](const Uuid& a, const Uuid& b) { return key(a) < key(b); });
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
+}
+
+void TransactionTableView::setOwnColumnWidths()
+{
+    for (int column = 0; column < TransactionListModel::columnTotal; ++column)
+        if (column != TransactionListModel::noteColumn)
+            header()->resizeSection(column, idealWidths[column]);
+}
+
+void TransactionTableView::startAfresh()
+{
+    selectionModel()->clear();
+    setOwnColumnWidths();
+    scrollToTop();
+    horizontalScrollBar()->setValue(0);
 }
 
 void TransactionTableView::setAccountColumnShown(bool shown)

@@ -26,6 +26,8 @@ public:
     // The same ids, sorted and each once, so that a set is built from them in one pass.
     std::vector<Uuid> sortedSelectedIDs() const;
     void setAccountColumnShown(bool shown);
+    // As a new list opens: no selection nor current row, every column at its own width, scrolled to the top.
+    void startAfresh();
     // A custom palette: no alternating rows, the list on the card background.
     void applyTheme();
     // The number of the cell at `index` among the list's accessible children, as screen readers are told.
@@ -46,6 +48,7 @@ protected:
 
 private:
     void showContextMenu(const QPoint& position);
+    void setOwnColumnWidths();
 
     TransactionListModel& rows_;
 };

@@ -223,6 +223,15 @@ void TransactionsPage::deleteSelection()
     requestDeletion(table_->sortedSelectedIDs());
 }
 
+void TransactionsPage::startAfresh()
+{
+    // Closing the question empties the pending set; nothing is deleted.
+    if (confirmation_)
+        confirmation_->reject();
+    pendingDeletion_.clear();
+    table_->startAfresh();
+}
+
 void TransactionsPage::paintEvent(QPaintEvent*)
 {
     const ThemePalette& palette = themePalette();

@@ -56,6 +56,9 @@ public:
     void requestDeletion(const std::vector<Uuid>& ids);
     // The Edit menu's delete: the selected rows.
     void deleteSelection();
+    // Leaves the page as a new one opens, for its next showing after another page: no selection, no
+    // question open nor deletion pending, the columns at their own widths, the list at its top.
+    void startAfresh();
     // Brings the blocks up to date now instead of at the next turn (tests and benchmarks).
     void refreshNow();
 

@@ -30,6 +30,8 @@ public:
     SearchView(LedgerViewModel& model, SearchFilterBar* filters, QWidget* parent = nullptr);
 
     SearchContent* content() const { return content_; }
+    // Another page takes this one's place: the next showing seeds the screen again, as a new page would.
+    void startAfresh() { away_ = true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

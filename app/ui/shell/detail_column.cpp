@@ -137,9 +137,10 @@ void DetailColumn::showPage()
     const SidebarItem::Page kind = shownPage(*model_).page();
     if (!page_ || pageFactory(kind) != pageFactory(pageKind_)) {
         if (page_ && keptWhileAway(pageKind_)) {
-            // Kept for the next visit, which seeds it again; out of the window meanwhile, so that
-            // screen readers walking it never meet what it showed.
+            // Kept for the next visit, which opens it as a new page would; out of the window meanwhile,
+            // so that screen readers walking it never meet what it showed.
             hidePageLeavingWindow(page_);
+            setPageAside(pageKind_, page_);
             layout_->removeWidget(page_);
             page_->setParent(nullptr);
             kept_.emplace_back(pageFactory(pageKind_), page_);

@@ -1,9 +1,9 @@
 #pragma once
 // The trailing column of the main window: the sample-book banner while the sample book is shown, then
 // the selected page. Changing the page throws the previous page away; coming back makes it anew, except
-// for the pages kept while away (movements, charts, search), which are hidden and shown again. Pages
-// made by one screen (the search page and every saved search) share it, and it follows the selection
-// itself. Another book rebuilds everything.
+// for the pages kept while away (movements, charts, search), which are hidden, set aside with nothing the
+// user left on them, and shown again. Pages made by one screen (the search page and every saved search)
+// share it, and it follows the selection itself. Another book rebuilds everything.
 //
 // The search page is built once the window has been idle a moment after a book is shown, and kept as
 // if visited: building it and searching a large book cost a few frames that its first visit no longer

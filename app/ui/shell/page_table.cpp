@@ -31,24 +31,31 @@ template <typename Screen> QWidget* make(LedgerViewModel& model, QWidget* parent
     return new Screen(model, parent);
 }
 
+// A kept screen's way of dropping what the user left on it.
+template <typename Screen> void startAfresh(QWidget* screen)
+{
+    static_cast<Screen*>(screen)->startAfresh();
+}
+
 struct PageEntry {
     Page page;
     PageFactory make;
-    bool keptWhileAway = false;
+    // Only for the pages kept while away.
+    void (*setAside)(QWidget* screen) = nullptr;
 };
 
 // One line per page, in the order of SidebarItem::Page.
 constexpr std::array<PageEntry, SidebarItem::pageCount> pages {{
-    {Page::transactions, make<TransactionsPage>, true},
-    {Page::charts, make<ChartsView>, true},
+    {Page::transactions, make<TransactionsPage>, startAfresh<TransactionsPage>},
+    {Page::charts, make<ChartsView>, startAfresh<ChartsView>},
     {Page::budgets, make<BudgetView>},
     {Page::categories, make<CategoriesView>},
     {Page::accounts, make<AccountsView>},
     {Page::recurring, make<RecurringView>},
     {Page::rules, make<RulesView>},
     {Page::work, make<WorkView>},
-    {Page::search, make<SearchView>, true},
-    {Page::savedSearch, make<SearchView>, true},
+    {Page::search, make<SearchView>, startAfresh<SearchView>},
+    {Page::savedSearch, make<SearchView>, startAfresh<SearchView>},
     {Page::goals, make<GoalsView>},
     {Page::wealth, make<WealthView>},
     {Page::subscriptions, make<SubscriptionsView>},
@@ -75,7 +82,13 @@ PageFactory pageFactory(SidebarItem::Page page)
 
 bool keptWhileAway(SidebarItem::Page page)
 {
-    return pages[static_cast<std::size_t>(page)].keptWhileAway;
+    return pages[static_cast<std::size_t>(page)].setAside != nullptr;
+}
+
+void setPageAside(SidebarItem::Page page, QWidget* screen)
+{
+    if (const auto setAside = pages[static_cast<std::size_t>(page)].setAside)
+        setAside(screen);
 }
 
 QWidget* makePage(SidebarItem::Page page, LedgerViewModel& model, QWidget* parent)

@@ -107,7 +107,9 @@ MainWindow::MainWindow(ProfilesController& profiles, ShellCommands& commands, Fi
             page->deleteSelection();
     });
     addAction(commands.deleteSelection());
-    connect(&commands, &ShellCommands::searchRequested, this, &MainWindow::focusSearchField);
+    // Chosen, not passed over by the sidebar's arrows: the page may take the keyboard.
+    connect(&commands, &ShellCommands::searchRequested, this, &MainWindow::focusChosenPage);
+    connect(sidebar_, &SidebarView::pageChosen, this, &MainWindow::focusChosenPage);
     connect(toolbar_, &ShellToolbar::settingsRequested, commands.settings(), &QAction::trigger);
     connect(toolbar_, &ShellToolbar::manageProfilesRequested, commands.settings(), &QAction::trigger);
     connect(&commands, &ShellCommands::mainWindowNeeded, this, &MainWindow::bringForward);
@@ -194,9 +196,11 @@ void MainWindow::updateDeleteCommand()
     commands_.deleteSelection()->setEnabled(page && page->table()->selectionModel()->hasSelection());
 }
 
-void MainWindow::focusSearchField()
+void MainWindow::focusChosenPage()
 {
-    if (auto* search = qobject_cast<SearchView*>(detail_->page()); search && search->content())
+    // The plain search page is for typing at once; a saved search opens without moving the focus.
+    auto* search = qobject_cast<SearchView*>(detail_->page());
+    if (search && search->content() && !search->content()->savedSearchID())
         search->content()->filters()->searchField()->setFocus(Qt::ShortcutFocusReason);
 }
 

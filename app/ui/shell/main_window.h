@@ -79,7 +79,8 @@ private:
     // The movements page while its list has this window's focus.
     TransactionsPage* focusedMovements() const;
     void updateDeleteCommand();
-    void focusSearchField();
+    // A page chosen in the sidebar, the menu or by its shortcut takes the keyboard where it asks for it.
+    void focusChosenPage();
 
     ProfilesController& profiles_;
     ShellCommands& commands_;

@@ -84,7 +84,7 @@ QStringList SidebarAccessible::itemActions(int position) const
 void SidebarAccessible::doItemAction(int position, const QString& action) const
 {
     if (action == QAccessibleActionInterface::pressAction() && isPage(position))
-        view()->setCurrentIndex(index(position));
+        view()->choosePage(index(position));
 }
 
 int SidebarAccessible::itemAt(const QPoint& global) const

@@ -31,6 +31,9 @@ SidebarView::SidebarView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     connect(rows_, &QAbstractItemModel::modelReset, this, &SidebarView::showSelection);
+    // A click's press has shown the page; its release, Return or a double click choose it.
+    connect(this, &QAbstractItemView::clicked, this, &SidebarView::choosePage);
+    connect(this, &QAbstractItemView::activated, this, &SidebarView::choosePage);
     applyThemeBackground();
 }
 
@@ -80,21 +83,31 @@ QModelIndex SidebarView::moveCursor(CursorAction action, Qt::KeyboardModifiers m
 void SidebarView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QListView::currentChanged(current, previous);
-    choose(current);
+    showPageOf(current);
 }
 
 void SidebarView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QListView::selectionChanged(selected, deselected);
     if (!selected.indexes().isEmpty())
-        choose(selected.indexes().constFirst());
+        showPageOf(selected.indexes().constFirst());
 }
 
-void SidebarView::choose(const QModelIndex& index)
+void SidebarView::showPageOf(const QModelIndex& index)
 {
     if (showing_ || !model_ || !index.isValid() || rows_->kind(index.row()) == SidebarModel::RowKind::header)
         return;
     model_->setSidebarSelection(rows_->item(index.row()));
+}
+
+void SidebarView::choosePage(const QModelIndex& index)
+{
+    if (!model_ || !index.isValid() || rows_->kind(index.row()) == SidebarModel::RowKind::header)
+        return;
+    setCurrentIndex(index);
+    // Also the row already current, which no longer moves.
+    showPageOf(index);
+    Q_EMIT pageChosen();
 }
 
 QMenu* SidebarView::makeContextMenu(const QModelIndex& index)

@@ -2,6 +2,8 @@
 // The sidebar column: the list of pages whose single selection is the open book's selected page. A
 // selection written elsewhere moves the highlight; a page the list does not hold highlights nothing.
 // A saved search's context menu (also from the keyboard's menu key) deletes it without asking.
+// Arrowing through the rows shows each page in turn, the focus staying here; a page chosen (a click,
+// Return, an assistive tool's press) is told apart, so that the page can take the keyboard.
 
 #include <QListView>
 #include <QMetaObject>
@@ -27,8 +29,14 @@ public:
     SidebarModel* rows() const { return rows_; }
     // The context menu of a row; none for a row without one.
     QMenu* makeContextMenu(const QModelIndex& index);
+    // Chooses the row's page, as a click on it does.
+    void choosePage(const QModelIndex& index);
 
     QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // A page was chosen, not passed over: it is shown by now.
+    void pageChosen();
 
 protected:
     // Group headers are passed over.
@@ -41,7 +49,8 @@ protected:
 
 private:
     void showSelection();
-    void choose(const QModelIndex& index);
+    // The row's page shown.
+    void showPageOf(const QModelIndex& index);
     void applyThemeBackground();
 
     SidebarModel* rows_;

@@ -220,13 +220,13 @@ def open_page(app, frame, title):
 
 
 class Keyboard:
-    """The keyboard of the virtual display, through the XTest extension: keys reach the window that has
-    the keyboard focus exactly as a keyboard's do."""
+    """The keyboard (and the pointer) of the virtual display, through the XTest extension: keys reach the
+    window that has the keyboard focus exactly as a keyboard's do."""
 
     KEYSYMS = {
         "Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B, "Delete": 0xFFFF, "Home": 0xFF50, "End": 0xFF57,
         "Left": 0xFF51, "Up": 0xFF52, "Right": 0xFF53, "Down": 0xFF54, "space": 0x20, "Shift_L": 0xFFE1,
-        "Control_L": 0xFFE3, "a": 0x61,
+        "Control_L": 0xFFE3, **{letter: ord(letter) for letter in "abcdefghijklmnopqrstuvwxyz"},
     }
 
     def __init__(self):
@@ -238,8 +238,24 @@ class Keyboard:
         self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         self.display = self.x11.XOpenDisplay(None)
         check(self.display, "the virtual display opens")
+
+    def click(self, node):
+        """A click of the pointer's first button in the middle of the node, as a hand makes it."""
+        x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x + width // 2, y + height // 2, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
+        self.x11.XSync(self.display, 0)
+
+    def type(self, text):
+        """Each letter of the text, one key at a time."""
+        for letter in text:
+            self.tap(letter)
 
     def _key(self, name, down):
         code = self.x11.XKeysymToKeycode(self.display, self.KEYSYMS[name])

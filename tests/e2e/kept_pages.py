@@ -105,8 +105,9 @@ def scenario(session):
     hands.tap("Delete")
     hands.tap("Down")
     wait_for(lambda: question(app) or selected_notes(table), what="Down in the list, or a question")
-    check(not question(app), "Delete in the list shown anew asks %r about rows chosen before leaving it"
-          % question(app)[0].name)
+    asked = question(app)
+    check(not asked, "Delete in the list shown anew asks %r about rows chosen before leaving it"
+          % (asked[0].name if asked else None))
     check(len(selected_notes(table)) == 1, "Down in the list chooses one row: %r" % selected_notes(table))
     check(len(session.read_book()["transactions"]) == 3, "the book on disk keeps its three movements")
 

@@ -108,7 +108,6 @@ void SearchContent::reseed(std::optional<SavedSearch> savedSearch)
     rebuildActions();
     searchOnOpening();
     table_->scrollToTop();
-    table_->fitColumns();
 }
 
 void SearchContent::showEvent(QShowEvent* event)

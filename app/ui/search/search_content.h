@@ -49,8 +49,8 @@ public:
         QWidget* parent = nullptr);
 
     // Discards every piece of view state (criteria, bound texts, the naming prompt and its name, the
-    // selection, the scroll position, column widths dragged) and seeds it again for `savedSearch`, or
-    // the default criteria: the screen as a new one for that identity would open.
+    // selection, the scroll position) and seeds it again for `savedSearch`, or the default criteria:
+    // the screen as a new one for that identity would open.
     void reseed(std::optional<SavedSearch> savedSearch);
 
     // The saved search shown, as the book holds it now (its name may have changed); none on the plain page.

@@ -44,8 +44,6 @@ public:
     // Whether the user's last change of the selection replaced it (a plain click or arrow key) rather
     // than extended it (Ctrl, Shift).
     bool lastChangeReplaced() const { return lastCommand_ & QItemSelectionModel::Clear; }
-    // Shares the viewport's width among the columns, also over widths the user dragged.
-    void fitColumns();
     // The whole row's rectangle in the viewport; empty for no row.
     QRect rowRect(int row) const;
     // The number of the cell at `index` among the table's accessible children, as screen readers are told.
@@ -70,6 +68,8 @@ private:
     // The widths the columns ask for, from the rows now shown; nothing when this list was measured under
     // the same names of the book already, unless `again` (another font).
     void measureColumns(bool again = false);
+    // Shares the viewport's width among the columns.
+    void fitColumns();
     void scheduleMeasure();
 
     SearchResultsModel& rows_;

@@ -12,7 +12,6 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -246,26 +245,6 @@ TEST_F(SavedSearchesTest, DeletingTheShownSearchReturnsToThePlainPage)
     EXPECT_TRUE(page->content()->filter().isEmpty());
     model->disk().waitUntilIdle();
     EXPECT_TRUE(bookOnDisk().savedSearches.empty());
-}
-
-// Columns dragged to other widths are the user's too: coming back from another page, the same criteria
-// and the same rows, they share the width again as on a page opened anew.
-TEST_F(SavedSearchesTest, ColumnsDraggedByHandAreSharedAgainWhenThePageOpensAnew)
-{
-    ui::SearchView* page = showOn(book());
-    QHeaderView* head = page->content()->resultsView()->horizontalHeader();
-    std::vector<int> fitted;
-    for (int column = 0; column < ui::SearchResultsModel::columnTotal; ++column)
-        fitted.push_back(head->sectionSize(column));
-    head->resizeSection(ui::SearchResultsModel::dateColumn, fitted.front() + 90);
-    head->resizeSection(ui::SearchResultsModel::amountColumn, fitted.back() + 40);
-
-    model->setSidebarSelection(SidebarItem(SidebarItem::Page::charts));
-    settle();
-    model->setSidebarSelection(SidebarItem(SidebarItem::Page::search));
-    settle();
-    for (int column = 0; column < ui::SearchResultsModel::columnTotal; ++column)
-        EXPECT_EQ(head->sectionSize(column), fitted[static_cast<std::size_t>(column)]) << "column " << column;
 }
 
 // Whatever a user left on the page (criteria, bounds, a chosen row, an open prompt) is gone when they

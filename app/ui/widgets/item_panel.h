@@ -14,4 +14,8 @@ namespace orvanta::ui {
 // and the panel never shows it.
 void paintItemPanel(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index);
 
+// Rings the row that has the keyboard in the accent, when the selection does not already show it: Tab
+// into a list makes a row current without selecting it.
+void paintKeyboardRow(QPainter& painter, const QStyleOptionViewItem& option);
+
 } // namespace orvanta::ui

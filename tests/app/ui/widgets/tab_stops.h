@@ -1,0 +1,61 @@
+#pragma once
+// A window's Tab stops as a keyboard user meets them, and what is wrong with each: a stop must be a
+// control the user sees, that a reader can name, and that looks otherwise while it has the focus than
+// once Tab has moved on. Qt's own word is not enough: a view says its current cell has the focus whether
+// the view has it or not, and a stop that draws nothing says nothing to the eye.
+
+#include <QAccessible>
+#include <QApplication>
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <vector>
+
+namespace orvanta::test {
+
+struct TabWalk {
+    std::vector<QPointer<QWidget>> stops;
+    // One line per fault: what the stop is and what is wrong with it.
+    QStringList faults;
+};
+
+inline QString describeStop(const QWidget* stop)
+{
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(stop));
+    return QStringLiteral("%1 %2 «%3»")
+        .arg(QString::fromLatin1(stop->metaObject()->className()), stop->objectName(),
+            reader ? reader->text(QAccessible::Name) : QString());
+}
+
+// Tab from the window's start once round (it stops where it began, or after `most` stops), checking each
+// stop. The window must be shown and active.
+inline TabWalk walkTabStops(QWidget& window, int most = 200)
+{
+    TabWalk walk;
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QWidget* first = QApplication::focusWidget();
+    QWidget* at = first;
+    while (at && static_cast<int>(walk.stops.size()) < most) {
+        walk.stops.emplace_back(at);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(at);
+        if (!reader || reader->text(QAccessible::Name).trimmed().isEmpty())
+            walk.faults << describeStop(at) + QStringLiteral(": no name");
+        const QRect shown(at->mapTo(&window, QPoint(0, 0)), at->size());
+        if (!at->isVisible() || at->visibleRegion().isEmpty() || !window.rect().intersects(shown))
+            walk.faults << describeStop(at) + QStringLiteral(": not in view");
+        const QImage focused = at->grab().toImage();
+        QTest::keyClick(at, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        if (next != at && at->grab().toImage() == focused)
+            walk.faults << describeStop(at) + QStringLiteral(": looks the same with the focus and without");
+        at = next;
+        if (at == first)
+            break;
+    }
+    return walk;
+}
+
+} // namespace orvanta::test

@@ -98,6 +98,9 @@ class Screen:
         stride, depth, old = before
         _, _, new = after
         x, y, width, height = self.clip(area)
+        if leave_out and leave_out[0] <= x and leave_out[1] <= y and x + width <= leave_out[0] + leave_out[2] \
+                and y + height <= leave_out[1] + leave_out[3]:
+            leave_out = None  # a stop inside the one before it: all of it counts
         for row in range(y, y + height):
             spans = [(x, x + width)]
             if leave_out:
@@ -209,7 +212,8 @@ class Roads:
             time.sleep(0.1)
 
     def settled_focus(self, seen, want, what):
-        """The object with the focus once it is the one wanted: the newest focused after `seen` events."""
+        """The object with the focus once it is the one wanted (the newest focused after `seen` events);
+        when it does not come, what has the focus then is noted as a problem and answered."""
         holder = [None]
 
         def look():
@@ -225,7 +229,7 @@ class Roads:
         try:
             wait_for(look, STOP_TIMEOUT, what)
         except Failure:
-            raise Failure("%s: the focus is on %s" % (what, describe(holder[0]) if holder[0] else "nothing"))
+            self.problems.append("%s: the focus is on %s" % (what, describe(holder[0]) if holder[0] else "nothing"))
         self.focus.current = holder[0]
         return holder[0]
 
@@ -329,10 +333,7 @@ def not_a_subscription(roads, name, then):
     roads.keys.tap("Return")
     wait_for(lambda: len(roads.session.read_book().get("ignoredSubscriptions", [])) == book_before + 1,
              STOP_TIMEOUT, "%r hidden in the book" % name)
-    roads.settled_focus(seen, lambda node: node.name == then or in_sidebar(node),
-                        "the focus on %r after hiding %r" % (then, name))
-    check(roads.focus.current.name == then, "hiding %r leaves the focus on %s, not on %r"
-          % (name, describe(roads.focus.current), then))
+    roads.settled_focus(seen, lambda node: node.name == then, "hiding %r with the keyboard on the page" % name)
 
 
 def subscriptions_road(roads, current):
@@ -349,16 +350,16 @@ def subscriptions_road(roads, current):
     tab_to(roads, "Altro per «%s»" % third, title)
     link = "Mostra di nuovo quelli ignorati (3)"
     not_a_subscription(roads, third, link)
+    if roads.focus.current is None or roads.focus.current.name != link:
+        tab_to(roads, link, title)
     seen = roads.focus.count()
     roads.keys.tap("Return")
     wait_for(lambda: not roads.session.read_book().get("ignoredSubscriptions"), STOP_TIMEOUT,
              "the hidden ones back in the book")
     back = "Rendi ricorrente «%s»" % first
-    roads.settled_focus(seen, lambda node: node.name == back or in_sidebar(node),
-                        "the focus on %r after the link" % back)
-    check(roads.focus.current.name == back, "the link leaves the focus on %s, not on %r"
-          % (describe(roads.focus.current), back))
-    roads.cycle(title, shift=False, record=False)
+    roads.settled_focus(seen, lambda node: node.name == back, "%r with the keyboard, then %r" % (link, back))
+    if not in_sidebar(roads.focus.current):
+        roads.cycle(title, shift=False, record=False)
 
 
 def scenario(session):

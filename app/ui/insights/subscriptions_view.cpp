@@ -169,6 +169,9 @@ void SubscriptionsView::fill()
 // The link follows the list as its footer, or stands under the explanation when nothing is listed.
 void SubscriptionsView::placeRestoreLink(QVBoxLayout* column, Qt::Alignment alignment)
 {
+    // Moved or hidden without the focus: Qt would hand it along the window's chain, out of the page.
+    if (shownIgnored_ == 0 && restore_->hasFocus())
+        restore_->clearFocus();
     QVBoxLayout* other = column == listColumn_ ? emptyColumn_ : listColumn_;
     if (other->indexOf(restore_) >= 0) {
         other->removeWidget(restore_);
@@ -176,9 +179,6 @@ void SubscriptionsView::placeRestoreLink(QVBoxLayout* column, Qt::Alignment alig
         const int at = column == listColumn_ ? column->count() - 1 : column->count();
         column->insertWidget(at, restore_, 0, alignment);
     }
-    // Hidden without the focus: Qt would hand it along the window's chain, out of the page.
-    if (shownIgnored_ == 0 && restore_->hasFocus())
-        restore_->clearFocus();
     restore_->setVisible(shownIgnored_ > 0);
 }
 

@@ -1,7 +1,6 @@
 #include "app/ui/widgets/focus_keeping.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 
@@ -29,8 +28,9 @@ QWidget* nextTabStopOnPage(QWidget* page, QWidget* from)
 
 bool passFocusOn(QWidget* page, QWidget* leaving)
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || !leaving || (focus != leaving && !leaving->isAncestorOf(focus)))
+    // The window's focus, also while a question over it has the application's: it comes back on closing.
+    QWidget* focus = leaving ? leaving->window()->focusWidget() : nullptr;
+    if (!focus || (focus != leaving && !leaving->isAncestorOf(focus)))
         return false;
     QWidget* next = nextTabStopOnPage(page, leaving);
     if (!next)
@@ -41,7 +41,7 @@ bool passFocusOn(QWidget* page, QWidget* leaving)
 
 RowFocus::RowFocus(const std::vector<QWidget*>& rows)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = rows.empty() ? nullptr : rows.front()->window()->focusWidget();
     if (!focus)
         return;
     for (std::size_t i = 0; i < rows.size(); ++i)
@@ -104,8 +104,8 @@ public:
         if (QAbstractItemModel* model = view.model()) {
             for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
                 connect(model, signal, this, &EmptyViewFocus::update);
-            for (auto signal : {&QAbstractItemModel::modelReset, &QAbstractItemModel::layoutChanged})
-                connect(model, signal, this, &EmptyViewFocus::update);
+            connect(model, &QAbstractItemModel::modelReset, this, &EmptyViewFocus::update);
+            connect(model, &QAbstractItemModel::layoutChanged, this, &EmptyViewFocus::update);
         }
         view.installEventFilter(this);
         update();
@@ -113,9 +113,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &view_ && event->type() == QEvent::FocusIn && !filled())
-            passFocusOn(page_, &view_);
-        return false;
+        return watched == &view_ && event->type() == QEvent::FocusIn && !filled() && passFocusOn(page_, &view_);
     }
 
 private:
@@ -128,7 +126,7 @@ private:
     void update()
     {
         const bool hasRows = filled();
-        if (!hasRows && view_.hasFocus())
+        if (!hasRows)
             passFocusOn(page_, &view_);
         view_.setFocusPolicy(hasRows ? filledPolicy_ : Qt::NoFocus);
     }

@@ -23,8 +23,8 @@ bool isTabStop(const QWidget* widget);
 // page's first when `from` is none. `from` may be hidden already. None when the page has no stop.
 QWidget* nextTabStopOnPage(QWidget* page, QWidget* from);
 
-// When the focus is in `leaving` (about to be hidden or deleted), gives it to the next Tab stop of `page`
-// outside it: the page keeps the keyboard. Answers whether it moved the focus.
+// When the focus of its window is in `leaving` (about to be hidden or deleted), gives it to the next Tab
+// stop of `page` outside it: the page keeps the keyboard. Answers whether it moved the focus.
 bool passFocusOn(QWidget* page, QWidget* leaving);
 
 // Where the keyboard is among a list's rows (widgets), kept while the rows are built anew.

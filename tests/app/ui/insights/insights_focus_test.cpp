@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <functional>
 
 using namespace orvanta;
 using namespace orvanta::testing_support;

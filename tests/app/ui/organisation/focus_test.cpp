@@ -268,6 +268,9 @@ TEST_F(FocusTest, RemovingTheFocusedRowKeepsTheFocusOnThePage)
                 if (question->buttonRole(answer) == QMessageBox::DestructiveRole)
                     answer->click();
             settle();
+            // The window has the keyboard again once the question is gone, as a window manager gives it back.
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         }
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);

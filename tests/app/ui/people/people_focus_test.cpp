@@ -114,6 +114,9 @@ TEST_F(PeopleFocusTest, EmptyingTheListOrTheHistoryUnderTheFocusKeepsItOnThePage
             button->click();
     settle();
     ASSERT_EQ(page->people().rowCount(), 0);
+    // The window has the keyboard again once the question is gone, as a window manager gives it back.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << focusName();
 }
 

@@ -58,6 +58,8 @@ public:
     // Gives the control the focus as Tab does, from the control before it.
     static void tabTo(QWidget* control)
     {
+        if (!QApplication::focusWidget())
+            control->window()->setFocus();
         for (int i = 0; i < 100 && QApplication::focusWidget() != control; ++i)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : control->window(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), control);
@@ -126,6 +128,7 @@ TEST_F(InsightsFocusTest, HidingASubscriptionKeepsTheFocusOnTheNextRowThenTheLin
     EXPECT_EQ(QApplication::focusWidget(), page->restoreButton()) << focusName();
 
     // And the keyboard goes on from there: Tab leaves the page only after the link.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), outside) << focusName();
 }
@@ -154,6 +157,7 @@ TEST_F(InsightsFocusTest, BringingTheHiddenBackKeepsTheFocusOnThePage)
         QWidget* first = page->rows()[0]->makeRecurringButton();
         EXPECT_EQ(QApplication::focusWidget(), first) << focusName();
         // Tab then goes down the rows in order, as it did before they were built anew.
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->moreButton()) << focusName();
         model->applyChange([](Ledger& book) { book.ignoredSubscriptions.insert("vecchio abbonamento"); });
@@ -182,7 +186,8 @@ TEST_F(InsightsFocusTest, DismissingAnAlertKeepsTheFocusOnTheNextRow)
     settle();
     ASSERT_EQ(page->rows().size(), 1u);
     EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->dismissButton()) << focusName();
-    // The last alert goes: nothing follows the list on the page, the keyboard comes round to its first control.
+    // The last alert goes: the keyboard goes on to the switches under the list.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     settle();
     ASSERT_TRUE(page->rows().empty());

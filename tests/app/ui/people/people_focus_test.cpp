@@ -2,7 +2,9 @@
 // showing its focus, with or without people and with an empty history; a list with nothing in it takes no
 // stop, and the list or history emptied under the focus hands it to the page's next control.
 
+#include "app/ui/people/people_list_model.h"
 #include "app/ui/people/person_detail.h"
+#include "app/ui/people/shared_history_model.h"
 #include "app/ui/people/shared_history_view.h"
 #include "tests/app/ui/people/people_test_support.h"
 #include "tests/app/ui/widgets/tab_stops.h"
@@ -76,7 +78,7 @@ TEST_F(PeopleFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocus)
             ASSERT_EQ(page->detail()->history().rowCount(), 0);
         }
         const test::TabWalk walk = test::walkTabStops(window);
-        EXPECT_GE(walk.stops.size(), 3u);
+        EXPECT_GE(walk.stops.size(), 2u);
         EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
     }
 }

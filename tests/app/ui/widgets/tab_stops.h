@@ -4,6 +4,8 @@
 // once Tab has moved on. Qt's own word is not enough: a view says its current cell has the focus whether
 // the view has it or not, and a stop that draws nothing says nothing to the eye.
 
+#include "app/ui/theme/theme_style.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
@@ -30,9 +32,11 @@ inline QString describeStop(const QWidget* stop)
 }
 
 // Tab from the window's start once round (it stops where it began, or after `most` stops), checking each
-// stop. The window must be shown and active.
+// stop in the program's own style (Fusion alone draws no focus on a flat button). The window must be shown
+// and active.
 inline TabWalk walkTabStops(QWidget& window, int most = 200)
 {
+    ui::installThemeStyle();
     TabWalk walk;
     window.setFocus();
     QTest::keyClick(&window, Qt::Key_Tab);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -31,9 +32,29 @@ inline QString describeStop(const QWidget* stop)
             reader ? reader->text(QAccessible::Name) : QString());
 }
 
+// The stop's rectangle in the window, with room around it for a ring its parent draws (a segmented
+// control rings all its segments).
+inline QRect stopArea(const QWidget* stop, const QWidget& window)
+{
+    return QRect(stop->mapTo(&window, QPoint(0, 0)), stop->size()).adjusted(-4, -4, 4, 4) & window.rect();
+}
+
+// Whether two paintings of one area are the same outside `leftOut` (in the area's coordinates).
+inline bool sameOutside(const QImage& a, const QImage& b, const QRect& leftOut)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!leftOut.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
 // Tab from the window's start once round (it stops where it began, or after `most` stops), checking each
-// stop in the program's own style (Fusion alone draws no focus on a flat button). The window must be shown
-// and active.
+// stop in the program's own style (Fusion alone draws no focus on a flat button): what the area of a stop
+// shows with the focus must differ from what it shows once Tab has gone on (the next stop's own area left
+// out). The window must be shown and active. No stop at all gives an empty walk.
 inline TabWalk walkTabStops(QWidget& window, int most = 200)
 {
     ui::installThemeStyle();
@@ -41,6 +62,8 @@ inline TabWalk walkTabStops(QWidget& window, int most = 200)
     window.setFocus();
     QTest::keyClick(&window, Qt::Key_Tab);
     QWidget* first = QApplication::focusWidget();
+    if (first == &window)
+        return walk;
     QWidget* at = first;
     while (at && static_cast<int>(walk.stops.size()) < most) {
         walk.stops.emplace_back(at);
@@ -50,11 +73,18 @@ inline TabWalk walkTabStops(QWidget& window, int most = 200)
         const QRect shown(at->mapTo(&window, QPoint(0, 0)), at->size());
         if (!at->isVisible() || at->visibleRegion().isEmpty() || !window.rect().intersects(shown))
             walk.faults << describeStop(at) + QStringLiteral(": not in view");
-        const QImage focused = at->grab().toImage();
+        const QRect area = stopArea(at, window);
+        const QImage focused = window.grab(area).toImage();
         QTest::keyClick(at, Qt::Key_Tab);
         QWidget* next = QApplication::focusWidget();
-        if (next != at && at->grab().toImage() == focused)
-            walk.faults << describeStop(at) + QStringLiteral(": looks the same with the focus and without");
+        // A page scrolled to bring the next stop into view moved this one: nothing to compare.
+        if (next && next != at && stopArea(at, window) == area) {
+            // A next stop holding this one (a container taking a stop, a fault of its own) leaves nothing.
+            const QRect nextArea = stopArea(next, window).translated(-area.topLeft());
+            if (!nextArea.contains(QRect(QPoint(0, 0), area.size()))
+                && sameOutside(focused, window.grab(area).toImage(), nextArea))
+                walk.faults << describeStop(at) + QStringLiteral(": looks the same with the focus and without");
+        }
         at = next;
         if (at == first)
             break;

@@ -13,6 +13,7 @@
 #include "app/ui/widgets/window_preparation.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orvanta::ui {

@@ -12,7 +12,6 @@
 #include "tests/app/ui/insights/insights_test_support.h"
 #include "tests/app/ui/widgets/tab_stops.h"
 
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <functional>
@@ -37,20 +36,10 @@ public:
         writeBook(book);
     }
 
-    // The page beside a button standing for the sidebar: what Qt hands the focus to past the page's
-    // last control.
     template <typename Page> Page* showBesideOutside(LedgerViewModel& model, QWidget& window)
     {
-        outside = new QPushButton(QStringLiteral("Fuori"), &window);
-        outside->setObjectName(QStringLiteral("outside"));
         auto* page = new Page(model);
-        auto* row = new QHBoxLayout(&window);
-        row->addWidget(outside);
-        row->addWidget(page, 1);
-        window.resize(1100, 760);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        outside = test::showBesideOutside(window, page);
         settle();
         return page;
     }

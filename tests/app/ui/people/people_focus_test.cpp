@@ -10,7 +10,6 @@
 #include "tests/app/ui/widgets/tab_stops.h"
 
 #include <QAbstractButton>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -22,18 +21,10 @@ namespace {
 
 class PeopleFocusTest : public test::PeopleTest {
 public:
-    // The page beside a button standing for the sidebar, which Qt hands the focus to past the page.
     ui::SharedView* showBesideOutside(LedgerViewModel& model, QWidget& window)
     {
-        auto* outside = new QPushButton(QStringLiteral("Fuori"), &window);
         auto* page = new ui::SharedView(model);
-        auto* row = new QHBoxLayout(&window);
-        row->addWidget(outside);
-        row->addWidget(page, 1);
-        window.resize(1100, 800);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        test::showBesideOutside(window, page);
         settle();
         return page;
     }

@@ -8,12 +8,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QPointer>
+#include <QPushButton>
 #include <QRect>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace orvanta::test {
@@ -30,6 +33,22 @@ inline QString describeStop(const QWidget* stop)
     return QStringLiteral("%1 %2 «%3»")
         .arg(QString::fromLatin1(stop->metaObject()->className()), stop->objectName(),
             reader ? reader->text(QAccessible::Name) : QString());
+}
+
+// Shows `page` in `window` beside a button standing for what lies outside the page (the sidebar, in the
+// main window), which Qt hands the focus to past the page's last control; answers the button.
+inline QPushButton* showBesideOutside(QWidget& window, QWidget* page)
+{
+    auto* outside = new QPushButton(QStringLiteral("Fuori"), &window);
+    outside->setObjectName(QStringLiteral("outside"));
+    auto* row = new QHBoxLayout(&window);
+    row->addWidget(outside);
+    row->addWidget(page, 1);
+    window.resize(1100, 800);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    return outside;
 }
 
 // The stop's rectangle in the window, with room around it for a ring its parent draws (a segmented

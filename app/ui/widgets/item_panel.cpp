@@ -45,12 +45,15 @@ void paintKeyboardRow(QPainter& painter, const QStyleOptionViewItem& option)
 {
     constexpr qreal radius = 6;
     constexpr qreal width = 2;
-    if (!(option.state & QStyle::State_HasFocus) || (option.state & QStyle::State_Selected))
+    if (!(option.state & QStyle::State_HasFocus))
         return;
+    // On the selection the accent would not show: the selection's own text colour does.
+    const QColor ring = option.state & QStyle::State_Selected
+        ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
+        : themePalette().accent.resolve(currentAppearance());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    strokeInside(painter, QRectF(option.rect).adjusted(2, 1, -2, -1), radius,
-        themePalette().accent.resolve(currentAppearance()), width);
+    strokeInside(painter, QRectF(option.rect).adjusted(2, 1, -2, -1), radius, ring, width);
     painter.restore();
 }
 

@@ -95,6 +95,9 @@ TEST_F(InsightsFocusTest, HidingASubscriptionKeepsTheFocusOnTheNextRowThenTheLin
         more->popUpMenu(true);
         QTest::keyClick(more->menu(), Qt::Key_Return);
         settle();
+        // The window has the keyboard again once the menu is gone, as the desktop gives it back.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     };
 
     // The first row goes: the focus is on "Altro" of the row now first, the one that came after it.

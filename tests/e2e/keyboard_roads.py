@@ -1,10 +1,14 @@
 """A keyboard-only user's roads through the window, from a fresh start with a small book: the sidebar
 arrowed through from its first page to its last and back (no page may take the focus away from it as it
 is passed over), every page's Tab cycle followed until it comes back to the sidebar, and the same cycle
-backwards with Shift+Tab; on a few pages a sheet opened with Return and closed with Escape. Every key is
-sent as a keyboard sends it; every stop must be an object that the accessibility bus reports focused
-and that has a name."""
+backwards with Shift+Tab; on a few pages a sheet opened with Return and closed with Escape; on the
+subscriptions page rows hidden with "Altro → Non è un abbonamento" and brought back with the link, the
+focus staying on the page each time. Every key is sent as a keyboard sends it; every stop must be an
+object that the accessibility bus reports focused (a cell only while its view has the focus: Qt says a
+view's current cell is focused whether the view has the focus or not), that has a name, and that looks
+otherwise on the screen once it has the focus: a stop that draws nothing tells the eye nothing."""
 
+import ctypes
 import datetime
 import time
 import uuid
@@ -24,22 +28,124 @@ SHEETS = {"Conti": ("Nuovo conto", "Nuovo conto"), "Categorie": ("Nuova categori
 # More stops than any page has: a cycle longer than this never comes back.
 MOST_STOPS = 120
 STOP_TIMEOUT = 20.0
+# A stop's focus is drawn on the next turns of the program's loop: well inside this under the sanitizers.
+SHOWN_TIMEOUT = 8.0
 CELLS = (pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TREE_ITEM)
+VIEWS = (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE)
+# Charged every month, most expensive first as the page lists them; one more key hidden already, so the
+# page shows the link that brings the hidden ones back.
+SUBSCRIPTIONS = (("Palestra", "30"), ("Streaming", "12.99"), ("Giornale", "9"))
 
 
 def book(now):
     day = datetime.datetime(now.year, now.month, 1, 12, tzinfo=datetime.timezone.utc)
 
-    def movement(kind, amount, category, note):
+    def movement(kind, amount, category, note, date=day):
         return {"id": str(uuid.uuid4()).upper(), "kind": kind, "amount": amount, "category": category,
                 "account": "principale", "note": note, "attachments": [],
-                "date": day.strftime("%Y-%m-%dT%H:%M:%SZ")}
+                "date": date.strftime("%Y-%m-%dT%H:%M:%SZ")}
+    charges = [movement("expense", amount, "svago", name, now - datetime.timedelta(days=2 + 30 * month))
+               for name, amount in SUBSCRIPTIONS for month in range(3)]
     return {"version": 7,
             "transactions": [movement("expense", "18", "svago", "Cinema"),
                              movement("expense", "42.5", "spesa", "Supermercato"),
-                             movement("income", "1500", "stipendio", "Stipendio")],
+                             movement("income", "1500", "stipendio", "Stipendio")] + charges,
             "budgets": {"spesa": "300"},
+            "ignoredSubscriptions": ["vecchio abbonamento"],
             "savedSearches": [{"id": str(uuid.uuid4()).upper(), "name": SAVED_SEARCH, "filter": {"text": "cinema"}}]}
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class Screen:
+    """What the virtual display shows, read back through Xlib: the pixels a user would see."""
+
+    def __init__(self, keys):
+        self.x11 = keys.x11
+        self.display = keys.display
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.root = self.x11.XDefaultRootWindow(self.display)
+        self.width = self.x11.XDisplayWidth(self.display, 0)
+        self.height = self.x11.XDisplayHeight(self.display, 0)
+
+    def shot(self):
+        """The whole screen: (bytes per line, bytes per pixel, pixels)."""
+        self.x11.XSync(self.display, 0)
+        image = self.x11.XGetImage(self.display, self.root, 0, 0, self.width, self.height, 0xFFFFFFFF, 2)
+        check(image, "the screen can be read")
+        contents = image.contents
+        pixels = ctypes.string_at(contents.data, contents.bytes_per_line * contents.height)
+        stride, depth = contents.bytes_per_line, contents.bits_per_pixel // 8
+        self.x11.XFree(contents.data)
+        self.x11.XFree(image)
+        return stride, depth, pixels
+
+    def differs(self, before, after, area, leave_out=None):
+        """Whether any pixel of the area (x, y, width, height) differs between two shots, outside the
+        rectangle left out."""
+        stride, depth, old = before
+        _, _, new = after
+        x, y, width, height = self.clip(area)
+        if leave_out and leave_out[0] <= x and leave_out[1] <= y and x + width <= leave_out[0] + leave_out[2] \
+                and y + height <= leave_out[1] + leave_out[3]:
+            leave_out = None  # a stop inside the one before it: all of it counts
+        for row in range(y, y + height):
+            spans = [(x, x + width)]
+            if leave_out:
+                lx, ly, lw, lh = leave_out
+                if ly <= row < ly + lh:
+                    spans = [(x, max(x, min(x + width, lx))), (max(x, min(x + width, lx + lw)), x + width)]
+            for start, end in spans:
+                if end > start and old[row * stride + start * depth:row * stride + end * depth] \
+                        != new[row * stride + start * depth:row * stride + end * depth]:
+                    return True
+        return False
+
+    def clip(self, area):
+        x, y, width, height = area
+        left, top = max(0, x), max(0, y)
+        right, bottom = min(self.width, x + width), min(self.height, y + height)
+        return left, top, max(0, right - left), max(0, bottom - top)
+
+
+def extents(node):
+    try:
+        return tuple(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+    except Exception:
+        return None
+
+
+def grown(area, by):
+    return (area[0] - by, area[1] - by, area[2] + 2 * by, area[3] + 2 * by) if area else None
+
+
+def stale_cell(node):
+    """A cell the bus calls focused while its view does not have the focus: the view's current cell,
+    not where the keyboard is."""
+    try:
+        if node.getRole() not in CELLS:
+            return False
+        view = node.parent
+        while view is not None and view.getRole() not in VIEWS:
+            view = view.parent
+        if view is None:
+            return False
+        states = view.getState()
+        return states.contains(pyatspi.STATE_FOCUSABLE) and not states.contains(pyatspi.STATE_FOCUSED)
+    except Exception:
+        return False
 
 
 def describe(node):
@@ -77,6 +183,7 @@ class Roads:
         self.frame = frame
         self.focus = FocusEvents()
         self.keys = Keyboard()
+        self.screen = Screen(self.keys)
         self.stops = {}
         # What a user meets that does not stop the road: listed together at the end.
         self.problems = []
@@ -85,7 +192,46 @@ class Roads:
         """One key; the object it leaves focused."""
         current = self.focus.key(self.keys, key, what, shift)
         check(self.session.process.poll() is None, "the program ended after %s" % what)
+        if stale_cell(current):
+            self.problems.append("%s: the bus calls %s focused, but its view does not have the focus"
+                                 % (what, describe(current)))
         return current
+
+    def shows_focus(self, before, current, previous_area):
+        """Whether the stop that just took the focus looks otherwise than before the key (what the stop
+        before it drew of its own focus left out)."""
+        area = grown(extents(current), 2)
+        if not area or area[2] <= 0 or area[3] <= 0:
+            return False
+        deadline = time.monotonic() + SHOWN_TIMEOUT
+        while True:
+            if self.screen.differs(before, self.screen.shot(), area, grown(previous_area, 4)):
+                return True
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.1)
+
+    def settled_focus(self, seen, want, what):
+        """The object with the focus once it is the one wanted (the newest focused after `seen` events);
+        when it does not come, what has the focus then is noted as a problem and answered."""
+        holder = [None]
+
+        def look():
+            self.focus.pump()
+            for source in reversed(self.focus.events[seen:]):
+                try:
+                    if source.getState().contains(pyatspi.STATE_FOCUSED) and not stale_cell(source):
+                        holder[0] = source
+                        return want(source)
+                except Exception:
+                    continue
+            return False
+        try:
+            wait_for(look, STOP_TIMEOUT, what)
+        except Failure:
+            self.problems.append("%s: the focus is on %s" % (what, describe(holder[0]) if holder[0] else "nothing"))
+        self.focus.current = holder[0]
+        return holder[0]
 
     def sidebar_row(self, current, title, what):
         check(in_sidebar(current), "%s: the focus is on %s, not in the sidebar" % (what, describe(current)))
@@ -97,7 +243,9 @@ class Roads:
         stops = []
         began = time.monotonic()
         previous = None
+        previous_area = extents(self.focus.current) if self.focus.current is not None else None
         for stop in range(MOST_STOPS):
+            before = self.screen.shot() if record else None
             current = self.press("Tab", "%s number %d on %r" % (key, stop + 1, title), shift=shift)
             # Tab that goes from cell to cell of one list holds the user in it for as many stops as it
             # has cells: a trap however small the book.
@@ -116,6 +264,10 @@ class Roads:
             stops.append(describe(current))
             if record and not (current.name or "").strip():
                 self.problems.append("%s on %r stops on %s, which has no name" % (key, title, describe(current)))
+            if record and not self.shows_focus(before, current, previous_area):
+                self.problems.append("%s on %r stops on %s, which looks the same with the focus as without"
+                                     % (key, title, describe(current)))
+            previous_area = extents(current)
         raise Failure("%s on %r never comes back to the sidebar: %d stops, the last %r"
                       % (key, title, MOST_STOPS, stops[-8:]))
 
@@ -159,6 +311,55 @@ class Roads:
         check(not book.get("accounts") and not book.get("savingsGoals") and not book.get("customCategories")
               and not book.get("categoryRules"), "Escape leaves the book as it was")
         self.cycle(title, shift=False, record=False)
+
+
+def tab_to(roads, name, title):
+    """Tab on the page until the control of that name has the focus."""
+    for stop in range(MOST_STOPS):
+        current = roads.press("Tab", "Tab towards %r on %r" % (name, title))
+        if current.name == name:
+            return current
+        check(not in_sidebar(current), "Tab on %r passes no %r" % (title, name))
+    raise Failure("Tab on %r never reaches %r" % (title, name))
+
+
+def not_a_subscription(roads, name, then):
+    """From the row's "Altro" (which has the focus): Return opens its menu on its one entry, Return
+    chooses it; the row goes and the focus must be on `then`, on the page."""
+    seen = roads.focus.count()
+    book_before = len(roads.session.read_book().get("ignoredSubscriptions", []))
+    roads.keys.tap("Return")
+    find(roads.app, pyatspi.ROLE_MENU_ITEM, "Non è un abbonamento", timeout=STOP_TIMEOUT)
+    roads.keys.tap("Return")
+    wait_for(lambda: len(roads.session.read_book().get("ignoredSubscriptions", [])) == book_before + 1,
+             STOP_TIMEOUT, "%r hidden in the book" % name)
+    roads.settled_focus(seen, lambda node: node.name == then, "hiding %r with the keyboard on the page" % name)
+
+
+def subscriptions_road(roads, current):
+    """On the subscriptions page: the first row hidden, then the last, then all brought back, each time
+    with the focus kept on the page."""
+    title = "Abbonamenti"
+    while not row_of(current, title):
+        current = roads.press("Up", "Up towards %r" % title)
+        check(in_sidebar(current), "Up towards %r left the sidebar: %s" % (title, describe(current)))
+    roads.sidebar_row(current, title, "Up to %r" % title)
+    first, second, third = (name for name, _ in SUBSCRIPTIONS)
+    tab_to(roads, "Altro per «%s»" % first, title)
+    not_a_subscription(roads, first, "Altro per «%s»" % second)
+    tab_to(roads, "Altro per «%s»" % third, title)
+    link = "Mostra di nuovo quelli ignorati (3)"
+    not_a_subscription(roads, third, link)
+    if roads.focus.current is None or roads.focus.current.name != link:
+        tab_to(roads, link, title)
+    seen = roads.focus.count()
+    roads.keys.tap("Return")
+    wait_for(lambda: not roads.session.read_book().get("ignoredSubscriptions"), STOP_TIMEOUT,
+             "the hidden ones back in the book")
+    back = "Rendi ricorrente «%s»" % first
+    roads.settled_focus(seen, lambda node: node.name == back, "%r with the keyboard, then %r" % (link, back))
+    if not in_sidebar(roads.focus.current):
+        roads.cycle(title, shift=False, record=False)
 
 
 def scenario(session):
@@ -219,6 +420,8 @@ def scenario(session):
             roads.problems.append(str(failure))
             roads.cycle(title, shift=False, record=False)
         current = roads.focus.current
+
+    subscriptions_road(roads, roads.focus.current)
 
     for (title, key), stops in roads.stops.items():
         print("%-14s %-9s %2d stops: %s" % (title, key, len(stops), "; ".join(stops)))

@@ -6,6 +6,7 @@
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/color_mix.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
@@ -87,8 +88,12 @@ void AttachmentsSection::showAttachments(
         connect(row, &AttachmentRow::removeRequested, this, [this, id] { Q_EMIT removeRequested(id); });
         kept.push_back(row);
     }
-    for (AttachmentRow* gone : rows_)
+    for (AttachmentRow* gone : rows_) {
+        // Its "Rimuovi" had the focus: the sheet keeps it, on the next control.
+        if (gone)
+            passFocusOn(window(), gone);
         delete gone;
+    }
     rows_ = std::move(kept);
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
         list_->insertWidget(i, rows_[static_cast<std::size_t>(i)]);

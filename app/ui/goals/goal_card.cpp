@@ -12,6 +12,7 @@
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/destructive_button.h"
 #include "app/ui/widgets/elided_label.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
 
@@ -381,12 +382,17 @@ void GoalCard::refresh()
     delete_->setAccessibleName(appText("Elimina «%@»", {name.toStdString()}));
 
     const bool hasContributions = !goal_.contributions.empty();
+    const bool showHistory = showsHistory_ && hasContributions;
+    // The last contribution deleted from the history: the card keeps the focus.
+    if (!hasContributions)
+        passFocusOn(this, history_);
+    if (historyView_ && !showHistory)
+        passFocusOn(this, historyView_);
     history_->setVisible(hasContributions);
     history_->setText(showsHistory_ ? appText("Nascondi i versamenti") : appText("Mostra i versamenti"));
     history_->setAccessibleName(showsHistory_ ? appText("Nascondi i versamenti di «%@»", {name.toStdString()})
                                               : appText("Mostra i versamenti di «%@»", {name.toStdString()}));
     rows_->setRows(goal_.contributions);
-    const bool showHistory = showsHistory_ && hasContributions;
     if (showHistory && !historyView_) {
         // Made on first showing: a page of fifty goals would otherwise build fifty views nobody opened.
         historyView_ = new ContributionHistoryView(*rows_);

@@ -7,6 +7,7 @@
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/empty_state_view.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/window_preparation.h"
@@ -108,6 +109,8 @@ void GoalsView::refreshNow()
     }
     // Cards of goals the book no longer holds.
     for (auto& [id, card] : cardsByID_) {
+        // Its "Elimina" had the focus: the page keeps it, on the next control.
+        passFocusOn(this, card);
         card->hide();
         card->deleteLater();
     }

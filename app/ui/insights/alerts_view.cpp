@@ -5,12 +5,15 @@
 #include "app/model/salary_notifier.h"
 #include "app/ui/movements/alert_row.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/symbol_label.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace orvanta::ui {
@@ -115,6 +118,14 @@ void AlertsView::refreshNow()
         return;
     filled_ = true;
     shown_ = alerts;
+    // "Ignora" takes its row away: the keyboard goes to the row now in its place, else to what follows.
+    const RowFocus kept(std::vector<QWidget*>(rows_.begin(), rows_.end()));
+    fill();
+    kept.restore(std::vector<QWidget*>(rows_.begin(), rows_.end()), this);
+}
+
+void AlertsView::fill()
+{
     alertsSection_->clearRows();
     rows_.clear();
     allClear_ = nullptr;
@@ -122,14 +133,21 @@ void AlertsView::refreshNow()
         allClear_ = new SymbolLabel(QStringLiteral("checkmark.circle"), appText("Nessun avviso: va tutto bene."),
             [] { return secondaryTextColor(); });
         allClear_->setObjectName(QStringLiteral("allClearLabel"));
-        alertsSection_->addRow(allClear_);
+        showWithPage(*alertsSection_->addRow(allClear_));
         return;
     }
+    // Tab goes down the alerts, then to the switches under them, however late the rows were made.
+    std::vector<QWidget*> chain;
     for (const SmartAlert& alert : shown_) {
         auto* row = new AlertRow(model_, alert);
         rows_.push_back(row);
-        alertsSection_->addRow(row);
+        showWithPage(*alertsSection_->addRow(row));
+        chain.insert(chain.end(), {row->showButton(), row->dismissButton()});
     }
+    for (const SmartAlert::Kind kind : SmartAlert::allKinds)
+        chain.push_back(kindToggles_.at(kind));
+    chain.push_back(notifications_);
+    chainTabOrder(chain);
 }
 
 std::vector<AlertRow*> AlertsView::rows() const

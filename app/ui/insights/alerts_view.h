@@ -42,6 +42,8 @@ public:
 
 private:
     void scheduleRefresh();
+    // Builds the rows from the alerts last read.
+    void fill();
     void showSettings();
 
     LedgerViewModel& model_;

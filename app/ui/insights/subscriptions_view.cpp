@@ -5,14 +5,18 @@
 #include "app/ui/format/screen_format.h"
 #include "app/ui/insights/subscription_row.h"
 #include "app/ui/widgets/empty_state_view.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/grouped_form.h"
+#include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
+#include "app/ui/widgets/menu_button.h"
+#include "app/ui/widgets/page_scroll_area.h"
+#include "app/ui/widgets/window_preparation.h"
 #include "core/subscription_rule.h"
 
 #include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -25,7 +29,7 @@ SubscriptionsView::SubscriptionsView(LedgerViewModel& model, QWidget* parent)
           appText("Orvanta cerca le spese con la stessa descrizione e un importo simile che tornano ogni settimana, "
                   "mese o anno. Servono almeno tre addebiti (due per quelli annuali).")))
     , emptyPage_(new QWidget)
-    , scroll_(new QScrollArea)
+    , scroll_(new PageScrollArea)
     , stack_(new QStackedLayout)
 {
     setObjectName(QStringLiteral("subscriptionsView"));
@@ -58,14 +62,12 @@ SubscriptionsView::SubscriptionsView(LedgerViewModel& model, QWidget* parent)
     emptyColumn_->setContentsMargins(0, 0, 0, GroupedForm::margin);
     emptyColumn_->setSpacing(0);
     emptyColumn_->addWidget(empty_, 1);
-    // Behind the list lies the window colour: a custom theme's windowBackground, else the system's.
+    // Behind the list lies the window colour: a custom theme's windowBackground, else the system's. The
+    // rows' controls take the Tab stops, the scroll area none.
     scroll_->setObjectName(QStringLiteral("subscriptionsScroll"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(content);
     scroll_->viewport()->setBackgroundRole(QPalette::Window);
     scroll_->viewport()->setAutoFillBackground(true);
-    scroll_->setWidget(content);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -117,6 +119,21 @@ void SubscriptionsView::refreshNow()
     shownMinute_ = minute;
     shownIgnored_ = ignored;
 
+    // The keyboard stays on the page: on the row now at the place of the one it was on (the next one,
+    // when that one was hidden), else on what follows the rows. The link gone with the hidden ones it
+    // brought back, nothing more of the page lies past it, and the keyboard comes round to the first row.
+    const RowFocus kept(std::vector<QWidget*>(rows_.begin(), rows_.end()));
+    const bool linkHadFocus = restore_->hasFocus();
+    fill();
+    kept.restore(std::vector<QWidget*>(rows_.begin(), rows_.end()), this);
+    if (linkHadFocus && restore_->isHidden())
+        if (QWidget* first = nextTabStopOnPage(this, nullptr))
+            first->setFocus(Qt::OtherFocusReason);
+}
+
+void SubscriptionsView::fill()
+{
+    const std::size_t ignored = shownIgnored_;
     section_->clearRows();
     rows_.clear();
     restore_->setText(appTextN("Mostra di nuovo quello ignorato (%lld)", "Mostra di nuovo quelli ignorati (%lld)",
@@ -137,8 +154,14 @@ void SubscriptionsView::refreshNow()
     for (const DetectedSubscription& subscription : shown_) {
         auto* row = new SubscriptionRow(model_, subscription, now, [this](const QString& text) { showMessage(text); });
         rows_.push_back(row);
-        section_->addRow(row);
+        showWithPage(*section_->addRow(row));
     }
+    // Tab goes down the rows, then to the link, however late the rows were made.
+    std::vector<QWidget*> chain;
+    for (SubscriptionRow* row : rows_)
+        chain.insert(chain.end(), {row->makeRecurringButton(), row->moreButton()});
+    chain.push_back(restore_);
+    chainTabOrder(chain);
     placeRestoreLink(listColumn_, Qt::AlignLeft);
     stack_->setCurrentWidget(scroll_);
 }
@@ -146,6 +169,9 @@ void SubscriptionsView::refreshNow()
 // The link follows the list as its footer, or stands under the explanation when nothing is listed.
 void SubscriptionsView::placeRestoreLink(QVBoxLayout* column, Qt::Alignment alignment)
 {
+    // Moved or hidden without the focus: Qt would hand it along the window's chain, out of the page.
+    if (shownIgnored_ == 0 && restore_->hasFocus())
+        restore_->clearFocus();
     QVBoxLayout* other = column == listColumn_ ? emptyColumn_ : listColumn_;
     if (other->indexOf(restore_) >= 0) {
         other->removeWidget(restore_);

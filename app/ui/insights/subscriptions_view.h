@@ -13,7 +13,6 @@
 
 class QMessageBox;
 class QPushButton;
-class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -25,6 +24,7 @@ namespace orvanta::ui {
 
 class EmptyStateView;
 class GroupedFormSection;
+class PageScrollArea;
 class SubscriptionRow;
 
 class SubscriptionsView : public QWidget {
@@ -58,13 +58,15 @@ protected:
 
 private:
     void scheduleRefresh();
+    // Builds the rows, the header and the link from what was last read.
+    void fill();
     void applyLinkColour();
     void placeRestoreLink(QVBoxLayout* column, Qt::Alignment alignment);
 
     LedgerViewModel& model_;
     EmptyStateView* empty_;
     QWidget* emptyPage_;
-    QScrollArea* scroll_;
+    PageScrollArea* scroll_;
     QStackedLayout* stack_;
     GroupedFormSection* section_ = nullptr;
     QVBoxLayout* listColumn_ = nullptr;

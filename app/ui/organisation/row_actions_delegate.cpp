@@ -1,7 +1,6 @@
 #include "app/ui/organisation/row_actions_delegate.h"
 
 #include "app/ui/icons/symbol_icons.h"
-#include "app/ui/theme/card_background.h"
 #include "app/ui/theme/color_mix.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
@@ -20,8 +19,6 @@ namespace {
 
 constexpr qreal symbolPointSize = 14;
 constexpr qreal disabledOpacity = 0.35;
-constexpr qreal focusRadius = 6;
-constexpr qreal focusWidth = 2;
 
 bool isSelected(const QStyleOptionViewItem& option)
 {
@@ -86,14 +83,7 @@ void RowActionsDelegate::paintBackground(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     paintItemPanel(*painter, option, index);
-    // The keyboard's row, when the selection does not already show it.
-    if ((option.state & QStyle::State_HasFocus) && !isSelected(option)) {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        strokeInside(*painter, QRectF(option.rect).adjusted(2, 1, -2, -1), focusRadius,
-            themePalette().accent.resolve(currentAppearance()), focusWidth);
-        painter->restore();
-    }
+    paintKeyboardRow(*painter, option);
 }
 
 void RowActionsDelegate::paintButtons(

@@ -1,6 +1,8 @@
 #include "app/ui/organisation/row_card.h"
 
+#include "app/ui/organisation/organisation_page.h"
 #include "app/ui/organisation/row_divider.h"
+#include "app/ui/widgets/focus_keeping.h"
 
 #include <QVBoxLayout>
 #include <algorithm>
@@ -14,6 +16,14 @@ RowCard::RowCard(qreal cornerRadius, int verticalInset, int dividerInset, QWidge
 {
     layout_->setContentsMargins(0, verticalInset, 0, verticalInset);
     layout_->setSpacing(0);
+}
+
+QWidget* RowCard::page()
+{
+    for (QWidget* at = parentWidget(); at; at = at->parentWidget())
+        if (qobject_cast<OrganisationPage*>(at))
+            return at;
+    return this;
 }
 
 QWidget* RowCard::row(const std::string& id) const
@@ -36,6 +46,8 @@ void RowCard::arrange(std::vector<std::string> ids)
             ++it;
             continue;
         }
+        // Its button had the focus: the page keeps it, on the next control.
+        passFocusOn(page(), it->second);
         // Later, not now: the row may be where the event being handled came from.
         it->second->hide();
         it->second->deleteLater();

@@ -33,6 +33,9 @@ public:
     void arrange(std::vector<std::string> ids);
 
 private:
+    // The page the card is on (the card itself, outside one): where a row's focus goes when it is removed.
+    QWidget* page();
+
     QVBoxLayout* layout_;
     int dividerInset_;
     std::map<std::string, QWidget*> rows_;

@@ -7,6 +7,7 @@
 #include "app/ui/people/shared_history_model.h"
 #include "app/ui/people/shared_history_view.h"
 #include "app/ui/widgets/elided_label.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
@@ -168,6 +169,8 @@ QWidget* PersonDetail::buildHistory()
     section->setObjectName(QStringLiteral("historySection"));
     historyView_ = new SharedHistoryView(*history_);
     historyView_->setMinimumHeight(4 * 30);
+    // An empty history shows nothing that could show the focus.
+    takeTabStopWhileFilled(*historyView_, *this);
     section->addRow(historyView_);
     connect(historyView_, &SharedHistoryView::deleteRequested, this, &PersonDetail::deleteEntry);
     return section;

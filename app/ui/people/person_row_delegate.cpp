@@ -52,6 +52,7 @@ void PersonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         return;
     }
     paintItemPanel(*painter, option, index);
+    paintKeyboardRow(*painter, option);
 
     const PersonRow& person = people->row(index.row());
     const bool selected = option.state & QStyle::State_Selected;

@@ -144,6 +144,7 @@ QSize SharedHistoryDelegate::sizeHint(const QStyleOptionViewItem& option, const 
 void SharedHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     paintItemPanel(*painter, option, index);
+    paintKeyboardRow(*painter, option);
 
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;

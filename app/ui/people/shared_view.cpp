@@ -10,6 +10,7 @@
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/confirmation.h"
 #include "app/ui/widgets/empty_state_view.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QAction>
@@ -93,6 +94,9 @@ QWidget* SharedView::buildList()
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->viewport()->setAutoFillBackground(false);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Without people the list shows nothing that could show the focus: the field to add one is the
+    // column's first stop.
+    takeTabStopWhileFilled(*list_, *this);
     layout->addWidget(list_, 1);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SharedView::selectionMoved);
     connect(list_, &QWidget::customContextMenuRequested, this, &SharedView::showContextMenu);

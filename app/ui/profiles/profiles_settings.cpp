@@ -7,9 +7,11 @@
 #include "app/ui/profiles/profile_row_view.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/confirmation.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_section.h"
 #include "app/ui/widgets/symbol_label.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -49,9 +51,12 @@ void ProfilesSettings::rebuild()
     // once that has returned.
     QString focused;
     if (form_) {
-        if (QWidget* focus = QApplication::focusWidget(); focus && form_->isAncestorOf(focus))
+        if (QWidget* focus = QApplication::focusWidget(); focus && form_->isAncestorOf(focus)) {
             focused = focus->objectName() + QLatin1Char('/')
                 + (focus->parentWidget() ? focus->parentWidget()->objectName() : QString());
+            // Hidden with the focus, the form would send it along the window's chain first.
+            focus->clearFocus();
+        }
         form_->hide();
         layout_->removeWidget(form_);
         form_->deleteLater();
@@ -92,13 +97,20 @@ void ProfilesSettings::rebuild()
     failure->setVisible(messageText_.has_value());
 
     layout_->addWidget(form_);
+    showWithPage(*form_);
     if (!focused.isEmpty()) {
         const QStringList names = focused.split(QLatin1Char('/'));
+        QWidget* target = nullptr;
         for (QWidget* candidate : form_->findChildren<QWidget*>(names.front()))
             if (candidate->parentWidget() && candidate->parentWidget()->objectName() == names.back()) {
-                candidate->setFocus();
+                target = candidate;
                 break;
             }
+        // Its row gone (a profile deleted): the page's first control.
+        if (!target)
+            target = nextTabStopOnPage(this, nullptr);
+        if (target)
+            target->setFocus();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "app/ui/wealth/wealth_tile.h"
 #include "app/ui/widgets/adaptive_grid_layout.h"
 #include "app/ui/widgets/card_frame.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/window_preparation.h"
@@ -209,6 +210,8 @@ void WealthView::layOutLoans()
             ++it;
             continue;
         }
+        // Its "Elimina" had the focus: the page keeps it, on the next control.
+        passFocusOn(this, it->second);
         it->second->hide();
         it->second->deleteLater();
         it = loansByID_.erase(it);
@@ -263,6 +266,8 @@ void WealthView::layOutAssets()
             ++it;
             continue;
         }
+        // Its "Elimina" had the focus: the page keeps it, on the next control.
+        passFocusOn(this, it->second);
         it->second->hide();
         it->second->deleteLater();
         it = assetsByID_.erase(it);

@@ -1,9 +1,13 @@
 #include "app/ui/widgets/item_panel.h"
 
+#include "app/ui/theme/card_background.h"
+#include "app/ui/theme/theme_manager.h"
+
 #include <QApplication>
 #include <QBrush>
 #include <QFont>
 #include <QModelRoleData>
+#include <QPainter>
 #include <QStyle>
 #include <array>
 
@@ -35,6 +39,22 @@ void paintItemPanel(QPainter& painter, const QStyleOptionViewItem& option, const
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, &painter, widget);
+}
+
+void paintKeyboardRow(QPainter& painter, const QStyleOptionViewItem& option)
+{
+    constexpr qreal radius = 6;
+    constexpr qreal width = 2;
+    if (!(option.state & QStyle::State_HasFocus))
+        return;
+    // On the selection the accent would not show: the selection's own text colour does.
+    const QColor ring = option.state & QStyle::State_Selected
+        ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
+        : themePalette().accent.resolve(currentAppearance());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    strokeInside(painter, QRectF(option.rect).adjusted(2, 1, -2, -1), radius, ring, width);
+    painter.restore();
 }
 
 } // namespace orvanta::ui

@@ -14,4 +14,9 @@ namespace orvanta::ui {
 // and the panel never shows it.
 void paintItemPanel(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index);
 
+// Rings the row that has the keyboard while its list has the focus: in the accent, or on a selected row
+// in the selection's text colour. Tab into a list makes a row current without selecting it, and a
+// selected row looks the same whether its list has the focus or not.
+void paintKeyboardRow(QPainter& painter, const QStyleOptionViewItem& option);
+
 } // namespace orvanta::ui

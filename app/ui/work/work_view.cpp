@@ -6,6 +6,7 @@
 #include "app/ui/format/screen_format.h"
 #include "app/ui/icons/symbol_icons.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
@@ -241,11 +242,17 @@ void WorkView::refreshNow()
     const LayoutBatch batch(*this);
     const Ledger& book = model_.ledger();
     const std::optional<UnemploymentPeriod> open = openUnemploymentPeriod(book);
-    workingRow_->setVisible(!open);
-    reportRow_->setVisible(!open);
-    openLabelRow_->setVisible(open.has_value());
-    openButtonsRow_->setVisible(open.has_value());
+    // The rows coming in are shown first: the button whose row goes ("Segnala disoccupazione", "Termina")
+    // then hands the keyboard to a control of the page, not along the window's chain out of it.
+    const std::vector<GroupedFormRow*> working {workingRow_, reportRow_};
+    const std::vector<GroupedFormRow*> unemployed {openLabelRow_, openButtonsRow_};
+    for (GroupedFormRow* row : open ? unemployed : working)
+        row->show();
     openNoteRow_->setVisible(open && !open->note.empty());
+    for (GroupedFormRow* row : open ? working : unemployed) {
+        passFocusOn(this, row);
+        row->hide();
+    }
     if (open) {
         openLabel_->setText(
             appText("In disoccupazione dal %@", {fmt::longDate(open->start, model_.calendar()).toStdString()}));
@@ -256,14 +263,17 @@ void WorkView::refreshNow()
         return;
     periodsShown_ = true;
     shownPeriods_ = book.unemploymentPeriods;
+    // A period deleted with its own button: the keyboard goes to the row now in its place, else on.
+    const RowFocus kept(pastRows_);
     past_->clearRows();
-    bool anyEnded = false;
+    pastRows_.clear();
     for (const UnemploymentPeriod& period : shownPeriods_)
         if (period.end) {
-            past_->addRow(pastRow(period));
-            anyEnded = true;
+            pastRows_.push_back(pastRow(period));
+            showWithPage(*past_->addRow(pastRows_.back()));
         }
-    past_->setVisible(anyEnded);
+    past_->setVisible(!pastRows_.empty());
+    kept.restore(pastRows_, this);
 }
 
 QWidget* WorkView::pastRow(const UnemploymentPeriod& period)

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -104,6 +105,7 @@ private:
     QPushButton* end_ = nullptr;
     QPushButton* editOpen_ = nullptr;
     GroupedFormSection* past_ = nullptr;
+    std::vector<QWidget*> pastRows_;
     std::vector<UnemploymentPeriod> shownPeriods_;
     bool periodsShown_ = false;
     QPointer<UnemploymentEditor> editor_;

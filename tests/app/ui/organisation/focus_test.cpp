@@ -2,7 +2,10 @@
 // on a scroll area (which would show nothing), and a row button with the focus shows it.
 
 #include "app/ui/charts/charts_view.h"
+#include "app/ui/goals/goal_card.h"
+#include "app/ui/goals/goals_view.h"
 #include "app/ui/insights/alerts_view.h"
+#include "app/ui/insights/subscriptions_view.h"
 #include "app/ui/organisation/account_row.h"
 #include "app/ui/organisation/accounts_view.h"
 #include "app/ui/organisation/action_list_view.h"
@@ -14,9 +17,13 @@
 #include "app/ui/people/shared_view.h"
 #include "app/ui/scenarios/scenarios_view.h"
 #include "app/ui/theme/theme_manager.h"
+#include "app/ui/widgets/focus_keeping.h"
+#include "app/ui/wealth/asset_row.h"
+#include "app/ui/wealth/loan_row.h"
 #include "app/ui/wealth/wealth_view.h"
 #include "app/ui/work/work_view.h"
 #include "tests/app/ui/organisation/organisation_test_support.h"
+#include "tests/app/ui/widgets/tab_stops.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -24,6 +31,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QMessageBox>
+#include <QToolButton>
 #include <QPushButton>
 #include <functional>
 
@@ -143,6 +152,131 @@ TEST_F(FocusTest, EveryPagesTabStopsAreNamedControls)
             ASSERT_TRUE(reader) << what;
             EXPECT_FALSE(reader->text(QAccessible::Name).trimmed().isEmpty()) << what;
         }
+    }
+}
+
+// Every page of the sidebar with widgets of their own, on an empty book and on a full one: each Tab stop is
+// a control the user sees, that a reader names, and that shows it has the focus. An empty list or a
+// container taking a stop shows nothing.
+TEST_F(FocusTest, EveryPagesTabStopsShowTheirFocus)
+{
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full book" : "empty book");
+        LedgerData book;
+        if (full) {
+            book.accounts = {{"principale", "Conto", "building.columns", dec("0"), dec("100")}};
+            book.customCategories = {custom("palestra", "Palestra", TransactionKind::expense)};
+            const Person anna {Uuid::random(), "Anna"};
+            book.people = {anna};
+            book.loans = {{Uuid::random(), "Mutuo", dec("10000"), dec("6"), 12, calendar.date(2026, 1, 10, 12),
+                "principale", "casa", std::nullopt}};
+            book.assets = {Asset(Uuid::random(), "Auto", "car", {{march(1), dec("9000")}})};
+            book.categoryRules = {CategoryRule {Uuid::random(), "esselunga", "spesa"}};
+            book.budgets = {{"spesa", dec("300")}};
+            for (int month : {1, 2, 3}) {
+                Transaction charge = testing_support::expense("12.99", calendar.date(2026, month, 5, 12), "svago");
+                charge.note = "Streaming";
+                book.transactions.push_back(charge);
+            }
+            SavingsGoal goal;
+            goal.id = Uuid::random();
+            goal.name = "Vacanza";
+            goal.symbol = "star";
+            goal.target = dec("1000");
+            goal.createdAt = march(1);
+            goal.contributions = {{Uuid::random(), march(2), dec("100"), ""}};
+            book.savingsGoals = {goal};
+        }
+        ModelTest::writeBook(book);
+        auto model = makeModel();
+        const std::pair<const char*, std::function<QWidget*(QWidget&)>> pages[] = {
+            {"accounts", [&](QWidget& w) { return show<ui::AccountsView>(*model, w); }},
+            {"categories", [&](QWidget& w) { return show<ui::CategoriesView>(*model, w); }},
+            {"budget", [&](QWidget& w) { return show<ui::BudgetView>(*model, w); }},
+            {"recurring", [&](QWidget& w) { return show<ui::RecurringView>(*model, w); }},
+            {"rules", [&](QWidget& w) { return show<ui::RulesView>(*model, w); }},
+            {"goals", [&](QWidget& w) { return show<ui::GoalsView>(*model, w); }},
+            {"wealth", [&](QWidget& w) { return show<ui::WealthView>(*model, w); }},
+            {"scenarios", [&](QWidget& w) { return show<ui::ScenariosView>(*model, w); }},
+            {"alerts", [&](QWidget& w) { return show<ui::AlertsView>(*model, w); }},
+            {"subscriptions", [&](QWidget& w) { return show<ui::SubscriptionsView>(*model, w); }},
+            {"shared", [&](QWidget& w) { return show<ui::SharedView>(*model, w); }},
+            {"work", [&](QWidget& w) { return show<ui::WorkView>(*model, w); }},
+        };
+        for (const auto& [name, make] : pages) {
+            SCOPED_TRACE(name);
+            QWidget window;
+            make(window);
+            const test::TabWalk walk = test::walkTabStops(window);
+            EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// A row's own button takes the row away ("Elimina"): the keyboard stays on the page, on the next control,
+// never going to what lies outside it (the sidebar, in the main window).
+TEST_F(FocusTest, RemovingTheFocusedRowKeepsTheFocusOnThePage)
+{
+    LedgerData book;
+    book.accounts = {{"principale", "Conto", "building.columns", dec("0"), std::nullopt},
+        {"carta", "Carta", "creditcard", dec("0"), std::nullopt}};
+    book.loans = {{Uuid::random(), "Mutuo", dec("10000"), dec("6"), 12, calendar.date(2026, 1, 10, 12), "principale",
+        "casa", std::nullopt}};
+    book.assets = {Asset(Uuid::random(), "Auto", "car", {{march(1), dec("9000")}})};
+    SavingsGoal goal;
+    goal.id = Uuid::random();
+    goal.name = "Vacanza";
+    goal.target = dec("1000");
+    goal.createdAt = march(1);
+    book.savingsGoals = {goal};
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget&)> make;
+        std::function<QWidget*(QWidget*)> button;
+    };
+    LedgerViewModel* model_ = nullptr;
+    const Case cases[] = {
+        {"the last asset", [&](QWidget& w) { return show<ui::WealthView>(*model_, w); },
+            [](QWidget* page) { return static_cast<ui::WealthView*>(page)->assetRows().back()->deleteButton(); }},
+        {"the only loan", [&](QWidget& w) { return show<ui::WealthView>(*model_, w); },
+            [](QWidget* page) { return static_cast<ui::WealthView*>(page)->loanRows().back()->deleteButton(); }},
+        {"the only goal", [&](QWidget& w) { return show<ui::GoalsView>(*model_, w); },
+            [&](QWidget* page) { return static_cast<ui::GoalsView*>(page)->card(goal.id)->deleteButton(); }},
+        {"the last account", [&](QWidget& w) { return show<ui::AccountsView>(*model_, w); },
+            [](QWidget* page) {
+                return static_cast<ui::AccountsView*>(page)->row("carta")->deleteButton();
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelTest::writeBook(book);
+        auto model = makeModel();
+        model_ = model.get();
+        QWidget window;
+        // Past the page's last control Qt would hand the focus to this, as to the sidebar.
+        auto* outside = new QPushButton(QStringLiteral("Fuori"), &window);
+        QWidget* page = c.make(window);
+        QWidget* button = c.button(page);
+        window.setFocus();
+        for (int i = 0; i < 100 && QApplication::focusWidget() != button; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Space);
+        settle();
+        if (auto* question = window.findChild<QMessageBox*>()) {
+            for (QAbstractButton* answer : question->buttons())
+                if (question->buttonRole(answer) == QMessageBox::DestructiveRole)
+                    answer->click();
+            settle();
+            // The window has the keyboard again once the question is gone, as a window manager gives it back.
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        }
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_NE(focus, outside);
+        EXPECT_TRUE(page->isAncestorOf(focus)) << test::describeStop(focus).toStdString();
+        EXPECT_TRUE(ui::isTabStop(focus)) << test::describeStop(focus).toStdString();
     }
 }
 

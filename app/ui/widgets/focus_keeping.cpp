@@ -1,0 +1,146 @@
+#include "app/ui/widgets/focus_keeping.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QPointer>
+
+namespace orvanta::ui {
+
+bool isTabStop(const QWidget* widget)
+{
+    return widget && !widget->isWindow() && widget->isVisible() && widget->isEnabled()
+        && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy();
+}
+
+QWidget* nextTabStopOnPage(QWidget* page, QWidget* from)
+{
+    if (!page)
+        return nullptr;
+    QWidget* start = from ? from : page;
+    for (QWidget* at = start->nextInFocusChain(); at && at != start; at = at->nextInFocusChain()) {
+        if (from && from->isAncestorOf(at))
+            continue;
+        if (page->isAncestorOf(at) && isTabStop(at))
+            return at;
+    }
+    return nullptr;
+}
+
+bool passFocusOn(QWidget* page, QWidget* leaving)
+{
+    // The window's focus, also while a question over it has the application's: it comes back on closing.
+    QWidget* focus = leaving ? leaving->window()->focusWidget() : nullptr;
+    if (!focus || (focus != leaving && !leaving->isAncestorOf(focus)))
+        return false;
+    QWidget* next = nextTabStopOnPage(page, leaving);
+    if (!next)
+        return false;
+    next->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+RowFocus::RowFocus(const std::vector<QWidget*>& rows)
+{
+    QWidget* focus = rows.empty() ? nullptr : rows.front()->window()->focusWidget();
+    if (!focus)
+        return;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] == focus || rows[i]->isAncestorOf(focus)) {
+            row_ = static_cast<int>(i);
+            control_ = focus->objectName();
+            focus->clearFocus();
+            return;
+        }
+}
+
+void RowFocus::restore(const std::vector<QWidget*>& rows, QWidget* page) const
+{
+    if (row_ < 0)
+        return;
+    QWidget* target = nullptr;
+    if (static_cast<std::size_t>(row_) < rows.size()) {
+        QWidget* row = rows[static_cast<std::size_t>(row_)];
+        if (!control_.isEmpty())
+            for (QWidget* named : row->findChildren<QWidget*>(control_))
+                if (isTabStop(named)) {
+                    target = named;
+                    break;
+                }
+        if (!target)
+            target = isTabStop(row) ? row : nextTabStopOnPage(row, nullptr);
+    }
+    if (!target && !rows.empty())
+        target = nextTabStopOnPage(page, rows.back());
+    if (!target)
+        target = nextTabStopOnPage(page, nullptr);
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void chainTabOrder(const std::vector<QWidget*>& controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (!control)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+namespace {
+
+// Keeps the focus off an empty view: Qt gives a window's last focused widget the focus back when the
+// window is active again (a question closed), whatever its policy is by then.
+class EmptyViewFocus : public QObject {
+public:
+    EmptyViewFocus(QAbstractItemView& view, QWidget& page)
+        : QObject(&view)
+        , view_(view)
+        , page_(&page)
+        , filledPolicy_(view.focusPolicy())
+    {
+        if (QAbstractItemModel* model = view.model()) {
+            for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+                connect(model, signal, this, &EmptyViewFocus::update);
+            connect(model, &QAbstractItemModel::modelReset, this, &EmptyViewFocus::update);
+            connect(model, &QAbstractItemModel::layoutChanged, this, &EmptyViewFocus::update);
+        }
+        view.installEventFilter(this);
+        update();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return watched == &view_ && event->type() == QEvent::FocusIn && !filled() && passFocusOn(page_, &view_);
+    }
+
+private:
+    bool filled() const
+    {
+        const QAbstractItemModel* model = view_.model();
+        return model && model->rowCount(view_.rootIndex()) > 0;
+    }
+
+    void update()
+    {
+        const bool hasRows = filled();
+        if (!hasRows)
+            passFocusOn(page_, &view_);
+        view_.setFocusPolicy(hasRows ? filledPolicy_ : Qt::NoFocus);
+    }
+
+    QAbstractItemView& view_;
+    QPointer<QWidget> page_;
+    Qt::FocusPolicy filledPolicy_;
+};
+
+} // namespace
+
+void takeTabStopWhileFilled(QAbstractItemView& view, QWidget& page)
+{
+    new EmptyViewFocus(view, page);
+}
+
+} // namespace orvanta::ui

@@ -1,0 +1,190 @@
+// Where the keyboard goes on the subscriptions and alerts pages: every Tab stop is a control the user
+// sees, named, showing its focus; hiding a subscription ("Non è un abbonamento"), bringing the hidden ones
+// back ("Mostra di nuovo…") or dismissing an alert keeps the focus on the page, on the next row or the
+// page's next control, never on what lies outside it (the sidebar, in the main window).
+
+#include "app/ui/insights/alerts_view.h"
+#include "app/ui/insights/subscription_row.h"
+#include "app/ui/insights/subscriptions_view.h"
+#include "app/ui/movements/alert_row.h"
+#include "app/ui/widgets/menu_button.h"
+#include "core/account.h"
+#include "tests/app/ui/insights/insights_test_support.h"
+#include "tests/app/ui/widgets/tab_stops.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <functional>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+
+namespace {
+
+class InsightsFocusTest : public test::InsightsTest {
+public:
+    // Streaming, gym and newspaper charged every month; a fourth key hidden, so the link shows.
+    void writeCharges()
+    {
+        LedgerData book;
+        for (int month : {1, 2, 3}) {
+            book.transactions.push_back(charge("12.99", on(month, 5), "Streaming"));
+            book.transactions.push_back(charge("30", on(month, 7), "Palestra", "svago"));
+            book.transactions.push_back(charge("9", on(month, 9), "Giornale"));
+        }
+        book.ignoredSubscriptions = {"vecchio abbonamento"};
+        writeBook(book);
+    }
+
+    template <typename Page> Page* showBesideOutside(LedgerViewModel& model, QWidget& window)
+    {
+        auto* page = new Page(model);
+        outside = test::showBesideOutside(window, page);
+        settle();
+        return page;
+    }
+
+    // Gives the control the focus as Tab does, from the control before it.
+    static void tabTo(QWidget* control)
+    {
+        if (!QApplication::focusWidget())
+            control->window()->setFocus();
+        for (int i = 0; i < 100 && QApplication::focusWidget() != control; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : control->window(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+    }
+
+    static std::string focusName()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? test::describeStop(focus).toStdString() : std::string("nothing");
+    }
+
+    QPushButton* outside = nullptr;
+};
+
+TEST_F(InsightsFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocus)
+{
+    writeCharges();
+    auto model = makeModel();
+    const std::pair<const char*, std::function<QWidget*(QWidget&)>> pages[] = {
+        {"subscriptions", [&](QWidget& w) { return showBesideOutside<ui::SubscriptionsView>(*model, w); }},
+        {"alerts", [&](QWidget& w) { return showBesideOutside<ui::AlertsView>(*model, w); }},
+    };
+    for (const auto& [name, make] : pages) {
+        SCOPED_TRACE(name);
+        QWidget window;
+        make(window);
+        const test::TabWalk walk = test::walkTabStops(window);
+        EXPECT_GT(walk.stops.size(), 3u);
+        EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(InsightsFocusTest, HidingASubscriptionKeepsTheFocusOnTheNextRowThenTheLink)
+{
+    writeCharges();
+    auto model = makeModel();
+    QWidget window;
+    auto* page = showBesideOutside<ui::SubscriptionsView>(*model, window);
+    ASSERT_EQ(page->rows().size(), 3u);
+    const auto hideFocusedRow = [&](std::size_t row) {
+        ui::MenuButton* more = page->rows()[row]->moreButton();
+        tabTo(more);
+        // The menu's entry, as Return on it does once the menu is open.
+        more->popUpMenu(true);
+        QTest::keyClick(more->menu(), Qt::Key_Return);
+        settle();
+        // The window has the keyboard again once the menu is gone, as the desktop gives it back.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    };
+
+    // The first row goes: the focus is on "Altro" of the row now first, the one that came after it.
+    const std::string second = page->rows()[1]->subscription().id;
+    hideFocusedRow(0);
+    ASSERT_EQ(page->rows().size(), 2u);
+    EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->moreButton()) << focusName();
+    EXPECT_EQ(page->rows()[0]->subscription().id, second);
+
+    // The last row goes: the page's next control, the link.
+    hideFocusedRow(1);
+    ASSERT_EQ(page->rows().size(), 1u);
+    ASSERT_NE(page->restoreButton(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), page->restoreButton()) << focusName();
+
+    // The only row goes: the link, now under the explanation.
+    hideFocusedRow(0);
+    ASSERT_TRUE(page->showsEmptyState());
+    ASSERT_NE(page->restoreButton(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), page->restoreButton()) << focusName();
+
+    // And the keyboard goes on from there: Tab leaves the page only after the link.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), outside) << focusName();
+}
+
+TEST_F(InsightsFocusTest, BringingTheHiddenBackKeepsTheFocusOnThePage)
+{
+    writeCharges();
+    auto model = makeModel();
+    QWidget window;
+    auto* page = showBesideOutside<ui::SubscriptionsView>(*model, window);
+    for (const bool emptyPage : {false, true}) {
+        SCOPED_TRACE(emptyPage ? "from the explanation" : "under the list");
+        if (emptyPage) {
+            while (!page->rows().empty()) {
+                page->rows()[0]->moreButton()->menu()->actions().front()->trigger();
+                settle();
+            }
+        }
+        ASSERT_NE(page->restoreButton(), nullptr);
+        tabTo(page->restoreButton());
+        QTest::keyClick(page->restoreButton(), Qt::Key_Space);
+        settle();
+        ASSERT_EQ(page->restoreButton(), nullptr);
+        ASSERT_EQ(page->rows().size(), 3u);
+        // Past the link there is nothing more on the page: the keyboard comes round to its first control.
+        QWidget* first = page->rows()[0]->makeRecurringButton();
+        EXPECT_EQ(QApplication::focusWidget(), first) << focusName();
+        // Tab then goes down the rows in order, as it did before they were built anew.
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->moreButton()) << focusName();
+        model->applyChange([](Ledger& book) { book.ignoredSubscriptions.insert("vecchio abbonamento"); });
+        settle();
+    }
+}
+
+TEST_F(InsightsFocusTest, DismissingAnAlertKeepsTheFocusOnTheNextRow)
+{
+    LedgerData book;
+    for (const char* id : {"conto-a", "conto-b"}) {
+        Account account;
+        account.id = id;
+        account.name = id;
+        account.symbol = "banknote";
+        account.lowBalanceThreshold = dec("100");
+        book.accounts.push_back(account);
+    }
+    writeBook(book);
+    auto model = makeModel();
+    QWidget window;
+    auto* page = showBesideOutside<ui::AlertsView>(*model, window);
+    ASSERT_EQ(page->rows().size(), 2u);
+    tabTo(page->rows()[0]->dismissButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    ASSERT_EQ(page->rows().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->dismissButton()) << focusName();
+    // The last alert goes: the keyboard goes on to the switches under the list.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    ASSERT_TRUE(page->rows().empty());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget())) << focusName();
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// Where the keyboard goes on the shared-expenses page: every Tab stop is a control the user sees, named,
+// showing its focus, with or without people and with an empty history; a list with nothing in it takes no
+// stop, and the list or history emptied under the focus hands it to the page's next control.
+
+#include "app/ui/people/people_list_model.h"
+#include "app/ui/people/person_detail.h"
+#include "app/ui/people/shared_history_model.h"
+#include "app/ui/people/shared_history_view.h"
+#include "tests/app/ui/people/people_test_support.h"
+#include "tests/app/ui/widgets/tab_stops.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+
+namespace {
+
+class PeopleFocusTest : public test::PeopleTest {
+public:
+    ui::SharedView* showBesideOutside(LedgerViewModel& model, QWidget& window)
+    {
+        auto* page = new ui::SharedView(model);
+        test::showBesideOutside(window, page);
+        settle();
+        return page;
+    }
+
+    static std::string focusName()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? test::describeStop(focus).toStdString() : std::string("nothing");
+    }
+
+    const Person anna = person("Anna");
+    const Person bruno = person("Bruno");
+};
+
+TEST_F(PeopleFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocus)
+{
+    struct Case {
+        const char* name;
+        bool people;
+        bool selectAnna;
+    };
+    const Case cases[] = {
+        {"no people", false, false},
+        {"people, none selected", true, false},
+        {"a person with an empty history", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LedgerData book;
+        if (c.people) {
+            book.people = {anna, bruno};
+            book.sharedEntries = {entry(bruno, SharedEntry::Kind::theyPaidForMe, "10", march(3))};
+        }
+        writeBook(book);
+        auto model = makeModel();
+        QWidget window;
+        ui::SharedView* page = showBesideOutside(*model, window);
+        if (c.selectAnna) {
+            page->select(anna.id);
+            settle();
+            ASSERT_TRUE(page->detail());
+            ASSERT_EQ(page->detail()->history().rowCount(), 0);
+        }
+        const test::TabWalk walk = test::walkTabStops(window);
+        EXPECT_GE(walk.stops.size(), 2u);
+        EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(PeopleFocusTest, EmptyingTheListOrTheHistoryUnderTheFocusKeepsItOnThePage)
+{
+    LedgerData book;
+    book.people = {bruno};
+    book.sharedEntries = {entry(bruno, SharedEntry::Kind::theyPaidForMe, "10", march(3))};
+    writeBook(book);
+    auto model = makeModel();
+    QWidget window;
+    ui::SharedView* page = showBesideOutside(*model, window);
+    page->select(bruno.id);
+    settle();
+    ASSERT_TRUE(page->detail());
+
+    // The history's only entry, deleted from the keyboard: the detail's next control takes the focus.
+    ui::SharedHistoryView* history = page->detail()->historyView();
+    history->setFocus(Qt::TabFocusReason);
+    history->setCurrentIndex(history->model()->index(0, 0));
+    QTest::keyClick(history, Qt::Key_Delete);
+    settle();
+    ASSERT_EQ(page->detail()->history().rowCount(), 0);
+    ASSERT_NE(QApplication::focusWidget(), history);
+    EXPECT_TRUE(page->detail()->isAncestorOf(QApplication::focusWidget())) << focusName();
+
+    // The only person, deleted from the keyboard: the field that adds one takes the focus.
+    page->peopleList()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->peopleList(), Qt::Key_Delete);
+    QMessageBox* box = page->confirmation();
+    ASSERT_TRUE(box);
+    for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+            button->click();
+    settle();
+    ASSERT_EQ(page->people().rowCount(), 0);
+    // The window has the keyboard again once the question is gone, as a window manager gives it back.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << focusName();
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
@@ -420,8 +421,9 @@ TEST(InstanceChannel, LivesOnlyInAFolderNoOtherUserCanWrite)
             [](ChannelPlaces& places) { ::chmod(QFile::encodeName(places.runtime).constData(), 0770); }, Place::cache},
         {"a link to a private folder as the runtime folder",
             [](ChannelPlaces& places) {
-                QFile::rename(places.runtime, places.runtime + "-vera");
-                QFile::link(places.runtime + "-vera", places.runtime);
+                std::filesystem::rename(places.runtime.toStdString(), places.runtime.toStdString() + "-vera");
+                std::filesystem::create_directory_symlink(
+                    places.runtime.toStdString() + "-vera", places.runtime.toStdString());
             },
             Place::cache},
         {"a file as the runtime folder",
@@ -437,7 +439,7 @@ TEST(InstanceChannel, LivesOnlyInAFolderNoOtherUserCanWrite)
             [](ChannelPlaces& places) {
                 ChannelPlaces::setVariable("XDG_RUNTIME_DIR", {});
                 QDir().mkpath(places.cache);
-                QFile::link(places.runtime, places.inCache);
+                std::filesystem::create_directory_symlink(places.runtime.toStdString(), places.inCache.toStdString());
             },
             Place::data},
         {"our folder in the cache is open to others",
@@ -498,7 +500,7 @@ TEST(InstanceChannel, LivesOnlyInAFolderNoOtherUserCanWrite)
     QDir().mkpath(places.inCache);
     ::chmod(QFile::encodeName(places.inCache).constData(), 0777);
     places.channelFolder();
-    EXPECT_EQ(QFileInfo(places.inCache).permissions() & QFile::WriteOther, QFile::WriteOther);
+    EXPECT_TRUE(QFileInfo(places.inCache).permissions().testFlag(QFile::WriteOther));
 }
 
 // A runtime folder, or a folder of ours in the cache or data folder, that another user made first (or

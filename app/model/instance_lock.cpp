@@ -4,7 +4,9 @@
 #include "core/file_io.h"
 
 #include <QDir>
+#include <QFile>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvanta {
@@ -16,6 +18,14 @@ namespace {
 bool meansNotWritable(int error)
 {
     return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Whether a lock file can be at the path: nothing, or a regular file (a link is not followed). A lock found
+// there is read to see whether its process still runs, and reading a pipe or a device could wait for ever.
+bool mayHoldLock(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -48,6 +58,11 @@ InstanceLock::Status InstanceLock::tryLock()
         status_ = Status::failed;
         return status_;
     }
+    // Something else at the lock's name is no lock: the start is refused at once, with the folder named.
+    if (!mayHoldLock(path_)) {
+        status_ = Status::failed;
+        return status_;
+    }
     if (file_.tryLock(0)) {
         status_ = Status::locked;
         return status_;
@@ -68,8 +83,10 @@ InstanceLock::Status InstanceLock::tryLock()
 
 InstanceLock::Status InstanceLock::readOnly()
 {
-    // Without a stand-in, or where even that cannot be made, the folder opens unguarded as before.
-    if (standIn_ && !standIn_->tryLock(0) && standIn_->error() == QLockFile::LockFailedError)
+    // Without a stand-in, or where even that cannot be made (something other than a lock file at its
+    // name included), the folder opens unguarded as before.
+    if (standIn_ && mayHoldLock(standIn_->fileName()) && !standIn_->tryLock(0)
+        && standIn_->error() == QLockFile::LockFailedError)
         status_ = Status::heldElsewhere;
     else
         status_ = Status::readOnly;

@@ -3,7 +3,9 @@
 // second start finds it held and says so; a lock left by a process that no longer runs is taken over.
 // A folder this user cannot write to (its permissions, a read-only disk) can hold no lock at all: the
 // book is opened all the same, and each save then reports its own failure. Two launches on such a folder
-// would both open it, so a lock file elsewhere (in the user's runtime folder) stands in to decide which runs.
+// would both open it, so a lock file elsewhere (beside the instance channel, in a folder only this user
+// can write to) stands in to decide which runs. Whatever else is found at a lock's name (a pipe, a link,
+// a folder) is never read: it would block the start, or for ever.
 
 #include <QLockFile>
 #include <QString>

@@ -4,6 +4,9 @@
 // main window and only then answers, so the second launch can exit knowing the window is there. A
 // holder that is quitting does not answer: the new launch waits for the lock instead.
 //
+// The socket lives only in a folder this user owns and no one else can write to, so no other user can
+// take its name first or leave something there; and each end talks only to a process of the same user.
+//
 // The holder listens as soon as it holds the lock, before its book is loaded and its window made, so a
 // launch at the same instant always finds the channel: its request waits, unread, until the holder can
 // show a window (setShow), and is answered then.
@@ -30,7 +33,9 @@ public:
 
     enum class Answer { shown, noAnswer };
 
-    // The socket's path for a data folder: in the user's runtime folder, named after the folder.
+    // The socket's path for a data folder, named after the folder: in the user's runtime folder when it
+    // is the user's own, private and writable; else in a private folder of ours in the user's cache
+    // folder, or else in the user's data folder. Empty when none of them can be had.
     static QString channelName(const QString& dataFolder);
     // Asks the holder to show its window; waits at most `timeoutMs` for the answer.
     static Answer askToShow(const QString& name, int timeoutMs);

@@ -57,6 +57,9 @@ Start takeLock(InstanceLock& lock, const QString& channel)
             return Start::run;
         if (status == InstanceLock::Status::failed)
             return Start::refused;
+        // Without a channel nothing can answer: waiting would only delay the refusal.
+        if (channel.isEmpty())
+            return status == InstanceLock::Status::readOnly ? Start::run : Start::refused;
         if (InstanceServer::askToShow(channel, static_cast<int>(deadline.remainingTime()))
             == InstanceServer::Answer::shown)
             return Start::alreadyShown;
@@ -81,10 +84,12 @@ int runShell(QApplication& application, SettingsStore& settings)
     std::optional<QString> readOnlyNotice;
     if (dataRoot) {
         const QString folder = QString::fromStdString(dataRoot->string());
+        // Empty where the user has no private folder at all: then there is neither channel nor stand-in.
         channel = InstanceServer::channelName(folder);
-        // Beside the channel, where this user can always write: it decides between two launches on a
+        // Beside the channel, where only this user can write: it decides between two launches on a
         // read-only folder.
-        lock = std::make_unique<InstanceLock>(folder, channel + QStringLiteral(".lock"));
+        const QString standIn = channel.isEmpty() ? QString() : channel + QStringLiteral(".lock");
+        lock = std::make_unique<InstanceLock>(folder, standIn);
         switch (takeLock(*lock, channel)) {
         case Start::alreadyShown:
             return 0;
@@ -93,7 +98,8 @@ int runShell(QApplication& application, SettingsStore& settings)
         case Start::run:
             break;
         }
-        server.listen(channel, lock->isLocked() || lock->holdsStandIn());
+        if (!channel.isEmpty())
+            server.listen(channel, lock->isLocked() || lock->holdsStandIn());
         if (!lock->isLocked())
             readOnlyNotice = lock->message();
     }

@@ -1,6 +1,7 @@
 #include "app/model/instance_lock.h"
 #include "tests/app/model/model_test_support.h"
 #include "tests/app/support/child_process.h"
+#include "tests/core/hostile_folders.h"
 #include "tests/core/unprivileged.h"
 
 #include <QCoreApplication>
@@ -8,12 +9,50 @@
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 
 using namespace orvanta;
 
 namespace {
+
+// Tries the lock in another thread and answers what it said, or nothing when it was still waiting after
+// ten seconds: then a pipe at `pipe` is opened and closed at its other end until the try lets go, so that
+// the test ends all the same.
+std::optional<InstanceLock::Status> tryLockWithin(InstanceLock& lock, const std::filesystem::path& pipe)
+{
+    auto status = std::async(std::launch::async, [&] { return lock.tryLock(); });
+    if (status.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+        return status.get();
+    while (status.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    return std::nullopt;
+}
+
+// What a hostile user, or an accident, can leave at a lock's name instead of a lock file.
+struct NotALock {
+    const char* name;
+    void (*plant)(const std::filesystem::path& lock);
+};
+
+const NotALock notALock[] = {
+    {"a pipe", [](const std::filesystem::path& lock) { orvanta::testing::makePipe(lock); }},
+    {"a link to a file",
+        [](const std::filesystem::path& lock) {
+            orvanta::testing::writeText(lock.parent_path() / "altro", "");
+            orvanta::testing::makeLink(lock.parent_path() / "altro", lock);
+        }},
+    {"a link to nothing",
+        [](const std::filesystem::path& lock) { orvanta::testing::makeLink("/nessuno/niente", lock); }},
+    {"a folder", [](const std::filesystem::path& lock) { std::filesystem::create_directories(lock); }},
+};
 
 TEST(InstanceLock, ASecondStartOnTheSameFolderSeesTheLockUntilTheFirstEnds)
 {
@@ -80,6 +119,32 @@ TEST(InstanceLock, AFolderThatCannotBeMadeFailsWithAMessageNamingIt)
     EXPECT_TRUE(lock.message().contains(QStringLiteral("file/Orvanta")));
 }
 
+// Anything other than a lock file at the lock's name refuses the start at once, naming the folder, and is
+// left as it is: it was read as a lock, and a pipe kept the start waiting for ever, a link or a folder
+// counted as a lock held elsewhere (a wait, then a refusal that named no cause).
+TEST(InstanceLock, SomethingElseAtTheLocksNameRefusesTheStartAtOnce)
+{
+    for (const NotALock& one : notALock) {
+        SCOPED_TRACE(one.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        InstanceLock lock(root.path());
+        const std::filesystem::path at = lock.filePath().toStdString();
+        one.plant(at);
+        const auto kind = std::filesystem::symlink_status(at).type();
+
+        const std::optional<InstanceLock::Status> status = tryLockWithin(lock, at);
+        ASSERT_TRUE(status.has_value()) << "the try waited on what is at the lock's name";
+        EXPECT_EQ(*status, InstanceLock::Status::failed);
+        EXPECT_FALSE(lock.isLocked());
+        EXPECT_TRUE(lock.message().startsWith(QStringLiteral("Non riesco a creare il file di blocco nella cartella "
+                                                             "dei dati «")
+            + root.path()))
+            << lock.message().toStdString();
+        EXPECT_EQ(std::filesystem::symlink_status(at).type(), kind);
+    }
+}
+
 class ReadOnlyDataFolder : public test::ModelTest {
 protected:
     // The data folder, readable and no longer writable by the user the check runs as.
@@ -87,9 +152,9 @@ protected:
     {
         orvanta::testing::giveToCheckUser(root());
         std::filesystem::permissions(root(),
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
-                | std::filesystem::perms::group_read | std::filesystem::perms::group_exec
-                | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec | std::filesystem::perms::group_read
+                | std::filesystem::perms::group_exec | std::filesystem::perms::others_read
+                | std::filesystem::perms::others_exec);
     }
 };
 
@@ -146,7 +211,8 @@ TEST_F(ReadOnlyDataFolder, TheStandInLetsOneLaunchOpenTheFolder)
         auto first = std::make_unique<InstanceLock>(folder, standIn);
         log.expect(first->tryLock() == InstanceLock::Status::readOnly, "the first launch opens the folder");
         log.expect(first->holdsStandIn() && !first->isLocked(), "it holds the stand-in, not the folder's lock");
-        log.expect(first->message().contains(QStringLiteral("è di sola lettura")), "it is told the folder is read-only");
+        log.expect(
+            first->message().contains(QStringLiteral("è di sola lettura")), "it is told the folder is read-only");
 
         InstanceLock second(folder, standIn);
         log.expect(second.tryLock() == InstanceLock::Status::heldElsewhere, "the second launch finds it taken");
@@ -157,6 +223,34 @@ TEST_F(ReadOnlyDataFolder, TheStandInLetsOneLaunchOpenTheFolder)
         first.reset();
         log.expect(second.tryLock() == InstanceLock::Status::readOnly, "once the first ends the second opens it");
         log.expect(second.holdsStandIn(), "and holds the stand-in");
+        return log.problems();
+    }()));
+    std::filesystem::permissions(root(), std::filesystem::perms::owner_all);
+}
+
+// The stand-in is never read either when something else is at its name: the read-only folder opens
+// unguarded, as where no stand-in can be made, rather than waiting on a pipe for ever (or on a link or a
+// folder taken for a lock held elsewhere, then refusing).
+TEST_F(ReadOnlyDataFolder, SomethingElseAtTheStandInsNameLetsTheFolderOpen)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    const std::filesystem::path places = runtime.path().toStdString();
+    for (size_t i = 0; i < std::size(notALock); ++i)
+        notALock[i].plant(places / std::to_string(i) / "orvanta-canale.lock");
+    orvanta::testing::giveToCheckUser(places);
+    makeReadOnly();
+    ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
+        orvanta::testing::CheckLog log;
+        for (size_t i = 0; i < std::size(notALock); ++i) {
+            const std::string name = notALock[i].name;
+            const std::filesystem::path standIn = places / std::to_string(i) / "orvanta-canale.lock";
+            InstanceLock lock(QString::fromStdString(root().string()), QString::fromStdString(standIn.string()));
+            const std::optional<InstanceLock::Status> status = tryLockWithin(lock, standIn);
+            log.expect(status.has_value(), name + ": the try came back without waiting");
+            log.expect(status == InstanceLock::Status::readOnly, name + ": the read-only folder opens");
+            log.expect(!lock.holdsStandIn(), name + ": nothing was taken for the stand-in");
+        }
         return log.problems();
     }()));
     std::filesystem::permissions(root(), std::filesystem::perms::owner_all);

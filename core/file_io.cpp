@@ -798,7 +798,9 @@ namespace {
 
 std::string stagingPrefix(std::string_view prefix)
 {
-    return "." + std::string(prefix);
+    std::string text(1, '.');
+    text += prefix;
+    return text;
 }
 
 } // namespace

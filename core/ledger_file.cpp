@@ -451,30 +451,29 @@ private:
             magnitude /= 10;
             ++exponent;
         }
-        char buffer[20];
-        char* const last = buffer + sizeof buffer;
-        char* first = last;
-        do {
-            *--first = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        const auto digits = static_cast<int>(last - first);
+        // Written from the number's end back, straight into the room: the digit count gives its length.
+        const int fraction = -exponent;
+        int digits = 1;
+        for (std::uint64_t power = 10; magnitude >= power; power *= 10) // below 10^18: no overflow
+            ++digits;
         *p_++ = '"';
         if (coefficient < 0)
             *p_++ = '-';
-        if (exponent == 0) {
-            put(std::string_view(first, static_cast<std::size_t>(digits)));
-        } else if (digits > -exponent) {
-            const auto whole = static_cast<std::size_t>(digits + exponent);
-            put(std::string_view(first, whole));
-            *p_++ = '.';
-            put(std::string_view(first + whole, static_cast<std::size_t>(-exponent)));
-        } else {
-            put("0.");
-            for (int i = digits; i < -exponent; ++i)
-                *p_++ = '0';
-            put(std::string_view(first, static_cast<std::size_t>(digits)));
+        // No more digits than the fraction holds: "0." and the fraction's leading zeros before them.
+        const int whole = digits > fraction ? digits - fraction : 1;
+        char* const end = p_ + whole + (fraction > 0 ? fraction + 1 : 0);
+        char* out = end;
+        for (int i = 0; i < fraction; ++i) {
+            *--out = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
         }
+        if (fraction > 0)
+            *--out = '.';
+        do {
+            *--out = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        p_ = end;
         *p_++ = '"';
     }
 
@@ -1062,22 +1061,22 @@ public:
                     closing_ = at_;
                 ++depth_;
             } else if (c == '{' || c == '[') {
-                if (--depth_ == 1 && closing_) {
+                if (--depth_ == 1 && closing_ != none) {
                     if (at_ == opening_)
                         return Search::found;
-                    closing_.reset();
+                    closing_ = none;
                 }
                 if (depth_ < 1)
                     return Search::absent;
             }
             if (at_ <= opening_)
                 return Search::absent;
-            if (closing_ && *closing_ - at_ > guessAfter)
+            if (closing_ != none && closing_ - at_ > guessAfter)
                 return Search::found;
         }
         return at_ == 0 ? Search::absent : Search::more;
     }
-    std::size_t closing() const { return *closing_; }
+    std::size_t closing() const { return closing_; }
     // The first byte it has yet to look at.
     std::size_t reached() const { return at_; }
 
@@ -1086,7 +1085,10 @@ private:
     const std::size_t opening_;
     int depth_ = 0;
     bool inText_ = false;
-    std::optional<std::size_t> closing_;
+    // The array's ']' a candidate is at; a plain index, not an optional, which GCC at -O3 takes for
+    // read unset.
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    std::size_t closing_ = none;
 };
 
 // The first comma at or after index `from` of `text` that stands between two objects ('}' before it

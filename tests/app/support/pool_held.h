@@ -1,6 +1,8 @@
 #pragma once
 // Holds every thread of Qt's global pool: a test shows that some work never waits for that pool.
 
+#include "app/model/thread_handoff.h"
+
 #include <QSemaphore>
 #include <QThreadPool>
 #include <atomic>
@@ -17,7 +19,9 @@ public:
         pool.waitForDone();
         count_ = pool.maxThreadCount();
         for (int i = 0; i < count_; ++i)
-            pool.start([this] {
+            // As our own pool work: after the task the thread goes back to Qt's bookkeeping of the pool
+            // (its lists of idle threads, under a lock the thread sanitizer cannot see).
+            startOn(pool, [this] {
                 started_.release();
                 gate_.acquire();
             });

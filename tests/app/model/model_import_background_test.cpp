@@ -37,6 +37,18 @@ protected:
     {
         return QTest::qWaitFor([&] { return !model.isReadingStatement() && !model.isMergingImport(); }, 60000);
     }
+    // What the synchronous merge of `list` into `book` (written as the book's file) gives.
+    struct Merged {
+        ImportResult result;
+        Ledger book;
+    };
+    Merged mergedSynchronously(const LedgerData& book, const std::vector<Transaction>& list)
+    {
+        writeBook(book);
+        auto synchronous = makeModel();
+        const ImportResult result = synchronous->commitImport(list, true);
+        return {result, synchronous->ledger()};
+    }
     std::vector<Transaction> rows(int count) const
     {
         std::vector<Transaction> list;
@@ -80,12 +92,7 @@ TEST_F(ModelImportBackgroundTest, ABackgroundMergeStoresWhatTheSynchronousOneWou
     const std::vector<Transaction> list = rows(30);
     LedgerData book;
     book.transactions.push_back(list[4]); // one duplicate
-    writeBook(book);
-
-    auto synchronous = makeModel();
-    const ImportResult expected = synchronous->commitImport(list, true);
-    const Ledger merged = synchronous->ledger();
-    synchronous.reset();
+    const auto [expected, merged] = mergedSynchronously(book, list);
     writeBook(book);
 
     auto model = makeModel();
@@ -109,11 +116,7 @@ TEST_F(ModelImportBackgroundTest, TheMovementsAreHandedOverWithoutACopyAndMergeA
     const std::vector<Transaction> list = rows(30);
     LedgerData book;
     book.transactions.push_back(list[4]); // one duplicate
-    writeBook(book);
-    auto synchronous = makeModel();
-    const ImportResult expected = synchronous->commitImport(list, true);
-    const Ledger merged = synchronous->ledger();
-    synchronous.reset();
+    const auto [expected, merged] = mergedSynchronously(book, list);
 
     struct Case {
         const char* name;

@@ -4,8 +4,8 @@ the real window on a virtual X display, the accessibility bus on with a client l
 a screen reader listens to, keys and clicks sent by XTest, repaints seen through XDamage on the root
 window.
 
-    bench/real_window.py [BUILD_DIR] [--movements 100000] [--repeat 9] [--steps month,cerca,search,import]
-                         [--perf FOLDER]
+    bench/real_window.py [BUILD_DIR] [--movements 100000] [--repeat 9]
+                         [--steps month,cerca,search,import,import-commit] [--perf FOLDER]
 
 BUILD_DIR defaults to build/release (scripts/bench builds it). Needs Xvfb, dbus-run-session,
 at-spi2-core, python3-pyatspi and python3-xlib; the script starts the display and the bus itself.
@@ -16,7 +16,9 @@ of its repetitions:
   echo      the first repaint after the input (a typed letter shown in the field);
   settled   the last repaint of the burst the input caused (no repaint for --quiet ms after it);
   pause     the longest the main thread left a request over the accessibility bus unanswered, beyond
-            the fastest answer (reading a statement, closing the import sheet).
+            the fastest answer (reading a statement, closing the import sheet; "Importa" pressed on as many
+            rows as the book has movements until the summary's "OK" has closed the sheet, the merged book
+            shown and its save started, each repetition on a program started afresh on the generated book).
 Repaints narrower than 4 px (the text cursor blinking) are not counted. In the search steps, repaints
 inside the search field (the clear button's 160 ms fade) are an echo but never the settled repaint:
 "settled" there is the results.
@@ -83,13 +85,17 @@ class Window:
         # What a screen reader listens to: with a listener registered, the program sends these events.
         for kind in ("object:", "window:", "focus:"):
             pyatspi.Registry.registerEventListener(self.heard, kind)
-        self.process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.x = display.Display()
         self.root = self.x.screen().root
         self.x.damage_query_version()
         self.damage = self.root.damage_create(damage.DamageReportRawRectangles)
+        self.launch(program, env)
+
+    def launch(self, program, env):
+        """Starts the program and waits for its main window on the accessibility bus."""
+        self.process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.app = self.wait(self.find_app, 120, "the program on the accessibility bus")
-        self.frame = self.wait(lambda: self.find(self.app, pyatspi.ROLE_FRAME), 120, "the main window")
+        self.frame = self.wait(lambda: self.find(self.app, self.pyatspi.ROLE_FRAME), 120, "the main window")
 
     def profiled(self, folder, step):
         """A context in which `perf record` samples the program into FOLDER/STEP.data (none without FOLDER)."""
@@ -125,6 +131,12 @@ class Window:
     def find_app(self):
         for app in self.pyatspi.Registry.getDesktop(0):
             if app is not None and app.name and "orvanta" in app.name.lower():
+                # A program closed for a restart can stay listed for a moment.
+                try:
+                    if app.get_process_id() != self.process.pid:
+                        continue
+                except Exception:
+                    pass
                 return app
         return None
 
@@ -398,33 +410,13 @@ def measure(args):
                 window.x.sync()
             report("search word typed at 60 ms a key: settled after the last key", burst)
         if "import" in steps:
-            statement = os.path.join(home, "estratto.csv")
-            with open(statement, "w", encoding="utf-8") as out:
-                out.write("Data;Importo;Descrizione\n")
-                for i in range(args.movements):
-                    out.write(f"{1 + i % 28:02d}/{1 + i % 12:02d}/2025;-{1 + i % 500},{i % 100:02d};Spesa numero {i}\n")
+            statement = write_statement(home, args.movements)
             reading, closing = [], []
             recording = window.profiled(args.perf, "import")
             recording.__enter__()
             for _ in range(max(1, args.repeat // 3)):
-                # The menu's command, as the end-to-end scenarios reach it.
-                command = window.wait(lambda: window.find(window.app, pyatspi.ROLE_MENU_ITEM, "Importa estratto conto CSV…",
-                                                          showing=False), 30, "the import command")
-                command.queryAction().doAction(0)
-                panel = window.wait(lambda: window.find(window.app, pyatspi.ROLE_DIALOG, "Importa estratto conto CSV…")
-                                    or window.find(window.app, pyatspi.ROLE_FILE_CHOOSER), 30, "the file panel")
-                field = [n for n in descendants(window, panel, pyatspi.ROLE_TEXT) if editable(n)][-1]
-                field.queryEditableText().setTextContents(statement)
-                button = None
-                for name in ("Apri", "Open"):
-                    button = button or window.find(panel, pyatspi.ROLE_PUSH_BUTTON, name)
-                button.queryAction().doAction(0)
-                # Ready: the import button names the movements converted and can be pressed.
-                ready = lambda: any(
-                    n.name.startswith("Importa ") and n.name.endswith(" movimenti")
-                    and n.getState().contains(pyatspi.STATE_SENSITIVE)
-                    for n in descendants(window, window.app, pyatspi.ROLE_PUSH_BUTTON))
-                reading.append(window.longest_pause(ready))
+                open_statement(window, statement)
+                reading.append(window.longest_pause(lambda: import_button(window)))
                 cancel = window.wait(lambda: window.find(window.app, pyatspi.ROLE_PUSH_BUTTON, "Annulla"), 30, "Annulla")
                 window.settle()
                 cancel.queryAction().doAction(0)
@@ -434,11 +426,67 @@ def measure(args):
             recording.__exit__(None, None, None)
             report("import: longest pause reading 100,000 rows", reading)
             report("import: longest pause closing the sheet", closing)
+        if "import-commit" in steps:
+            statement = write_statement(home, args.movements)
+            committing = []
+            for i in range(max(1, args.repeat // 3)):
+                # Each time into the generated book as it was: the program started afresh on it.
+                window.close()
+                shutil.copy(book, os.path.join(data, "movimenti.json"))
+                window.launch(program, env)
+                window.wait(lambda: window.find(window.app, pyatspi.ROLE_LIST, "Pagine"), 60, "the sidebar")
+                open_statement(window, statement)
+                window.wait(lambda: import_button(window), 300, "the converted rows")
+                window.settle()
+                with window.profiled(args.perf, f"import-commit-{i + 1}"):
+                    import_button(window).queryAction().doAction(0)
+                    ok = lambda: window.find(window.app, pyatspi.ROLE_PUSH_BUTTON, "OK")
+                    pause = window.longest_pause(ok)
+                    window.wait(ok, 30, "the summary").queryAction().doAction(0)
+                    gone = lambda: window.find(window.app, pyatspi.ROLE_PUSH_BUTTON, "Annulla") is None
+                    committing.append(max(pause, window.longest_pause(gone)))
+                window.settle()
+            report(f"import commit: longest pause, {args.movements:,} rows into the book", committing)
         print(f"accessibility events heard: {window.events}")
     finally:
         window.close()
         shutil.rmtree(home, ignore_errors=True)
     return 0
+
+
+def write_statement(home, rows):
+    """A statement of ROWS expenses in 2025, each with a note of its own; its path."""
+    statement = os.path.join(home, "estratto.csv")
+    with open(statement, "w", encoding="utf-8") as out:
+        out.write("Data;Importo;Descrizione\n")
+        for i in range(rows):
+            out.write(f"{1 + i % 28:02d}/{1 + i % 12:02d}/2025;-{1 + i % 500},{i % 100:02d};Spesa numero {i}\n")
+    return statement
+
+
+def open_statement(window, statement):
+    """Chooses the statement through the menu's command and the file panel, as the end-to-end scenarios do."""
+    pyatspi = window.pyatspi
+    command = window.wait(lambda: window.find(window.app, pyatspi.ROLE_MENU_ITEM, "Importa estratto conto CSV…",
+                                              showing=False), 30, "the import command")
+    command.queryAction().doAction(0)
+    panel = window.wait(lambda: window.find(window.app, pyatspi.ROLE_DIALOG, "Importa estratto conto CSV…")
+                        or window.find(window.app, pyatspi.ROLE_FILE_CHOOSER), 30, "the file panel")
+    field = [n for n in descendants(window, panel, pyatspi.ROLE_TEXT) if editable(n)][-1]
+    field.queryEditableText().setTextContents(statement)
+    button = None
+    for name in ("Apri", "Open"):
+        button = button or window.find(panel, pyatspi.ROLE_PUSH_BUTTON, name)
+    button.queryAction().doAction(0)
+
+
+def import_button(window):
+    """The sheet's import button once it names the movements converted and can be pressed; else None."""
+    for node in descendants(window, window.app, window.pyatspi.ROLE_PUSH_BUTTON):
+        if (node.name.startswith("Importa ") and node.name.endswith(" movimenti")
+                and node.getState().contains(window.pyatspi.STATE_SENSITIVE)):
+            return node
+    return None
 
 
 def descendants(window, node, role):
@@ -474,7 +522,7 @@ def main():
     parser.add_argument("--movements", type=int, default=100000)
     parser.add_argument("--repeat", type=int, default=9)
     parser.add_argument("--quiet", type=int, default=250, help="ms without a repaint that end a step")
-    parser.add_argument("--steps", default="month,cerca,search,import")
+    parser.add_argument("--steps", default="month,cerca,search,import,import-commit")
     parser.add_argument("--perf", metavar="FOLDER", help="record each step with perf into FOLDER/<step>.data")
     parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()

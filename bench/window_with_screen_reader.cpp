@@ -8,7 +8,8 @@
 // Search: "echo" is a key in the search field until the field is painted; "settled" goes on until the
 // results are answered and painted. The import sheet: the longest single turn of the loop while a
 // 100,000-record statement is read and its sheet opened ("readingMs"), and while the sheet is closed
-// ("closingMs").
+// ("closingMs"); and from "Importa" pressed on those rows until the summary's "OK" has closed the
+// sheet, the book merged, its month shown and its save started ("committingMs").
 #include "app/model/ledger_view_model.h"
 #include "app/ui/import/import_view.h"
 #include "app/ui/search/search_content.h"
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
@@ -250,11 +252,61 @@ void BM_ImportLongestTurn(benchmark::State& state)
     std::filesystem::remove(file);
 }
 
+double elapsedMs(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// "Importa" pressed on a preview of the statement's rows, merged into the book in the background, then
+// the summary's "OK": the longest single turn of the loop from the press until the sheet is gone. The
+// book and its month are put back between runs, out of the figure.
+void BM_ImportCommitLongestTurn(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!screenReaderOn(state))
+        return;
+    f.show(SidebarItem::Page::transactions);
+    LedgerViewModel& model = f.model();
+    const Ledger original = model.ledger();
+    const Instant month = model.selectedMonth();
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "orvanta-bench-window-commit.csv";
+    std::ofstream(file, std::ios::binary) << statementText(static_cast<std::size_t>(state.range(0)));
+    const auto sheet = [&] { return f.window().findChild<ui::ImportView*>(); };
+    double committing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.beginImport(file);
+        f.runLoop([&] { return !model.isReadingStatement() && sheet() && !sheet()->isConverting(); });
+        auto* import = sheet()->findChild<QPushButton*>(QStringLiteral("import"));
+        state.ResumeTiming();
+        QElapsedTimer press;
+        press.start();
+        import->click();
+        committing = std::max(committing, elapsedMs(press));
+        committing = std::max(committing,
+            f.runLoop([&] { return sheet()->findChild<QMessageBox*>(QStringLiteral("importSummary")) != nullptr; }));
+        auto* summary = sheet()->findChild<QMessageBox*>(QStringLiteral("importSummary"));
+        press.start();
+        summary->button(QMessageBox::Ok)->click();
+        committing = std::max(committing, elapsedMs(press));
+        committing = std::max(committing, f.runLoop([&] { return !sheet(); }));
+        state.PauseTiming();
+        model.disk().waitUntilIdle();
+        model.setLedger(original);
+        model.setSelectedMonth(month);
+        f.runLoop();
+        state.ResumeTiming();
+    }
+    state.counters["committingMs"] = committing;
+    std::filesystem::remove(file);
+}
+
 BENCHMARK(BM_MonthSwitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageSwitch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSearchPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeyEcho)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeySettled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLongestTurn)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportCommitLongestTurn)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

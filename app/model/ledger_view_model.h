@@ -446,6 +446,10 @@ public:
     // book as it is then. `answer` gets the counts on the main thread once the book is stored.
     void commitImportInBackground(
         std::vector<Transaction> movements, bool pairTransfers, std::function<void(ImportResult)> answer);
+    // The same over movements the caller keeps (the sheet's preview): shared, never copied; the model's
+    // hold on them is dropped off the main thread.
+    void commitImportInBackground(std::shared_ptr<const std::vector<Transaction>> movements, bool pairTransfers,
+        std::function<void(ImportResult)> answer);
     // A background merge has started and its result is not stored yet.
     bool isMergingImport() const { return isMergingImport_; }
     // Drops the background merge: the book stays as it is and no answer comes.

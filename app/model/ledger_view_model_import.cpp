@@ -4,11 +4,13 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
+#include "app/model/thread_handoff.h"
 #include "core/csv_export.h"
 #include "core/formatting.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <variant>
 
@@ -103,6 +105,18 @@ std::vector<Transaction> LedgerViewModel::previewImport(
     return preparedImportMovements(ledger_, std::move(movements), accountID);
 }
 
+namespace {
+
+// The latest date passed in, skipped rows included.
+std::optional<Instant> latestDate(const std::vector<Transaction>& movements)
+{
+    const auto latest = std::max_element(
+        movements.begin(), movements.end(), [](const Transaction& a, const Transaction& b) { return a.date < b.date; });
+    return latest == movements.end() ? std::nullopt : std::optional<Instant>(latest->date);
+}
+
+} // namespace
+
 ImportResult LedgerViewModel::commitImport(const std::vector<Transaction>& movements, bool pairTransfers)
 {
     assertMainThread();
@@ -119,29 +133,34 @@ ImportResult LedgerViewModel::commitImport(const std::vector<Transaction>& movem
 
 void LedgerViewModel::showImportedMonthAndSave(const std::vector<Transaction>& movements)
 {
-    // The latest date passed in, skipped rows included.
-    const auto latest = std::max_element(
-        movements.begin(), movements.end(), [](const Transaction& a, const Transaction& b) { return a.date < b.date; });
-    if (latest != movements.end())
-        setSelectedMonth(monthStart(latest->date));
+    if (const std::optional<Instant> latest = latestDate(movements))
+        setSelectedMonth(monthStart(*latest));
     save();
 }
 
 void LedgerViewModel::commitImportInBackground(
     std::vector<Transaction> movements, bool pairTransfers, std::function<void(ImportResult)> answer)
 {
+    commitImportInBackground(
+        std::make_shared<const std::vector<Transaction>>(std::move(movements)), pairTransfers, std::move(answer));
+}
+
+void LedgerViewModel::commitImportInBackground(std::shared_ptr<const std::vector<Transaction>> movements,
+    bool pairTransfers, std::function<void(ImportResult)> answer)
+{
     assertMainThread();
     setIsMergingImport(true);
-    mergeInBackground(
-        std::make_shared<const std::vector<Transaction>>(std::move(movements)), pairTransfers, std::move(answer));
+    mergeInBackground(std::move(movements), pairTransfers, std::move(answer));
 }
 
 void LedgerViewModel::mergeInBackground(std::shared_ptr<const std::vector<Transaction>> movements, bool pairTransfers,
     std::function<void(ImportResult)> answer)
 {
+    // Everything the landing needs is made here, so the main thread only swaps it in.
     struct Merged {
-        Ledger book;
+        std::shared_ptr<Ledger> book;
         ImportResult result;
+        std::optional<Instant> latest;
     };
     const bool pairing = pairTransfers && ledger_.accounts.size() >= 2;
     const std::int64_t revision = ledgerRevision_;
@@ -150,21 +169,29 @@ void LedgerViewModel::mergeInBackground(std::shared_ptr<const std::vector<Transa
     importMerge_->start<Merged>(
         [book = ledger_, movements, calendar = calendar_, pairing](std::stop_token) mutable {
             const ImportResult result = importTransactions(book, *movements, calendar, pairing);
-            return Merged {std::move(book), result};
+            return Merged {std::make_shared<Ledger>(std::move(book)), result, latestDate(*movements)};
         },
-        [this, movements, pairTransfers, revision, answer](Merged merged) {
+        [this, movements, pairTransfers, revision, answer](Merged merged) mutable {
             if (ledgerRevision_ != revision) {
                 // The book changed while the worker merged (a save from another window, a recurring
                 // movement): that copy is stale.
-                mergeInBackground(movements, pairTransfers, answer);
+                releaseInBackground(std::move(merged.book));
+                mergeInBackground(std::move(movements), pairTransfers, std::move(answer));
                 return;
             }
             setIsMergingImport(false);
-            ledger_ = std::move(merged.book);
+            // The book it replaces, and the movements when the caller no longer holds them, are freed
+            // on a pool thread: blocks the merge copied and a hundred thousand rows take a frame to free.
+            std::swap(ledger_, *merged.book);
+            releaseInBackground(std::move(merged.book));
+            releaseInBackground(std::move(movements));
             ++ledgerRevision_;
             Q_EMIT ledgerChanged();
             Q_EMIT ledgerRevisionChanged();
-            showImportedMonthAndSave(*movements);
+            // As showImportedMonthAndSave does, with the latest date the worker found.
+            if (merged.latest)
+                setSelectedMonth(monthStart(*merged.latest));
+            save();
             answer(merged.result);
         });
 }

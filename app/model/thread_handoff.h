@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThreadPool>
+#include <memory>
 #include <utility>
 
 // GCC says so with a macro, clang only through __has_feature.
@@ -202,5 +203,13 @@ struct InsideQtOnly {
 // large blend into tasks there and the window's repaint waits for them, so a long job of ours (freeing
 // a large statement) would hold a repaint up.
 QThreadPool& backgroundPool();
+
+// Lets go of a value on a thread of backgroundPool(): when that was the last hold on a large one (a
+// book, a list of movements), it is freed there and the window does not wait on it.
+template <typename T> void releaseInBackground(std::shared_ptr<T> value)
+{
+    if (value)
+        startOn(backgroundPool(), [value = std::move(value)]() mutable { value.reset(); });
+}
 
 } // namespace orvanta

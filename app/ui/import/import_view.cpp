@@ -51,7 +51,8 @@ ImportView::ImportView(LedgerViewModel& model, QWidget* parent)
     buildButtons();
 
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, [this] {
-        if (committed_)
+        // After an import, or while its own merge lands, the sheet has nothing left to convert.
+        if (committed_ || (merging_ && !model_.isMergingImport()))
             return;
         updateAccountSection();
         fillCategoryPickers();
@@ -63,12 +64,10 @@ ImportView::ImportView(LedgerViewModel& model, QWidget* parent)
 namespace {
 
 // A preview of many movements takes a while to free; the pool's thread does it, away from the window.
-void disposeOffMainThread(std::optional<ImportPreview> preview)
+void disposeOffMainThread(std::shared_ptr<const ImportPreview> preview)
 {
-    if (!preview || preview->movements.size() < 1000)
-        return;
-    auto owned = std::make_shared<ImportPreview>(std::move(*preview));
-    startOn(backgroundPool(), [owned = std::move(owned)]() mutable { owned.reset(); });
+    if (preview && preview->movements.size() >= 1000)
+        releaseInBackground(std::move(preview));
 }
 
 } // namespace
@@ -152,7 +151,7 @@ void ImportView::convert()
         },
         [this](ImportPreview preview) {
             disposeOffMainThread(std::move(preview_));
-            preview_ = std::move(preview);
+            preview_ = std::make_shared<const ImportPreview>(std::move(preview));
             showPreview();
             Q_EMIT previewShown();
         });
@@ -192,7 +191,8 @@ void ImportView::mergeInBackground()
     progress->setAutoReset(false);
     mergeProgress_ = progress;
     connect(progress, &QProgressDialog::canceled, this, [this] {
-        // The worker's copy is dropped; the book stays as it was and the sheet stays open.
+        // The merge is dropped; the book stays as it was and the sheet stays open.
+        merging_ = false;
         model_.cancelImportMerge();
         // Closing would report a cancel again.
         if (mergeProgress_) {
@@ -202,9 +202,14 @@ void ImportView::mergeInBackground()
         updateImportButton();
     });
     QPointer<ImportView> self = this;
-    model_.commitImportInBackground(preview_->movements, detectTransfers_, [self](ImportResult result) {
+    merging_ = true;
+    // The preview's own movements, shared with the merge: it stays on screen, and a cancelled merge can
+    // be started again on it.
+    std::shared_ptr<const std::vector<Transaction>> movements(preview_, &preview_->movements);
+    model_.commitImportInBackground(std::move(movements), detectTransfers_, [self](ImportResult result) {
         if (!self)
             return;
+        self->merging_ = false;
         self->committed_ = true;
         if (self->mergeProgress_) {
             self->mergeProgress_->disconnect(self);

@@ -65,8 +65,9 @@ public:
     bool detectTransfers() const { return detectTransfers_; }
     // The names the column pickers offer after "Nessuna".
     const QStringList& columnNames() const { return columnNames_; }
-    // The preview on screen; none until the first conversion has answered.
-    const std::optional<ImportPreview>& preview() const { return preview_; }
+    // The preview on screen; none until the first conversion has answered. Shared, never changed: a
+    // background merge reads its movements without a copy.
+    const std::shared_ptr<const ImportPreview>& preview() const { return preview_; }
     // A conversion is running; the preview on screen is older than the options.
     bool isConverting() const;
     // The confirmation button's action: merges the preview on screen.
@@ -109,8 +110,10 @@ private:
     QString accountID_;
     bool detectTransfers_ = true;
     QStringList columnNames_;
-    std::optional<ImportPreview> preview_;
+    std::shared_ptr<const ImportPreview> preview_;
     bool committed_ = false;
+    // A background merge of this sheet's preview is running or landing.
+    bool merging_ = false;
     // The sheet was just activated: its repaint for it waits one turn of the loop.
     bool activated_ = false;
     LatestJob* conversion_;

@@ -1,12 +1,16 @@
 // The import's work off the main thread: reading a chosen statement (newest read wins, a cancelled
 // read says nothing) and the background merge (the same result as the synchronous one, merged again
-// when the book moved meanwhile, and a cancel that leaves the book and its file alone).
+// when the book moved meanwhile, and a cancel that leaves the book and its file alone; the movements
+// handed over without a copy and let go of off the main thread; the landing's changes in the order of
+// the synchronous merge).
 
 #include "app/model/app_texts.h"
 #include "app/model/import_preview.h"
 #include "tests/app/model/model_test_support.h"
 
 #include <QTest>
+#include <atomic>
+#include <thread>
 
 using namespace orvanta;
 using namespace orvanta::testing_support;
@@ -32,6 +36,18 @@ protected:
     static bool idle(LedgerViewModel& model)
     {
         return QTest::qWaitFor([&] { return !model.isReadingStatement() && !model.isMergingImport(); }, 60000);
+    }
+    // What the synchronous merge of `list` into `book` (written as the book's file) gives.
+    struct Merged {
+        ImportResult result;
+        Ledger book;
+    };
+    Merged mergedSynchronously(const LedgerData& book, const std::vector<Transaction>& list)
+    {
+        writeBook(book);
+        auto synchronous = makeModel();
+        const ImportResult result = synchronous->commitImport(list, true);
+        return {result, synchronous->ledger()};
     }
     std::vector<Transaction> rows(int count) const
     {
@@ -76,12 +92,7 @@ TEST_F(ModelImportBackgroundTest, ABackgroundMergeStoresWhatTheSynchronousOneWou
     const std::vector<Transaction> list = rows(30);
     LedgerData book;
     book.transactions.push_back(list[4]); // one duplicate
-    writeBook(book);
-
-    auto synchronous = makeModel();
-    const ImportResult expected = synchronous->commitImport(list, true);
-    const Ledger merged = synchronous->ledger();
-    synchronous.reset();
+    const auto [expected, merged] = mergedSynchronously(book, list);
     writeBook(book);
 
     auto model = makeModel();
@@ -98,6 +109,90 @@ TEST_F(ModelImportBackgroundTest, ABackgroundMergeStoresWhatTheSynchronousOneWou
     EXPECT_EQ(model->selectedMonth(), calendar.date(2026, 2, 1));
     EXPECT_EQ(writesSinceLastLook(*model), 1u);
     expectSameMovements(bookOnDisk(), merged);
+}
+
+TEST_F(ModelImportBackgroundTest, TheMovementsAreHandedOverWithoutACopyAndMergeAsTheSynchronousOnesDo)
+{
+    const std::vector<Transaction> list = rows(30);
+    LedgerData book;
+    book.transactions.push_back(list[4]); // one duplicate
+    const auto [expected, merged] = mergedSynchronously(book, list);
+
+    struct Case {
+        const char* name;
+        bool shared;
+    };
+    for (const Case c : {Case {"moved", false}, Case {"shared", true}}) {
+        writeBook(book);
+        auto model = makeModel();
+        writesSinceLastLook(*model);
+        std::optional<ImportResult> answer;
+        const auto answered = [&](ImportResult result) { answer = result; };
+        auto shared = std::make_shared<const std::vector<Transaction>>(list);
+        std::vector<Transaction> moved = list;
+        if (c.shared) {
+            model->commitImportInBackground(shared, true, answered);
+            // The model reads the caller's own list.
+            EXPECT_GT(shared.use_count(), 1) << c.name;
+        } else {
+            model->commitImportInBackground(std::move(moved), true, answered);
+            // The list's storage went to the model; the caller is left with nothing.
+            EXPECT_TRUE(moved.empty()) << c.name;
+        }
+        ASSERT_TRUE(idle(*model)) << c.name;
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(*answer, expected) << c.name;
+        EXPECT_EQ(model->ledger(), merged) << c.name;
+        EXPECT_EQ(model->selectedMonth(), calendar.date(2026, 2, 1)) << c.name;
+        EXPECT_EQ(writesSinceLastLook(*model), 1u) << c.name;
+        // Once the book is stored the model lets go of the list, and its caller holds it alone.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shared.use_count() == 1; }, 10000)) << c.name;
+    }
+}
+
+TEST_F(ModelImportBackgroundTest, MovementsLeftToTheModelAreFreedOffTheMainThread)
+{
+    auto model = makeModel();
+    std::atomic<bool> freed = false;
+    std::thread::id freedOn;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::shared_ptr<const std::vector<Transaction>> list(
+        new std::vector<Transaction>(rows(50)), [&](const std::vector<Transaction>* movements) {
+            freedOn = std::this_thread::get_id();
+            delete movements;
+            freed = true;
+        });
+    bool answered = false;
+    model->commitImportInBackground(std::move(list), false, [&](ImportResult) { answered = true; });
+    ASSERT_TRUE(idle(*model));
+    EXPECT_TRUE(answered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return freed.load(); }, 10000));
+    EXPECT_NE(freedOn, mainThread);
+}
+
+TEST_F(ModelImportBackgroundTest, TheMergedBookLandsWithTheChangesOfTheSynchronousMergeInTheirOrder)
+{
+    auto model = makeModel();
+    std::vector<std::string> told;
+    const auto note = [&](const char* name) { return [&told, name] { told.emplace_back(name); }; };
+    QObject::connect(model.get(), &LedgerViewModel::isMergingImportChanged, note("merging"));
+    QObject::connect(model.get(), &LedgerViewModel::ledgerChanged, note("ledger"));
+    QObject::connect(model.get(), &LedgerViewModel::ledgerRevisionChanged, note("revision"));
+    QObject::connect(model.get(), &LedgerViewModel::selectedMonthChanged, note("month"));
+    writesSinceLastLook(*model);
+    const auto revision = model->ledgerRevision();
+    model->commitImportInBackground(rows(20), true, [&](ImportResult result) {
+        EXPECT_EQ(result.added, 20u);
+        // The book is stored, its month shown and its save asked for before the answer.
+        EXPECT_EQ(model->ledgerRevision(), revision + 1);
+        EXPECT_EQ(model->ledger().transactions.size(), 20u);
+        EXPECT_TRUE(model->disk().hasWork() || model->disk().writeCount() > writesSeen);
+        told.emplace_back("answer");
+    });
+    ASSERT_TRUE(idle(*model));
+    EXPECT_EQ(told, (std::vector<std::string> {"merging", "merging", "ledger", "revision", "month", "answer"}));
+    EXPECT_EQ(model->selectedMonth(), calendar.date(2026, 2, 1));
+    EXPECT_EQ(writesSinceLastLook(*model), 1u);
 }
 
 TEST_F(ModelImportBackgroundTest, ABookChangedDuringTheMergeIsMergedAgainAndKeepsTheChange)

@@ -6,6 +6,7 @@
 #include "app/ui/theme/card_background.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/widgets/block_header.h"
+#include "app/ui/widgets/focus_keeping.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -42,6 +43,9 @@ void AlertsBanner::setAlerts(const std::vector<SmartAlert>& alerts)
     // The rows from the top that still show their alert stay, with the focus a reader or the keyboard
     // left in them. The rest are made anew, after them, so the tab order stays the order on screen.
     const int wanted = static_cast<int>(std::min<std::size_t>(2, alerts.size()));
+    // "Ignora" takes its row away: the keyboard goes to the same button of the row now in its place.
+    const std::vector<AlertRow*> before = rows();
+    const RowFocus focus(std::vector<QWidget*>(before.begin(), before.end()));
     int kept = 0;
     while (kept < wanted && kept < rows_->count()) {
         const auto* row = qobject_cast<AlertRow*>(rows_->itemAt(kept)->widget());
@@ -53,8 +57,14 @@ void AlertsBanner::setAlerts(const std::vector<SmartAlert>& alerts)
         delete item->widget();
         delete item;
     }
-    for (int i = kept; i < wanted; ++i)
-        rows_->addWidget(new AlertRow(model_, alerts[static_cast<std::size_t>(i)]));
+    for (int i = kept; i < wanted; ++i) {
+        auto* row = new AlertRow(model_, alerts[static_cast<std::size_t>(i)]);
+        rows_->addWidget(row);
+        // Shown now, not a turn later, so that the focus can come back to it.
+        row->show();
+    }
+    const std::vector<AlertRow*> after = rows();
+    focus.restore(std::vector<QWidget*>(after.begin(), after.end()), window());
 
     if (alerts.size() < 3) {
         showAll_ = nullptr;

@@ -14,6 +14,7 @@
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/confirmation.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/notice_banner.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/window_preparation.h"
@@ -161,6 +162,8 @@ void TransactionsPage::refreshBlocks()
     const std::vector<SmartAlert>& alerts = model_.alerts();
     if (!alerts.empty())
         alerts_->setAlerts(alerts);
+    else
+        passFocusOn(this, alerts_); // the card goes with its last alert: the keyboard stays on the page
     alerts_->setVisible(!alerts.empty());
 
     const std::optional<UnemploymentPeriod> period = openUnemploymentPeriod(book);

@@ -253,3 +253,32 @@ TEST_F(BannersTest, TheAccountPickerOffersTheBookAccountsAndLeavesAnUnknownIdUnc
 }
 
 } // namespace
+
+// "Ignora" takes the focused row away: the keyboard goes to the same button of the row now in its place,
+// and with the last alert, to the page's next control; never out of the page.
+TEST_F(BannersTest, IgnoringAnAlertFromTheKeyboardKeepsTheKeyboardOnThePage)
+{
+    writeAlertBook(3, false);
+    auto model = makeModel();
+    model->setAlertSettings(AlertSettings({SmartAlert::Kind::lowBalance}));
+    auto page = makePage(*model);
+    ui::AlertsBanner* banner = page->alertsBanner();
+    ASSERT_EQ(banner->rows().size(), 2u);
+    const auto focused = [&] { return page->window()->focusWidget(); };
+    for (std::size_t left = 3; left > 1; --left) {
+        SCOPED_TRACE(left);
+        banner->rows().front()->dismissButton()->setFocus();
+        banner->rows().front()->dismissButton()->click();
+        settle();
+        ASSERT_EQ(model->alerts().size(), left - 1);
+        EXPECT_EQ(focused(), banner->rows().front()->dismissButton());
+    }
+    banner->rows().front()->dismissButton()->click();
+    settle();
+    ASSERT_TRUE(model->alerts().empty());
+    EXPECT_FALSE(banner->isVisible());
+    QWidget* now = focused();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now->isVisible());
+    EXPECT_TRUE(page->isAncestorOf(now)) << now->objectName().toStdString();
+}

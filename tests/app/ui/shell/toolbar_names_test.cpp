@@ -99,9 +99,13 @@ public:
     std::string addAccounts(const std::vector<std::string>& names)
     {
         std::string id;
+        // The book stays on disk across restarts: an account added before is taken as it is.
         EXPECT_EQ(model().attemptChange([&](Ledger& book) {
-            for (const std::string& name : names)
-                id = addAccount(book, name, "creditcard", Decimal(0)).id;
+            for (const std::string& name : names) {
+                const auto found = std::find_if(book.accounts.begin(), book.accounts.end(),
+                    [&](const Account& account) { return account.name == name; });
+                id = found != book.accounts.end() ? found->id : addAccount(book, name, "creditcard", Decimal(0)).id;
+            }
         }),
             std::nullopt);
         settle();
@@ -138,7 +142,7 @@ TEST_F(ToolbarNamesTest, TheSwitcherAndTheAccountPickerDrawTheirWholeNamesWhereT
     for (const auto& c : cases) {
         const test::LanguageScope language(c.language);
         restart();
-        addAccounts({"Carta"});
+        addAccounts({"Libretto postale"});
         ASSERT_TRUE(window().toolbar()->showsAccountMenu());
         for (const QSize size : {MainWindow::defaultSize, smallScreen}) {
             SCOPED_TRACE(::testing::Message() << c.language << " " << size.width() << "x" << size.height());
@@ -170,7 +174,7 @@ TEST_F(ToolbarNamesTest, ANameTooLongForTheRoomLeftIsCutAtItsEndAndReadWholeInTh
         const test::LanguageScope language(code);
         restart();
         profiles->switchToProfile(family.id);
-        model().setSelectedAccountID(addAccounts({"Carta", "Deposito vincolato Banca Credito Coop."}));
+        model().setSelectedAccountID(addAccounts({"Libretto postale", "Deposito vincolato Banca Credito Coop."}));
         settle();
         ASSERT_TRUE(window().toolbar()->showsAccountMenu());
         for (const QSize size : {MainWindow::minimumContentSize, smallScreen}) {

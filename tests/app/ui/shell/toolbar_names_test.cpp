@@ -11,6 +11,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <gtest/gtest.h>

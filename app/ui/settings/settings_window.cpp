@@ -10,9 +10,11 @@
 #include "app/ui/widgets/tab_bar_accessible.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -133,7 +135,25 @@ void SettingsWindow::fitToTab()
     const int pageHeight = page ? page->sizeHint().height() : 0;
     const int height = tabs_->tabBar()->sizeHint().height() + pageHeight + footerSpacing
         + closeButton_->sizeHint().height() + footerMargin;
-    setFixedSize(windowWidth, height);
+    // The window grows from where it stands; with its frame it stays on the screen's free area, moved up
+    // when a taller tab would reach past the bottom (the page scrolls where even all of it is too little).
+    const QRect frame = frameGeometry();
+    const QMargins decorations(geometry().left() - frame.left(), geometry().top() - frame.top(),
+        frame.right() - geometry().right(), frame.bottom() - geometry().bottom());
+    QRect placed(frame.topLeft(), QSize(windowWidth, height).grownBy(decorations));
+    if (const QScreen* shown = screen())
+        placed = keptOnScreen(placed, shown->availableGeometry());
+    setFixedSize(placed.size().shrunkBy(decorations));
+    if (isVisible() && placed.topLeft() != frame.topLeft())
+        move(placed.topLeft());
+}
+
+QRect SettingsWindow::keptOnScreen(const QRect& frame, const QRect& available)
+{
+    QRect kept(frame.topLeft(), frame.size().boundedTo(available.size()));
+    kept.moveLeft(std::clamp(kept.left(), available.left(), available.right() + 1 - kept.width()));
+    kept.moveTop(std::clamp(kept.top(), available.top(), available.bottom() + 1 - kept.height()));
+    return kept;
 }
 
 } // namespace orvanta::ui

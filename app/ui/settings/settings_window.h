@@ -1,6 +1,6 @@
 #pragma once
 // The settings window: one window of its own with the tabs "Generali", "Backup", "Aspetto" and
-// "Gestioni", 520 wide and as high as the selected tab. The selected tab and the stored "settingsTab"
+// "Gestioni", 520 wide and as high as the selected tab, all of it on the screen's free area. The selected tab and the stored "settingsTab"
 // follow each other both ways, so "Gestisci…" turns an open window to "Gestioni" and a closed one
 // opens there. When another book opens, the Backup tab is made again on the new model.
 
@@ -29,6 +29,10 @@ public:
     static constexpr int windowWidth = 520;
 
     explicit SettingsWindow(ProfilesController& profiles, QWidget* parent = nullptr);
+
+    // Where a window's frame goes to lie all on `available`: moved up or left as little as it takes,
+    // and no larger than the area.
+    static QRect keptOnScreen(const QRect& frame, const QRect& available);
 
     // Test seams, kept for every Backup tab this window makes.
     void setBackupSeams(BackupSettings::Seams seams);

@@ -6,7 +6,6 @@
 #include "app/ui/widgets/plain_text.h"
 
 #include <QActionGroup>
-#include <QEvent>
 #include <QMenu>
 
 namespace orvanta::ui {
@@ -29,12 +28,6 @@ QString literalMenuText(const QString& text)
 }
 
 } // namespace
-
-void limitWidth(MenuButton& button, int textWidth)
-{
-    const int excess = button.fontMetrics().horizontalAdvance(button.plainText()) - textWidth;
-    button.setMaximumWidth(excess > 0 ? button.sizeHint().width() - excess : QWIDGETSIZE_MAX);
-}
 
 ProfileSwitcher::ProfileSwitcher(ProfilesController& profiles, QWidget* parent)
     : MenuButton(parent)
@@ -70,14 +63,6 @@ void ProfileSwitcher::updateLabel()
     setAccessibleName(name);
     // A name cut short is read whole in the tooltip (the button puts it before the help).
     setPlainToolTip(this, help());
-    limitWidth(*this, maximumNameWidth);
-}
-
-void ProfileSwitcher::changeEvent(QEvent* event)
-{
-    MenuButton::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        updateLabel();
 }
 
 void ProfileSwitcher::rebuildMenu()

@@ -320,7 +320,6 @@ void ShellToolbar::refresh()
                 accountTitle = QString::fromStdString(account.name);
     if (accountButton_->plainText() != accountTitle)
         accountButton_->setPlainText(accountTitle);
-    limitWidth(*accountButton_, maximumAccountWidth);
     setAccessibleNameOnChange(accountButton_, appText("Conto: %@", {textArg(accountTitle)}));
     rebuildAccountMenu();
 }

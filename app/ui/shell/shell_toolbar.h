@@ -28,10 +28,6 @@ class ProfileSwitcher;
 class ShellToolbar : public QToolBar {
     Q_OBJECT
 public:
-    // The widest the chosen account's name is drawn (narrower when the toolbar lacks the room); the whole
-    // name is in the tooltip and the accessible name.
-    static constexpr int maximumAccountWidth = 130;
-
     ShellToolbar(ProfilesController& profiles, QWidget* parent = nullptr);
 
     // Follows the controller's current model (the main window calls it on every switch).

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -15,14 +16,16 @@
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 namespace orvanta::ui {
 
 namespace {
 
 constexpr int arrowBox = 10;
-// Between the label and the arrow, what the style leaves between a tool button's icon and its text.
-constexpr int arrowGap = 4;
+// What the style leaves between a tool button's icon and its text; the arrow stands as far after the label.
+constexpr int iconGap = 4;
+constexpr int arrowGap = iconGap;
 constexpr qreal focusRadius = 4;
 
 QString withoutMnemonics(QString text)
@@ -206,47 +209,62 @@ int MenuButton::arrowSpace() const
     return arrowGap + arrowBox;
 }
 
-// How wide the label's icon and text are drawn, the text as given.
-int MenuButton::contentWidth(const QString& text) const
-{
-    const int iconWidth = icon().isNull() ? 0 : iconSize().width();
-    switch (toolButtonStyle()) {
-    case Qt::ToolButtonIconOnly:
-        return iconWidth;
-    case Qt::ToolButtonTextBesideIcon:
-        // The style puts 4 pixels between the icon and the text.
-        return (iconWidth ? iconWidth + 4 : 0) + fontMetrics().horizontalAdvance(withoutMnemonics(text));
-    default:
-        return fontMetrics().horizontalAdvance(withoutMnemonics(text));
-    }
-}
-
-// The padding the style gives a tool button each side of its label.
-int MenuButton::sidePadding() const
+QStyleOptionToolButton MenuButton::styleOption() const
 {
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
-    return std::max(0, (QToolButton::sizeHint().width() - 2 * frame - contentWidth(text())) / 2);
+    return option;
+}
+
+// The width `text` takes as drawn: the shaped line's, in whole pixels (a rounded advance can be a pixel
+// short of it, and the style cuts a text wider than its room).
+int MenuButton::textWidth(const QString& text) const
+{
+    return static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(withoutMnemonics(text))));
+}
+
+// How wide the label's icon and text are drawn, the text as given. The icon is at the size the style
+// draws it: in a toolbar, the toolbar's, not the button's own.
+int MenuButton::contentWidth(const QString& text) const
+{
+    const QStyleOptionToolButton option = styleOption();
+    const int iconWidth = option.icon.isNull() ? 0 : option.iconSize.width();
+    switch (option.toolButtonStyle) {
+    case Qt::ToolButtonIconOnly:
+        return iconWidth;
+    case Qt::ToolButtonTextBesideIcon:
+        return (iconWidth ? iconWidth + iconGap : 0) + textWidth(text);
+    default:
+        return textWidth(text);
+    }
+}
+
+// The room each side of the label: the style's padding around a tool button's contents and, beside a
+// text, the space QToolButton leaves either side of it.
+int MenuButton::sidePadding() const
+{
+    const QStyleOptionToolButton option = styleOption();
+    const int around = style()->sizeFromContents(QStyle::CT_ToolButton, &option, QSize(0, 0), this).width();
+    const int space = option.toolButtonStyle == Qt::ToolButtonIconOnly ? 0 : fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    return around / 2 + space;
 }
 
 QRect MenuButton::labelRect() const
 {
-    QStyleOptionToolButton option;
-    initStyleOption(&option);
+    const QStyleOptionToolButton option = styleOption();
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
-    const QRect inner = rect().adjusted(frame, frame, -frame, -frame);
     // The label at its own width with the arrow right after it, the pair centred in a wider button and
-    // the style's padding outside the pair.
+    // the padding outside the pair.
     const int padding = sidePadding();
-    const int width = std::max(0, std::min(contentWidth(text()), inner.width() - 2 * padding - arrowSpace()));
-    const int left = inner.left() + std::max(0, (inner.width() - width - arrowSpace()) / 2);
-    return QRect(left, inner.top(), width, inner.height());
+    const int room = std::max(0, width() - 2 * padding - arrowSpace());
+    const int labelWidth = std::min(contentWidth(text()), room);
+    const int left = std::max(0, (width() - labelWidth - arrowSpace()) / 2);
+    return QRect(left, frame, labelWidth, std::max(0, height() - 2 * frame));
 }
 
 QString MenuButton::shownText() const
 {
-    if (toolButtonStyle() == Qt::ToolButtonIconOnly)
+    if (styleOption().toolButtonStyle == Qt::ToolButtonIconOnly)
         return text();
     const QString whole = text();
     const int room = labelRect().width();
@@ -258,20 +276,56 @@ QString MenuButton::shownText() const
 
 QSize MenuButton::sizeHint() const
 {
-    QSize hint = QToolButton::sizeHint();
-    hint.rwidth() += arrowSpace();
-    return hint;
+    // The whole label, its padding and the arrow; the height is the style's.
+    return {2 * sidePadding() + contentWidth(text()) + arrowSpace(), QToolButton::sizeHint().height()};
 }
 
 QSize MenuButton::minimumSizeHint() const
 {
-    // Long values may be elided down to a few letters; the arrow and the icon always fit.
+    // Long values may be cut down to a few letters; the arrow and the icon always fit.
     QSize hint = sizeHint();
-    const int text = fontMetrics().horizontalAdvance(plainText());
-    const int few = fontMetrics().horizontalAdvance(QStringLiteral("Mmm…"));
-    if (toolButtonStyle() != Qt::ToolButtonIconOnly && text > few)
+    const int text = textWidth(plainText());
+    const int few = textWidth(QStringLiteral("Mmm…"));
+    if (styleOption().toolButtonStyle != Qt::ToolButtonIconOnly && text > few)
         hint.rwidth() -= text - few;
     return hint;
+}
+
+// The icon and the text in the label's room, the text as shownText cut it: the style's own label would
+// cut it again, in the middle, whenever its margins leave less than the text's rounded advance.
+void MenuButton::paintLabel(QStylePainter& painter, const QStyleOptionToolButton& option) const
+{
+    const QRect room = labelRect();
+    if (option.toolButtonStyle == Qt::ToolButtonTextUnderIcon) {
+        QStyleOptionToolButton label = option;
+        label.rect = room;
+        label.text = shownText();
+        painter.drawControl(QStyle::CE_ToolButtonLabel, label);
+        return;
+    }
+    const bool withIcon = !option.icon.isNull() && option.toolButtonStyle != Qt::ToolButtonTextOnly;
+    const bool withText = option.toolButtonStyle != Qt::ToolButtonIconOnly && !option.text.isEmpty();
+    QRect textRoom = room;
+    if (withIcon) {
+        const QIcon::Mode mode = !(option.state & QStyle::State_Enabled) ? QIcon::Disabled
+            : (option.state & QStyle::State_MouseOver) && (option.state & QStyle::State_AutoRaise)
+            ? QIcon::Active
+            : QIcon::Normal;
+        const QIcon::State state = (option.state & QStyle::State_On) ? QIcon::On : QIcon::Off;
+        const QPixmap pixmap = option.icon.pixmap(option.iconSize, devicePixelRatio(), mode, state);
+        const QRect iconRoom
+            = withText ? QRect(room.left(), room.top(), std::min(option.iconSize.width(), room.width()), room.height())
+                       : room;
+        style()->drawItemPixmap(&painter, iconRoom, Qt::AlignCenter, pixmap);
+        textRoom.setLeft(iconRoom.right() + 1 + iconGap);
+    }
+    if (!withText || textRoom.width() <= 0)
+        return;
+    int flags = Qt::TextShowMnemonic | (withIcon ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+        flags |= Qt::TextHideMnemonic;
+    painter.setFont(option.font);
+    style()->drawItemText(&painter, textRoom, flags, option.palette, isEnabled(), shownText(), QPalette::ButtonText);
 }
 
 void MenuButton::paintEvent(QPaintEvent*)
@@ -288,10 +342,7 @@ void MenuButton::paintEvent(QPaintEvent*)
     face.icon = QIcon();
     painter.drawComplexControl(QStyle::CC_ToolButton, face);
 
-    QStyleOptionToolButton label = option;
-    label.rect = labelRect();
-    label.text = shownText();
-    painter.drawControl(QStyle::CE_ToolButtonLabel, label);
+    paintLabel(painter, option);
 
     // The style's arrow is a translucent ink; this one is the label's own colour, so it reads as well.
     const QRect room = labelRect();

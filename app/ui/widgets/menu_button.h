@@ -17,11 +17,14 @@
 //   caption, "caption: text". Its one child is the menu, so the menu and its entries are in the tree even
 //   while closed (Qt leaves popup windows out of the application's children); "press" and "showMenu"
 //   open the menu without holding the caller. An entry triggered over the bus closes an open menu.
-// - A text that does not fit the width the layout gives is elided; the whole text is then the tooltip.
+// - The whole text is drawn whenever the layout gives the button its size hint; a text that does not fit
+//   the width the layout gives is cut at its end with "…", and the whole text is then in the tooltip.
 
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 
 class QMenu;
+class QStylePainter;
 
 namespace orvanta::ui {
 
@@ -63,11 +66,14 @@ protected:
 
 private:
     int arrowSpace() const;
+    QStyleOptionToolButton styleOption() const;
+    int textWidth(const QString& text) const;
     int contentWidth(const QString& text) const;
     int sidePadding() const;
     QRect labelRect() const;
     // The text as it fits the label's room: elided when the button is narrower than its text.
     QString shownText() const;
+    void paintLabel(QStylePainter& painter, const QStyleOptionToolButton& option) const;
 
     QString caption_;
     QMenu* watched_ = nullptr;

@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QMenu>
+#include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -90,6 +92,53 @@ TEST_F(SettingsWindowTest, ClickingATabStoresItAndTheWindowTakesThatTabsHeight)
     window->tabs()->setFocus();
     QTest::keyClick(window->tabs(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(storedTab(), QStringLiteral("appearance"));
+}
+
+TEST(SettingsWindowPlacement, AFrameIsMovedOntoTheScreensFreeAreaAsLittleAsItTakes)
+{
+    const struct {
+        const char* name;
+        QRect frame;
+        QRect available;
+        QRect expected;
+    } cases[] = {
+        // Opened on Generali, centred on a 1024×640 screen, then grown to Backup's height.
+        {"grown past the bottom of 1024x640", {252, 119, 520, 634}, {0, 0, 1024, 640}, {252, 6, 520, 634}},
+        {"taller than 1024x640 under a panel", {252, 119, 520, 660}, {0, 32, 1024, 608}, {252, 32, 520, 608}},
+        {"already on the screen", {252, 40, 520, 434}, {0, 0, 1024, 640}, {252, 40, 520, 434}},
+        {"past the right of a second screen", {2100, 100, 520, 434}, {1024, 0, 1280, 800}, {1784, 100, 520, 434}},
+        {"above and left of the screen", {-50, -20, 520, 434}, {0, 0, 1024, 640}, {0, 0, 520, 434}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SettingsWindow::keptOnScreen(c.frame, c.available), c.expected);
+    }
+}
+
+TEST_F(SettingsWindowTest, ChoosingATallerTabKeepsTheWholeWindowOnTheScreen)
+{
+    start();
+    SettingsWindow* window = openSettings();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->currentTab(), SettingsTab::general);
+    const QRect available = window->screen()->availableGeometry();
+    // Low on the screen, as far down as Generali lets it stand (where a smaller screen centres it).
+    window->move(available.left() + 40, available.bottom() + 1 - window->frameGeometry().height());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->frameGeometry().bottom(), available.bottom());
+    const int generalHeight = window->height();
+
+    QTabBar* bar = window->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(static_cast<int>(SettingsTab::backup)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->currentTab(), SettingsTab::backup);
+    // The taller tab at its height, the window moved up rather than past the bottom, "Chiudi" in sight.
+    EXPECT_EQ(window->height() - generalHeight, BackupSettings::tabHeight - GeneralSettings::tabHeight);
+    EXPECT_TRUE(available.contains(window->frameGeometry()));
+    EXPECT_EQ(window->frameGeometry().left(), available.left() + 40);
+    auto* close = window->findChild<QPushButton*>(QStringLiteral("closeSettings"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(available.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())));
 }
 
 TEST_F(SettingsWindowTest, AScreenReaderIsToldWhichTabIsOpenAndCanOpenAnother)

@@ -134,10 +134,11 @@ TEST_F(WindowPlacementTest, AtItsSmallestTheToolbarKeepsEveryControlWithLongName
         for (MenuButton* named : {static_cast<MenuButton*>(toolbar->profileSwitcher()), picker})
             EXPECT_GE(named->width(), named->minimumSizeHint().width()) << named->objectName().toStdString();
     }
-    // With room to spare the names are cut only at their own widest.
+    // Even the default size has no room for both whole: each is cut, and neither is held narrower than the
+    // toolbar allows.
     for (MenuButton* named : {static_cast<MenuButton*>(toolbar->profileSwitcher()), picker}) {
         EXPECT_TRUE(named->isElided()) << named->objectName().toStdString();
-        EXPECT_EQ(named->width(), named->maximumWidth()) << named->objectName().toStdString();
+        EXPECT_EQ(named->maximumWidth(), QWIDGETSIZE_MAX) << named->objectName().toStdString();
     }
 }
 

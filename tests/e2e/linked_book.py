@@ -7,7 +7,7 @@ import os
 import pyatspi
 
 from e2e_support import application, check, descendants, find_button, main, press, showing, shown, wait_for
-from editor import CONTROL_L, Keyboard
+from editor import CONTROL_L, KEY_N, Keyboard, editor_dialog
 from movements import count_label
 from readonly_folder import alert_saying, dismiss_alert
 
@@ -15,25 +15,26 @@ KEY_Q = 0x0071
 QUESTION = "Le ultime modifiche non sono salvate: se esci ora, andranno perse."
 
 
-def add_expense(app, amount):
-    """A new expense through the editor that the page's "Uscita" opens."""
-    press(wait_for(lambda: [b for b in descendants(app, pyatspi.ROLE_PUSH_BUTTON, "Uscita") if showing(b)],
-                   what="the page's \"Uscita\" button")[0])
-    editor = wait_for(lambda: [d for d in shown(descendants(app, pyatspi.ROLE_DIALOG))
-                               if descendants(d, pyatspi.ROLE_TEXT, "Importo (€)")],
-                      what="the movement editor")[0]
+def add_expense(app, frame, amount):
+    """A new expense through the editor that Ctrl+N opens (an empty book's page has no "Uscita")."""
+    press_keys(frame, KEY_N)
+    editor = wait_for(lambda: editor_dialog(app), what="the movement editor")
     descendants(editor, pyatspi.ROLE_TEXT, "Importo (€)")[0].queryEditableText().setTextContents(amount)
     confirm = find_button(editor, "Aggiungi")
     wait_for(lambda: confirm.getState().contains(pyatspi.STATE_ENABLED), what="\"Aggiungi\" enabled")
     press(confirm)
 
 
-def quit_by_keyboard(frame):
-    """Ctrl+Q in the main window (no window manager gives it the keyboard: the scenario does)."""
+def press_keys(frame, key):
+    """Ctrl and the key in the main window (no window manager gives it the keyboard: the scenario does)."""
     x, y, width, height = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     keyboard = Keyboard()
     keyboard.focus_window_at(x + width // 2, y + height // 2)
-    keyboard.chord(CONTROL_L, KEY_Q)
+    keyboard.chord(CONTROL_L, key)
+
+
+def quit_by_keyboard(frame):
+    press_keys(frame, KEY_Q)
 
 
 def question_buttons(app):
@@ -62,7 +63,7 @@ def scenario(session):
     text = dismiss_alert(app, "Il file dei movimenti è un collegamento a «")
     check(target in text, "the start names where the link points: %r" % text)
 
-    add_expense(app, "4,50")
+    add_expense(app, frame, "4,50")
     text = dismiss_alert(app, "Non riesco a salvare i movimenti: ")
     check("collegamento" in text, "the change is told why it is not saved: %r" % text)
 

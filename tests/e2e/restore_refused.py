@@ -39,7 +39,7 @@ def scenario(session):
     wait_for(lambda: count_label(app, 1), what="the book's movement")
     make_read_only(session.data)
     try:
-        add_expense(app, "4,50")
+        add_expense(app, frame, "4,50")
         dismiss_alert(app, "Non riesco a salvare i movimenti: ")
         wait_for(lambda: count_label(app, 2), what="the expense in the window")
 

@@ -72,6 +72,23 @@ public:
         keys::setCurrentProfile(settings.store(), open.id);
         return ProfilesController::makeLive(environment());
     }
+    // The start says the list cannot be used, and adding a profile is refused with the reason.
+    void expectListUnusableAndAddRefused()
+    {
+        auto controller = ProfilesController::makeLive(environment());
+        EXPECT_TRUE(controller->list().profiles.empty());
+        ASSERT_TRUE(controller->model().errorMessage());
+        EXPECT_TRUE(controller->model().errorMessage()->startsWith(
+            QStringLiteral("Non posso usare l'elenco delle gestioni. Non riesco a leggere «profili.json»: ")))
+            << controller->model().errorMessage()->toStdString();
+        const std::optional<QString> refused = controller->addProfile(person("Bruno", "Neri"));
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(
+            refused->startsWith(QStringLiteral("Non modifico l'elenco delle gestioni perché non si può leggere: ")))
+            << refused->toStdString();
+        EXPECT_TRUE(controller->list().profiles.empty());
+        EXPECT_FALSE(controller->model().profile());
+    }
     void addMovement(LedgerViewModel& model, std::string_view amount)
     {
         model.applyChange([&](Ledger& book) { book.addTransaction(expense(amount, calendar.date(2026, 3, 10, 12))); });
@@ -222,18 +239,7 @@ TEST_F(ProfilesControllerTest, AListThatIsALinkIsNeverWrittenOver)
     const std::string listed = orvanta::testing::readText(elsewhere / "profili.json");
     std::filesystem::create_symlink(elsewhere / "profili.json", root() / "profili.json");
 
-    auto controller = ProfilesController::makeLive(environment());
-    EXPECT_TRUE(controller->list().profiles.empty());
-    ASSERT_TRUE(controller->model().errorMessage());
-    EXPECT_TRUE(controller->model().errorMessage()->startsWith(
-        QStringLiteral("Non posso usare l'elenco delle gestioni. Non riesco a leggere «profili.json»: ")))
-        << controller->model().errorMessage()->toStdString();
-    const std::optional<QString> refused = controller->addProfile(person("Bruno", "Neri"));
-    ASSERT_TRUE(refused);
-    EXPECT_TRUE(refused->startsWith(QStringLiteral("Non modifico l'elenco delle gestioni perché non si può leggere: ")))
-        << refused->toStdString();
-    EXPECT_TRUE(controller->list().profiles.empty());
-    EXPECT_FALSE(controller->model().profile());
+    expectListUnusableAndAddRefused();
     EXPECT_TRUE(std::filesystem::is_symlink(root() / "profili.json"));
     EXPECT_EQ(orvanta::testing::readText(elsewhere / "profili.json"), listed);
 }
@@ -251,18 +257,7 @@ TEST_F(ProfilesControllerTest, AListThatIsALinkToNothingOrToAFolderIsNeverWritte
             std::filesystem::create_directories(target);
         std::filesystem::create_symlink(target, root() / "profili.json");
 
-        auto controller = ProfilesController::makeLive(environment());
-        ASSERT_TRUE(controller->model().errorMessage());
-        EXPECT_TRUE(controller->model().errorMessage()->startsWith(
-            QStringLiteral("Non posso usare l'elenco delle gestioni. Non riesco a leggere «profili.json»: ")))
-            << controller->model().errorMessage()->toStdString();
-        const std::optional<QString> refused = controller->addProfile(person("Bruno", "Neri"));
-        ASSERT_TRUE(refused);
-        EXPECT_TRUE(
-            refused->startsWith(QStringLiteral("Non modifico l'elenco delle gestioni perché non si può leggere: ")))
-            << refused->toStdString();
-        EXPECT_TRUE(controller->list().profiles.empty());
-        EXPECT_FALSE(controller->model().profile());
+        expectListUnusableAndAddRefused();
         EXPECT_EQ(std::filesystem::read_symlink(root() / "profili.json"), target);
         EXPECT_EQ(std::filesystem::exists(target), toAFolder);
     }

@@ -330,54 +330,82 @@ RestoreResult BackupStore::restoreBackup(const std::filesystem::path& backup, co
     RestoreResult result;
     const std::filesystem::path ledgerFolder
         = ledgerFile.parent_path().empty() ? std::filesystem::path(".") : ledgerFile.parent_path();
+    const std::filesystem::path attachmentsParent
+        = attachmentsFolder.parent_path().empty() ? std::filesystem::path(".") : attachmentsFolder.parent_path();
     fileio::createFolders(ledgerFolder);
+
+    // Everything is copied (and checked) beside the book before any of it is replaced, and the book's
+    // own files are only renamed, so a restore that fails at any step leaves the book as it was. What
+    // was put together here goes, whatever happens.
+    std::vector<std::filesystem::path> scratch;
+    struct Tidy {
+        std::vector<std::filesystem::path>& paths;
+        ~Tidy()
+        {
+            for (const std::filesystem::path& path : paths) {
+                try {
+                    fileio::removeItem(path);
+                } catch (const FileError&) {
+                    // A hidden leftover beside the book; nothing of the book itself.
+                }
+            }
+        }
+    } tidy {scratch};
 
     // The copy is what is checked, so that nothing changed in the backup after the check is put in place.
     const std::filesystem::path temporary = ledgerFolder / (".ripristino-" + Uuid::random().toString() + ".json");
+    scratch.push_back(temporary);
     fileio::copyFile(backup / "movimenti.json", temporary);
-    try {
-        checkLedgerBytes(temporary);
-        fileio::moveReplacing(temporary, ledgerFile);
-    } catch (const std::exception&) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
+    checkLedgerBytes(temporary);
 
-    // The backup's attachments are copied beside the book first and swapped in only when the copy
-    // is complete, so a failed copy leaves the book's attachments as they were. Links (in place of
-    // the folder or inside it) are left out and named in the result: a restored link would open a
-    // file outside the book.
+    // Links (in place of the backup's attachments folder or inside it) are left out and named in the
+    // result: a restored link would open a file outside the book.
     const std::filesystem::path source = backup / "Allegati";
     std::optional<std::filesystem::path> staged;
     if (isLink(source))
         result.skippedEntries.emplace_back("Allegati");
     if (fileio::isRealFolder(source)) {
-        const std::filesystem::path parent
-            = attachmentsFolder.parent_path().empty() ? std::filesystem::path(".") : attachmentsFolder.parent_path();
-        fileio::createFolders(parent);
-        staged = parent / (".ripristino-" + Uuid::random().toString() + "-Allegati");
-        try {
-            for (const std::filesystem::path& skipped : fileio::copyFolder(source, *staged))
-                result.skippedEntries.push_back(std::filesystem::path("Allegati") / skipped);
-        } catch (const FileError&) {
-            std::error_code ignored;
-            std::filesystem::remove_all(*staged, ignored);
-            throw;
-        }
+        fileio::createFolders(attachmentsParent);
+        staged = attachmentsParent / (".ripristino-" + Uuid::random().toString() + "-Allegati");
+        scratch.push_back(*staged);
+        for (const std::filesystem::path& skipped : fileio::copyFolder(source, *staged))
+            result.skippedEntries.push_back(std::filesystem::path("Allegati") / skipped);
     }
+
+    // The book's attachments step aside (kept until the ledger file is in place) and the copies take
+    // their places; a failure puts the book's attachments back.
+    const auto present = [](const std::filesystem::path& path) {
+        std::error_code error;
+        return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    };
+    std::optional<std::filesystem::path> aside;
     try {
-        if (fileio::itemExists(attachmentsFolder))
-            fileio::removeItem(attachmentsFolder);
+        if (fileio::itemExists(attachmentsFolder)) {
+            aside = attachmentsParent / (".ripristino-" + Uuid::random().toString() + "-Allegati-precedenti");
+            fileio::moveWithoutReplacing(attachmentsFolder, *aside);
+        }
         if (staged)
             fileio::moveWithoutReplacing(*staged, attachmentsFolder);
+        fileio::moveReplacing(temporary, ledgerFile);
     } catch (const FileError&) {
-        if (staged) {
-            std::error_code ignored;
-            std::filesystem::remove_all(*staged, ignored);
+        // Renamed, but the folder was not flushed: the backup is in place, as the book now is.
+        if (!present(temporary)) {
+            if (aside)
+                scratch.push_back(*aside);
+            return result;
+        }
+        try {
+            if (staged && !present(*staged))
+                fileio::removeItem(attachmentsFolder);
+            if (aside && present(*aside))
+                fileio::moveWithoutReplacing(*aside, attachmentsFolder);
+        } catch (const FileError&) {
+            // The book's attachments stay in the hidden folder aside; nothing of them is removed.
         }
         throw;
     }
+    if (aside)
+        scratch.push_back(*aside);
     return result;
 }
 

@@ -102,6 +102,8 @@ public:
     // Puts the backup's ledger file and attachments in place of the book's. A backup whose ledger
     // file is not a regular file (a link, a pipe) or would not load (see checkLedgerFile) is refused
     // before the book is touched; links in its attachments are left out and listed in the result.
+    // Everything is copied before the book's files are swapped for the copies, so a restore that
+    // throws leaves the book's ledger file and attachments as they were.
     RestoreResult restoreBackup(const std::filesystem::path& backup, const std::filesystem::path& ledgerFile,
         const std::filesystem::path& attachmentsFolder) const;
 

@@ -178,7 +178,9 @@ std::filesystem::path ProfileStore::profilesFileURL() const
 ProfileList ProfileStore::loadProfiles(Instant now) const
 {
     const std::filesystem::path file = profilesFileURL();
-    if (!fileio::fileExists(file))
+    // The entry itself, not what it points to: a link, even to nothing (a sync folder not mounted),
+    // is refused by the read below like any list that cannot be read, and so is never written over.
+    if (!fileio::itemExists(file))
         return {};
     const std::string bytes = fileio::readFile(file);
     std::vector<ManagedProfile> profiles;
@@ -209,7 +211,13 @@ void ProfileStore::saveProfiles(const std::vector<ManagedProfile>& profiles) con
     Json document = Json::object();
     document["version"] = 1;
     document["profiles"] = std::move(list);
-    fileio::writeFileAtomically(profilesFileURL(), storedjson::dump(document));
+    // A new file would take the place of a link (and of the list it names).
+    const std::filesystem::path file = profilesFileURL();
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
+        throw FileError(
+            FileError::Operation::write, file, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    fileio::writeFileAtomically(file, storedjson::dump(document));
 }
 
 void ProfileStore::removeProfileFolder(const Uuid& profileID, const MoveToTrash& moveToTrash) const

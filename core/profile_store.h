@@ -98,9 +98,11 @@ public:
     // The list in "profili.json" (empty when there is none). A file that cannot be decoded is
     // moved aside as "profili-danneggiato-<seconds since 1970 of now>.json" and
     // DamagedProfileListError is thrown; when that move fails, the move's FileError is thrown.
-    // Read errors are thrown as FileError and leave the file in place.
+    // Read errors are thrown as FileError and leave the file in place; a link there, dangling or not,
+    // is one.
     ProfileList loadProfiles(Instant now) const;
-    // Writes "profili.json" atomically (creating the data folder when missing).
+    // Writes "profili.json" atomically (creating the data folder when missing); a link in its place is
+    // refused (FileError) and left as it is.
     void saveProfiles(const std::vector<ManagedProfile>& profiles) const;
     void saveProfiles(const ProfileList& list) const { saveProfiles(list.profiles); }
     // Hands the profile's folder to `moveToTrash` when it exists; nothing otherwise.

@@ -128,6 +128,8 @@ void LedgerViewModel::loadLedger()
     disk_->waitUntilIdle();
     try {
         setLedger(Ledger(store_->load()));
+        // The book is its file again: nothing made with saving off is left to lose.
+        unwrittenChange_.reset();
     } catch (const LedgerStore::StoreError& error) {
         // A newer program's file: never overwrite it in this run.
         refuseToSave(error.what());
@@ -153,9 +155,15 @@ void LedgerViewModel::loadLedger()
 
 void LedgerViewModel::refuseToSave(const QString& reason)
 {
-    setCanSave(false);
+    stopSaving(reason);
     setCanRemoveAttachments(false);
     setErrorMessage(appText("%@ Le modifiche non verranno salvate.", {textArg(reason)}));
+}
+
+void LedgerViewModel::stopSaving(const QString& reason)
+{
+    saveRefusal_ = reason;
+    setCanSave(false);
 }
 
 void LedgerViewModel::moveAsideDamagedFile()
@@ -166,8 +174,8 @@ void LedgerViewModel::moveAsideDamagedFile()
         const std::filesystem::path moved = store_->moveAsideDamagedFile(now_());
         setErrorMessage(appText("Il file dei movimenti era danneggiato: l'ho spostato in «%@» e Orvanta riparte vuoto.",
             {moved.filename().string()}));
-    } catch (const std::exception&) {
-        setCanSave(false);
+    } catch (const std::exception& error) {
+        stopSaving(QString::fromStdString(error.what()));
         setErrorMessage(appText("Non riesco a leggere i movimenti. Le modifiche non verranno salvate."));
     }
 }
@@ -371,8 +379,15 @@ void LedgerViewModel::deleteTransactions(const std::set<Uuid>& ids)
 void LedgerViewModel::save()
 {
     assertMainThread();
-    if (isDemo_ || !canSave_ || !store_)
+    if (isDemo_ || !store_)
         return;
+    if (!canSave_) {
+        // The file must not be written over (a link, a newer format): the change stays in this window
+        // only, so it says so, as a failed write does, and leaving the book asks first.
+        unwrittenChange_ = appText("Non riesco a salvare i movimenti: %@", {textArg(saveRefusal_.value_or(QString()))});
+        setErrorMessage(*unwrittenChange_);
+        return;
+    }
     disk_->requestSave(
         {ledger_.snapshot(), *store_, attachmentStoreForCleanup(), unsavedAttachments_, now_()}, writerReport());
     scheduleSalaryReminder();
@@ -383,7 +398,11 @@ std::optional<QString> LedgerViewModel::saveBeforeLeaving()
 {
     assertMainThread();
     disk_->waitUntilIdle();
-    if (!disk_->lastFailure() || isDemo_ || !canSave_ || !store_)
+    if (isDemo_ || !store_)
+        return std::nullopt;
+    if (!canSave_)
+        return unwrittenChange_ ? unwrittenChange_ : disk_->lastFailure();
+    if (!disk_->lastFailure())
         return std::nullopt;
     // The caller says what failed: no report goes to errorMessage as well.
     disk_->requestSave(

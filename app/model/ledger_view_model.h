@@ -167,11 +167,12 @@ public:
     void saveDraft(const TransactionDraft& draft, std::optional<RecurringRule::Frequency> repeating);
     // Removes the movements with these ids (unknown ids change nothing), then saves once.
     void deleteTransactions(const std::set<Uuid>& ids);
-    // Hands a snapshot of the book to the writer; nothing in demo mode, with saving off or without a store.
+    // Hands a snapshot of the book to the writer; nothing in demo mode or without a store. With saving
+    // off, the change is not written and errorMessage says so, as for a failed write.
     void save();
     // Before the book is left (a quit, a relaunch, another book opened): waits for the writer and, when
     // its last write failed, tries once more with the book as it is now. Answers the failure's message
-    // while the book is still not on disk; nothing once it is.
+    // while the book is still not on disk (always, after a change made with saving off); nothing once it is.
     std::optional<QString> saveBeforeLeaving();
 
     struct AttachmentImport {
@@ -287,7 +288,8 @@ public:
     // and the error follow once it has run.
     void backUp(bool onlyIfDue);
     // Waits for the writer, makes a safety backup, puts the backup in place of the book's files and
-    // reads the book again.
+    // reads the book again. A restore that fails at any step says why in backupError and leaves the
+    // book, and any save it still owes its file, as they were.
     void restoreBackup(const BackupInfo& backup);
 
     // ---------------------------------------------------------------------------------------------
@@ -546,6 +548,8 @@ private:
     void cleanUpAttachmentsAfterLoad();
     // A file that must not be written over: the book stays as it is, saving and the clean-up stop.
     void refuseToSave(const QString& reason);
+    // Saving goes off for the life of the model; `reason` is what each later change is told.
+    void stopSaving(const QString& reason);
     // A file that does not load: moved aside so the next change starts a fresh one.
     void moveAsideDamagedFile();
     void assignLedger(Ledger ledger);
@@ -579,7 +583,8 @@ private:
     void setBackups(std::vector<BackupInfo> backups);
     void setBackupError(std::optional<QString> text);
     // Runs the action with a store on the folder in use (unless it cannot be used), then lists it.
-    void withBackupStore(const std::function<void(const BackupStore&)>& action);
+    // Answers the action's answer; false when it did not run.
+    bool withBackupStore(const std::function<bool(const BackupStore&)>& action);
     std::optional<std::filesystem::path> customBackupFolder_;
     std::vector<BackupInfo> backups_;
     std::optional<QString> backupError_;
@@ -598,6 +603,9 @@ private:
     SettingsStore& defaults_;
     Clock now_;
     bool canSave_ = true;
+    // Why saving is off, and what a change made since then was told: the book differs from its file.
+    std::optional<QString> saveRefusal_;
+    std::optional<QString> unwrittenChange_;
     bool canRemoveAttachments_ = true;
     std::unique_ptr<DiskWriter> disk_;
     std::vector<Attachment> unsavedAttachments_;

@@ -217,21 +217,22 @@ void LedgerViewModel::backUp(bool onlyIfDue)
     });
 }
 
-void LedgerViewModel::withBackupStore(const std::function<void(const BackupStore&)>& action)
+bool LedgerViewModel::withBackupStore(const std::function<bool(const BackupStore&)>& action)
 {
     const std::optional<std::filesystem::path> folder = effectiveBackupFolder();
     if (!folder)
-        return;
+        return false;
     const BackupStore backups(*folder, calendar_);
     if (customBackupFolder_) {
         if (const std::optional<QString> problem = folderProblem(*folder)) {
             setBackupError(appText("Ripristino non riuscito: %@", {textArg(*problem)}));
             setBackups(backups.backups(backupOwnerID()));
-            return;
+            return false;
         }
     }
-    action(backups);
+    const bool done = action(backups);
     setBackups(backups.backups(backupOwnerID()));
+    return done;
 }
 
 void LedgerViewModel::restoreBackup(const BackupInfo& backup)
@@ -241,7 +242,11 @@ void LedgerViewModel::restoreBackup(const BackupInfo& backup)
         return;
     // No write, clean-up or backup may still be working on the book's files.
     disk_->waitUntilIdle();
-    withBackupStore([&](const BackupStore& backups) {
+    const bool restored = withBackupStore([&](const BackupStore& backups) {
+        const auto refuse = [this](const QString& reason) {
+            setBackupError(appText("Ripristino non riuscito: %@", {textArg(reason)}));
+            return false;
+        };
         std::optional<BackupOwner> owner;
         if (profile_)
             owner = BackupOwner(*profile_);
@@ -249,20 +254,28 @@ void LedgerViewModel::restoreBackup(const BackupInfo& backup)
             // A backup that would not load (one cut short by an older version, or spoilt since) is
             // refused before the safety backup, whose rotation could take an older good backup away.
             BackupStore::checkLedgerFile(backup.url);
+        } catch (const std::exception& error) {
+            return refuse(QString::fromStdString(error.what()));
+        }
+        // The safety backup copies the files: changes whose write failed are in no backup, and the
+        // restore would drop them.
+        if (canSave_)
+            if (const std::optional<QString> unsaved = saveBeforeLeaving())
+                return refuse(*unsaved);
+        try {
             // The rotation of the safety backup never removes the backup about to be restored.
             backups.createBackup(store_->fileURL(), attachmentStore_->folderURL(), now_(), owner, backup.url);
-        } catch (const std::exception& error) {
-            setBackupError(appText("Ripristino non riuscito: %@", {std::string(error.what())}));
-            return;
-        }
-        try {
             backups.restoreBackup(backup.url, store_->fileURL(), attachmentStore_->folderURL());
-            setBackupError(std::nullopt);
         } catch (const std::exception& error) {
-            setBackupError(appText("Ripristino non riuscito: %@", {std::string(error.what())}));
+            return refuse(QString::fromStdString(error.what()));
         }
+        setBackupError(std::nullopt);
+        return true;
     });
-    // Whatever happened, the book shown is what the file now holds.
+    // A restore that failed, or was skipped, changed no file: the book and any save still owed to its
+    // file stay as they are.
+    if (!restored)
+        return;
     setLedger(Ledger());
     loadLedger();
     applyDueRecurring();

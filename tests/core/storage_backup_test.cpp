@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -398,6 +400,55 @@ TEST(StorageBackups, FailedRestoreOfTheLedgerLeavesTheBookUntouched)
     EXPECT_EQ(readText(f.ledger), "attuale");
     EXPECT_EQ(readText(f.attachments / "A.pdf"), "pdf");
     EXPECT_EQ(fileio::listFolder(f.ledger.parent_path()).size(), 2u);
+}
+
+// A restore that fails part way (the disk fills up while the attachments are copied, or the ledger file
+// cannot be replaced) leaves the book's ledger file and attachments as they were, and no copy behind.
+TEST(StorageBackups, ARestoreThatFailsPartWayLeavesTheBookAsItWas)
+{
+    const struct {
+        const char* name;
+        // Bytes a file may take while restoring; none: no limit.
+        std::optional<rlim_t> room;
+        std::function<void(const Fixture&, const BackupInfo&)> spoil;
+    } cases[] = {
+        {"the attachments cannot be copied", 1024,
+            [](const Fixture&, const BackupInfo& info) {
+                writeText(info.url / "Allegati" / "grande.pdf", std::string(4096, 'x'));
+            }},
+        {"the ledger file cannot be replaced", std::nullopt,
+            [](const Fixture& f, const BackupInfo&) {
+                std::filesystem::remove(f.ledger);
+                writeText(f.ledger / "dentro.txt", "una cartella");
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const BackupInfo info = f.backup();
+        writeText(f.ledger, R"({"version": 7, "transactions": [], "dismissedAlerts": ["attuale"]})");
+        writeText(f.attachments / "B.png", "png");
+        c.spoil(f, info);
+        const bool ledgerIsAFile = std::filesystem::is_regular_file(f.ledger);
+        const std::string before = ledgerIsAFile ? readText(f.ledger) : readText(f.ledger / "dentro.txt");
+        {
+            rlimit saved {};
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+            if (c.room) {
+                const rlimit full {*c.room, saved.rlim_max};
+                ::setrlimit(RLIMIT_FSIZE, &full);
+            }
+            EXPECT_THROW(f.store.restoreBackup(info.url, f.ledger, f.attachments), FileError);
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, previous);
+        }
+        EXPECT_EQ(ledgerIsAFile ? readText(f.ledger) : readText(f.ledger / "dentro.txt"), before);
+        EXPECT_EQ(readText(f.attachments / "A.pdf"), "pdf");
+        EXPECT_EQ(readText(f.attachments / "B.png"), "png");
+        EXPECT_EQ(entries(f.attachments), (std::vector<std::string> {"A.pdf", "B.png"}));
+        EXPECT_EQ(entries(f.ledger.parent_path()), (std::vector<std::string> {"Allegati", "movimenti.json"}));
+    }
 }
 
 // The safety backup made before a restore rotates the owner's backups; the one being restored

@@ -3,6 +3,7 @@
 #include "tests/core/storage_support.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace orvanta {
@@ -215,6 +216,39 @@ TEST(StorageProfileStore, UndecodableListIsMovedAsideAndReported)
         EXPECT_EQ(readText(folder / "profili-danneggiato-1709626023.json"), content);
         // Now the empty list can be written without losing anything.
         EXPECT_TRUE(store.loadProfiles(at(0)).profiles.empty());
+    }
+}
+
+// A list that is a link (to a list elsewhere, to a folder, or to nothing: a sync folder not mounted)
+// is a list that cannot be read, never "no list"; and no save puts a new file in the link's place.
+TEST(StorageProfileStore, AListThatIsALinkIsUnreadableAndNeverReplaced)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path& target)> makeTarget;
+    } cases[] = {
+        {"to a list",
+            [](const std::filesystem::path& target) {
+                ProfileStore(target.parent_path())
+                    .saveProfiles(std::vector<ManagedProfile> {profile(Kind::person, "A", "B")});
+            }},
+        {"to a folder", [](const std::filesystem::path& target) { std::filesystem::create_directories(target); }},
+        {"to nothing", [](const std::filesystem::path&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const std::filesystem::path target = folder / "Sincronizzata" / "profili.json";
+        c.makeTarget(target);
+        std::filesystem::create_directories(folder / "Orvanta");
+        std::filesystem::create_symlink(target, folder / "Orvanta" / "profili.json");
+        const ProfileStore store(folder / "Orvanta");
+
+        EXPECT_THROW(store.loadProfiles(at(0)), FileError);
+        EXPECT_THROW(store.saveProfiles(std::vector<ManagedProfile> {profile(Kind::person, "C", "D")}), FileError);
+        EXPECT_TRUE(std::filesystem::is_symlink(store.profilesFileURL()));
+        EXPECT_EQ(std::filesystem::read_symlink(store.profilesFileURL()), target);
+        EXPECT_EQ(fileio::listFolder(folder / "Orvanta"), std::vector<std::string> {"profili.json"});
     }
 }
 

@@ -195,4 +195,27 @@ TEST_F(ApplicationSessionTest, ARelaunchAfterAFailedSaveIsRefused)
         << profiles->model().errorMessage()->toStdString();
 }
 
+// A book file that is a link is never written: after a change, the quit the user asks for is held back
+// with the reason, and only the user's own choice to quit without saving drops the change.
+TEST_F(ApplicationSessionTest, AQuitAfterAChangeToALinkedBookIsHeldBack)
+{
+    std::filesystem::create_symlink(root() / "assente" / "movimenti.json", ledgerFile());
+    start();
+    // There is no book on disk to look at.
+    session->setQuitAction([this] { ++quits; });
+    ASSERT_FALSE(profiles->model().canSave());
+    QSignalSpy heldBack(session.get(), &ApplicationSession::quitHeldBack);
+    addMovements(1);
+    EXPECT_FALSE(session->requestQuit());
+    EXPECT_EQ(quits, 0);
+    ASSERT_EQ(heldBack.count(), 1);
+    EXPECT_TRUE(heldBack[0][0].toString().startsWith(
+        QStringLiteral("Non riesco a salvare i movimenti: Il file dei movimenti è un collegamento a «")))
+        << heldBack[0][0].toString().toStdString();
+    session->quit();
+    EXPECT_EQ(quits, 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(ledgerFile()));
+    EXPECT_FALSE(std::filesystem::exists(root() / "assente"));
+}
+
 } // namespace

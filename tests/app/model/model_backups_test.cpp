@@ -221,7 +221,7 @@ TEST_F(ModelBackupsTest, TheSafetyBackupNeverRotatesAwayTheBackupBeingRestored)
     EXPECT_EQ(model->backups().front().date, clock);
 }
 
-TEST_F(ModelBackupsTest, AFailedSafetyBackupRestoresNothingAndStillReloadsTheBook)
+TEST_F(ModelBackupsTest, AFailedSafetyBackupRestoresNothingAndKeepsTheBook)
 {
     const std::filesystem::path chosen = root() / "Chiavetta";
     std::filesystem::create_directories(chosen);
@@ -272,6 +272,83 @@ TEST_F(ModelBackupsTest, ABackupThatDoesNotLoadIsRefusedBeforeAnythingIsTouched)
     EXPECT_EQ(model->backups().size(), listed);
     EXPECT_EQ(readText(ledgerFile()), before);
     EXPECT_EQ(model->ledger().transactions.size(), 2U);
+}
+
+// A restore that fails at any step leaves the book shown, and the save it still owes its file, as they
+// were: a movement whose save failed (a full disk) is still there and still unsaved, so leaving the book
+// still tries it and asks, and once there is room it reaches the file. The book's files are untouched.
+TEST_F(ModelBackupsTest, ARestoreThatFailsLeavesTheBookAndItsUnsavedChangesAsTheyWere)
+{
+    const std::filesystem::path chosen = root() / "Chiavetta";
+    const struct {
+        const char* name;
+        // A movement whose save failed is in the book; else the book is all on disk.
+        bool unsavedChange;
+        // The disk has room for the book's file (so a safety backup can be made), not for more.
+        bool roomForTheBook;
+        std::function<void(const BackupInfo&)> spoil;
+        const char* message;
+    } cases[] = {
+        {"the backup does not load", true, false,
+            [](const BackupInfo& backup) {
+                writeText(backup.url / "movimenti.json", readText(backup.url / "movimenti.json").substr(0, 40));
+            },
+            "Ripristino non riuscito: Il file dei movimenti di questo backup è incompleto o danneggiato ("},
+        {"the chosen folder is unplugged", true, false,
+            [&](const BackupInfo&) { std::filesystem::rename(chosen, root() / "Altrove"); },
+            "Ripristino non riuscito: "},
+        {"the changes still cannot be saved, so no safety backup would hold them", true, false,
+            [](const BackupInfo&) {}, "Ripristino non riuscito: Non riesco a salvare i movimenti: "},
+        {"the safety backup cannot be made", false, false, [](const BackupInfo&) {}, "Ripristino non riuscito: "},
+        {"the backup's attachments cannot be copied", false, true,
+            [](const BackupInfo& backup) {
+                writeText(backup.url / "Allegati" / "scontrino.pdf", std::string(4096, 'x'));
+            },
+            "Ripristino non riuscito: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root());
+        std::filesystem::create_directories(chosen);
+        keys::removeBackupFolder(settings.store());
+        auto model = makeSettledModel();
+        addMovement(*model, "1.00");
+        model->setBackupFolder(chosen);
+        settle(*model);
+        const BackupInfo backup = model->backups().at(0);
+        addMovement(*model, "2.00");
+        settle(*model);
+        c.spoil(backup);
+        const std::string onDisk = readText(ledgerFile());
+        {
+            const test::FullDisk full(c.roomForTheBook ? std::filesystem::file_size(ledgerFile()) + 1 : 64);
+            if (c.unsavedChange) {
+                addMovement(*model, "3.00");
+                settle(*model);
+                ASSERT_TRUE(model->errorMessage());
+            }
+            const Ledger before = model->ledger();
+            clock += std::chrono::hours(1);
+            model->restoreBackup(backup);
+            ASSERT_TRUE(model->backupError());
+            EXPECT_TRUE(model->backupError()->startsWith(QString::fromUtf8(c.message)))
+                << model->backupError()->toStdString();
+            EXPECT_EQ(model->ledger(), before);
+            EXPECT_EQ(readText(ledgerFile()), onDisk);
+            EXPECT_FALSE(std::filesystem::exists(attachmentsFolder()));
+            for (const auto& entry : std::filesystem::directory_iterator(root()))
+                EXPECT_FALSE(entry.path().filename().string().starts_with(".ripristino-")) << entry.path();
+            // Leaving the book still tries the save it owes, and says it failed.
+            const std::optional<QString> unsaved = model->saveBeforeLeaving();
+            EXPECT_EQ(unsaved.has_value(), c.unsavedChange);
+            if (unsaved)
+                EXPECT_TRUE(unsaved->startsWith(QStringLiteral("Non riesco a salvare i movimenti: ")));
+        }
+        EXPECT_FALSE(model->saveBeforeLeaving());
+        EXPECT_EQ(model->ledger().transactions.size(), c.unsavedChange ? 3U : 2U);
+        EXPECT_EQ(bookOnDisk().transactions.size(), model->ledger().transactions.size());
+        model.reset();
+    }
 }
 
 TEST_F(ModelBackupsTest, ABackupOfAModelThatIsGoneIsStillMade)

@@ -20,15 +20,15 @@
 
 namespace orvanta::test {
 
-// A disk that takes no file longer than a few bytes, as a full one would, while this lives: a write past
-// that fails with EFBIG (the signal that would end the process is ignored meanwhile).
+// A disk that takes no file longer than a few bytes (`room`), as a full one would, while this lives: a
+// write past that fails with EFBIG (the signal that would end the process is ignored meanwhile).
 class FullDisk {
 public:
-    FullDisk()
+    explicit FullDisk(rlim_t room = 64)
     {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit full {64, saved_.rlim_max};
+        const rlimit full {room, saved_.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &full);
     }
     ~FullDisk()

@@ -79,6 +79,85 @@ TEST_F(ModelUnreadableBookTest, ALinkedLedgerFileIsSaidToBeALinkLeftInPlaceAndNe
     }
 }
 
+// A book whose file must not be written over keeps a change in the window only: the change says it is
+// not saved, as a failed write does, and leaving the book (a quit, another book) answers why, so the
+// window asks before the change is dropped. A newer program's file is treated the same.
+TEST_F(ModelUnreadableBookTest, AChangeToABookThatIsNotSavedSaysSoAndLeavingItAsks)
+{
+    const std::filesystem::path outside = root().parent_path() / (root().filename().string() + "-sincronizzata");
+    const struct {
+        const char* name;
+        std::function<void()> place; // puts the book's file, or what stands in its place
+        QString reason;
+    } cases[] = {
+        {"a link to a good book outside",
+            [&] {
+                writeGoodBook(outside / "movimenti.json");
+                std::filesystem::create_symlink(outside / "movimenti.json", ledgerFile());
+            },
+            QStringLiteral("Il file dei movimenti è un collegamento a «")},
+        {"a link inside the data folder",
+            [&] {
+                writeGoodBook(root() / "Copie" / "movimenti.json");
+                std::filesystem::create_symlink("Copie/movimenti.json", ledgerFile());
+            },
+            QStringLiteral("Il file dei movimenti è un collegamento a «Copie/movimenti.json»")},
+        {"a link to nothing",
+            [&] { std::filesystem::create_symlink(root() / "assente" / "movimenti.json", ledgerFile()); },
+            QStringLiteral("Il file dei movimenti è un collegamento a «")},
+        {"a link to a folder",
+            [&] {
+                std::filesystem::create_directories(root() / "Cartella");
+                std::filesystem::create_directory_symlink(root() / "Cartella", ledgerFile());
+            },
+            QStringLiteral("Il file dei movimenti è un collegamento a «")},
+        {"a newer program's file", [&] { writeText(ledgerFile(), R"({"version": 8, "transactions": []})"); },
+            QStringLiteral("Il file dei movimenti viene da una versione più recente di Orvanta (formato 8).")},
+        {"a damaged file that cannot be moved aside",
+            [&] {
+                writeText(ledgerFile(), "");
+                writeText(
+                    root() / ("movimenti-danneggiato-" + std::to_string(clock.time_since_epoch().count()) + ".json"),
+                    "taken");
+            },
+            QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(outside);
+        std::filesystem::remove_all(root());
+        std::filesystem::create_directories(root());
+        c.place();
+        const bool linked = std::filesystem::is_symlink(ledgerFile());
+        const std::filesystem::path target = linked ? std::filesystem::read_symlink(ledgerFile()) : "";
+        const std::string before = linked ? std::string() : readText(ledgerFile());
+
+        auto model = makeModel();
+        ASSERT_FALSE(model->canSave());
+        // Nothing is owed before a change.
+        EXPECT_FALSE(model->saveBeforeLeaving());
+        model->setErrorMessage(std::nullopt);
+
+        model->applyChange([&](Ledger& book) { book.addTransaction(expense("3", clock)); });
+        model->disk().waitUntilIdle();
+        QCoreApplication::processEvents();
+        const QString told = QStringLiteral("Non riesco a salvare i movimenti: ") + c.reason;
+        ASSERT_TRUE(model->errorMessage());
+        EXPECT_TRUE(model->errorMessage()->startsWith(told)) << model->errorMessage()->toStdString();
+        const std::optional<QString> unsaved = model->saveBeforeLeaving();
+        ASSERT_TRUE(unsaved);
+        EXPECT_EQ(*unsaved, *model->errorMessage());
+        EXPECT_EQ(model->ledger().transactions.size(), 1U);
+        if (linked) {
+            EXPECT_EQ(std::filesystem::read_symlink(ledgerFile()), target);
+        } else {
+            EXPECT_EQ(readText(ledgerFile()), before);
+        }
+        model.reset();
+    }
+    std::filesystem::remove_all(outside);
+}
+
 // Root reads every file, so the file is made unreadable for the unprivileged user the check runs as.
 TEST_F(ModelUnreadableBookTest, ALedgerFileWithoutReadPermissionIsNotCalledDamaged)
 {

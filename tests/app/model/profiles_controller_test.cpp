@@ -72,6 +72,23 @@ public:
         keys::setCurrentProfile(settings.store(), open.id);
         return ProfilesController::makeLive(environment());
     }
+    // The start says the list cannot be used, and adding a profile is refused with the reason.
+    void expectListUnusableAndAddRefused()
+    {
+        auto controller = ProfilesController::makeLive(environment());
+        EXPECT_TRUE(controller->list().profiles.empty());
+        ASSERT_TRUE(controller->model().errorMessage());
+        EXPECT_TRUE(controller->model().errorMessage()->startsWith(
+            QStringLiteral("Non posso usare l'elenco delle gestioni. Non riesco a leggere «profili.json»: ")))
+            << controller->model().errorMessage()->toStdString();
+        const std::optional<QString> refused = controller->addProfile(person("Bruno", "Neri"));
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(
+            refused->startsWith(QStringLiteral("Non modifico l'elenco delle gestioni perché non si può leggere: ")))
+            << refused->toStdString();
+        EXPECT_TRUE(controller->list().profiles.empty());
+        EXPECT_FALSE(controller->model().profile());
+    }
     void addMovement(LedgerViewModel& model, std::string_view amount)
     {
         model.applyChange([&](Ledger& book) { book.addTransaction(expense(amount, calendar.date(2026, 3, 10, 12))); });
@@ -222,20 +239,28 @@ TEST_F(ProfilesControllerTest, AListThatIsALinkIsNeverWrittenOver)
     const std::string listed = orvanta::testing::readText(elsewhere / "profili.json");
     std::filesystem::create_symlink(elsewhere / "profili.json", root() / "profili.json");
 
-    auto controller = ProfilesController::makeLive(environment());
-    EXPECT_TRUE(controller->list().profiles.empty());
-    ASSERT_TRUE(controller->model().errorMessage());
-    EXPECT_TRUE(controller->model().errorMessage()->startsWith(
-        QStringLiteral("Non posso usare l'elenco delle gestioni. Non riesco a leggere «profili.json»: ")))
-        << controller->model().errorMessage()->toStdString();
-    const std::optional<QString> refused = controller->addProfile(person("Bruno", "Neri"));
-    ASSERT_TRUE(refused);
-    EXPECT_TRUE(refused->startsWith(QStringLiteral("Non modifico l'elenco delle gestioni perché non si può leggere: ")))
-        << refused->toStdString();
-    EXPECT_TRUE(controller->list().profiles.empty());
-    EXPECT_FALSE(controller->model().profile());
+    expectListUnusableAndAddRefused();
     EXPECT_TRUE(std::filesystem::is_symlink(root() / "profili.json"));
     EXPECT_EQ(orvanta::testing::readText(elsewhere / "profili.json"), listed);
+}
+
+// A link to nothing (a sync folder not mounted) or to a folder is no less a list that cannot be read:
+// the start says so, adding a profile is refused and the link stays as it is.
+TEST_F(ProfilesControllerTest, AListThatIsALinkToNothingOrToAFolderIsNeverWrittenOver)
+{
+    for (const bool toAFolder : {false, true}) {
+        SCOPED_TRACE(toAFolder ? "to a folder" : "to nothing");
+        std::filesystem::remove_all(root());
+        std::filesystem::create_directories(root());
+        const std::filesystem::path target = root() / "Sincronizzata" / "profili.json";
+        if (toAFolder)
+            std::filesystem::create_directories(target);
+        std::filesystem::create_symlink(target, root() / "profili.json");
+
+        expectListUnusableAndAddRefused();
+        EXPECT_EQ(std::filesystem::read_symlink(root() / "profili.json"), target);
+        EXPECT_EQ(std::filesystem::exists(target), toAFolder);
+    }
 }
 
 TEST_F(ProfilesControllerTest, AListWithoutReadPermissionIsNeverWrittenOver)

@@ -86,4 +86,38 @@ TEST_F(ShellQuitTest, QuittingWithoutSavingIsTheUsersChoice)
     EXPECT_EQ(bookOnDisk().transactions.size(), 1u);
 }
 
+// A book file that is a link is never written, so a change made there is not saved: closing the window
+// or the quit command asks, with the reason, and only "Esci senza salvare" leaves; the link stays.
+TEST_F(ShellQuitTest, AChangeToALinkedBookIsNotLeftWithoutAsking)
+{
+    const std::filesystem::path target = root() / "Sincronizzata" / "movimenti.json";
+    std::filesystem::create_symlink(target, ledgerFile());
+    start();
+    addMovement(2);
+    const std::function<void()> quitBy[] = {
+        [this] { window().close(); },
+        [this] { shell->commands().quit()->trigger(); },
+    };
+    for (const auto& quit : quitBy) {
+        quit();
+        QMessageBox* alert = unsavedAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_TRUE(alert->informativeText().startsWith(
+            QStringLiteral("Non riesco a salvare i movimenti: Il file dei movimenti è un collegamento a «")))
+            << alert->informativeText().toStdString();
+        QTest::keyClick(alert, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(quits, 0);
+        EXPECT_TRUE(window().isVisible());
+    }
+    EXPECT_EQ(model().ledger().transactions.size(), 1u);
+    window().close();
+    QMessageBox* alert = unsavedAlert();
+    ASSERT_NE(alert, nullptr);
+    QTest::mouseClick(alert->findChild<QPushButton*>(QStringLiteral("quitWithoutSaving")), Qt::LeftButton);
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(std::filesystem::read_symlink(ledgerFile()), target);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 } // namespace

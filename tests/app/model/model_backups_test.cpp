@@ -341,8 +341,9 @@ TEST_F(ModelBackupsTest, ARestoreThatFailsLeavesTheBookAndItsUnsavedChangesAsThe
             // Leaving the book still tries the save it owes, and says it failed.
             const std::optional<QString> unsaved = model->saveBeforeLeaving();
             EXPECT_EQ(unsaved.has_value(), c.unsavedChange);
-            if (unsaved)
+            if (unsaved) {
                 EXPECT_TRUE(unsaved->startsWith(QStringLiteral("Non riesco a salvare i movimenti: ")));
+            }
         }
         EXPECT_FALSE(model->saveBeforeLeaving());
         EXPECT_EQ(model->ledger().transactions.size(), c.unsavedChange ? 3U : 2U);

@@ -129,10 +129,12 @@ TEST_F(KeptPagesTest, TheMovementsPageShownAnewHasNoSelectionQuestionOrWidthsLef
             EXPECT_TRUE(page->pendingDeletion().empty());
             EXPECT_FALSE(page->deletionConfirmation());
             EXPECT_TRUE(test::visibleTopLevels<QMessageBox>().empty());
-            for (int column = 0; column < TransactionListModel::columnTotal; ++column)
-                if (column != TransactionListModel::noteColumn)
+            for (int column = 0; column < TransactionListModel::columnTotal; ++column) {
+                if (column != TransactionListModel::noteColumn) {
                     EXPECT_EQ(table->header()->sectionSize(column), ownWidths[static_cast<std::size_t>(column)])
                         << "column " << column;
+                }
+            }
 
             table->setFocus(Qt::TabFocusReason);
             EXPECT_FALSE(shell->commands().deleteSelection()->isEnabled());

@@ -8,6 +8,7 @@
 #include "app/ui/shell/file_panels.h"
 #include "app/ui/shell/main_window.h"
 #include "app/ui/shell/shell.h"
+#include "core/profile_store.h"
 #include "tests/app/model/model_test_support.h"
 #include "tests/app/support/fake_notifications.h"
 
@@ -101,6 +102,19 @@ public:
     }
     ui::MainWindow& window() const { return shell->window(); }
     LedgerViewModel& model() const { return profiles->model(); }
+
+    // A household whose name is near the longest the book takes (60 characters), the only managed
+    // profile on disk.
+    ManagedProfile saveLongNamedFamily() const
+    {
+        ManagedProfile family;
+        family.id = Uuid::random();
+        family.kind = ManagedProfile::Kind::household;
+        family.lastName = "Rossi-Bianchi De Santis Marchetti Ferraris di Monte Alto S";
+        family.createdAt = calendar.date(2026, 1, 1, 9);
+        ProfileStore(root()).saveProfiles(ProfileList({family}));
+        return family;
+    }
 
     ~ShellTest() override
     {

@@ -92,12 +92,7 @@ TEST_F(WindowPlacementTest, TheWindowOpensWhereItWasLeftMaximisedOrNot)
 TEST_F(WindowPlacementTest, AtItsSmallestTheToolbarKeepsEveryControlWithLongNames)
 {
     // Names near the longest the book takes (60 characters for a family, 40 for an account).
-    ManagedProfile family;
-    family.id = Uuid::random();
-    family.kind = ManagedProfile::Kind::household;
-    family.lastName = "Rossi-Bianchi De Santis Marchetti Ferraris di Monte Alto S";
-    family.createdAt = calendar.date(2026, 1, 1, 9);
-    ProfileStore(root()).saveProfiles(ProfileList({family}));
+    const ManagedProfile family = saveLongNamedFamily();
     start();
     profiles->switchToProfile(family.id);
     std::string account;

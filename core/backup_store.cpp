@@ -51,12 +51,6 @@ bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
     return a.lexically_normal() == b.lexically_normal();
 }
 
-bool isLink(const std::filesystem::path& item)
-{
-    std::error_code error;
-    return std::filesystem::is_symlink(std::filesystem::symlink_status(item, error));
-}
-
 bool isHidden(const std::string& name)
 {
     return !name.empty() && name.front() == '.';
@@ -202,7 +196,7 @@ BackupInfo BackupStore::createBackup(const std::filesystem::path& ledgerFile,
         fileio::copyFile(ledgerFile, staged.path() / "movimenti.json");
     else
         fileio::writeFile(staged.path() / "movimenti.json", {});
-    if (attachmentsFolder && (fileio::isRealFolder(*attachmentsFolder) || isLink(*attachmentsFolder)))
+    if (attachmentsFolder && (fileio::isRealFolder(*attachmentsFolder) || fileio::isLink(*attachmentsFolder)))
         fileio::copyFolder(*attachmentsFolder, staged.path() / "Allegati");
 
     const std::string base = std::string(folderPrefix) + formatDate(date);
@@ -362,7 +356,7 @@ RestoreResult BackupStore::restoreBackup(const std::filesystem::path& backup, co
     // result: a restored link would open a file outside the book.
     const std::filesystem::path source = backup / "Allegati";
     std::optional<std::filesystem::path> staged;
-    if (isLink(source))
+    if (fileio::isLink(source))
         result.skippedEntries.emplace_back("Allegati");
     if (fileio::isRealFolder(source)) {
         fileio::createFolders(attachmentsParent);

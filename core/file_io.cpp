@@ -942,6 +942,12 @@ void OpenFolder::remove(const std::string& name) const
     removeAt(fd_, name, path_ / name);
 }
 
+bool isLink(const std::filesystem::path& item)
+{
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(item, error));
+}
+
 bool itemExists(const std::filesystem::path& item)
 {
     struct stat info { };

@@ -196,6 +196,8 @@ private:
 bool itemExists(const std::filesystem::path& item);
 // Whether a regular file or a folder (following links) is at the path.
 bool fileExists(const std::filesystem::path& file);
+// Whether the entry at the path is a symbolic link, dangling or not; false when nothing can be read there.
+bool isLink(const std::filesystem::path& item);
 bool folderExists(const std::filesystem::path& folder);
 
 // The names of a folder's direct entries, in the order the file system lists them.

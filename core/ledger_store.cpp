@@ -12,9 +12,9 @@ namespace {
 // Throws LedgerLinkError when a link is at `file`.
 void refuseLink(const std::filesystem::path& file)
 {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
+    if (!fileio::isLink(file))
         return;
+    std::error_code error;
     std::filesystem::path target = std::filesystem::read_symlink(file, error);
     throw LedgerLinkError(error ? file : std::move(target));
 }

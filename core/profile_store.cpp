@@ -213,8 +213,7 @@ void ProfileStore::saveProfiles(const std::vector<ManagedProfile>& profiles) con
     document["profiles"] = std::move(list);
     // A new file would take the place of a link (and of the list it names).
     const std::filesystem::path file = profilesFileURL();
-    std::error_code error;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
+    if (fileio::isLink(file))
         throw FileError(
             FileError::Operation::write, file, std::make_error_code(std::errc::too_many_symbolic_link_levels));
     fileio::writeFileAtomically(file, storedjson::dump(document));

@@ -661,7 +661,7 @@ private:
     void setIsReadingStatement(bool value);
     void setIsMergingImport(bool value);
     // What commitImport does once the merge is done: the month of the latest movement, then save.
-    void showImportedMonthAndSave(const std::vector<Transaction>& movements);
+    void showImportedMonthAndSave(std::optional<Instant> latest);
     void mergeInBackground(std::shared_ptr<const std::vector<Transaction>> movements, bool pairTransfers,
         std::function<void(ImportResult)> answer);
 

@@ -127,13 +127,13 @@ ImportResult LedgerViewModel::commitImport(const std::vector<Transaction>& movem
     ++ledgerRevision_;
     Q_EMIT ledgerChanged();
     Q_EMIT ledgerRevisionChanged();
-    showImportedMonthAndSave(movements);
+    showImportedMonthAndSave(latestDate(movements));
     return result;
 }
 
-void LedgerViewModel::showImportedMonthAndSave(const std::vector<Transaction>& movements)
+void LedgerViewModel::showImportedMonthAndSave(std::optional<Instant> latest)
 {
-    if (const std::optional<Instant> latest = latestDate(movements))
+    if (latest)
         setSelectedMonth(monthStart(*latest));
     save();
 }
@@ -188,10 +188,7 @@ void LedgerViewModel::mergeInBackground(std::shared_ptr<const std::vector<Transa
             ++ledgerRevision_;
             Q_EMIT ledgerChanged();
             Q_EMIT ledgerRevisionChanged();
-            // As showImportedMonthAndSave does, with the latest date the worker found.
-            if (merged.latest)
-                setSelectedMonth(monthStart(*merged.latest));
-            save();
+            showImportedMonthAndSave(merged.latest);
             answer(merged.result);
         });
 }

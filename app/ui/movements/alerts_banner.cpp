@@ -7,6 +7,7 @@
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/widgets/block_header.h"
 #include "app/ui/widgets/focus_keeping.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -61,7 +62,7 @@ void AlertsBanner::setAlerts(const std::vector<SmartAlert>& alerts)
         auto* row = new AlertRow(model_, alerts[static_cast<std::size_t>(i)]);
         rows_->addWidget(row);
         // Shown now, not a turn later, so that the focus can come back to it.
-        row->show();
+        showWithPage(*row);
     }
     const std::vector<AlertRow*> after = rows();
     focus.restore(std::vector<QWidget*>(after.begin(), after.end()), window());

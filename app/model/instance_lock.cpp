@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,28 @@ bool mayHoldLock(const QString& path)
 {
     struct stat info { };
     return ::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
+// A line of its own after the lock's usual content (process, application, host: those Qt reads and
+// writes); Qt reads no further than its own lines.
+constexpr char unreachableMark[] = "orvanta: no channel\n";
+
+// Whether the lock file at `path` carries the mark. Read without following a link or waiting on a pipe,
+// and only a regular file's first bytes.
+bool carriesMark(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info { };
+    QByteArray content;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        content.resize(4096);
+        const ssize_t count = ::read(fd, content.data(), static_cast<size_t>(content.size()));
+        content.resize(count > 0 ? static_cast<qsizetype>(count) : 0);
+    }
+    ::close(fd);
+    return content.contains(QByteArray("\n") + unreachableMark);
 }
 
 } // namespace
@@ -49,6 +72,7 @@ InstanceLock::Status InstanceLock::tryLock()
     if (file_.isLocked() || holdsStandIn())
         return status_;
     tried_ = true;
+    heldPath_.clear();
     const std::filesystem::path folder = folder_.toStdString();
     try {
         fileio::createFolders(folder);
@@ -74,9 +98,10 @@ InstanceLock::Status InstanceLock::tryLock()
     const bool writable = ::access(folder.c_str(), W_OK) == 0 || !meansNotWritable(errno);
     if (!writable)
         return readOnly();
-    if (file_.error() == QLockFile::LockFailedError)
+    if (file_.error() == QLockFile::LockFailedError) {
         status_ = Status::heldElsewhere;
-    else
+        heldPath_ = path_;
+    } else
         status_ = Status::failed;
     return status_;
 }
@@ -86,11 +111,31 @@ InstanceLock::Status InstanceLock::readOnly()
     // Without a stand-in, or where even that cannot be made (something other than a lock file at its
     // name included), the folder opens unguarded as before.
     if (standIn_ && mayHoldLock(standIn_->fileName()) && !standIn_->tryLock(0)
-        && standIn_->error() == QLockFile::LockFailedError)
+        && standIn_->error() == QLockFile::LockFailedError) {
         status_ = Status::heldElsewhere;
-    else
+        heldPath_ = standIn_->fileName();
+    } else {
         status_ = Status::readOnly;
+    }
     return status_;
+}
+
+bool InstanceLock::markUnreachable()
+{
+    const QString held = file_.isLocked() ? path_ : holdsStandIn() ? standIn_->fileName() : QString();
+    if (held.isEmpty())
+        return false;
+    const int fd = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const auto size = static_cast<ssize_t>(sizeof unreachableMark - 1);
+    const bool written = ::write(fd, unreachableMark, static_cast<size_t>(size)) == size;
+    return ::close(fd) == 0 && written;
+}
+
+bool InstanceLock::holderUnreachable() const
+{
+    return status_ == Status::heldElsewhere && !heldPath_.isEmpty() && carriesMark(heldPath_);
 }
 
 QString InstanceLock::message() const

@@ -6,6 +6,9 @@
 // would both open it, so a lock file elsewhere (beside the instance channel, in a folder only this user
 // can write to) stands in to decide which runs. Whatever else is found at a lock's name (a pipe, a link,
 // a folder) is never read: it would block the start, or for ever.
+//
+// A holder that no second launch can reach (it has no channel to be asked on) says so in its lock, so
+// that a second launch refuses at once instead of asking in vain until it gives up.
 
 #include <QLockFile>
 #include <QString>
@@ -28,6 +31,11 @@ public:
     bool holdsStandIn() const { return standIn_ && standIn_->isLocked(); }
     // What to tell the user after a try that did not lock; empty while locked.
     QString message() const;
+    // Leaves word in the lock this process holds (or the stand-in) that no channel reaches it. Answers
+    // whether it could.
+    bool markUnreachable();
+    // After a try that found the lock held elsewhere: whether its holder left that word.
+    bool holderUnreachable() const;
     const QString& filePath() const { return path_; }
 
 private:
@@ -37,6 +45,8 @@ private:
     QString path_;
     QLockFile file_;
     std::unique_ptr<QLockFile> standIn_;
+    // The lock found held by another process at the last try.
+    QString heldPath_;
     Status status_ = Status::failed;
     bool tried_ = false;
 };

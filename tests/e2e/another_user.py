@@ -90,7 +90,7 @@ class OtherUser:
 
 def channel_key(folder):
     """The name the channel and the stand-in lock take after the data folder."""
-    return "orvanta-" + hashlib.sha256(os.path.abspath(folder).encode()).hexdigest()[:24]
+    return "orvanta-" + hashlib.sha256(os.path.realpath(folder).encode()).hexdigest()[:24]
 
 
 def frames(app):

@@ -4,13 +4,16 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 #include <fcntl.h>
+#include <filesystem>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,12 +56,27 @@ QString userFolder(const char* variable, const QString& underHome)
     return home.isEmpty() ? QString() : QDir(home).filePath(underHome);
 }
 
-// Our own folder in `parent`, made private when missing; empty when what is there is not private (it is
-// left as it is: another user may have put things in it while it was open to them).
-QString privateFolderIn(const QString& parent)
+// The path as it is on disk: every link along it resolved as far as it exists, the rest as written. Two
+// launches that reach one folder by two paths (a linked home or data folder) name it alike.
+QString resolvedPath(const QString& path)
 {
-    if (parent.isEmpty())
+    std::error_code error;
+    const std::filesystem::path absolute
+        = std::filesystem::absolute(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    if (error)
+        return QDir(path).absolutePath();
+    const std::filesystem::path found = std::filesystem::weakly_canonical(absolute, error);
+    return QDir::cleanPath(error ? QDir(path).absolutePath() : QFile::decodeName(found.c_str()));
+}
+
+// Our own folder in `parent`, made private when missing; empty when what is there is not private (it is
+// left as it is: another user may have put things in it while it was open to them). The parent is taken
+// as it is on disk, so that every launch names the folder alike; the folder itself must be no link.
+QString privateFolderIn(const QString& given)
+{
+    if (given.isEmpty())
         return {};
+    const QString parent = resolvedPath(given);
     const QString folder = QDir(parent).filePath(QStringLiteral("orvanta-instance"));
     QDir().mkpath(parent);
     ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
@@ -93,23 +111,57 @@ bool fromThisUser(const QLocalSocket& socket)
 
 } // namespace
 
+// A socket's address holds a path of at most 107 bytes, and Qt takes one byte less. A longer one is
+// reached through a handle on its folder that this process keeps open: /proc/self/fd/N/name is that
+// folder's entry for as long as the handle lives, whatever the folder's own path.
+class InstanceServer::Address {
+public:
+    explicit Address(const QString& path)
+    {
+        if (QFile::encodeName(path).size() + 1 < static_cast<qsizetype>(sizeof(sockaddr_un::sun_path))) {
+            name_ = path;
+            return;
+        }
+        const QFileInfo entry(path);
+        folder_ = ::open(QFile::encodeName(entry.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder_ >= 0)
+            name_ = QStringLiteral("/proc/self/fd/%1/%2").arg(folder_).arg(entry.fileName());
+    }
+    ~Address()
+    {
+        if (folder_ >= 0)
+            ::close(folder_);
+    }
+    Address(const Address&) = delete;
+    Address& operator=(const Address&) = delete;
+
+    // What the socket is made at or reached by; empty when the folder cannot be opened.
+    const QString& name() const { return name_; }
+
+private:
+    int folder_ = -1;
+    QString name_;
+};
+
 QString InstanceServer::channelName(const QString& dataFolder)
 {
     const QString folder = privateFolder();
     if (folder.isEmpty())
         return {};
     const QByteArray key
-        = QCryptographicHash::hash(QDir(dataFolder).absolutePath().toUtf8(), QCryptographicHash::Sha256)
-              .toHex()
-              .left(24);
+        = QCryptographicHash::hash(resolvedPath(dataFolder).toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
     return QDir(folder).filePath(QStringLiteral("orvanta-") + QString::fromLatin1(key));
 }
 
 InstanceServer::Answer InstanceServer::askToShow(const QString& name, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    // Kept until the connection is made: a full queue makes Qt try the address again.
+    const Address address(name);
+    if (address.name().isEmpty())
+        return Answer::noAnswer;
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(address.name());
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())) || !fromThisUser(socket))
         return Answer::noAnswer;
     socket.write(showRequest);
@@ -135,23 +187,35 @@ InstanceServer::InstanceServer(std::function<void()> show, std::function<bool()>
     connect(server_, &QLocalServer::newConnection, this, &InstanceServer::accept);
 }
 
+InstanceServer::~InstanceServer()
+{
+    // The socket goes while the road to it is still open.
+    server_->close();
+}
+
 bool InstanceServer::listen(const QString& name, bool holdsLock)
 {
+    auto address = std::make_unique<Address>(name);
+    if (address->name().isEmpty())
+        return false;
     if (!holdsLock) {
         // Listening puts the new socket in place of whatever is at the name (Qt renames it there to set
         // its permissions), so a live channel is looked for first.
         QLocalSocket probe;
-        probe.connectToServer(name);
+        probe.connectToServer(address->name());
         if (probe.waitForConnected(probeTimeoutMs))
             return false;
     }
-    if (server_->listen(name))
-        return true;
-    if (!holdsLock)
-        return false;
-    // Only the holder of the lock gets here, so a socket already there is a dead process's.
-    QLocalServer::removeServer(name);
-    return server_->listen(name);
+    if (!server_->listen(address->name())) {
+        if (!holdsLock)
+            return false;
+        // Only the holder of the lock gets here, so a socket already there is a dead process's.
+        QLocalServer::removeServer(address->name());
+        if (!server_->listen(address->name()))
+            return false;
+    }
+    address_ = std::move(address);
+    return true;
 }
 
 void InstanceServer::setShow(std::function<void()> show)

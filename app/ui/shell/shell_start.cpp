@@ -8,6 +8,7 @@
 #include "app/model/salary_notifier.h"
 #include "app/ui/shell/desktop_file_panels.h"
 #include "app/ui/shell/instance_server.h"
+#include "app/ui/shell/instance_start.h"
 #include "app/ui/shell/main_window.h"
 #include "app/ui/shell/shell.h"
 #include "app/ui/shell/shell_tray.h"
@@ -15,22 +16,14 @@
 #include "app/ui/theme/theme_style.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QSessionManager>
-#include <QThread>
 #include <QTimer>
 #include <memory>
 
 namespace orvanta::ui {
 
 namespace {
-
-// How long a new launch waits, at most, for a running instance that neither shows its window nor lets
-// the lock go (one that hangs). One that is still starting answers once its window is up.
-constexpr int lockWaitMs = 60'000;
-// Between two looks at the lock while the holder does not answer.
-constexpr int retryMs = 100;
 
 // The lock's message in an alert of its own: there is no window yet.
 int refuseStart(const QString& message)
@@ -39,36 +32,6 @@ int refuseStart(const QString& message)
     alert.setTextFormat(Qt::PlainText);
     alert.exec();
     return 1;
-}
-
-enum class Start { run, alreadyShown, refused };
-
-// Takes the lock, or has the running instance show its window. The holder listens from the moment it
-// holds the lock, but a launch at the same instant may ask a moment before that: so the request is
-// made again at every look at the lock, until the holder answers (shown) or lets the lock go (it was
-// quitting, and drops requests at once). A folder nobody can write to holds no lock: the stand-in beside
-// the channel is taken instead, a running instance is asked all the same, and else the book is opened.
-Start takeLock(InstanceLock& lock, const QString& channel)
-{
-    const QDeadlineTimer deadline(lockWaitMs);
-    for (;;) {
-        const InstanceLock::Status status = lock.tryLock();
-        if (status == InstanceLock::Status::locked)
-            return Start::run;
-        if (status == InstanceLock::Status::failed)
-            return Start::refused;
-        // Without a channel nothing can answer: waiting would only delay the refusal.
-        if (channel.isEmpty())
-            return status == InstanceLock::Status::readOnly ? Start::run : Start::refused;
-        if (InstanceServer::askToShow(channel, static_cast<int>(deadline.remainingTime()))
-            == InstanceServer::Answer::shown)
-            return Start::alreadyShown;
-        if (status == InstanceLock::Status::readOnly)
-            return Start::run;
-        if (deadline.hasExpired())
-            return Start::refused;
-        QThread::msleep(retryMs);
-    }
 }
 
 } // namespace
@@ -90,16 +53,19 @@ int runShell(QApplication& application, SettingsStore& settings)
         // read-only folder.
         const QString standIn = channel.isEmpty() ? QString() : channel + QStringLiteral(".lock");
         lock = std::make_unique<InstanceLock>(folder, standIn);
-        switch (takeLock(*lock, channel)) {
-        case Start::alreadyShown:
+        switch (takeInstanceLock(*lock, channel)) {
+        case InstanceStart::alreadyShown:
             return 0;
-        case Start::refused:
+        case InstanceStart::refused:
             return refuseStart(lock->message());
-        case Start::run:
+        case InstanceStart::run:
             break;
         }
-        if (!channel.isEmpty())
-            server.listen(channel, lock->isLocked() || lock->holdsStandIn());
+        const bool holds = lock->isLocked() || lock->holdsStandIn();
+        // A launch that cannot reach this one (its socket could not be made) is told so by the lock, and
+        // refuses at once rather than asking for a minute.
+        if ((channel.isEmpty() || !server.listen(channel, holds)) && holds)
+            lock->markUnreachable();
         if (!lock->isLocked())
             readOnlyNotice = lock->message();
     }

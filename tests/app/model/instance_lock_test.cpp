@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -78,6 +79,36 @@ TEST(InstanceLock, ASecondStartOnTheSameFolderSeesTheLockUntilTheFirstEnds)
     first.reset();
     EXPECT_EQ(second.tryLock(), InstanceLock::Status::locked);
     EXPECT_TRUE(second.message().isEmpty());
+}
+
+// A holder that nothing can ask to show its window says so in its lock: a launch that finds the lock reads
+// it there (and refuses at once instead of asking for a minute). The word leaves with its holder, and does
+// not make the lock look abandoned.
+TEST(InstanceLock, AHoldersWordThatNoChannelReachesItLastsAsLongAsItsLock)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    auto first = std::make_unique<InstanceLock>(root.path());
+    EXPECT_FALSE(first->markUnreachable()) << "word left in a lock not held";
+    ASSERT_EQ(first->tryLock(), InstanceLock::Status::locked);
+
+    InstanceLock second(root.path());
+    ASSERT_EQ(second.tryLock(), InstanceLock::Status::heldElsewhere);
+    EXPECT_FALSE(second.holderUnreachable());
+    EXPECT_TRUE(first->markUnreachable());
+    EXPECT_EQ(second.tryLock(), InstanceLock::Status::heldElsewhere) << "the word made the lock look abandoned";
+    EXPECT_TRUE(second.holderUnreachable());
+    qint64 pid = 0;
+    QLockFile reader(first->filePath());
+    EXPECT_TRUE(reader.getLockInfo(&pid, nullptr, nullptr));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+
+    first.reset();
+    ASSERT_EQ(second.tryLock(), InstanceLock::Status::locked);
+    EXPECT_FALSE(second.holderUnreachable());
+    InstanceLock third(root.path());
+    ASSERT_EQ(third.tryLock(), InstanceLock::Status::heldElsewhere);
+    EXPECT_FALSE(third.holderUnreachable()) << "the word of a holder gone still counts";
 }
 
 TEST(InstanceLock, ALockLeftByAProcessThatEndedIsTakenOver)
@@ -217,6 +248,10 @@ TEST_F(ReadOnlyDataFolder, TheStandInLetsOneLaunchOpenTheFolder)
         InstanceLock second(folder, standIn);
         log.expect(second.tryLock() == InstanceLock::Status::heldElsewhere, "the second launch finds it taken");
         log.expect(!second.holdsStandIn(), "the second holds nothing");
+        log.expect(!second.holderUnreachable(), "no word from the first yet");
+        log.expect(first->markUnreachable(), "the first leaves word in the stand-in");
+        log.expect(second.tryLock() == InstanceLock::Status::heldElsewhere && second.holderUnreachable(),
+            "the second reads it there");
         log.expect(second.message() == QStringLiteral("Orvanta è già aperto con questa cartella dei dati."),
             "the second is told the folder is open: " + second.message().toStdString());
 

@@ -1,5 +1,6 @@
 #include "app/model/instance_lock.h"
 #include "app/ui/shell/instance_server.h"
+#include "app/ui/shell/instance_start.h"
 #include "tests/core/unprivileged.h"
 
 #include <QDir>
@@ -323,7 +324,7 @@ class ChannelPlaces {
 public:
     ChannelPlaces()
     {
-        for (const char* variable : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
+        for (const char* variable : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_DATA_HOME", "HOME"}) {
             const char* value = std::getenv(variable);
             saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
         }
@@ -563,6 +564,119 @@ TEST(InstanceChannel, OnAReadOnlyRuntimeAndDataFolderOnlyOneLaunchOpensTheBook)
     EXPECT_EQ(second.tryLock(), orvanta::InstanceLock::Status::heldElsewhere);
     first.reset();
     EXPECT_EQ(second.tryLock(), orvanta::InstanceLock::Status::readOnly);
+}
+
+
+// One data folder, one channel, whatever path names it: the lock is found through the folder itself, so
+// a second launch that reached it another way (a linked home or data folder, a folder moved and linked
+// back) used to ask on a channel nobody listened on, for a minute, and then refuse.
+TEST(InstanceChannel, OneDataFolderHasOneChannelWhateverPathLeadsToIt)
+{
+    ChannelPlaces places;
+    const std::filesystem::path root = places.root.path().toStdString();
+    std::filesystem::create_directories(root / "data" / "Orvanta");
+    std::filesystem::create_directory_symlink(root / "data", root / "linkdata");
+    std::filesystem::create_directories(root / "moved" / "Orvanta");
+    std::filesystem::create_directory_symlink(root / "moved" / "Orvanta", root / "data" / "Spostato");
+    const auto at = [&](const std::filesystem::path& path) { return QString::fromStdString(path.string()); };
+    const struct {
+        const char* name;
+        QString one;
+        QString other;
+    } cases[] = {
+        {"the data folder reached through a linked parent", at(root / "linkdata" / "Orvanta"),
+            at(root / "data" / "Orvanta")},
+        {"a data folder moved and linked back", at(root / "data" / "Spostato"), at(root / "moved" / "Orvanta")},
+        {"a data folder not made yet, behind a link", at(root / "linkdata" / "Nuovo"), at(root / "data" / "Nuovo")},
+        {"dots and a trailing separator", at(root / "data") + QStringLiteral("/./Nuovo/../Orvanta/"),
+            at(root / "data" / "Orvanta")},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        const QString channel = InstanceServer::channelName(one.one);
+        ASSERT_FALSE(channel.isEmpty());
+        EXPECT_EQ(channel, InstanceServer::channelName(one.other));
+    }
+    EXPECT_NE(InstanceServer::channelName(at(root / "data" / "Orvanta")),
+        InstanceServer::channelName(at(root / "moved" / "Orvanta")));
+}
+
+// The folder that holds the channel, reached through a link to the user's cache folder, gives the same
+// name as through the folder itself; our own folder there must still be no link.
+TEST(InstanceChannel, ACacheFolderReachedThroughALinkGivesTheSameName)
+{
+    ChannelPlaces places;
+    ChannelPlaces::setVariable("XDG_RUNTIME_DIR", {});
+    ASSERT_TRUE(QDir().mkpath(places.cache));
+    const QString linked = places.root.filePath(QStringLiteral("linkcache"));
+    std::filesystem::create_directory_symlink(places.cache.toStdString(), linked.toStdString());
+    const QString direct = InstanceServer::channelName(places.book);
+    ChannelPlaces::setVariable("XDG_CACHE_HOME", linked);
+    EXPECT_EQ(InstanceServer::channelName(places.book), direct);
+    EXPECT_EQ(places.channelFolder(), places.inCache);
+}
+
+// A socket's address holds 107 bytes: a channel's path longer than that (a long home folder and no
+// runtime folder: su and ssh sessions, containers) left the first launch with no channel, and the second
+// asked in vain for a minute. Now it listens whatever the length, at the channel's own path, and the
+// socket goes with it.
+TEST(InstanceChannel, AHomeOfAnyLengthHasAChannel)
+{
+    // The channel is the home's length and 57 bytes: Qt makes a socket at a path of 106 bytes, not 107.
+    for (const int length : {49, 50, 70, 200}) {
+        SCOPED_TRACE(length);
+        ChannelPlaces places;
+        const QString prefix = places.root.path() + QStringLiteral("/h");
+        const QString home = prefix + QString(length - static_cast<int>(prefix.size()), QLatin1Char('h'));
+        ASSERT_EQ(home.size(), length);
+        ASSERT_TRUE(QDir().mkpath(home));
+        ChannelPlaces::setVariable("HOME", home);
+        for (const char* variable : {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            ChannelPlaces::setVariable(variable, {});
+        const QString book = home + QStringLiteral("/.local/share/Orvanta");
+        const QString channel = InstanceServer::channelName(book);
+        ASSERT_EQ(channel.size(), length + 57);
+        EXPECT_EQ(QFileInfo(channel).path(), home + QStringLiteral("/.cache/orvanta-instance"));
+        {
+            int shown = 0;
+            InstanceServer server([&] { ++shown; }, [] { return false; });
+            ASSERT_TRUE(server.listen(channel));
+            EXPECT_FALSE(QFileInfo(channel).permissions() & (QFile::ReadOther | QFile::WriteOther));
+            // A second launch on a read-only folder leaves the live channel to it.
+            InstanceServer second([] {}, [] { return false; });
+            EXPECT_FALSE(second.listen(channel, false));
+            EXPECT_EQ(askFromAnotherThread(channel), InstanceServer::Answer::shown);
+            EXPECT_EQ(shown, 1);
+            struct stat info { };
+            ASSERT_EQ(::lstat(QFile::encodeName(channel).constData(), &info), 0);
+            EXPECT_TRUE(S_ISSOCK(info.st_mode));
+        }
+        EXPECT_FALSE(QFileInfo::exists(channel)) << "the socket outlived its server";
+        // A socket left there by a process that ended is replaced.
+        makeFile(channel);
+        InstanceServer again([] {}, [] { return false; });
+        EXPECT_TRUE(again.listen(channel));
+        EXPECT_EQ(askFromAnotherThread(channel), InstanceServer::Answer::shown);
+    }
+}
+
+// A data folder nobody can write to holds no lock; with no channel either, nothing can say whether it is
+// open elsewhere, and the book opens as it always has.
+TEST(InstanceChannel, WithoutAChannelAReadOnlyDataFolderStillOpens)
+{
+    ChannelPlaces places;
+    ASSERT_TRUE(QDir().mkpath(places.book));
+    UnwritableFolder readOnlyBook(places.book);
+    ASSERT_TRUE(readOnlyBook.ok());
+    orvanta::InstanceLock lock(places.book);
+    int asked = 0;
+    const AskHolder ask = [&](const QString&, int) {
+        ++asked;
+        return InstanceServer::Answer::noAnswer;
+    };
+    EXPECT_EQ(takeInstanceLock(lock, QString(), 1500, ask), InstanceStart::run);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(lock.holdsStandIn());
 }
 
 } // namespace

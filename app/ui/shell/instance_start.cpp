@@ -1,0 +1,38 @@
+#include "app/ui/shell/instance_start.h"
+
+#include "app/model/instance_lock.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace orvanta::ui {
+
+namespace {
+
+// Between two looks at the lock while the holder does not answer.
+constexpr int retryMs = 100;
+
+} // namespace
+
+InstanceStart takeInstanceLock(InstanceLock& lock, const QString& channel, int waitMs, const AskHolder& ask)
+{
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        const InstanceLock::Status status = lock.tryLock();
+        if (status == InstanceLock::Status::locked)
+            return InstanceStart::run;
+        if (status == InstanceLock::Status::failed)
+            return InstanceStart::refused;
+        if (channel.isEmpty() || (status == InstanceLock::Status::heldElsewhere && lock.holderUnreachable()))
+            return status == InstanceLock::Status::readOnly ? InstanceStart::run : InstanceStart::refused;
+        if (ask(channel, static_cast<int>(deadline.remainingTime())) == InstanceServer::Answer::shown)
+            return InstanceStart::alreadyShown;
+        if (status == InstanceLock::Status::readOnly)
+            return InstanceStart::run;
+        if (deadline.hasExpired())
+            return InstanceStart::refused;
+        QThread::msleep(retryMs);
+    }
+}
+
+} // namespace orvanta::ui

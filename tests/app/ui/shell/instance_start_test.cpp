@@ -1,0 +1,113 @@
+#include "app/model/instance_lock.h"
+#include "app/ui/shell/instance_start.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace orvanta;
+using namespace orvanta::ui;
+
+namespace {
+
+// The running instance's side as a launch sees it: the answers it gives, and how often it was asked.
+struct Holder {
+    InstanceServer::Answer answer = InstanceServer::Answer::noAnswer;
+    int asked = 0;
+
+    AskHolder ask()
+    {
+        return [this](const QString&, int) {
+            ++asked;
+            return answer;
+        };
+    }
+};
+
+// Long enough for a fault to show as asking again and again, short enough that the suite never waits a
+// minute for it.
+constexpr int waitMs = 1500;
+const QString someChannel = QStringLiteral("/nessuno/orvanta-canale");
+
+TEST(InstanceStart, AFreeLockIsTakenWithoutAskingAnyone)
+{
+    QTemporaryDir folder;
+    InstanceLock lock(folder.path());
+    Holder holder;
+    EXPECT_EQ(takeInstanceLock(lock, someChannel, waitMs, holder.ask()), InstanceStart::run);
+    EXPECT_EQ(holder.asked, 0);
+}
+
+TEST(InstanceStart, AHolderThatShowsItsWindowEndsTheLaunch)
+{
+    QTemporaryDir folder;
+    InstanceLock first(folder.path());
+    ASSERT_EQ(first.tryLock(), InstanceLock::Status::locked);
+    InstanceLock second(folder.path());
+    Holder holder {InstanceServer::Answer::shown};
+    EXPECT_EQ(takeInstanceLock(second, someChannel, waitMs, holder.ask()), InstanceStart::alreadyShown);
+    EXPECT_EQ(holder.asked, 1);
+}
+
+// A holder that does not answer is asked again until the launch gives up, then the launch is refused.
+TEST(InstanceStart, AHolderThatNeverAnswersIsAskedUntilTheLaunchGivesUp)
+{
+    QTemporaryDir folder;
+    InstanceLock first(folder.path());
+    ASSERT_EQ(first.tryLock(), InstanceLock::Status::locked);
+    InstanceLock second(folder.path());
+    Holder holder;
+    EXPECT_EQ(takeInstanceLock(second, someChannel, waitMs, holder.ask()), InstanceStart::refused);
+    EXPECT_GT(holder.asked, 1);
+}
+
+// Nothing can be asked when this launch has no channel, or when the holder left word in its lock that it
+// has none (it could not listen): the launch is refused at once, as it would be a minute later; on a
+// folder nobody can write to (no lock, nobody holding the stand-in) the book opens as before.
+TEST(InstanceStart, WhenNothingCanBeAskedTheLaunchIsRefusedAtOnce)
+{
+    QTemporaryDir folder;
+    auto first = std::make_unique<InstanceLock>(folder.path());
+    ASSERT_EQ(first->tryLock(), InstanceLock::Status::locked);
+    {
+        SCOPED_TRACE("no channel on this side");
+        InstanceLock second(folder.path());
+        Holder holder {InstanceServer::Answer::shown};
+        EXPECT_EQ(takeInstanceLock(second, QString(), waitMs, holder.ask()), InstanceStart::refused);
+        EXPECT_EQ(holder.asked, 0);
+        EXPECT_EQ(second.message(), QStringLiteral("Orvanta è già aperto con questa cartella dei dati."));
+    }
+    ASSERT_TRUE(first->markUnreachable());
+    {
+        SCOPED_TRACE("the holder has none");
+        InstanceLock second(folder.path());
+        Holder holder;
+        EXPECT_EQ(takeInstanceLock(second, someChannel, waitMs, holder.ask()), InstanceStart::refused);
+        EXPECT_EQ(holder.asked, 0);
+        EXPECT_EQ(second.message(), QStringLiteral("Orvanta è già aperto con questa cartella dei dati."));
+    }
+    first.reset();
+    {
+        SCOPED_TRACE("the holder has gone");
+        InstanceLock second(folder.path());
+        Holder holder;
+        EXPECT_EQ(takeInstanceLock(second, someChannel, waitMs, holder.ask()), InstanceStart::run);
+    }
+}
+
+TEST(InstanceStart, AFolderThatCannotHoldTheLockFailsWithoutAsking)
+{
+    QTemporaryDir root;
+    // A file stands where the data folder should be.
+    const QString blocked = QDir(root.path()).filePath(QStringLiteral("file"));
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    InstanceLock lock(QDir(blocked).filePath(QStringLiteral("Orvanta")));
+    Holder holder {InstanceServer::Answer::shown};
+    EXPECT_EQ(takeInstanceLock(lock, someChannel, waitMs, holder.ask()), InstanceStart::refused);
+    EXPECT_EQ(holder.asked, 0);
+}
+
+} // namespace

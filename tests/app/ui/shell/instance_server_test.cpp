@@ -566,7 +566,6 @@ TEST(InstanceChannel, OnAReadOnlyRuntimeAndDataFolderOnlyOneLaunchOpensTheBook)
     EXPECT_EQ(second.tryLock(), orvanta::InstanceLock::Status::readOnly);
 }
 
-
 // One data folder, one channel, whatever path names it: the lock is found through the folder itself, so
 // a second launch that reached it another way (a linked home or data folder, a folder moved and linked
 // back) used to ask on a channel nobody listened on, for a minute, and then refuse.

@@ -29,17 +29,17 @@ bool mayHoldLock(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode);
 }
 
-// A line of its own after the lock's usual content (process, application, host: those Qt reads and
-// writes); Qt reads no further than its own lines.
-constexpr char unreachableMark[] = "orvanta: no channel\n";
+// A line of our own after the lock's usual content (process, application, host: the lines Qt writes and
+// reads, and it reads no further), with the channel's path percent-encoded.
+const QByteArray channelWord = QByteArrayLiteral("orvanta-channel:");
 
-// Whether the lock file at `path` carries the mark. Read without following a link or waiting on a pipe,
-// and only a regular file's first bytes.
-bool carriesMark(const QString& path)
+// The holder's word in the lock file at `path`. Read without following a link or waiting on a pipe, and
+// only a regular file's first bytes.
+std::optional<QString> channelWordIn(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return std::nullopt;
     struct stat info { };
     QByteArray content;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -48,7 +48,11 @@ bool carriesMark(const QString& path)
         content.resize(count > 0 ? static_cast<qsizetype>(count) : 0);
     }
     ::close(fd);
-    return content.contains(QByteArray("\n") + unreachableMark);
+    const QList<QByteArray> lines = content.split('\n');
+    for (qsizetype i = lines.size() - 1; i > 0; --i)
+        if (lines[i].startsWith(channelWord))
+            return QFile::decodeName(QByteArray::fromPercentEncoding(lines[i].mid(channelWord.size())));
+    return std::nullopt;
 }
 
 } // namespace
@@ -101,8 +105,9 @@ InstanceLock::Status InstanceLock::tryLock()
     if (file_.error() == QLockFile::LockFailedError) {
         status_ = Status::heldElsewhere;
         heldPath_ = path_;
-    } else
+    } else {
         status_ = Status::failed;
+    }
     return status_;
 }
 
@@ -120,22 +125,24 @@ InstanceLock::Status InstanceLock::readOnly()
     return status_;
 }
 
-bool InstanceLock::markUnreachable()
+bool InstanceLock::leaveChannelWord(const QString& channel)
 {
     const QString held = file_.isLocked() ? path_ : holdsStandIn() ? standIn_->fileName() : QString();
     if (held.isEmpty())
         return false;
+    const QByteArray line = channelWord + QFile::encodeName(channel).toPercentEncoding("/") + '\n';
     const int fd = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const auto size = static_cast<ssize_t>(sizeof unreachableMark - 1);
-    const bool written = ::write(fd, unreachableMark, static_cast<size_t>(size)) == size;
+    const bool written = ::write(fd, line.constData(), static_cast<size_t>(line.size())) == line.size();
     return ::close(fd) == 0 && written;
 }
 
-bool InstanceLock::holderUnreachable() const
+std::optional<QString> InstanceLock::holderChannel() const
 {
-    return status_ == Status::heldElsewhere && !heldPath_.isEmpty() && carriesMark(heldPath_);
+    if (status_ != Status::heldElsewhere || heldPath_.isEmpty())
+        return std::nullopt;
+    return channelWordIn(heldPath_);
 }
 
 QString InstanceLock::message() const

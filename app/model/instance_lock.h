@@ -7,12 +7,14 @@
 // can write to) stands in to decide which runs. Whatever else is found at a lock's name (a pipe, a link,
 // a folder) is never read: it would block the start, or for ever.
 //
-// A holder that no second launch can reach (it has no channel to be asked on) says so in its lock, so
-// that a second launch refuses at once instead of asking in vain until it gives up.
+// The holder leaves word in its lock of the channel it answers on, or that it has none: a second launch
+// from another session (another runtime folder) asks where the holder listens, and one that nothing can
+// reach is refused at once instead of asking in vain until it gives up.
 
 #include <QLockFile>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace orvanta {
 
@@ -31,11 +33,12 @@ public:
     bool holdsStandIn() const { return standIn_ && standIn_->isLocked(); }
     // What to tell the user after a try that did not lock; empty while locked.
     QString message() const;
-    // Leaves word in the lock this process holds (or the stand-in) that no channel reaches it. Answers
-    // whether it could.
-    bool markUnreachable();
-    // After a try that found the lock held elsewhere: whether its holder left that word.
-    bool holderUnreachable() const;
+    // Leaves word in the lock this process holds (or the stand-in) of the channel it answers on; empty
+    // when it has none. Answers whether it could.
+    bool leaveChannelWord(const QString& channel);
+    // After a try that found the lock held elsewhere: the channel its holder answers on, by its word
+    // (empty: it has none); nothing when it left no word (yet).
+    std::optional<QString> holderChannel() const;
     const QString& filePath() const { return path_; }
 
 private:

@@ -1,6 +1,7 @@
 """A second launch on the same data folder reached in unusual ways: through a linked data folder, with a home
-folder so long that the channel's path no longer fits a socket's address (and no runtime folder), and against
-a first launch that has no channel at all. Where the first has a channel the second hands over to it and exits
+folder so long that the channel's path no longer fits a socket's address (and no runtime folder), from
+another session (the first has a runtime folder, the second none), and against a first launch that has no
+channel at all. Where the first has a channel the second hands over to it and exits
 0 at once; where the first has none, the second says at once that Orvanta is open already (it used to wait a
 minute in each). One window stays throughout, and the book on disk is as it was."""
 
@@ -126,6 +127,14 @@ def scenario(session):
                            XDG_CONFIG_HOME=None, XDG_STATE_HOME=None)
     run_pair("a 70-character home and no runtime folder", os.path.join(home, ".local", "share", "Orvanta"),
              long_home, long_home, hands_over=True)
+
+    # Started from the desktop, then again from a shell with no runtime folder (su, ssh): the first listens
+    # in its runtime folder, where the second would not look but for the first's word in the lock.
+    session_runtime = os.path.join(session.root, "runtime-desktop")
+    os.makedirs(session_runtime, mode=0o700)
+    run_pair("a second launch from another session", session.data,
+             launch_env(session, XDG_RUNTIME_DIR=session_runtime), launch_env(session, XDG_RUNTIME_DIR=None),
+             hands_over=True)
 
     # The first has no channel; the second has one, and used to ask on it for a minute before refusing.
     without = no_private_folder(session, "cache-senza")

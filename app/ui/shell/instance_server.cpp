@@ -21,15 +21,21 @@ namespace orvanta::ui {
 
 namespace {
 
-// A real folder (a link is not followed) of this user's that no one else may write to, and that this
-// user can write to: a read-only mount is still the user's, yet holds no socket.
+// A real folder (a link is not followed) of this user's that no one else may write to: nobody else can
+// have put a socket there.
+bool closedToOthers(const QString& folder)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Closed to others, and this user can write to it: a read-only mount is still the user's, yet holds no
+// socket.
 bool isPrivateFolder(const QString& folder)
 {
-    const QByteArray path = QFile::encodeName(folder);
-    struct stat info { };
-    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()
-        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0
-        && ::faccessat(AT_FDCWD, path.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+    return closedToOthers(folder)
+        && ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 QString homeFolder()
@@ -156,6 +162,9 @@ QString InstanceServer::channelName(const QString& dataFolder)
 InstanceServer::Answer InstanceServer::askToShow(const QString& name, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    // The name may come from the holder's word in its lock: only a folder closed to others is asked in.
+    if (!closedToOthers(QFileInfo(name).path()))
+        return Answer::noAnswer;
     // Kept until the connection is made: a full queue makes Qt try the address again.
     const Address address(name);
     if (address.name().isEmpty())

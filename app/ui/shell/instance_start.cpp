@@ -23,9 +23,14 @@ InstanceStart takeInstanceLock(InstanceLock& lock, const QString& channel, int w
             return InstanceStart::run;
         if (status == InstanceLock::Status::failed)
             return InstanceStart::refused;
-        if (channel.isEmpty() || (status == InstanceLock::Status::heldElsewhere && lock.holderUnreachable()))
+        // The holder's word on where it answers (a runtime folder of another session, say) goes before the
+        // name this launch made; a holder that has none cannot be asked.
+        const std::optional<QString> word
+            = status == InstanceLock::Status::heldElsewhere ? lock.holderChannel() : std::nullopt;
+        const QString asked = word.value_or(channel);
+        if (asked.isEmpty())
             return status == InstanceLock::Status::readOnly ? InstanceStart::run : InstanceStart::refused;
-        if (ask(channel, static_cast<int>(deadline.remainingTime())) == InstanceServer::Answer::shown)
+        if (ask(asked, static_cast<int>(deadline.remainingTime())) == InstanceServer::Answer::shown)
             return InstanceStart::alreadyShown;
         if (status == InstanceLock::Status::readOnly)
             return InstanceStart::run;

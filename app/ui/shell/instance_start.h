@@ -25,8 +25,9 @@ using AskHolder = std::function<InstanceServer::Answer(const QString& channel, i
 // Takes the lock, or has the running instance show its window. The holder listens from the moment it
 // holds the lock, but a launch at the same instant may ask a moment before that: so the request is made
 // again at every look at the lock, until the holder answers (shown) or lets the lock go (it was quitting,
-// and drops requests at once). A holder that nothing can ask (this launch has no channel, or the holder
-// left word that it has none) is refused at once: waiting would only delay the refusal. A folder nobody
+// and drops requests at once). The holder is asked where its lock says it answers, else on `channel`.
+// A holder that nothing can ask (it left word that it has no channel, or it left none and this launch
+// has none) is refused at once: waiting would only delay the refusal. A folder nobody
 // can write to holds no lock: the stand-in beside the channel is taken instead, a running instance is
 // asked all the same, and else the book is opened.
 InstanceStart takeInstanceLock(InstanceLock& lock, const QString& channel, int waitMs = instanceWaitMs,

@@ -62,10 +62,11 @@ int runShell(QApplication& application, SettingsStore& settings)
             break;
         }
         const bool holds = lock->isLocked() || lock->holdsStandIn();
-        // A launch that cannot reach this one (its socket could not be made) is told so by the lock, and
-        // refuses at once rather than asking for a minute.
-        if ((channel.isEmpty() || !server.listen(channel, holds)) && holds)
-            lock->markUnreachable();
+        const bool listens = !channel.isEmpty() && server.listen(channel, holds);
+        // Where a later launch can ask this one, also from another session; or that it cannot (the socket
+        // could not be made), so that it refuses at once rather than asking for a minute.
+        if (holds)
+            lock->leaveChannelWord(listens ? channel : QString());
         if (!lock->isLocked())
             readOnlyNotice = lock->message();
     }

@@ -81,23 +81,26 @@ TEST(InstanceLock, ASecondStartOnTheSameFolderSeesTheLockUntilTheFirstEnds)
     EXPECT_TRUE(second.message().isEmpty());
 }
 
-// A holder that nothing can ask to show its window says so in its lock: a launch that finds the lock reads
-// it there (and refuses at once instead of asking for a minute). The word leaves with its holder, and does
-// not make the lock look abandoned.
-TEST(InstanceLock, AHoldersWordThatNoChannelReachesItLastsAsLongAsItsLock)
+// The holder says in its lock where it answers, or that nothing can ask it: a launch that finds the lock
+// reads it there (and asks there, or refuses at once instead of asking for a minute). The word leaves
+// with its holder, and does not make the lock look abandoned.
+TEST(InstanceLock, AHoldersWordOnItsChannelLastsAsLongAsItsLock)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     auto first = std::make_unique<InstanceLock>(root.path());
-    EXPECT_FALSE(first->markUnreachable()) << "word left in a lock not held";
+    EXPECT_FALSE(first->leaveChannelWord(QStringLiteral("/run/canale"))) << "word left in a lock not held";
     ASSERT_EQ(first->tryLock(), InstanceLock::Status::locked);
 
     InstanceLock second(root.path());
     ASSERT_EQ(second.tryLock(), InstanceLock::Status::heldElsewhere);
-    EXPECT_FALSE(second.holderUnreachable());
-    EXPECT_TRUE(first->markUnreachable());
-    EXPECT_EQ(second.tryLock(), InstanceLock::Status::heldElsewhere) << "the word made the lock look abandoned";
-    EXPECT_TRUE(second.holderUnreachable());
+    EXPECT_EQ(second.holderChannel(), std::nullopt);
+    // Whatever a path may hold comes back as it was, the last word counting.
+    for (const QString& channel : {QStringLiteral("/home/a b/«Casa» 100%\ncanale"), QString()}) {
+        EXPECT_TRUE(first->leaveChannelWord(channel));
+        EXPECT_EQ(second.tryLock(), InstanceLock::Status::heldElsewhere) << "the word made the lock look abandoned";
+        EXPECT_EQ(second.holderChannel(), std::optional<QString>(channel));
+    }
     qint64 pid = 0;
     QLockFile reader(first->filePath());
     EXPECT_TRUE(reader.getLockInfo(&pid, nullptr, nullptr));
@@ -105,10 +108,10 @@ TEST(InstanceLock, AHoldersWordThatNoChannelReachesItLastsAsLongAsItsLock)
 
     first.reset();
     ASSERT_EQ(second.tryLock(), InstanceLock::Status::locked);
-    EXPECT_FALSE(second.holderUnreachable());
+    EXPECT_EQ(second.holderChannel(), std::nullopt);
     InstanceLock third(root.path());
     ASSERT_EQ(third.tryLock(), InstanceLock::Status::heldElsewhere);
-    EXPECT_FALSE(third.holderUnreachable()) << "the word of a holder gone still counts";
+    EXPECT_EQ(third.holderChannel(), std::nullopt) << "the word of a holder gone still counts";
 }
 
 TEST(InstanceLock, ALockLeftByAProcessThatEndedIsTakenOver)
@@ -248,9 +251,10 @@ TEST_F(ReadOnlyDataFolder, TheStandInLetsOneLaunchOpenTheFolder)
         InstanceLock second(folder, standIn);
         log.expect(second.tryLock() == InstanceLock::Status::heldElsewhere, "the second launch finds it taken");
         log.expect(!second.holdsStandIn(), "the second holds nothing");
-        log.expect(!second.holderUnreachable(), "no word from the first yet");
-        log.expect(first->markUnreachable(), "the first leaves word in the stand-in");
-        log.expect(second.tryLock() == InstanceLock::Status::heldElsewhere && second.holderUnreachable(),
+        log.expect(!second.holderChannel(), "no word from the first yet");
+        log.expect(first->leaveChannelWord(QStringLiteral("/run/canale")), "the first leaves word in the stand-in");
+        log.expect(second.tryLock() == InstanceLock::Status::heldElsewhere
+                && second.holderChannel() == QStringLiteral("/run/canale"),
             "the second reads it there");
         log.expect(second.message() == QStringLiteral("Orvanta è già aperto con questa cartella dei dati."),
             "the second is told the folder is open: " + second.message().toStdString());

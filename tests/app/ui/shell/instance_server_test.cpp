@@ -206,6 +206,18 @@ TEST_F(InstanceServerTest, AQuittingHolderDoesNotAnswer)
     EXPECT_EQ(shown, 0);
 }
 
+// The name to ask may come from the holder's word in its lock: a socket in a folder others can write to
+// (anyone could have put it there) is not asked.
+TEST_F(InstanceServerTest, ASocketInAFolderOpenToOthersIsNotAsked)
+{
+    ASSERT_TRUE(server.listen(name));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    EXPECT_EQ(ask(), InstanceServer::Answer::noAnswer);
+    EXPECT_EQ(shown, 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0700), 0);
+    EXPECT_EQ(ask(), InstanceServer::Answer::shown);
+}
+
 TEST_F(InstanceServerTest, NobodyListeningIsNoAnswer)
 {
     EXPECT_EQ(InstanceServer::askToShow(name, 500), InstanceServer::Answer::noAnswer);

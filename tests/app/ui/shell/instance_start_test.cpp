@@ -11,15 +11,22 @@ using namespace orvanta::ui;
 
 namespace {
 
-// The running instance's side as a launch sees it: the answers it gives, and how often it was asked.
+// The running instance's side as a launch sees it: the answers it gives, how often it was asked, and
+// on which channel.
 struct Holder {
-    InstanceServer::Answer answer = InstanceServer::Answer::noAnswer;
+    explicit Holder(InstanceServer::Answer given = InstanceServer::Answer::noAnswer)
+        : answer(given)
+    { }
+
+    InstanceServer::Answer answer;
     int asked = 0;
+    QString on;
 
     AskHolder ask()
     {
-        return [this](const QString&, int) {
+        return [this](const QString& channel, int) {
             ++asked;
+            on = channel;
             return answer;
         };
     }
@@ -48,6 +55,24 @@ TEST(InstanceStart, AHolderThatShowsItsWindowEndsTheLaunch)
     Holder holder {InstanceServer::Answer::shown};
     EXPECT_EQ(takeInstanceLock(second, someChannel, waitMs, holder.ask()), InstanceStart::alreadyShown);
     EXPECT_EQ(holder.asked, 1);
+    EXPECT_EQ(holder.on, someChannel);
+}
+
+// A holder started in another session (another runtime folder) listens where this launch would not look:
+// its word in the lock says where, and it is asked there.
+TEST(InstanceStart, TheHolderIsAskedWhereItsLockSaysItAnswers)
+{
+    QTemporaryDir folder;
+    InstanceLock first(folder.path());
+    ASSERT_EQ(first.tryLock(), InstanceLock::Status::locked);
+    const QString theirs = QStringLiteral("/run/user/altra-sessione/orvanta-canale");
+    ASSERT_TRUE(first.leaveChannelWord(theirs));
+    for (const QString& ours : {someChannel, QString()}) {
+        InstanceLock second(folder.path());
+        Holder holder {InstanceServer::Answer::shown};
+        EXPECT_EQ(takeInstanceLock(second, ours, waitMs, holder.ask()), InstanceStart::alreadyShown);
+        EXPECT_EQ(holder.on, theirs);
+    }
 }
 
 // A holder that does not answer is asked again until the launch gives up, then the launch is refused.
@@ -62,9 +87,9 @@ TEST(InstanceStart, AHolderThatNeverAnswersIsAskedUntilTheLaunchGivesUp)
     EXPECT_GT(holder.asked, 1);
 }
 
-// Nothing can be asked when this launch has no channel, or when the holder left word in its lock that it
-// has none (it could not listen): the launch is refused at once, as it would be a minute later; on a
-// folder nobody can write to (no lock, nobody holding the stand-in) the book opens as before.
+// Nothing can be asked when this launch has no channel and the holder said nothing, or when the holder
+// left word in its lock that it has none (it could not listen): the launch is refused at once, as it
+// would be a minute later.
 TEST(InstanceStart, WhenNothingCanBeAskedTheLaunchIsRefusedAtOnce)
 {
     QTemporaryDir folder;
@@ -78,7 +103,7 @@ TEST(InstanceStart, WhenNothingCanBeAskedTheLaunchIsRefusedAtOnce)
         EXPECT_EQ(holder.asked, 0);
         EXPECT_EQ(second.message(), QStringLiteral("Orvanta è già aperto con questa cartella dei dati."));
     }
-    ASSERT_TRUE(first->markUnreachable());
+    ASSERT_TRUE(first->leaveChannelWord(QString()));
     {
         SCOPED_TRACE("the holder has none");
         InstanceLock second(folder.path());

@@ -46,45 +46,40 @@ TEST(InstanceStart, AFreeLockIsTakenWithoutAskingAnyone)
     EXPECT_EQ(holder.asked, 0);
 }
 
-TEST(InstanceStart, AHolderThatShowsItsWindowEndsTheLaunch)
-{
+// A lock held by the running instance.
+class InstanceStartOnAHeldLock : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(first.tryLock(), InstanceLock::Status::locked); }
+
     QTemporaryDir folder;
-    InstanceLock first(folder.path());
-    ASSERT_EQ(first.tryLock(), InstanceLock::Status::locked);
-    InstanceLock second(folder.path());
-    Holder holder {InstanceServer::Answer::shown};
-    EXPECT_EQ(takeInstanceLock(second, someChannel, waitMs, holder.ask()), InstanceStart::alreadyShown);
-    EXPECT_EQ(holder.asked, 1);
-    EXPECT_EQ(holder.on, someChannel);
+    InstanceLock first {folder.path()};
+    InstanceLock second {folder.path()};
+};
+
+// A holder that shows its window ends the launch; one that does not answer is asked again until the launch
+// gives up, then the launch is refused.
+TEST_F(InstanceStartOnAHeldLock, TheHolderIsAskedUntilItAnswersOrTheLaunchGivesUp)
+{
+    Holder shows {InstanceServer::Answer::shown};
+    EXPECT_EQ(takeInstanceLock(second, someChannel, waitMs, shows.ask()), InstanceStart::alreadyShown);
+    EXPECT_EQ(shows.asked, 1);
+    EXPECT_EQ(shows.on, someChannel);
+    Holder silent;
+    EXPECT_EQ(takeInstanceLock(second, someChannel, waitMs, silent.ask()), InstanceStart::refused);
+    EXPECT_GT(silent.asked, 1);
 }
 
 // A holder started in another session (another runtime folder) listens where this launch would not look:
 // its word in the lock says where, and it is asked there.
-TEST(InstanceStart, TheHolderIsAskedWhereItsLockSaysItAnswers)
+TEST_F(InstanceStartOnAHeldLock, TheHolderIsAskedWhereItsLockSaysItAnswers)
 {
-    QTemporaryDir folder;
-    InstanceLock first(folder.path());
-    ASSERT_EQ(first.tryLock(), InstanceLock::Status::locked);
     const QString theirs = QStringLiteral("/run/user/altra-sessione/orvanta-canale");
     ASSERT_TRUE(first.leaveChannelWord(theirs));
     for (const QString& ours : {someChannel, QString()}) {
-        InstanceLock second(folder.path());
         Holder holder {InstanceServer::Answer::shown};
         EXPECT_EQ(takeInstanceLock(second, ours, waitMs, holder.ask()), InstanceStart::alreadyShown);
         EXPECT_EQ(holder.on, theirs);
     }
-}
-
-// A holder that does not answer is asked again until the launch gives up, then the launch is refused.
-TEST(InstanceStart, AHolderThatNeverAnswersIsAskedUntilTheLaunchGivesUp)
-{
-    QTemporaryDir folder;
-    InstanceLock first(folder.path());
-    ASSERT_EQ(first.tryLock(), InstanceLock::Status::locked);
-    InstanceLock second(folder.path());
-    Holder holder;
-    EXPECT_EQ(takeInstanceLock(second, someChannel, waitMs, holder.ask()), InstanceStart::refused);
-    EXPECT_GT(holder.asked, 1);
 }
 
 // Nothing can be asked when this launch has no channel and the holder said nothing, or when the holder

@@ -98,6 +98,14 @@ std::vector<AlertRow*> AlertsBanner::rows() const
     return rows;
 }
 
+std::vector<QWidget*> AlertsBanner::controls() const
+{
+    std::vector<QWidget*> controls {showAll_};
+    for (const AlertRow* row : rows())
+        controls.insert(controls.end(), {row->showButton(), row->dismissButton()});
+    return controls;
+}
+
 void AlertsBanner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -30,6 +30,9 @@ public:
     std::vector<AlertRow*> rows() const;
     // None with fewer than three alerts.
     QPushButton* showAllButton() const { return showAll_; }
+    // The link and each row's buttons, in the order they are read. Made as alerts come, they join the
+    // window's Tab chain at its end: the page puts them back in their place.
+    std::vector<QWidget*> controls() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

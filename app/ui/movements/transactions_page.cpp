@@ -29,6 +29,8 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 namespace orvanta::ui {
 
@@ -148,23 +150,36 @@ void TransactionsPage::refreshBlocks()
     pending_ = false;
     const LayoutBatch batch(*this);
     const Ledger& book = model_.ledger();
+    // Blocks that go are hidden once those taking their place are shown: a block hidden with the keyboard
+    // hands it to what stands in its place, else to the page's next control, never past the page.
+    std::vector<std::pair<QWidget*, QWidget*>> going;
+    const auto show = [&](QWidget* block, bool shown, QWidget* heir = nullptr) {
+        if (shown)
+            block->setVisible(true);
+        else if (!block->isHidden())
+            going.emplace_back(block, heir);
+    };
     const bool hasMovements = !book.transactions.empty();
     if (hasMovements)
         summary_->setFigures(
             model_.monthTotals(), model_.forecast(), model_.previousMonthTotals(), model_.previousMonthTitle());
-    summary_->setVisible(hasMovements);
+    show(summary_, hasMovements);
 
     const bool salaryDue = model_.isSalaryDue();
     if (salaryDue)
         salary_->refresh();
-    salary_->setVisible(salaryDue);
+    show(salary_, salaryDue);
 
     const std::vector<SmartAlert>& alerts = model_.alerts();
-    if (!alerts.empty())
+    if (!alerts.empty()) {
         alerts_->setAlerts(alerts);
-    else
-        passFocusOn(this, alerts_); // the card goes with its last alert: the keyboard stays on the page
-    alerts_->setVisible(!alerts.empty());
+        // After the salary reminder's last button, the control above the card.
+        std::vector<QWidget*> chain {salary_->addButton()};
+        const std::vector<QWidget*> controls = alerts_->controls();
+        chain.insert(chain.end(), controls.begin(), controls.end());
+        chainTabOrder(chain);
+    }
+    show(alerts_, !alerts.empty());
 
     const std::optional<UnemploymentPeriod> period = openUnemploymentPeriod(book);
     if (period) {
@@ -173,23 +188,37 @@ void TransactionsPage::refreshBlocks()
             appText("In disoccupazione dal %@: lo stipendio ricorrente e il promemoria sono sospesi.",
                 {textArg(fmt::longDate(period->start, model_.calendar()))}));
     }
-    unemployment_->setVisible(period.has_value());
+    show(unemployment_, period.has_value());
 
     const std::vector<BudgetStatus> over = model_.overBudgetStatuses();
     if (!over.empty())
         budget_->setStatuses(over);
-    budget_->setVisible(!over.empty());
+    show(budget_, !over.empty());
 
     const std::size_t shown = model_.monthTransactions().size();
     if (shown == 0)
         emptyMonth_->refresh();
-    emptyMonth_->setVisible(shown == 0);
-    countRow_->setVisible(shown > 0);
-    table_->setVisible(shown > 0);
+    // The month filled from the empty view (a start card, the sample book): the list is in its place. The
+    // month emptied from the list: the empty view's first card.
+    show(emptyMonth_, shown == 0, table_);
+    show(countRow_, shown > 0, emptyMonth_);
+    show(table_, shown > 0, emptyMonth_);
     count_->setText(appTextN("%lld movimento", "%lld movimenti", static_cast<long long>(shown)));
     // A filter does not hide the transfer button: a book of two accounts or more shows it.
     quickAdd_[2]->setVisible(book.accounts.size() >= 2);
     table_->setAccountColumnShown(showsAccountColumn());
+
+    for (const auto& [block, heir] : going) {
+        QWidget* focus = window()->focusWidget();
+        if (focus && (focus == block || block->isAncestorOf(focus))) {
+            QWidget* next = heir && isTabStop(heir) ? heir : heir ? nextTabStopOnPage(heir, nullptr) : nullptr;
+            if (next)
+                next->setFocus(Qt::OtherFocusReason);
+            else
+                passFocusOn(this, block);
+        }
+        block->setVisible(false);
+    }
 }
 
 void TransactionsPage::refreshTheme()

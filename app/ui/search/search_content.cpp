@@ -11,6 +11,7 @@
 #include "app/ui/search/search_results_model.h"
 #include "app/ui/search/search_results_view.h"
 #include "app/ui/widgets/empty_state_view.h"
+#include "app/ui/widgets/focus_keeping.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -230,6 +231,9 @@ void SearchContent::showFound(std::shared_ptr<const FoundTransactions> found)
         text.isEmpty() ? appText("Nessun risultato") : appText("Nessun risultato per «%@»", {textArg(text)}));
     noResults_->setDescription(
         appText("Nessun movimento corrisponde alla ricerca. Prova con altre parole o altri filtri."));
+    // The list going with the keyboard: the stack would leave it on the placeholder, which takes no keys.
+    if (shown_->empty())
+        passFocusOn(this, table_);
     stack_->setCurrentWidget(shown_->empty() ? static_cast<QWidget*>(noResults_) : table_);
     filters_->showResetFor(filter());
 }

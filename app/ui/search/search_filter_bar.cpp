@@ -296,7 +296,12 @@ void SearchFilterBar::showFilterState()
 
 void SearchFilterBar::showResetFor(const TransactionFilter& shown)
 {
-    reset_->setVisible(!shown.isEmpty());
+    const bool needed = !shown.isEmpty();
+    // Pressed, the button goes with the criteria: the keyboard goes where the search starts again, not on
+    // along the window's chain past the page.
+    if (!needed && window()->focusWidget() == reset_)
+        search_->setFocus(Qt::OtherFocusReason);
+    reset_->setVisible(needed);
 }
 
 } // namespace orvanta::ui

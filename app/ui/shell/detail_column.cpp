@@ -5,6 +5,7 @@
 #include "app/ui/search/search_view.h"
 #include "app/ui/shell/demo_banner.h"
 #include "app/ui/shell/page_table.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/page_visibility.h"
 
 #include <QTimer>
@@ -13,6 +14,17 @@
 #include <utility>
 
 namespace orvanta::ui {
+
+namespace {
+
+// The window's keyboard, when it is on `page` (also while a dialog over the window has the application's).
+QWidget* keyboardOn(QWidget* page)
+{
+    QWidget* focus = page ? page->window()->focusWidget() : nullptr;
+    return focus && page->isAncestorOf(focus) ? focus : nullptr;
+}
+
+} // namespace
 
 DetailColumn::DetailColumn(QWidget* parent)
     : QWidget(parent)
@@ -72,6 +84,10 @@ void DetailColumn::retire(QWidget* widget)
 
 void DetailColumn::setModel(LedgerViewModel* model)
 {
+    // Deleted with the keyboard, the page or the banner would send it along the window's chain.
+    QWidget* focus = keyboardOn(this);
+    if (focus)
+        focus->clearFocus();
     clear();
     model_ = model;
     if (!model)
@@ -79,9 +95,19 @@ void DetailColumn::setModel(LedgerViewModel* model)
     connections_.push_back(connect(model, &LedgerViewModel::sidebarSelectionChanged, this, &DetailColumn::showPage));
     connections_.push_back(connect(model, &LedgerViewModel::isDemoChanged, this, &DetailColumn::showBanner));
     connections_.push_back(connect(model, &LedgerViewModel::ledgerChanged, this, &DetailColumn::titleChanged));
+    // Before any page, so that the chain meets it first.
+    banner_ = new DemoBanner(*model_, this);
+    layout_->insertWidget(0, banner_);
     showBanner();
     showPage();
     prepare_->start(searchPreparedAfterMs);
+    if (focus)
+        Q_EMIT pageSwitchedWithKeyboard();
+}
+
+DemoBanner* DetailColumn::banner() const
+{
+    return banner_ && !banner_->isHidden() ? banner_ : nullptr;
 }
 
 std::vector<std::pair<PageFactory, QWidget*>>::iterator DetailColumn::keptPage(PageFactory factory)
@@ -119,23 +145,23 @@ void DetailColumn::dropPreparedFilters()
 void DetailColumn::showBanner()
 {
     const bool shown = model_ && model_->isDemo();
-    if (shown == (banner_ != nullptr))
-        return;
-    if (!shown) {
-        retire(banner_);
-        banner_ = nullptr;
-        return;
-    }
-    banner_ = new DemoBanner(*model_, this);
-    layout_->insertWidget(0, banner_);
+    // "Esci dalla prova" goes with the sample book: the page under it keeps the keyboard.
+    if (!shown)
+        passFocusOn(this, banner_);
+    banner_->setVisible(shown);
 }
 
 void DetailColumn::showPage()
 {
     if (!model_)
         return;
+    QWidget* focus = keyboardOn(page_);
     const SidebarItem::Page kind = shownPage(*model_).page();
     if (!page_ || pageFactory(kind) != pageFactory(pageKind_)) {
+        // Hidden with the keyboard, the page would send it along the window's chain (to the sidebar,
+        // announced on the way) before the next page is there to take it.
+        if (focus)
+            focus->clearFocus();
         if (page_ && keptWhileAway(pageKind_)) {
             // Kept for the next visit, which opens it as a new page would; out of the window meanwhile,
             // so that screen readers walking it never meet what it showed.
@@ -162,6 +188,8 @@ void DetailColumn::showPage()
     }
     pageKind_ = kind;
     Q_EMIT titleChanged();
+    if (focus)
+        Q_EMIT pageSwitchedWithKeyboard();
 }
 
 } // namespace orvanta::ui

@@ -1,9 +1,11 @@
 #pragma once
 // The trailing column of the main window: the sample-book banner while the sample book is shown, then
-// the selected page. Changing the page throws the previous page away; coming back makes it anew, except
-// for the pages kept while away (movements, charts, search), which are hidden, set aside with nothing the
-// user left on them, and shown again. Pages made by one screen (the search page and every saved search)
-// share it, and it follows the selection itself. Another book rebuilds everything.
+// the selected page. The banner is made with each book, hidden outside the sample book, so that it comes
+// before every page in the Tab order as it stands above them. Changing the page throws the previous page
+// away; coming back makes it anew, except for the pages kept while away (movements, charts, search), which
+// are hidden, set aside with nothing the user left on them, and shown again. Pages made by one screen (the
+// search page and every saved search) share it, and it follows the selection itself. Another book
+// rebuilds everything.
 //
 // The search page is built once the window has been idle a moment after a book is shown, and kept as
 // if visited: building it and searching a large book cost a few frames that its first visit no longer
@@ -42,11 +44,15 @@ public:
     // How long after a book is shown the search page is built ahead of its first visit.
     static constexpr int searchPreparedAfterMs = 500;
     QWidget* page() const { return page_; }
-    DemoBanner* banner() const { return banner_; }
+    // The sample-book banner while it is shown, else none.
+    DemoBanner* banner() const;
 
 Q_SIGNALS:
     // The title may have changed (another page, a saved search renamed or gone).
     void titleChanged();
+    // The page had the keyboard when the page shown changed (a link or a menu entry of its own switched
+    // it, or another book opened): the page shown now may take it, as a page chosen in the sidebar does.
+    void pageSwitchedWithKeyboard();
 
 private:
     void showPage();

@@ -14,6 +14,7 @@
 #include "app/ui/shell/shell_commands.h"
 #include "app/ui/shell/shell_toolbar.h"
 #include "app/ui/shell/sidebar_view.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/page_visibility.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ MainWindow::MainWindow(ProfilesController& profiles, ShellCommands& commands, Fi
     // Chosen, not passed over by the sidebar's arrows: the page may take the keyboard.
     connect(&commands, &ShellCommands::searchRequested, this, &MainWindow::focusChosenPage);
     connect(sidebar_, &SidebarView::pageChosen, this, &MainWindow::focusChosenPage);
+    connect(detail_, &DetailColumn::pageSwitchedWithKeyboard, this, &MainWindow::focusSwitchedPage);
     connect(toolbar_, &ShellToolbar::settingsRequested, commands.settings(), &QAction::trigger);
     connect(toolbar_, &ShellToolbar::manageProfilesRequested, commands.settings(), &QAction::trigger);
     connect(&commands, &ShellCommands::mainWindowNeeded, this, &MainWindow::bringForward);
@@ -202,6 +204,24 @@ void MainWindow::focusChosenPage()
     auto* search = qobject_cast<SearchView*>(detail_->page());
     if (search && search->content() && !search->content()->savedSearchID())
         search->content()->filters()->searchField()->setFocus(Qt::ShortcutFocusReason);
+}
+
+void MainWindow::focusSwitchedPage()
+{
+    QWidget* page = detail_->page();
+    if (!page)
+        return;
+    // Told before the search screen follows the selection: the selection says which screen it becomes.
+    auto* search = qobject_cast<SearchView*>(page);
+    if (search && search->content() && shownPage(profiles_.model()) == SidebarItem(SidebarItem::Page::search)) {
+        search->content()->filters()->searchField()->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    QWidget* focus = focusWidget();
+    if (focus && focus->isVisible() && page->isAncestorOf(focus))
+        return;
+    QWidget* first = nextTabStopOnPage(page, nullptr);
+    (first ? first : sidebar_)->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showAddProfile()

@@ -81,6 +81,9 @@ private:
     void updateDeleteCommand();
     // A page chosen in the sidebar, the menu or by its shortcut takes the keyboard where it asks for it.
     void focusChosenPage();
+    // The page that had the keyboard switched the page: the page shown now takes it as a chosen one does,
+    // else keeps it where it is, else on its first control.
+    void focusSwitchedPage();
 
     ProfilesController& profiles_;
     ShellCommands& commands_;

@@ -1,0 +1,185 @@
+"""Where the keyboard goes when a page's own control switches the page or goes with what it did, with the
+real keyboard and the focus as the bus reports it: "Vedi i budget" pressed with Space gives the budgets
+page the keyboard (not the sidebar); the saved search "Latte" opened from the sidebar and deleted with
+"Azioni" → "Elimina la ricerca" leaves the keys in the plain search's field, where "pane" finds one
+movement, and the book on disk keeps no saved search; the month's last movements deleted from the list
+leave the keyboard on the empty month's first card, and the book on disk keeps none."""
+
+import datetime
+import uuid
+
+import pyatspi
+
+from e2e_support import (
+    Failure, FocusEvents, Keyboard, application, check, descendants, dialog_gone, find, find_button, focus, main,
+    main_window, saved_when, showing, shown, wait_for)
+
+TABLE_ROLES = (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE)
+# Containers the keyboard must not be sent to when a page's control goes.
+OUTSIDE_PAGES = ("Pagine", "Barra degli strumenti")
+# More stops than the way from the sidebar to "Azioni" has.
+MOST_STOPS = 40
+
+
+def book(now):
+    day = datetime.datetime(now.year, now.month, 1, 12, tzinfo=datetime.timezone.utc)
+
+    def movement(note, amount):
+        return {"id": str(uuid.uuid4()).upper(), "kind": "expense", "amount": amount, "category": "spesa",
+                "account": "principale", "note": note, "attachments": [], "date": day.strftime("%Y-%m-%dT%H:%M:%SZ")}
+    # Over the month's food budget: the movements page shows "Vedi i budget".
+    return {"version": 7, "transactions": [movement("pane", "2"), movement("latte", "1")],
+            "budgets": {"spesa": "2"},
+            "savedSearches": [{"id": str(uuid.uuid4()).upper(), "name": "Latte", "filter": {"text": "latte"}}]}
+
+
+def describe(node):
+    try:
+        return "%s %r" % (node.getRoleName(), node.name)
+    except Exception:
+        return "(gone)"
+
+
+def containers(node):
+    """The names of the node's ancestors."""
+    names = []
+    try:
+        parent = node.parent
+        while parent is not None and len(names) < 60:
+            names.append(parent.name)
+            parent = parent.parent
+    except Exception:
+        pass
+    return names
+
+
+def on_page(node):
+    """A control the user sees, out of the sidebar and the toolbar."""
+    return showing(node) and not (set(containers(node)) & set(OUTSIDE_PAGES)) and node.name not in OUTSIDE_PAGES
+
+
+def sidebar_row(sidebar, title):
+    """The sidebar's row for the page of that title (a row may say more after it)."""
+    def look():
+        for row in descendants(sidebar, pyatspi.ROLE_LIST_ITEM):
+            if row.name == title or row.name.startswith(title + ","):
+                return row
+        return None
+    return wait_for(look, what="the sidebar's row %r" % title)
+
+
+def landing(heard, seen, accept, what):
+    """The object the bus reports focused after the first `seen` events, once it is one `accept` takes."""
+    last = []
+
+    def look():
+        heard.pump()
+        for source in reversed(heard.events[seen:]):
+            try:
+                if source.getState().contains(pyatspi.STATE_FOCUSED):
+                    last[:] = [source]
+                    return source if accept(source) else None
+            except Exception:
+                continue
+        return None
+    try:
+        return wait_for(look, 20, what)
+    except Failure:
+        raise Failure("%s: the keyboard is on %s" % (what, describe(last[0]) if last else "nothing"))
+
+
+def movements_list(app):
+    for role in TABLE_ROLES:
+        for table in descendants(app, role, "Movimenti"):
+            if showing(table):
+                return table
+    return None
+
+
+def selected(table):
+    """The notes of the selected rows."""
+    return sorted(cell.name for cell in shown(descendants(table, None))
+                  if cell.name in ("pane", "latte") and cell.getState().contains(pyatspi.STATE_SELECTED))
+
+
+def scenario(session):
+    now = datetime.datetime.now(datetime.timezone.utc)
+    session.write_book(book(now))
+    session.launch()
+    app = application()
+    frame = main_window(app)
+    # The virtual display has no window manager: a second launch brings the window forward and gives it
+    # the keyboard, as a user's click on it would.
+    check(session.run_again() == 0, "a second launch brings the window forward")
+    sidebar = find(app, pyatspi.ROLE_LIST, "Pagine")
+    hands = Keyboard()
+    heard = FocusEvents()
+
+    # "Vedi i budget" pressed with Space: the budgets page takes the keyboard.
+    focus(find_button(app, "Vedi i budget"))
+    seen = heard.count()
+    hands.tap("space")
+    wait_for(lambda: "Budget" in frame.name, what="the budgets page")
+    landing(heard, seen, on_page, "the keyboard on the budgets page after \"Vedi i budget\"")
+
+    # The saved search opened from the sidebar, deleted from its own menu with the keyboard.
+    hands.click(sidebar_row(sidebar, "Latte"))
+    wait_for(lambda: "Latte" in frame.name, what="the saved search \"Latte\"")
+    # The sidebar has the keyboard after the click: Tab along the toolbar and the search field to "Azioni".
+    for _ in range(MOST_STOPS):
+        if heard.key(hands, "Tab", "Tab towards \"Azioni\"").name == "Azioni":
+            break
+    else:
+        raise Failure("Tab never reaches \"Azioni\"")
+    hands.tap("space")
+    # Its first entry is chosen as the menu opens: "Aggiorna «Latte»", "Salva come nuova…", "Elimina la ricerca".
+    wait_for(lambda: [m for m in descendants(app, pyatspi.ROLE_MENU_ITEM, "Elimina la ricerca") if showing(m)],
+             what="the menu of \"Azioni\"")
+    seen = heard.count()
+    for key in ("Down", "Down", "Return"):
+        hands.tap(key)
+    wait_for(lambda: "Cerca" in frame.name and "Latte" not in frame.name, what="the plain search page")
+    field = landing(heard, seen, lambda n: n.getRole() == pyatspi.ROLE_TEXT and n.name == "Cerca",
+                    "the search field after \"Elimina la ricerca\"")
+    hands.type("pane")
+    wait_for(lambda: field.queryText().getText(0, -1) == "pane", what="\"pane\" in the search field")
+    wait_for(lambda: [label for label in descendants(app, pyatspi.ROLE_LABEL, "1 movimento") if showing(label)],
+             what="the totals saying \"1 movimento\"")
+    saved_when(session, lambda b: not b.get("savedSearches"), "the book on disk without the saved search")
+
+    # The month's movements deleted from the list: the empty month's first card takes the keyboard.
+    hands.click(sidebar_row(sidebar, "Movimenti"))
+    wait_for(lambda: "Movimenti" in frame.name, what="the movements page")
+    table = wait_for(lambda: movements_list(app), what="the list of movements")
+    hands.click(wait_for(lambda: (shown(descendants(table, None, "pane")) or [None])[0], what="the bread's row"))
+    wait_for(lambda: selected(table) == ["pane"], what="the clicked row selected")
+    hands.tap("Home")
+    hands.tap("End", "Shift_L")
+    wait_for(lambda: len(selected(table)) == 2, what="both rows selected with Shift+End")
+    hands.tap("Delete")
+    question = wait_for(lambda: ([d for role in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
+                                  for d in shown(descendants(app, role)) if d.name == "Eliminare 2 movimenti?"]
+                                 or [None])[0], what="the question for both movements")
+    # "Annulla" is the default: Tab to "Elimina".
+    for _ in range(4):
+        if heard.current is not None and heard.current.name == "Elimina" and showing(heard.current):
+            break
+        heard.key(hands, "Tab", "Tab in the question %r" % question.name)
+    else:
+        raise Failure("Tab never reaches \"Elimina\" in the question")
+    seen = heard.count()
+    hands.tap("space")
+    saved_when(session, lambda b: not b.get("transactions"), "the book on disk without movements")
+    dialog_gone(app, question.name)
+    # The virtual display has no window manager to hand the keyboard back to the window when the question
+    # closes; a second launch does, as the manager would.
+    check(session.run_again() == 0, "a second launch brings the window forward")
+    landing(heard, seen, lambda n: n.name == "Registra una spesa" and on_page(n),
+            "the empty month's first card after the deletion")
+
+    code = session.terminate()
+    check(code == 0, "SIGTERM ends the program with 0, not %r" % code)
+
+
+if __name__ == "__main__":
+    main(scenario)

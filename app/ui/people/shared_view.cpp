@@ -206,6 +206,9 @@ void SharedView::updateDetail()
             }
     if (person == nullptr) {
         if (detail_) {
+            // Its person deleted while a field of it had the keyboard (a screen reader's "Elimina…" on
+            // the row): the page keeps it, rather than the window's next control.
+            passFocusOn(this, detail_);
             detail_->hide();
             detail_->deleteLater();
             detail_ = nullptr;

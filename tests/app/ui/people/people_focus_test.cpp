@@ -1,6 +1,7 @@
 // Where the keyboard goes on the shared-expenses page: every Tab stop is a control the user sees, named,
 // showing its focus, with or without people and with an empty history; a list with nothing in it takes no
-// stop, and the list or history emptied under the focus hands it to the page's next control.
+// stop, and the list or history emptied under the focus hands it to the page's next control, as does the
+// detail of a person deleted while it has the focus.
 
 #include "app/ui/people/people_list_model.h"
 #include "app/ui/people/person_detail.h"
@@ -111,6 +112,36 @@ TEST_F(PeopleFocusTest, EmptyingTheListOrTheHistoryUnderTheFocusKeepsItOnThePage
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << focusName();
+}
+
+TEST_F(PeopleFocusTest, APersonDeletedWhileTheirDetailHasTheFocusLeavesItOnThePage)
+{
+    LedgerData book;
+    book.people = {anna, bruno};
+    writeBook(book);
+    auto model = makeModel();
+    QWidget window;
+    ui::SharedView* page = showBesideOutside(*model, window);
+    page->select(bruno.id);
+    settle();
+    ASSERT_TRUE(page->detail());
+    page->detail()->amountField()->setFocus(Qt::TabFocusReason);
+
+    // A screen reader's "Elimina…" on the row leaves the keyboard where it was, in the detail.
+    const QModelIndex row = page->people().index(page->people().rowOf(bruno.id), 0);
+    page->peopleList()->runRowAction(row, QStringLiteral("Elimina…"));
+    QMessageBox* box = page->confirmation();
+    ASSERT_TRUE(box);
+    for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+            button->click();
+    settle();
+    ASSERT_EQ(page->people().rowCount(), 1);
+    ASSERT_FALSE(page->detail());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The list of the people left, where the deleted one was.
+    EXPECT_EQ(QApplication::focusWidget(), page->peopleList()) << focusName();
 }
 
 } // namespace

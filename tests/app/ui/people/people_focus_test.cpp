@@ -1,7 +1,8 @@
 // Where the keyboard goes on the shared-expenses page: every Tab stop is a control the user sees, named,
 // showing its focus, with or without people and with an empty history; a list with nothing in it takes no
 // stop, and the list or history emptied under the focus hands it to the page's next control, as does the
-// detail of a person deleted while it has the focus.
+// detail of a person deleted while it has the focus; "Aggiungi", which waits for the next name once
+// pressed, hands it back to the name field.
 
 #include "app/ui/people/people_list_model.h"
 #include "app/ui/people/person_detail.h"
@@ -142,6 +143,34 @@ TEST_F(PeopleFocusTest, APersonDeletedWhileTheirDetailHasTheFocusLeavesItOnThePa
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     // The list of the people left, where the deleted one was.
     EXPECT_EQ(QApplication::focusWidget(), page->peopleList()) << focusName();
+}
+
+TEST_F(PeopleFocusTest, AddingAPersonFromTheKeyboardLeavesItOnTheNameField)
+{
+    for (const bool detailShown : {false, true}) {
+        SCOPED_TRACE(detailShown ? "beside a person's detail" : "with no one selected");
+        LedgerData book;
+        book.people = {anna};
+        writeBook(book);
+        auto model = makeModel();
+        QWidget window;
+        ui::SharedView* page = showBesideOutside(*model, window);
+        if (detailShown) {
+            page->select(anna.id);
+            settle();
+            ASSERT_TRUE(page->detail());
+        }
+        page->nameField()->setFocus(Qt::TabFocusReason);
+        type(page->nameField(), QStringLiteral("Carla"));
+        QTest::keyClick(page->nameField(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), page->addButton()) << focusName();
+        QTest::keyClick(page->addButton(), Qt::Key_Space);
+        settle();
+        ASSERT_EQ(page->people().rowCount(), 2);
+        // The button waits for a name again: the field takes the keyboard, ready for the next one.
+        EXPECT_FALSE(page->addButton()->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << focusName();
+    }
 }
 
 } // namespace

@@ -49,6 +49,20 @@ public:
     QPushButton* outside = nullptr;
 };
 
+TEST_F(WorkFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocus)
+{
+    storeReminder(true, 12);
+    LedgerData book;
+    book.unemploymentPeriods = {period(march(1), std::nullopt, "Contratto scaduto"), period(on(1, 5), on(1, 20))};
+    writeBook(book);
+    auto model = makeModel();
+    QWidget window;
+    showBesideOutside(*model, window);
+    const test::TabWalk walk = test::walkTabStops(window);
+    EXPECT_GE(walk.stops.size(), 7u);
+    EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(WorkFocusTest, ADayOfMonthArrowedToAQuickDayHandsTheKeyboardToItsOption)
 {
     struct Case {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace orvanta;
 using namespace orvanta::testing_support;
@@ -47,11 +48,13 @@ TEST_F(PeopleFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocus)
         const char* name;
         bool people;
         bool selectAnna;
+        bool selectBruno = false;
     };
     const Case cases[] = {
         {"no people", false, false},
         {"people, none selected", true, false},
         {"a person with an empty history", true, true},
+        {"a person with a history", true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,9 +73,22 @@ TEST_F(PeopleFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocus)
             ASSERT_TRUE(page->detail());
             ASSERT_EQ(page->detail()->history().rowCount(), 0);
         }
+        if (c.selectBruno) {
+            page->select(bruno.id);
+            settle();
+            ASSERT_TRUE(page->detail());
+            ASSERT_EQ(page->detail()->history().rowCount(), 1);
+        }
         const test::TabWalk walk = test::walkTabStops(window);
         EXPECT_GE(walk.stops.size(), 2u);
         EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+        // A list with rows is one stop: Tab leaves it, the arrows move in it.
+        std::vector<QWidget*> lists {page->peopleList()};
+        if (page->detail())
+            lists.push_back(page->detail()->historyView());
+        for (QWidget* list : lists)
+            EXPECT_LE(std::count(walk.stops.begin(), walk.stops.end(), list), 1)
+                << test::describeStop(list).toStdString();
     }
 }
 

@@ -206,6 +206,9 @@ void SharedView::updateDetail()
             }
     if (person == nullptr) {
         if (detail_) {
+            // Its person deleted while a field of it had the keyboard (a screen reader's "Elimina…" on
+            // the row): the page keeps it, rather than the window's next control.
+            passFocusOn(this, detail_);
             detail_->hide();
             detail_->deleteLater();
             detail_ = nullptr;
@@ -231,8 +234,13 @@ void SharedView::addPerson()
     const std::optional<QString> refusal = model_.addPerson(nameField_->text().toStdString());
     error_->setText(refusal.value_or(QString()));
     error_->setVisible(refusal.has_value());
-    if (!refusal)
+    if (!refusal) {
+        // Emptied, the field leaves "Aggiungi" waiting for a name, disabled: the field takes the keyboard
+        // from it, ready for the next one, rather than the window's next control.
+        if (window()->focusWidget() == add_)
+            nameField_->setFocus(Qt::OtherFocusReason);
         nameField_->clear();
+    }
 }
 
 PersonDetail* SharedView::detail() const

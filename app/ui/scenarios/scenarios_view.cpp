@@ -7,6 +7,7 @@
 #include "app/ui/scenarios/scenario_result_card.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/card_frame.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/menu_button.h"
 #include "app/ui/widgets/page_scroll_area.h"
 #include "app/ui/widgets/plain_text.h"
@@ -148,6 +149,10 @@ void ScenariosView::refreshNow()
     layOutRows();
     const std::vector<ScenarioAdjustment>& adjustments = model_.scenarioAdjustments();
     const bool hasChanges = !adjustments.empty();
+    // "Azzera" goes with the list it empties: "Aggiungi una modifica", beside it, takes the keyboard rather
+    // than the window's next control.
+    if (!hasChanges && window()->focusWidget() == reset_)
+        add_->setFocus(Qt::OtherFocusReason);
     reset_->setVisible(hasChanges);
     const ScenarioResult& result = model_.scenarioResult();
     const bool enoughData = result.basisMonths > 0;
@@ -177,6 +182,9 @@ void ScenariosView::layOutRows()
         }
     }
     if (ids != ids_) {
+        // "Togli" takes its row away: the keyboard goes to the same control of the row now in its place,
+        // else to what follows the rows.
+        const RowFocus kept(rowWidgets());
         for (auto it = byID_.begin(); it != byID_.end();) {
             if (std::find(ids.begin(), ids.end(), it->first) != ids.end()) {
                 ++it;
@@ -194,6 +202,7 @@ void ScenariosView::layOutRows()
         }
         ids_ = std::move(ids);
         updateTabOrder();
+        kept.restore(rowWidgets(), this);
     }
     if (focusNext_) {
         if (const auto found = byID_.find(*focusNext_); found != byID_.end()) {
@@ -222,6 +231,12 @@ void ScenariosView::updateTabOrder()
     chain.push_back(reset_);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+std::vector<QWidget*> ScenariosView::rowWidgets() const
+{
+    const std::vector<AdjustmentRow*> shown = rows();
+    return {shown.begin(), shown.end()};
 }
 
 std::vector<AdjustmentRow*> ScenariosView::rows() const

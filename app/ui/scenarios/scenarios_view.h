@@ -3,7 +3,8 @@
 // "Aggiungi una modifica" and "Azzera") and below it the scenario card, or a note when the book has no
 // complete month to start from. The page keeps nothing of its own: the list lives in the model, never in
 // the book, and every edit of a row is written there at once; the page follows the model's signals and
-// keeps each row's widget by the change's id, so what is typed in a row survives the other edits.
+// keeps each row's widget by the change's id, so what is typed in a row survives the other edits. A row
+// or "Azzera" that goes under the keyboard hands it to the row now in its place or "Aggiungi una modifica".
 
 #include "core/scenarios.h"
 #include "core/uuid.h"
@@ -58,6 +59,7 @@ private:
     void scheduleRefresh();
     void layOutRows();
     void updateTabOrder();
+    std::vector<QWidget*> rowWidgets() const;
     void append(ScenarioAdjustment::Change change);
     void remove(const Uuid& id);
 

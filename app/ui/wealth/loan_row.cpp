@@ -166,8 +166,14 @@ void LoanRow::setShowsSchedule(bool shows)
     toggle_->setArrowType(shows ? Qt::DownArrow : Qt::RightArrow);
     if (shows && !table_)
         buildPlanView();
-    if (table_)
-        table_->setVisible(shows);
+    if (!table_)
+        return;
+    // Folded while it has the keyboard (a screen reader presses the toggle without taking the focus): the
+    // toggle takes it back, rather than the window's next control.
+    QWidget* focus = window()->focusWidget();
+    if (!shows && (focus == table_ || table_->isAncestorOf(focus)))
+        toggle_->setFocus(Qt::OtherFocusReason);
+    table_->setVisible(shows);
 }
 
 void LoanRow::buildPlanView()
@@ -187,6 +193,8 @@ void LoanRow::buildPlanView()
     table_->setFrameShape(QFrame::NoFrame);
     table_->setShowGrid(false);
     table_->setWordWrap(false);
+    // One Tab stop: the arrows go from cell to cell, Tab leaves the plan.
+    table_->setTabKeyNavigation(false);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -243,6 +251,9 @@ void LoanRow::buildPlanView()
     fitPlanColumns();
     auto* column = static_cast<QVBoxLayout*>(layout());
     column->addWidget(table_);
+    // Made long after the rest of the page, it would come last in the window's Tab order: it follows its
+    // toggle.
+    QWidget::setTabOrder(toggle_, table_);
 }
 
 void LoanRow::fitPlanColumns()

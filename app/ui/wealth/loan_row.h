@@ -2,9 +2,10 @@
 // One loan of the wealth page: its name and instalment with the edit and delete buttons, a bar of the
 // principal repaid, a line with the remaining debt, the interest paid and the month of the last
 // instalment, and the amortisation plan, folded at first. The figures are for the model's clock at each
-// refresh(); the plan is computed once per loan and its table built only when first unfolded. The row
-// is kept by its loan's id across changes of the book, so an unfolded plan stays unfolded. Deleting
-// takes effect at once, without a question; the instalments already posted stay in the book.
+// refresh(); the plan is computed once per loan and its table built only when first unfolded: one Tab
+// stop right after its toggle, whose arrows go from cell to cell and whose Tab leaves it. The row is kept
+// by its loan's id across changes of the book, so an unfolded plan stays unfolded. Deleting takes effect
+// at once, without a question; the instalments already posted stay in the book.
 
 #include "app/ui/wealth/loan_plan_model.h"
 #include "core/loan.h"

@@ -181,8 +181,40 @@ void WealthView::refreshNow()
     tiles_[debts]->setValue(Decimal(0) - figures.debts);
     tiles_[netWorth]->setValue(figures.accounts + figures.assets - figures.debts);
     chart_->setPoints(model_.netWorthTrend(), model_.calendar());
+    // A row deleted with the keyboard in it (its "Elimina", its plan) hands the keyboard to the page's next
+    // control in Tab order, else to the one before: never along the window's chain out of the page.
+    std::vector<QPointer<QWidget>> chain;
+    for (QWidget* control : tabChain())
+        chain.emplace_back(control);
+    QWidget* focus = window()->focusWidget();
+    const auto held = std::find_if(chain.begin(), chain.end(),
+        [&](const QPointer<QWidget>& control) { return focus && (control == focus || control->isAncestorOf(focus)); });
+    focusLeft_ = false;
     layOutLoans();
     layOutAssets();
+    if (!focusLeft_)
+        return;
+    QWidget* next = nullptr;
+    if (held != chain.end()) {
+        const auto stop = [](const QPointer<QWidget>& control) { return isTabStop(control); };
+        const auto after = std::find_if(held + 1, chain.end(), stop);
+        const auto before = std::find_if(std::make_reverse_iterator(held), chain.rend(), stop);
+        next = after != chain.end() ? after->data() : before != chain.rend() ? before->data() : nullptr;
+    }
+    if (!next)
+        next = nextTabStopOnPage(this, nullptr);
+    if (next)
+        next->setFocus(Qt::OtherFocusReason);
+}
+
+void WealthView::leaveRow(QWidget* row)
+{
+    // Taken off the row before it is hidden: Qt would hand it along the window's chain.
+    QWidget* focus = window()->focusWidget();
+    if (focus && (focus == row || row->isAncestorOf(focus))) {
+        focus->clearFocus();
+        focusLeft_ = true;
+    }
 }
 
 void WealthView::layOutLoans()
@@ -210,8 +242,7 @@ void WealthView::layOutLoans()
             ++it;
             continue;
         }
-        // Its "Elimina" had the focus: the page keeps it, on the next control.
-        passFocusOn(this, it->second);
+        leaveRow(it->second);
         it->second->hide();
         it->second->deleteLater();
         it = loansByID_.erase(it);
@@ -266,8 +297,7 @@ void WealthView::layOutAssets()
             ++it;
             continue;
         }
-        // Its "Elimina" had the focus: the page keeps it, on the next control.
-        passFocusOn(this, it->second);
+        leaveRow(it->second);
         it->second->hide();
         it->second->deleteLater();
         it = assetsByID_.erase(it);
@@ -285,6 +315,11 @@ void WealthView::layOutAssets()
 // Rows made after the buttons would otherwise follow them: Tab goes down each card's rows in order.
 void WealthView::updateTabOrder()
 {
+    chainTabOrder(tabChain());
+}
+
+std::vector<QWidget*> WealthView::tabChain() const
+{
     std::vector<QWidget*> chain {newLoan_};
     for (const Uuid& id : loanIDs_) {
         const LoanRow* row = loansByID_.at(id);
@@ -297,8 +332,7 @@ void WealthView::updateTabOrder()
         const AssetRow* row = assetsByID_.at(id);
         chain.insert(chain.end(), {row->valuateButton(), row->editButton(), row->deleteButton()});
     }
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    return chain;
 }
 
 std::vector<LoanRow*> WealthView::loanRows() const

@@ -82,6 +82,10 @@ private:
     void layOutLoans();
     void layOutAssets();
     void updateTabOrder();
+    // The page's controls in Tab order.
+    std::vector<QWidget*> tabChain() const;
+    // Takes the keyboard off a row about to go, noting that it left.
+    void leaveRow(QWidget* row);
     template <typename Editor> Editor* present(QPointer<Editor>& slot, Editor* editor);
 
     LedgerViewModel& model_;
@@ -102,6 +106,8 @@ private:
     QPointer<AssetEditor> assetEditor_;
     QPointer<ValuationEditor> valuationEditor_;
     bool pending_ = false;
+    // The keyboard was taken off a row that went in this refresh.
+    bool focusLeft_ = false;
     // The book's revision and the clock's minute the figures on show were taken at: the figures follow
     // both, and nothing finer.
     std::pair<std::int64_t, std::int64_t> refreshedFor_ {-1, 0};

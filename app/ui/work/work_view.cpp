@@ -196,7 +196,13 @@ void WorkView::showReminder()
     dayOfMonth_->setCurrentIndex(dayOfMonth_->findData(reminder.day));
     syncing_ = false;
     dayOptionsRow_->setVisible(reminder.isEnabled);
-    dayOfMonthRow_->setVisible(reminder.isEnabled && !isQuickDay(reminder.day));
+    const bool dayOfMonthShown = reminder.isEnabled && !isQuickDay(reminder.day);
+    // The picker set to a quick day goes: that day's option, now chosen above it, takes the keyboard
+    // rather than the window's next control.
+    if (!dayOfMonthShown && reminder.isEnabled && dayOfMonthRow_->isAncestorOf(window()->focusWidget()))
+        if (QWidget* option = nextTabStopOnPage(dayOptions_, nullptr))
+            option->setFocus(Qt::OtherFocusReason);
+    dayOfMonthRow_->setVisible(dayOfMonthShown);
     deniedRow_->setVisible(reminder.isEnabled && notificationsDenied_);
 }
 
@@ -242,15 +248,17 @@ void WorkView::refreshNow()
     const LayoutBatch batch(*this);
     const Ledger& book = model_.ledger();
     const std::optional<UnemploymentPeriod> open = openUnemploymentPeriod(book);
-    // The rows coming in are shown first: the button whose row goes ("Segnala disoccupazione", "Termina")
-    // then hands the keyboard to a control of the page, not along the window's chain out of it.
+    // The rows coming in are shown first: the button whose row goes ("Segnala disoccupazione", "Ho ripreso
+    // a lavorare", "Modifica") hands the keyboard to the one now in its place, not along the window's chain.
     const std::vector<GroupedFormRow*> working {workingRow_, reportRow_};
     const std::vector<GroupedFormRow*> unemployed {openLabelRow_, openButtonsRow_};
     for (GroupedFormRow* row : open ? unemployed : working)
         row->show();
     openNoteRow_->setVisible(open && !open->note.empty());
+    QPushButton* inPlace = open ? end_ : report_;
     for (GroupedFormRow* row : open ? working : unemployed) {
-        passFocusOn(this, row);
+        if (row->isAncestorOf(window()->focusWidget()))
+            inPlace->setFocus(Qt::OtherFocusReason);
         row->hide();
     }
     if (open) {

@@ -1,7 +1,8 @@
 // Where the keyboard goes on the subscriptions and alerts pages: every Tab stop is a control the user
 // sees, named, showing its focus; hiding a subscription ("Non è un abbonamento"), bringing the hidden ones
-// back ("Mostra di nuovo…") or dismissing an alert keeps the focus on the page, on the next row or the
-// page's next control, never on what lies outside it (the sidebar, in the main window).
+// back ("Mostra di nuovo…"), making one recurring (its button gives way to "Già ricorrente") or
+// dismissing an alert keeps the focus on the page, on the same row, the next row or the page's next
+// control, never on what lies outside it (the sidebar, in the main window).
 
 #include "app/ui/insights/alerts_view.h"
 #include "app/ui/insights/subscription_row.h"
@@ -13,6 +14,7 @@
 #include "tests/app/ui/widgets/tab_stops.h"
 
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <functional>
 
@@ -185,6 +187,36 @@ TEST_F(InsightsFocusTest, DismissingAnAlertKeepsTheFocusOnTheNextRow)
     ASSERT_TRUE(page->rows().empty());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget())) << focusName();
+}
+
+TEST_F(InsightsFocusTest, MakingASubscriptionRecurringKeepsTheFocusOnItsRow)
+{
+    writeCharges();
+    auto model = makeModel();
+    QWidget window;
+    auto* page = showBesideOutside<ui::SubscriptionsView>(*model, window);
+    ASSERT_EQ(page->rows().size(), 3u);
+    const std::string id = page->rows()[1]->subscription().id;
+    QPushButton* make = page->rows()[1]->makeRecurringButton();
+    ASSERT_NE(make, nullptr);
+    tabTo(make);
+    QTest::keyClick(make, Qt::Key_Space);
+    settle();
+    QMessageBox* message = page->messageBox();
+    ASSERT_TRUE(message);
+    message->button(QMessageBox::Ok)->click();
+    settle();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // The button gave way to "Già ricorrente": the row's other control has the keyboard.
+    ui::SubscriptionRow* row = nullptr;
+    for (ui::SubscriptionRow* candidate : page->rows())
+        if (candidate->subscription().id == id)
+            row = candidate;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->makeRecurringButton(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), row->moreButton()) << focusName();
 }
 
 } // namespace

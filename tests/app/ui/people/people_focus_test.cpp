@@ -1,6 +1,8 @@
 // Where the keyboard goes on the shared-expenses page: every Tab stop is a control the user sees, named,
 // showing its focus, with or without people and with an empty history; a list with nothing in it takes no
-// stop, and the list or history emptied under the focus hands it to the page's next control.
+// stop, and the list or history emptied under the focus hands it to the page's next control, as does the
+// detail of a person deleted while it has the focus; "Aggiungi", which waits for the next name once
+// pressed, hands it back to the name field.
 
 #include "app/ui/people/people_list_model.h"
 #include "app/ui/people/person_detail.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace orvanta;
 using namespace orvanta::testing_support;
@@ -45,11 +48,13 @@ TEST_F(PeopleFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocus)
         const char* name;
         bool people;
         bool selectAnna;
+        bool selectBruno = false;
     };
     const Case cases[] = {
         {"no people", false, false},
         {"people, none selected", true, false},
         {"a person with an empty history", true, true},
+        {"a person with a history", true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,9 +73,22 @@ TEST_F(PeopleFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocus)
             ASSERT_TRUE(page->detail());
             ASSERT_EQ(page->detail()->history().rowCount(), 0);
         }
+        if (c.selectBruno) {
+            page->select(bruno.id);
+            settle();
+            ASSERT_TRUE(page->detail());
+            ASSERT_EQ(page->detail()->history().rowCount(), 1);
+        }
         const test::TabWalk walk = test::walkTabStops(window);
         EXPECT_GE(walk.stops.size(), 2u);
         EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+        // A list with rows is one stop: Tab leaves it, the arrows move in it.
+        std::vector<QWidget*> lists {page->peopleList()};
+        if (page->detail())
+            lists.push_back(page->detail()->historyView());
+        for (QWidget* list : lists)
+            EXPECT_LE(std::count(walk.stops.begin(), walk.stops.end(), list), 1)
+                << test::describeStop(list).toStdString();
     }
 }
 
@@ -111,6 +129,64 @@ TEST_F(PeopleFocusTest, EmptyingTheListOrTheHistoryUnderTheFocusKeepsItOnThePage
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << focusName();
+}
+
+TEST_F(PeopleFocusTest, APersonDeletedWhileTheirDetailHasTheFocusLeavesItOnThePage)
+{
+    LedgerData book;
+    book.people = {anna, bruno};
+    writeBook(book);
+    auto model = makeModel();
+    QWidget window;
+    ui::SharedView* page = showBesideOutside(*model, window);
+    page->select(bruno.id);
+    settle();
+    ASSERT_TRUE(page->detail());
+    page->detail()->amountField()->setFocus(Qt::TabFocusReason);
+
+    // A screen reader's "Elimina…" on the row leaves the keyboard where it was, in the detail.
+    const QModelIndex row = page->people().index(page->people().rowOf(bruno.id), 0);
+    page->peopleList()->runRowAction(row, QStringLiteral("Elimina…"));
+    QMessageBox* box = page->confirmation();
+    ASSERT_TRUE(box);
+    for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+            button->click();
+    settle();
+    ASSERT_EQ(page->people().rowCount(), 1);
+    ASSERT_FALSE(page->detail());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The list of the people left, where the deleted one was.
+    EXPECT_EQ(QApplication::focusWidget(), page->peopleList()) << focusName();
+}
+
+TEST_F(PeopleFocusTest, AddingAPersonFromTheKeyboardLeavesItOnTheNameField)
+{
+    for (const bool detailShown : {false, true}) {
+        SCOPED_TRACE(detailShown ? "beside a person's detail" : "with no one selected");
+        LedgerData book;
+        book.people = {anna};
+        writeBook(book);
+        auto model = makeModel();
+        QWidget window;
+        ui::SharedView* page = showBesideOutside(*model, window);
+        if (detailShown) {
+            page->select(anna.id);
+            settle();
+            ASSERT_TRUE(page->detail());
+        }
+        page->nameField()->setFocus(Qt::TabFocusReason);
+        type(page->nameField(), QStringLiteral("Carla"));
+        QTest::keyClick(page->nameField(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), page->addButton()) << focusName();
+        QTest::keyClick(page->addButton(), Qt::Key_Space);
+        settle();
+        ASSERT_EQ(page->people().rowCount(), 2);
+        // The button waits for a name again: the field takes the keyboard, ready for the next one.
+        EXPECT_FALSE(page->addButton()->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << focusName();
+    }
 }
 
 } // namespace

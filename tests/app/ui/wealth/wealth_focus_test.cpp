@@ -1,0 +1,207 @@
+// Where the keyboard goes on the wealth page: an unfolded amortisation plan is one Tab stop, right after
+// its toggle, whose arrows move between its cells and whose Tab leaves it; a folded plan is none. Folding a
+// plan, or deleting a loan or an asset, while it has the focus leaves the keyboard on the page, never on
+// what lies outside it (the sidebar, in the main window).
+
+#include "app/ui/wealth/asset_row.h"
+#include "app/ui/wealth/loan_row.h"
+#include "tests/app/ui/wealth/wealth_test_support.h"
+#include "tests/app/ui/widgets/tab_stops.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <algorithm>
+
+using namespace orvanta;
+using namespace orvanta::testing_support;
+
+namespace {
+
+class WealthFocusTest : public test::WealthTest {
+public:
+    ui::WealthView* showBesideOutside(LedgerViewModel& model, QWidget& window)
+    {
+        auto* page = new ui::WealthView(model);
+        outside = test::showBesideOutside(window, page);
+        settle();
+        return page;
+    }
+
+    Loan loan(const std::string& name, int months) const
+    {
+        Loan made = yearLoan("4800", "5", months);
+        made.name = name;
+        return made;
+    }
+
+    LedgerData book(std::initializer_list<Loan> loans, std::initializer_list<const char*> assets) const
+    {
+        LedgerData made;
+        made.loans = loans;
+        for (const char* name : assets)
+            made.assets.push_back(asset(name, {{calendar.date(2026, 3, 1, 12), "15000"}}));
+        return made;
+    }
+
+    // The key on the widget with the focus; what has the focus then.
+    static QWidget* key(Qt::Key pressed)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_NE(focus, nullptr);
+        if (focus)
+            QTest::keyClick(focus, pressed);
+        settle();
+        return QApplication::focusWidget();
+    }
+
+    static std::string focusName()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? test::describeStop(focus).toStdString() : std::string("nothing");
+    }
+
+    // Space on the toggle with the focus, as the keyboard unfolds or folds the plan.
+    static void pressToggle(ui::LoanRow* row)
+    {
+        row->planToggle()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(row->planToggle(), Qt::Key_Space);
+        settle();
+    }
+
+    QPushButton* outside = nullptr;
+};
+
+TEST_F(WealthFocusTest, AnUnfoldedPlanIsOneTabStopRightAfterItsToggle)
+{
+    // A plan longer than the rows it shows and one of two instalments: neither holds the Tab key.
+    for (const int months : {24, 2}) {
+        SCOPED_TRACE(months);
+        auto model = modelWith(book({loan("Auto", months), loan("Mutuo", 12)}, {"Casa"}));
+        QWidget window;
+        ui::WealthView* page = showBesideOutside(*model, window);
+        ASSERT_EQ(page->loanRows().size(), 2u);
+        ui::LoanRow* first = page->loanRows()[0];
+        ui::LoanRow* second = page->loanRows()[1];
+
+        pressToggle(first);
+        QTableView* plan = first->planView();
+        ASSERT_NE(plan, nullptr);
+        ASSERT_TRUE(plan->isVisible());
+        EXPECT_EQ(key(Qt::Key_Tab), plan) << focusName();
+        // The arrows go from instalment to instalment inside the plan.
+        const int row = plan->currentIndex().row();
+        EXPECT_EQ(key(Qt::Key_Down), plan) << focusName();
+        EXPECT_EQ(plan->currentIndex().row(), row + 1);
+        // One Tab leaves it, for the next loan's buttons; Shift+Tab comes back to it, then to its toggle.
+        EXPECT_EQ(key(Qt::Key_Tab), second->editButton()) << focusName();
+        EXPECT_EQ(key(Qt::Key_Backtab), plan) << focusName();
+        EXPECT_EQ(key(Qt::Key_Backtab), first->planToggle()) << focusName();
+
+        // The last loan's plan leads on to the assets.
+        pressToggle(second);
+        ASSERT_NE(second->planView(), nullptr);
+        EXPECT_EQ(key(Qt::Key_Tab), second->planView()) << focusName();
+        EXPECT_EQ(key(Qt::Key_Tab), page->newAssetButton()) << focusName();
+
+        // Folded again, a plan takes no stop.
+        pressToggle(first);
+        ASSERT_FALSE(plan->isVisible());
+        EXPECT_EQ(key(Qt::Key_Tab), second->editButton()) << focusName();
+    }
+}
+
+TEST_F(WealthFocusTest, APlanUnfoldedOnAPageMadeAnewTakesItsPlaceToo)
+{
+    auto model = modelWith(book({loan("Auto", 24)}, {"Casa"}));
+    QWidget window;
+    ui::WealthView* page = showBesideOutside(*model, window);
+    // Another page and back: the page is made again, after everything else in the window.
+    delete page;
+    auto* other = new QPushButton(QStringLiteral("Altra pagina"), &window);
+    window.layout()->addWidget(other);
+    other->hide();
+    page = new ui::WealthView(*model);
+    window.layout()->addWidget(page);
+    auto* after = new QPushButton(QStringLiteral("Dopo"), &window);
+    window.layout()->addWidget(after);
+    settle();
+    ui::LoanRow* row = page->loanRows().at(0);
+    pressToggle(row);
+    ASSERT_NE(row->planView(), nullptr);
+    EXPECT_EQ(key(Qt::Key_Tab), row->planView()) << focusName();
+    EXPECT_EQ(key(Qt::Key_Tab), page->newAssetButton()) << focusName();
+}
+
+TEST_F(WealthFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocusWithAPlanUnfolded)
+{
+    auto model = modelWith(book({loan("Auto", 2), loan("Mutuo", 24)}, {"Casa", "Auto d'epoca"}));
+    QWidget window;
+    ui::WealthView* page = showBesideOutside(*model, window);
+    for (ui::LoanRow* row : page->loanRows())
+        row->setShowsSchedule(true);
+    settle();
+    const test::TabWalk walk = test::walkTabStops(window);
+    EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+    // Each plan is met once in a round: no grid holds the Tab key.
+    for (ui::LoanRow* row : page->loanRows())
+        EXPECT_EQ(std::count(walk.stops.begin(), walk.stops.end(), row->planView()), 1) << row->loan().name;
+}
+
+TEST_F(WealthFocusTest, FoldingOrDeletingALoanWhosePlanHasTheFocusKeepsTheKeyboardOnThePage)
+{
+    auto model = modelWith(book({loan("Auto", 24), loan("Mutuo", 12)}, {"Casa"}));
+    QWidget window;
+    ui::WealthView* page = showBesideOutside(*model, window);
+    ui::LoanRow* first = page->loanRows().at(0);
+    pressToggle(first);
+    ASSERT_EQ(key(Qt::Key_Tab), first->planView());
+
+    // Pressed as a screen reader presses it, without taking the focus: the toggle takes it back.
+    first->planToggle()->click();
+    settle();
+    ASSERT_FALSE(first->showsSchedule());
+    EXPECT_EQ(QApplication::focusWidget(), first->planToggle()) << focusName();
+
+    // The loan deleted while its plan has the focus: the next loan's first button.
+    pressToggle(first);
+    ASSERT_EQ(key(Qt::Key_Tab), first->planView());
+    first->deleteButton()->click();
+    settle();
+    ASSERT_EQ(page->loanRows().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), page->loanRows()[0]->editButton()) << focusName();
+
+    // The last loan deleted from the keyboard: the assets' button, the page's next control.
+    ui::LoanRow* last = page->loanRows()[0];
+    last->deleteButton()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    ASSERT_TRUE(page->loanRows().empty());
+    EXPECT_EQ(QApplication::focusWidget(), page->newAssetButton()) << focusName();
+}
+
+TEST_F(WealthFocusTest, DeletingAnAssetFromTheKeyboardKeepsTheFocusOnThePage)
+{
+    auto model = modelWith(book({loan("Auto", 12)}, {"Casa", "Barca", "Moto"}));
+    QWidget window;
+    ui::WealthView* page = showBesideOutside(*model, window);
+    const auto deleteFocused = [&](std::size_t row) {
+        page->assetRows().at(row)->deleteButton()->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+    };
+    // The first of three: the first button of the row now in its place.
+    deleteFocused(0);
+    ASSERT_EQ(page->assetRows().size(), 2u);
+    EXPECT_EQ(QApplication::focusWidget(), page->assetRows()[0]->valuateButton()) << focusName();
+    // The last of two: nothing follows it on the page; the control before it, the row above's "Elimina".
+    deleteFocused(1);
+    ASSERT_EQ(page->assetRows().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), page->assetRows()[0]->deleteButton()) << focusName();
+    // The only one: the card's "Nuovo bene…".
+    deleteFocused(0);
+    EXPECT_TRUE(page->assetRows().empty());
+    EXPECT_EQ(QApplication::focusWidget(), page->newAssetButton()) << focusName();
+}
+
+} // namespace

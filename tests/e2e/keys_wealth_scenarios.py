@@ -1,0 +1,287 @@
+"""The keyboard on the wealth, scenarios and work pages when a control takes a grid's place in the Tab
+order or goes away under the focus, with real keys (XTest) and the focus as the accessibility bus reports
+it. On "Patrimonio" an unfolded amortisation plan is one stop right after its toggle: the arrows move in it,
+one Tab leaves it for the next loan and, from the last loan's plan, for "Nuovo bene…"; a folded plan is no
+stop; a loan and an asset deleted with Space leave the keyboard on the page. On "Simulazioni" "Togli" hands
+the keyboard to the row now in its place, and "Togli" on the only row and "Azzera" to "Aggiungi una
+modifica". On "Lavoro" a past period deleted with Space hands it to the next row, and the day of the month
+arrowed to the 5th, which hides its picker, to the option "Il 5". Each change is checked in the book on
+disk; the keyboard never lands on the sidebar."""
+
+import datetime
+import uuid
+
+import pyatspi
+
+from e2e_support import (
+    Failure, FocusEvents, Keyboard, application, check, descendants, find, main, main_window, shown, wait_for)
+
+MOST_STOPS = 60
+SETTLE_TIMEOUT = 20.0
+# Named as the page names them: the loans in the book's order, the asset, the two past periods.
+LOANS = (("Auto", 24), ("Mutuo", 2))
+ASSETS = ("Barca",)
+PLAN = "Piano di ammortamento di «%s»"
+
+
+def book(now):
+    first = datetime.datetime(now.year, now.month, 1, 12, tzinfo=datetime.timezone.utc)
+
+    def iso(day):
+        return day.strftime("%Y-%m-%dT%H:%M:%SZ")
+
+    loans = [{"id": str(uuid.uuid4()).upper(), "name": name, "principal": "4800", "annualRate": "5", "months": months,
+              "firstPayment": iso(first), "accountID": "principale", "categoryID": "casa"} for name, months in LOANS]
+    assets = [{"id": str(uuid.uuid4()).upper(), "name": name, "symbol": "car",
+               "valuations": [{"date": iso(first), "value": "15000"}]} for name in ASSETS]
+    periods = [{"id": str(uuid.uuid4()).upper(), "start": iso(first - datetime.timedelta(days=days + 10)),
+                "end": iso(first - datetime.timedelta(days=days)), "note": ""} for days in (40, 200)]
+    return {"version": 7, "transactions": [], "loans": loans, "assets": assets, "unemploymentPeriods": periods}
+
+
+def describe(node):
+    try:
+        return "%s %r" % (node.getRoleName(), node.name)
+    except Exception:
+        return "(gone)"
+
+
+def in_sidebar(node):
+    try:
+        for _ in range(3):
+            if node is None:
+                return False
+            if node.getRole() == pyatspi.ROLE_LIST and node.name == "Pagine":
+                return True
+            node = node.parent
+    except Exception:
+        return False
+    return False
+
+
+def is_plan(node, loan):
+    """The plan's table, or one of its cells (the bus reports the focus on the view's current cell)."""
+    try:
+        for _ in range(3):
+            if node is None:
+                return False
+            if node.getRole() == pyatspi.ROLE_TABLE and node.name == PLAN % loan:
+                return True
+            node = node.parent
+    except Exception:
+        return False
+    return False
+
+
+def named(name, roles=(pyatspi.ROLE_PUSH_BUTTON,)):
+    return lambda node: node.getRole() in roles and node.name == name
+
+
+def starting(prefix):
+    return lambda node: node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name.startswith(prefix)
+
+
+class Keys:
+    def __init__(self, session, app, frame):
+        self.session = session
+        self.app = app
+        self.frame = frame
+        self.focus = FocusEvents()
+        self.keyboard = Keyboard()
+
+    def press(self, key, what, shift=False):
+        current = self.focus.key(self.keyboard, key, what, shift)
+        check(self.session.process.poll() is None, "the program ended after %s" % what)
+        return current
+
+    def tab_to(self, want, what, shift=False):
+        """Tab (or Shift+Tab) until the focus is on what `want` accepts (it may be there already), never
+        through the sidebar."""
+        if self.focus.current is not None and want(self.focus.current):
+            return self.focus.current
+        for _ in range(MOST_STOPS):
+            current = self.press("Tab", "Tab towards %s" % what, shift=shift)
+            if want(current):
+                return current
+            check(not in_sidebar(current), "Tab towards %s passes into the sidebar" % what)
+        raise Failure("Tab never reaches %s" % what)
+
+    def tab(self, want, what, shift=False):
+        """One Tab (or Shift+Tab), which must land on what `want` accepts."""
+        current = self.press("Tab", what, shift=shift)
+        check(want(current), "%s lands on %s" % (what, describe(current)))
+        return current
+
+    def space_then(self, want, what, done):
+        """Space on the control with the focus; once `done()` holds (the change is on disk or on screen),
+        the focus must settle on what `want` accepts, on the page."""
+        seen = self.focus.count()
+        self.keyboard.tap("space")
+        wait_for(done, SETTLE_TIMEOUT, "the change of %s" % what)
+        return self.settled(seen, want, what)
+
+    def settled(self, seen, want, what):
+        """The newest object focused after the first `seen` events, once it is what `want` accepts."""
+        holder = [None]
+
+        def look():
+            self.focus.pump()
+            for source in reversed(self.focus.events[seen:]):
+                try:
+                    if source.getState().contains(pyatspi.STATE_FOCUSED):
+                        holder[0] = source
+                        return want(source)
+                except Exception:
+                    continue
+            return False
+        try:
+            wait_for(look, SETTLE_TIMEOUT, what)
+        except Failure:
+            raise Failure("%s: the focus is on %s" % (what, describe(holder[0]) if holder[0] else "nothing"))
+        self.focus.current = holder[0]
+        return holder[0]
+
+    def to_page(self, title):
+        """From the page, Tab past its last control to the sidebar, then the arrows to the page's row."""
+        current = self.focus.current
+        for _ in range(MOST_STOPS):
+            if in_sidebar(current):
+                break
+            current = self.press("Tab", "Tab towards the sidebar")
+        else:
+            raise Failure("Tab never comes back to the sidebar")
+        titles = [row.name for row in find(self.app, pyatspi.ROLE_LIST, "Pagine")]
+
+        def position(node):
+            if node.getRole() == pyatspi.ROLE_LIST:
+                node = ([r for r in node if r.getState().contains(pyatspi.STATE_FOCUSED)] or [node])[0]
+            return next(i for i, t in enumerate(titles) if t == node.name or t.startswith(node.name + " ")
+                        or node.name.startswith(t + " "))
+        goal = next(i for i, t in enumerate(titles) if t == title)
+        for _ in range(len(titles)):
+            at = position(current)
+            if at == goal:
+                break
+            current = self.press("Down" if at < goal else "Up", "the arrows towards %r" % title)
+            check(in_sidebar(current), "the arrows towards %r left the sidebar" % title)
+        wait_for(lambda: title in self.frame.name, SETTLE_TIMEOUT, "the page %r" % title)
+
+
+def wealth(keys):
+    auto, mutuo = (name for name, _ in LOANS)
+    keys.tab_to(named(PLAN % auto), "the plan's toggle of %r" % auto)
+    keys.keyboard.tap("space")
+    wait_for(lambda: shown(descendants(keys.app, pyatspi.ROLE_TABLE, PLAN % auto)), SETTLE_TIMEOUT,
+             "the plan of %r unfolded" % auto)
+    keys.tab(lambda n: is_plan(n, auto), "Tab from the toggle into the plan of %r" % auto)
+    keys.press("Down", "Down in the plan of %r" % auto)
+    check(is_plan(keys.focus.current, auto), "Down stays in the plan: %s" % describe(keys.focus.current))
+    keys.tab(named("Modifica «%s»" % mutuo), "Tab out of the plan of %r" % auto)
+    keys.tab(lambda n: is_plan(n, auto), "Shift+Tab back into the plan of %r" % auto, shift=True)
+    keys.tab(named(PLAN % auto), "Shift+Tab to the toggle of %r" % auto, shift=True)
+    # Folded again, the plan takes no stop.
+    keys.keyboard.tap("space")
+    wait_for(lambda: not shown(descendants(keys.app, pyatspi.ROLE_TABLE, PLAN % auto)), SETTLE_TIMEOUT,
+             "the plan of %r folded" % auto)
+    keys.tab(named("Modifica «%s»" % mutuo), "Tab from the folded toggle of %r" % auto)
+
+    # The last loan's plan leads on to the assets.
+    keys.tab_to(named(PLAN % mutuo), "the plan's toggle of %r" % mutuo)
+    keys.keyboard.tap("space")
+    wait_for(lambda: shown(descendants(keys.app, pyatspi.ROLE_TABLE, PLAN % mutuo)), SETTLE_TIMEOUT,
+             "the plan of %r unfolded" % mutuo)
+    keys.tab(lambda n: is_plan(n, mutuo), "Tab into the plan of %r" % mutuo)
+    keys.tab(named("Nuovo bene…"), "Tab out of the plan of %r" % mutuo)
+
+    # The last loan deleted with Space: the assets' button.
+    keys.tab_to(named("Elimina «%s»" % mutuo), "the delete button of %r" % mutuo, shift=True)
+    keys.space_then(named("Nuovo bene…"), "deleting %r" % mutuo,
+                    lambda: len(keys.session.read_book().get("loans", [])) == 1)
+    # The only asset deleted with Space: a control of the page, not the sidebar.
+    keys.tab_to(named("Elimina «%s»" % ASSETS[0]), "the delete button of %r" % ASSETS[0])
+    keys.space_then(lambda n: not in_sidebar(n) and n.getRole() == pyatspi.ROLE_PUSH_BUTTON,
+                    "deleting %r" % ASSETS[0], lambda: not keys.session.read_book().get("assets"))
+
+
+def scenarios(keys):
+    add = "Aggiungi una modifica"
+    def picker(node):
+        """The new row's category picker, which the bus names by the category shown."""
+        return node.getRole() == pyatspi.ROLE_COMBO_BOX
+    keys.tab_to(named(add, (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU)), "%r" % add)
+
+    def add_change():
+        # Return opens the menu on its first entry; Return chooses it and the new row takes the focus.
+        keys.keyboard.tap("Return")
+        find(keys.app, pyatspi.ROLE_MENU_ITEM, "Spendere di più o di meno in una categoria", timeout=SETTLE_TIMEOUT)
+        seen = keys.focus.count()
+        keys.keyboard.tap("Return")
+        keys.settled(seen, picker, "the new row's picker after a change added")
+
+    def togli_count():
+        return len([n for n in shown(descendants(keys.app, pyatspi.ROLE_PUSH_BUTTON)) if n.name.startswith("Togli")])
+
+    add_change()
+    keys.tab_to(named(add, (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU)), "%r" % add)
+    add_change()
+    # The first row's "Togli": the row now in its place keeps the keyboard on its own "Togli".
+    keys.tab(starting("Togli"), "Shift+Tab from the second row to the first row's Togli", shift=True)
+    keys.space_then(starting("Togli"), "Togli on the first of two rows", lambda: togli_count() == 1)
+    # "Azzera" goes with the list it empties: "Aggiungi una modifica" keeps the keyboard.
+    keys.tab_to(named("Azzera"), "Azzera")
+    keys.space_then(named(add, (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU)), "Azzera",
+                    lambda: togli_count() == 0)
+    # "Togli" on the only row, which takes "Azzera" with it.
+    add_change()
+    keys.tab_to(starting("Togli"), "the only row's Togli")
+    keys.space_then(named(add, (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU)), "Togli on the only row",
+                    lambda: togli_count() == 0 and not shown(descendants(keys.app, pyatspi.ROLE_PUSH_BUTTON, "Azzera")))
+
+
+def work(keys):
+    # Past periods, newest first: the first deleted, the next one takes its place and the keyboard.
+    keys.tab_to(starting("Elimina «Dal "), "the first past period's delete button")
+    keys.space_then(starting("Elimina «Dal "), "deleting the first past period",
+                    lambda: len(keys.session.read_book().get("unemploymentPeriods", [])) == 1)
+    keys.space_then(lambda n: not in_sidebar(n), "deleting the last past period",
+                    lambda: not keys.session.read_book().get("unemploymentPeriods"))
+
+    # The reminder on, "Un altro giorno" (the 1st), then the day picker arrowed to the 5th: the picker goes
+    # and its quick option takes the keyboard.
+    keys.tab_to(named("Ricordami di registrare lo stipendio", (pyatspi.ROLE_CHECK_BOX,)), "the reminder's switch")
+    keys.keyboard.tap("space")
+    keys.tab(lambda n: n.name == "Il 27", "Tab to the day's options")
+    keys.press("Right", "Right to «Un altro giorno»")
+    day = keys.tab(lambda n: n.getRole() == pyatspi.ROLE_COMBO_BOX, "Tab to the day of the month")
+    check(day.name == "Giorno del mese" or "1" in day.name, "the day picker: %s" % describe(day))
+    # The picker keeps the focus from day to day: no focus to wait for until the 5th.
+    seen = keys.focus.count()
+    for _ in range(4):
+        keys.keyboard.tap("Down")
+    keys.settled(seen, lambda n: n.name == "Il 5", "the 5th chosen in the day of the month")
+
+
+def scenario(session):
+    now = datetime.datetime.now(datetime.timezone.utc)
+    session.write_book(book(now))
+    session.launch()
+    app = application()
+    frame = main_window(app)
+    keys = Keys(session, app, frame)
+    # The virtual display has no window manager: a second launch brings the window forward and gives it
+    # the keyboard, as a user's click on it would.
+    check(session.run_again() == 0, "a second launch brings the window forward")
+    find(app, pyatspi.ROLE_LIST, "Pagine")
+    keys.focus.current = None
+    keys.to_page("Patrimonio")
+    wealth(keys)
+    keys.to_page("Simulazioni")
+    scenarios(keys)
+    keys.to_page("Lavoro")
+    work(keys)
+    code = session.terminate()
+    check(code == 0, "SIGTERM ends the program with 0, not %r" % code)
+
+
+if __name__ == "__main__":
+    main(scenario)

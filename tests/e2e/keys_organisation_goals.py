@@ -207,7 +207,17 @@ def organisation(walk):
     wait_for(lambda: find(sheet, pyatspi.ROLE_TEXT, "Nome").getState().contains(pyatspi.STATE_FOCUSED),
              FOCUS_TIMEOUT, "the name field focused in the sheet")
     walk.keys.type("yoga")
-    walk.keys.tap("Return")
+    # Tab from the last control goes through both of the sheet's buttons, "Crea" then "Annulla".
+    met = []
+    for _ in range(6):
+        met.append(walk.key("Tab", "Tab in the sheet").name)
+        if met[-1] == "Annulla":
+            break
+    check("Crea" in met and met[-1] == "Annulla" and met.index("Crea") == len(met) - 2,
+          "Tab in the sheet meets its buttons in the order they stand: %r" % met)
+    walk.key("Tab", "Shift+Tab back to Crea", shift=True)
+    check(walk.focus.current.name == "Crea", "Shift+Tab from Annulla reaches %s" % describe(walk.focus.current))
+    walk.keys.tap("space")
     saved_when(walk.session, lambda b: "yoga" in [c["name"] for c in b.get("customCategories", [])],
                "the new category on disk")
     seen = walk.focus.count()

@@ -69,6 +69,7 @@ void AttachmentsSection::showAttachments(
     const std::vector<Attachment>& attachments, const std::optional<QString>& error)
 {
     add_->setEnabled(model_.attachmentStore().has_value());
+    const std::vector<AttachmentRow*> before = rows_;
     // Rows stay by id, so a thumbnail is made once per appearance of its row.
     std::vector<AttachmentRow*> kept;
     kept.reserve(attachments.size());
@@ -97,6 +98,12 @@ void AttachmentsSection::showAttachments(
     rows_ = std::move(kept);
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
         list_->insertWidget(i, rows_[static_cast<std::size_t>(i)]);
+    // Rows are made after "Aggiungi allegato…" and the sheet's buttons: Tab meets them above the button.
+    if (rows_ != before) {
+        std::vector<QWidget*> order(rows_.begin(), rows_.end());
+        order.push_back(add_);
+        placeInTabOrder(*this, order);
+    }
     error_->setText(error.value_or(QString()));
     errorRow_->setVisible(error.has_value());
 }

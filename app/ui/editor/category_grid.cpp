@@ -3,6 +3,7 @@
 #include "app/ui/editor/category_tile.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/widgets/adaptive_grid_layout.h"
+#include "app/ui/widgets/focus_keeping.h"
 
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -43,6 +44,8 @@ void CategoryGrid::setCategories(const std::vector<TransactionCategory>& categor
         grid_->addWidget(tile);
         tiles_.push_back(tile);
     }
+    // Made after the sheet's other controls: Tab reaches the grid after the "+" above it, not last.
+    placeInTabOrder(*this, std::vector<QWidget*>(tiles_.begin(), tiles_.end()));
     showSelection();
     updateGeometry();
 }

@@ -3,6 +3,7 @@
 #include "app/model/app_texts.h"
 #include "app/ui/format/screen_format.h"
 #include "app/ui/widgets/decorative_accessible.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QCheckBox>
@@ -77,6 +78,11 @@ void SplitSection::rebuild(const std::vector<Person>& people)
         rows_->insertWidget(at++, row);
         shown_.push_back({person.id, row, toggle, share});
     }
+    // Made after the sections below: Tab reaches the toggles before the attachments, as they read.
+    std::vector<QWidget*> made;
+    for (const Row& row : shown_)
+        made.push_back(row.row);
+    placeInTabOrder(*this, made);
 }
 
 void SplitSection::showShares(

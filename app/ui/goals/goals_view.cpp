@@ -124,6 +124,11 @@ void GoalsView::refreshNow()
             showWithPage(*card);
         }
         order_ = std::move(ids);
+        // A card made after the page comes last in the window's chain, past what was made after the page.
+        std::vector<QWidget*> cards;
+        for (const Uuid& id : order_)
+            cards.push_back(cardsByID_.at(id));
+        placeInTabOrder(*scroll_->widget(), cards);
     }
     const bool empty = order_.empty();
     stack_->setCurrentWidget(empty ? static_cast<QWidget*>(empty_) : scroll_);

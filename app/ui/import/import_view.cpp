@@ -164,7 +164,16 @@ void ImportView::updateImportButton()
     const QString text = appTextN("Importa %lld movimento", "Importa %lld movimenti", count);
     import_->setText(text);
     import_->setAccessibleName(text);
-    import_->setEnabled(count > 0 && !isConverting() && !model_.isMergingImport() && !committed_);
+    const bool enabled = count > 0 && !isConverting() && !model_.isMergingImport() && !committed_;
+    // While it cannot be pressed (a conversion or a merge running) the keyboard waits on "Annulla" beside
+    // it, not on the sheet's first control where Qt would send it, and comes back once it can.
+    if (!enabled && focusWidget() == import_) {
+        cancel_->setFocus(Qt::OtherFocusReason);
+        keyboardWaits_ = true;
+    }
+    import_->setEnabled(enabled);
+    if (enabled && std::exchange(keyboardWaits_, false) && focusWidget() == cancel_)
+        import_->setFocus(Qt::OtherFocusReason);
 }
 
 void ImportView::importPreview()

@@ -71,6 +71,13 @@ void RowCard::arrange(std::vector<std::string> ids)
         shown->show();
     }
     ids_ = std::move(ids);
+    // A row made after the page (a new account, a new category) comes last in the window's chain, past
+    // the rows below it and the cards after this one.
+    std::vector<QWidget*> ordered;
+    ordered.reserve(ids_.size());
+    for (const std::string& id : ids_)
+        ordered.push_back(rows_.at(id));
+    placeInTabOrder(*this, ordered);
 }
 
 } // namespace orvanta::ui

@@ -1,8 +1,8 @@
 #pragma once
 // A card of rows with one widget per item of a list (accounts, categories, budgets), kept by the item's
 // id: when the book changes, a row already shown keeps its widget, with its focus and what is typed in
-// it; the rows are laid out in the order given with a divider between two, and the rows of ids no longer
-// given leave the card.
+// it; the rows are laid out in the order given with a divider between two, Tab goes through them in that
+// order, and the rows of ids no longer given leave the card.
 
 #include "app/ui/widgets/card_frame.h"
 

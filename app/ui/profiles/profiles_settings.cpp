@@ -47,16 +47,23 @@ QString ProfilesSettings::message() const
 
 void ProfilesSettings::rebuild()
 {
-    // The old rows may be inside their own click ("Apri" opens a book, which lands here): they go
-    // once that has returned.
-    QString focused;
+    // Where the keyboard is in the old form, as the window holds it: also while the question over it
+    // ("Sposta nel Cestino") has the application's. A row's control, or another of the form's.
+    std::optional<RowFocus> inRow;
+    QString named;
     if (form_) {
-        if (QWidget* focus = QApplication::focusWidget(); focus && form_->isAncestorOf(focus)) {
-            focused = focus->objectName() + QLatin1Char('/')
-                + (focus->parentWidget() ? focus->parentWidget()->objectName() : QString());
-            // Hidden with the focus, the form would send it along the window's chain first.
-            focus->clearFocus();
+        if (QWidget* focus = window()->focusWidget(); focus && form_->isAncestorOf(focus)) {
+            RowFocus row(std::vector<QWidget*>(rows_.begin(), rows_.end()));
+            if (row.held()) {
+                inRow = row;
+            } else {
+                named = focus->objectName();
+                // Hidden with the focus, the form would send it along the window's chain first.
+                focus->clearFocus();
+            }
         }
+        // The old rows may be inside their own click ("Apri" opens a book, which lands here): they go
+        // once that has returned.
         form_->hide();
         layout_->removeWidget(form_);
         form_->deleteLater();
@@ -97,17 +104,16 @@ void ProfilesSettings::rebuild()
     failure->setVisible(messageText_.has_value());
 
     layout_->addWidget(form_);
+    // Made anew after the window's other tabs and its "Chiudi": Tab reaches it where the tab stands.
+    placeInTabOrder(*this, {form_});
     showWithPage(*form_);
-    if (!focused.isEmpty()) {
-        const QStringList names = focused.split(QLatin1Char('/'));
-        QWidget* target = nullptr;
-        for (QWidget* candidate : form_->findChildren<QWidget*>(names.front()))
-            if (candidate->parentWidget() && candidate->parentWidget()->objectName() == names.back()) {
-                target = candidate;
-                break;
-            }
-        // Its row gone (a profile deleted): the page's first control.
-        if (!target)
+    if (inRow) {
+        // The same button of the row now at that place (the next profile's, once one went), else that
+        // row's first; past the last row, "Aggiungi persona o nucleo familiare…".
+        inRow->restore(std::vector<QWidget*>(rows_.begin(), rows_.end()), this);
+    } else if (!named.isEmpty()) {
+        QWidget* target = form_->findChild<QWidget*>(named);
+        if (!isTabStop(target))
             target = nextTabStopOnPage(this, nullptr);
         if (target)
             target->setFocus();

@@ -7,7 +7,9 @@
 #include "app/ui/profiles/profiles_settings.h"
 #include "app/ui/settings/appearance_settings.h"
 #include "app/ui/settings/settings_page.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/tab_bar_accessible.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -124,8 +126,23 @@ void SettingsWindow::rebindBackup()
 {
     // The old model is still alive while this runs; its tab goes now, with every connection to it.
     auto* holder = static_cast<SettingsPage*>(tabs_->widget(static_cast<int>(SettingsTab::backup)));
+    // The keyboard on the old tab's control goes to the same control of the new one.
+    QWidget* focus = focusWidget();
+    const QString focused = focus && backup_->isAncestorOf(focus) ? focus->objectName() : QString();
+    if (!focused.isEmpty())
+        focus->clearFocus();
     backup_ = new BackupSettings(profiles_.model(), backupSeams_);
     holder->setContent(backup_);
+    showWithPage(*backup_);
+    // Made after "Chiudi": Tab reaches it where its tab stands.
+    placeInTabOrder(*holder, {backup_});
+    if (!focused.isEmpty()) {
+        QWidget* target = backup_->findChild<QWidget*>(focused);
+        if (!isTabStop(target))
+            target = nextTabStopOnPage(backup_, nullptr);
+        if (target)
+            target->setFocus();
+    }
 }
 
 void SettingsWindow::fitToTab()

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QHash>
 #include <QPointer>
 
 namespace orvanta::ui {
@@ -87,6 +88,50 @@ void chainTabOrder(const std::vector<QWidget*>& controls)
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
+}
+
+void placeInTabOrder(QWidget& holder, const std::vector<QWidget*>& parts)
+{
+    QHash<const QWidget*, std::size_t> partOf;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i])
+            partOf.insert(parts[i], i);
+    // Each part first, so that what follows a part in the chain is what follows its controls (where a
+    // row's focus goes when the row goes), then every widget of it that can take the focus, a click's too
+    // (a grid's tiles take turns at the Tab stop), in chain order from the holder: one walk round the window.
+    std::vector<std::vector<QWidget*>> chains(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i] && !parts[i]->focusProxy())
+            chains[i].push_back(parts[i]);
+    for (QWidget* at = holder.nextInFocusChain(); at && at != &holder; at = at->nextInFocusChain()) {
+        if (at->focusPolicy() == Qt::NoFocus || at->focusProxy() || at->isWindow())
+            continue;
+        for (const QWidget* in = at; in && in != &holder; in = in->parentWidget())
+            if (const auto found = partOf.constFind(in); found != partOf.constEnd()) {
+                if (at != parts[*found])
+                    chains[*found].push_back(at);
+                break;
+            }
+    }
+    // Qt orders only widgets that take the focus: the holder and the parts lend themselves a policy for
+    // the moment.
+    std::vector<std::pair<QWidget*, Qt::FocusPolicy>> lent;
+    const auto lend = [&lent](QWidget* widget) {
+        if (widget->focusPolicy() == Qt::NoFocus) {
+            lent.emplace_back(widget, Qt::NoFocus);
+            widget->setFocusPolicy(Qt::TabFocus);
+        }
+    };
+    lend(&holder);
+    QWidget* previous = &holder;
+    for (const std::vector<QWidget*>& chain : chains)
+        for (QWidget* widget : chain) {
+            lend(widget);
+            QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    for (const auto& [widget, policy] : lent)
+        widget->setFocusPolicy(policy);
 }
 
 namespace {

@@ -50,6 +50,12 @@ private:
 // controls below them would otherwise come after those in the window's chain.
 void chainTabOrder(const std::vector<QWidget*>& controls);
 
+// Puts the controls inside `parts` (descendants of `holder`, or controls of it) right after `holder` in
+// its window's focus chain, part after part, each part's in the order they had: Tab then meets them where
+// `holder` was made among its neighbours. A widget made after its neighbours (a row added, a list filled
+// anew, a tab's content made again) otherwise comes last in the window's chain. `holder` has no focus proxy.
+void placeInTabOrder(QWidget& holder, const std::vector<QWidget*>& parts);
+
 // Makes `view` a Tab stop only while it has rows: an empty list would take a stop that shows nothing.
 // When it empties while it has the focus, the next Tab stop of `page` takes it. Call once the view has
 // its model.

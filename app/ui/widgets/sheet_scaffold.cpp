@@ -4,6 +4,7 @@
 #include "app/ui/theme/contrast.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/destructive_button.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
@@ -223,6 +224,18 @@ QPushButton* SheetScaffold::addDestructiveButton(const QString& text)
     return button;
 }
 
+void SheetScaffold::orderButtonTabs()
+{
+    // Tab into the box lands on the button it lays out first, not on the first one made: the buttons
+    // made before that one would be reached only backwards. Tab goes through them as they stand.
+    std::vector<QWidget*> shown;
+    if (QLayout* row = buttons_->layout())
+        for (int i = 0; i < row->count(); ++i)
+            if (QWidget* button = row->itemAt(i)->widget())
+                shown.push_back(button);
+    chainTabOrder(shown);
+}
+
 void SheetScaffold::fitHeight()
 {
     const QMargins margins = layout()->contentsMargins();
@@ -253,6 +266,8 @@ void SheetScaffold::changeEvent(QEvent* event)
 
 void SheetScaffold::showEvent(QShowEvent* event)
 {
+    // The box lays its buttons out again once polished in the window's style: chained as they stand then.
+    orderButtonTabs();
     fitHeight();
     QDialog::showEvent(event);
 }

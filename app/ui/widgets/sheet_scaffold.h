@@ -18,6 +18,7 @@
 // What the scaffold does for every sheet:
 // - The confirm button is the default: Return presses it from any field. A focused button takes Return
 //   itself (so Return on a focused "Annulla" cancels, as on the desktop). Escape and "Annulla" reject.
+//   Tab goes from the last field through the buttons in the order they stand.
 // - The sheet is as wide as given and as tall as its form needs, up to the screen's height; it refits
 //   whenever rows are shown or hidden or the refusal changes. It is never smaller than its content
 //   allows, and a custom palette's window colour lies behind it.
@@ -92,6 +93,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void orderButtonTabs();
     void applyRefusalStyle();
     void settleLayouts();
 

@@ -338,10 +338,14 @@ TEST_F(ImportSheetTest, TheRepaintForTheSheetsActivationComesInALaterTurnThanThe
     auto model = makeModel();
     ASSERT_TRUE(read(*model, statement("estratto.csv", expenses(3))));
     auto sheet = openSheet(*model);
-    // Active and inactive colours that differ, as every theme's do.
+    // Active and inactive colours that differ, as every theme's do, also beyond the selection's: once a
+    // test before this one in the same process has the program's style, a change of activation repaints
+    // only what a difference in the selection's colours shows (the focus widget).
     QPalette palette = sheet->palette();
     palette.setColor(QPalette::Active, QPalette::Highlight, Qt::blue);
     palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::gray);
+    palette.setColor(QPalette::Active, QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::Base, QColor(250, 250, 250));
     sheet->setPalette(palette);
     QTest::qWait(50);
     auto* button = child<QPushButton>(*sheet, "import");

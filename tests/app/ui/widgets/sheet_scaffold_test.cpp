@@ -8,6 +8,7 @@
 #include "tests/app/support/app_test_support.h"
 #include "tests/app/ui/theme/contrast_probe.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -18,6 +19,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace orvanta;
@@ -97,6 +99,35 @@ TEST(SheetScaffold, ConfirmIsTheDefaultAndTheButtonsAreLaidOutByTheButtonBox)
     QTest::mouseClick(e.sheet.confirmButton(), Qt::LeftButton);
     EXPECT_EQ(confirmed.count(), 1);
     EXPECT_TRUE(e.sheet.isVisible());
+}
+
+// The button box hands Tab to the button it lays out first: the one made before it ("Annulla") was
+// reached only backwards.
+TEST(SheetScaffold, TabGoesFromTheLastFieldThroughEveryButtonInTheOrderTheyStand)
+{
+    for (const bool destructive : {false, true}) {
+        SCOPED_TRACE(destructive ? "with Elimina" : "without");
+        Editor e;
+        if (destructive)
+            e.sheet.addDestructiveButton(QStringLiteral("Elimina"));
+        e.show();
+        std::vector<QWidget*> shown;
+        for (QAbstractButton* button : e.sheet.buttonBox()->buttons())
+            shown.push_back(button);
+        std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        e.note->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> met;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            met.push_back(QApplication::focusWidget());
+        }
+        EXPECT_EQ(met, shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), e.name);
+        // And back.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), shown.back());
+    }
 }
 
 TEST(SheetScaffold, ARefusalIsPlainTextThatWrapsWithinTheSheetAndKeepsTypedValues)

@@ -345,6 +345,53 @@ class FocusEvents:
         return self.after(seen, what, unlike=before)
 
 
+def describe(node):
+    """The node's role and name, for a failure's message."""
+    try:
+        return "%s %r" % (node.getRoleName(), node.name)
+    except Exception:
+        return "(gone)"
+
+
+def in_sidebar(node):
+    """Whether the node is the sidebar's list of pages or lies in it."""
+    try:
+        for _ in range(3):
+            if node is None:
+                return False
+            if node.getRole() == pyatspi.ROLE_LIST and node.name == "Pagine":
+                return True
+            node = node.parent
+    except Exception:
+        return False
+    return False
+
+
+TABLE_ROLES = (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE)
+
+
+def movements_list(app):
+    """The movements page's list on screen, if it is shown."""
+    for role in TABLE_ROLES:
+        for table in descendants(app, role, "Movimenti"):
+            if showing(table):
+                return table
+    return None
+
+
+def open_in_front(session, book):
+    """Writes the book, launches the program and waits for its window; answers the application and the
+    window. The virtual display has no window manager: a second launch brings the window forward and gives
+    it the keyboard, as a user's click on it would."""
+    session.write_book(book)
+    session.launch()
+    app = application()
+    frame = main_window(app)
+    check(session.run_again() == 0, "a second launch brings the window forward")
+    find(app, pyatspi.ROLE_LIST, "Pagine")
+    return app, frame
+
+
 def main(run):
     build = sys.argv[1]
     session = Session(build)

@@ -11,9 +11,9 @@ import uuid
 import pyatspi
 
 from e2e_support import (
-    Failure, FocusEvents, Keyboard, application, check, descendants, find, main, main_window, showing, shown, wait_for)
+    Failure, FocusEvents, Keyboard, TABLE_ROLES, check, descendants, find, main, movements_list, open_in_front,
+    shown, wait_for)
 
-TABLE_ROLES = (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE)
 NOTES = ("Pane", "Cinema", "Latte")
 # More stops than the way from the sidebar to the list has.
 MOST_STOPS = 60
@@ -28,12 +28,6 @@ def book(now):
     return {"version": 7, "transactions": [movement(note, amount) for note, amount in zip(NOTES, ("3.2", "18", "1.5"))]}
 
 
-def movements_list(app):
-    for role in TABLE_ROLES:
-        for table in descendants(app, role, "Movimenti"):
-            if showing(table):
-                return table
-    return None
 
 
 def selected_notes(table):
@@ -67,14 +61,7 @@ def field_text(field):
 
 
 def scenario(session):
-    now = datetime.datetime.now(datetime.timezone.utc)
-    session.write_book(book(now))
-    session.launch()
-    app = application()
-    frame = main_window(app)
-    # The virtual display has no window manager: a second launch brings the window forward and gives it
-    # the keyboard, as a user's click on it would.
-    check(session.run_again() == 0, "a second launch brings the window forward")
+    app, frame = open_in_front(session, book(datetime.datetime.now(datetime.timezone.utc)))
     sidebar = find(app, pyatspi.ROLE_LIST, "Pagine")
     hands = Keyboard()
     focus = FocusEvents()

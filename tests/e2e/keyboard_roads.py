@@ -15,8 +15,8 @@ import uuid
 
 import pyatspi
 from e2e_support import (
-    Failure, FocusEvents, Keyboard, application, check, descendants, dialog_gone, find, main, main_window, shown_dialog,
-    wait_for)
+    Failure, FocusEvents, Keyboard, check, describe, dialog_gone, find, in_sidebar, main, open_in_front,
+    shown_dialog, wait_for)
 
 # The sidebar's pages, top to bottom, with the book's saved search under "Cerca".
 SAVED_SEARCH = "Spese di svago"
@@ -148,21 +148,8 @@ def stale_cell(node):
         return False
 
 
-def describe(node):
-    try:
-        return "%s %r" % (node.getRoleName(), node.name)
-    except Exception:
-        return "(gone)"
 
 
-def in_sidebar(node):
-    try:
-        if node.getRole() == pyatspi.ROLE_LIST and node.name == "Pagine":
-            return True
-        parent = node.parent
-        return parent is not None and parent.getRole() == pyatspi.ROLE_LIST and parent.name == "Pagine"
-    except Exception:
-        return False
 
 
 def row_of(node, title):
@@ -363,16 +350,8 @@ def subscriptions_road(roads, current):
 
 
 def scenario(session):
-    now = datetime.datetime.now(datetime.timezone.utc)
-    session.write_book(book(now))
-    session.launch()
-    app = application()
-    frame = main_window(app)
+    app, frame = open_in_front(session, book(datetime.datetime.now(datetime.timezone.utc)))
     roads = Roads(session, app, frame)
-    # The virtual display has no window manager: a second launch brings the window forward and gives it
-    # the keyboard, as a user's click on it would.
-    check(session.run_again() == 0, "a second launch brings the window forward")
-    find(app, pyatspi.ROLE_LIST, "Pagine")
 
     # From the start, Tab reaches the sidebar.
     for stop in range(MOST_STOPS):

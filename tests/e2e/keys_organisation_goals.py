@@ -13,8 +13,8 @@ import uuid
 import pyatspi
 
 from e2e_support import (
-    Failure, FocusEvents, Keyboard, application, check, find, find_button, main, main_window, open_page, press,
-    saved_when, shown_dialog, wait_for)
+    Failure, FocusEvents, Keyboard, application, check, describe, find, find_button, main, main_window, open_page,
+    press, saved_when, shown_dialog, wait_for)
 
 # A key's focus change, under the sanitizers on a loaded machine, comes well inside this.
 FOCUS_TIMEOUT = 20.0
@@ -99,11 +99,6 @@ def give_keyboard(keys, title):
     x11.XSync(keys.display, 0)
 
 
-def describe(node):
-    try:
-        return "%s %r" % (node.getRoleName(), node.name)
-    except Exception:
-        return "(gone)"
 
 
 class Walk:

@@ -11,10 +11,9 @@ import uuid
 import pyatspi
 
 from e2e_support import (
-    Failure, FocusEvents, Keyboard, application, check, descendants, dialog_gone, find, find_button, focus, main,
-    main_window, saved_when, showing, shown, wait_for)
+    Failure, FocusEvents, Keyboard, check, descendants, describe, dialog_gone, find, find_button, focus, main,
+    movements_list, open_in_front, saved_when, showing, shown, wait_for)
 
-TABLE_ROLES = (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE)
 # Containers the keyboard must not be sent to when a page's control goes.
 OUTSIDE_PAGES = ("Pagine", "Barra degli strumenti")
 # More stops than the way from the sidebar to "Azioni" has.
@@ -33,11 +32,6 @@ def book(now):
             "savedSearches": [{"id": str(uuid.uuid4()).upper(), "name": "Latte", "filter": {"text": "latte"}}]}
 
 
-def describe(node):
-    try:
-        return "%s %r" % (node.getRoleName(), node.name)
-    except Exception:
-        return "(gone)"
 
 
 def containers(node):
@@ -88,12 +82,6 @@ def landing(heard, seen, accept, what):
         raise Failure("%s: the keyboard is on %s" % (what, describe(last[0]) if last else "nothing"))
 
 
-def movements_list(app):
-    for role in TABLE_ROLES:
-        for table in descendants(app, role, "Movimenti"):
-            if showing(table):
-                return table
-    return None
 
 
 def selected(table):
@@ -103,14 +91,7 @@ def selected(table):
 
 
 def scenario(session):
-    now = datetime.datetime.now(datetime.timezone.utc)
-    session.write_book(book(now))
-    session.launch()
-    app = application()
-    frame = main_window(app)
-    # The virtual display has no window manager: a second launch brings the window forward and gives it
-    # the keyboard, as a user's click on it would.
-    check(session.run_again() == 0, "a second launch brings the window forward")
+    app, frame = open_in_front(session, book(datetime.datetime.now(datetime.timezone.utc)))
     sidebar = find(app, pyatspi.ROLE_LIST, "Pagine")
     hands = Keyboard()
     heard = FocusEvents()

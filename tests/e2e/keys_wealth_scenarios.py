@@ -14,7 +14,8 @@ import uuid
 import pyatspi
 
 from e2e_support import (
-    Failure, FocusEvents, Keyboard, application, check, descendants, find, main, main_window, shown, wait_for)
+    Failure, FocusEvents, Keyboard, check, descendants, describe, find, in_sidebar, main, open_in_front, shown,
+    wait_for)
 
 MOST_STOPS = 60
 SETTLE_TIMEOUT = 20.0
@@ -39,24 +40,8 @@ def book(now):
     return {"version": 7, "transactions": [], "loans": loans, "assets": assets, "unemploymentPeriods": periods}
 
 
-def describe(node):
-    try:
-        return "%s %r" % (node.getRoleName(), node.name)
-    except Exception:
-        return "(gone)"
 
 
-def in_sidebar(node):
-    try:
-        for _ in range(3):
-            if node is None:
-                return False
-            if node.getRole() == pyatspi.ROLE_LIST and node.name == "Pagine":
-                return True
-            node = node.parent
-    except Exception:
-        return False
-    return False
 
 
 def is_plan(node, loan):
@@ -262,17 +247,8 @@ def work(keys):
 
 
 def scenario(session):
-    now = datetime.datetime.now(datetime.timezone.utc)
-    session.write_book(book(now))
-    session.launch()
-    app = application()
-    frame = main_window(app)
+    app, frame = open_in_front(session, book(datetime.datetime.now(datetime.timezone.utc)))
     keys = Keys(session, app, frame)
-    # The virtual display has no window manager: a second launch brings the window forward and gives it
-    # the keyboard, as a user's click on it would.
-    check(session.run_again() == 0, "a second launch brings the window forward")
-    find(app, pyatspi.ROLE_LIST, "Pagine")
-    keys.focus.current = None
     keys.to_page("Patrimonio")
     wealth(keys)
     keys.to_page("Simulazioni")

@@ -56,12 +56,6 @@ public:
         ASSERT_EQ(QApplication::focusWidget(), control);
     }
 
-    static std::string focusName()
-    {
-        QWidget* focus = QApplication::focusWidget();
-        return focus ? test::describeStop(focus).toStdString() : std::string("nothing");
-    }
-
     QPushButton* outside = nullptr;
 };
 
@@ -106,25 +100,25 @@ TEST_F(InsightsFocusTest, HidingASubscriptionKeepsTheFocusOnTheNextRowThenTheLin
     const std::string second = page->rows()[1]->subscription().id;
     hideFocusedRow(0);
     ASSERT_EQ(page->rows().size(), 2u);
-    EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->moreButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->moreButton()) << test::focusDescription();
     EXPECT_EQ(page->rows()[0]->subscription().id, second);
 
     // The last row goes: the page's next control, the link.
     hideFocusedRow(1);
     ASSERT_EQ(page->rows().size(), 1u);
     ASSERT_NE(page->restoreButton(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), page->restoreButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->restoreButton()) << test::focusDescription();
 
     // The only row goes: the link, now under the explanation.
     hideFocusedRow(0);
     ASSERT_TRUE(page->showsEmptyState());
     ASSERT_NE(page->restoreButton(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), page->restoreButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->restoreButton()) << test::focusDescription();
 
     // And the keyboard goes on from there: Tab leaves the page only after the link.
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), outside) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), outside) << test::focusDescription();
 }
 
 TEST_F(InsightsFocusTest, BringingTheHiddenBackKeepsTheFocusOnThePage)
@@ -149,11 +143,11 @@ TEST_F(InsightsFocusTest, BringingTheHiddenBackKeepsTheFocusOnThePage)
         ASSERT_EQ(page->rows().size(), 3u);
         // Past the link there is nothing more on the page: the keyboard comes round to its first control.
         QWidget* first = page->rows()[0]->makeRecurringButton();
-        EXPECT_EQ(QApplication::focusWidget(), first) << focusName();
+        EXPECT_EQ(QApplication::focusWidget(), first) << test::focusDescription();
         // Tab then goes down the rows in order, as it did before they were built anew.
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->moreButton()) << focusName();
+        EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->moreButton()) << test::focusDescription();
         model->applyChange([](Ledger& book) { book.ignoredSubscriptions.insert("vecchio abbonamento"); });
         settle();
     }
@@ -179,14 +173,14 @@ TEST_F(InsightsFocusTest, DismissingAnAlertKeepsTheFocusOnTheNextRow)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     settle();
     ASSERT_EQ(page->rows().size(), 1u);
-    EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->dismissButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->dismissButton()) << test::focusDescription();
     // The last alert goes: the keyboard goes on to the switches under the list.
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     settle();
     ASSERT_TRUE(page->rows().empty());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget())) << focusName();
+    EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget())) << test::focusDescription();
 }
 
 TEST_F(InsightsFocusTest, MakingASubscriptionRecurringKeepsTheFocusOnItsRow)
@@ -216,7 +210,7 @@ TEST_F(InsightsFocusTest, MakingASubscriptionRecurringKeepsTheFocusOnItsRow)
             row = candidate;
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->makeRecurringButton(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), row->moreButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), row->moreButton()) << test::focusDescription();
 }
 
 } // namespace

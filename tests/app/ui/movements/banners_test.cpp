@@ -28,19 +28,9 @@ public:
     {
         LedgerData book;
         book.transactions.push_back(income("2000", march(1)));
-        for (int i = 0; i < lowAccounts; ++i) {
-            Account a = account(("conto-" + std::to_string(i)).c_str(), ("Conto " + std::to_string(i)).c_str());
-            a.lowBalanceThreshold = dec("100");
-            book.accounts.push_back(a);
-        }
-        if (duplicate) {
-            Transaction first = expense("9.99", march(3));
-            first.note = "Abbonamento";
-            Transaction second = expense("9.99", march(5));
-            second.note = "Abbonamento";
-            book.transactions.push_back(first);
-            book.transactions.push_back(second);
-        }
+        addLowAccounts(book, lowAccounts);
+        if (duplicate)
+            addPossibleDuplicate(book);
         writeBook(book);
     }
 };

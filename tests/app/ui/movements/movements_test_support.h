@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <memory>
+#include <string>
 
 namespace orvanta::test {
 
@@ -19,6 +20,26 @@ public:
     }
     Instant march(int day) const { return calendar.date(2026, 3, day, 12); }
     Instant february(int day) const { return calendar.date(2026, 2, day, 12); }
+
+    // A possible duplicate charge: two equal expenses with one note, two days apart.
+    void addPossibleDuplicate(LedgerData& book) const
+    {
+        for (const int day : {3, 5}) {
+            Transaction charge = testing_support::expense("9.99", march(day));
+            charge.note = "Abbonamento";
+            book.transactions.push_back(charge);
+        }
+    }
+    // `count` accounts of no money with a low-balance threshold of 100: one alert each. In a book on disk
+    // or in the model's.
+    template <typename Book> static void addLowAccounts(Book& book, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Account low = account(("conto-" + std::to_string(i)).c_str(), ("Conto " + std::to_string(i)).c_str());
+            low.lowBalanceThreshold = testing_support::dec("100");
+            book.accounts.push_back(low);
+        }
+    }
 
     // A page on the model, shown at a size where every block fits.
     std::unique_ptr<ui::TransactionsPage> makePage(LedgerViewModel& model)

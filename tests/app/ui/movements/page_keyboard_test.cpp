@@ -177,21 +177,9 @@ TEST_F(PageKeyboardTest, TheAlertCardsControlsComeInTheTabOrderWhereTheyStand)
         SCOPED_TRACE(later ? "while shown" : "at opening");
         LedgerData book;
         book.transactions.push_back(expense("10", march(2)));
-        Transaction first = expense("9.99", march(3));
-        first.note = "Abbonamento";
-        Transaction second = expense("9.99", march(5));
-        second.note = "Abbonamento";
-        book.transactions.push_back(first);
-        book.transactions.push_back(second);
-        const auto withLowAccounts = [&](auto& target) {
-            for (int i = 0; i < 3; ++i) {
-                Account low = account(("conto-" + std::to_string(i)).c_str(), ("Conto " + std::to_string(i)).c_str());
-                low.lowBalanceThreshold = dec("100");
-                target.accounts.push_back(low);
-            }
-        };
+        addPossibleDuplicate(book);
         if (!later)
-            withLowAccounts(book);
+            addLowAccounts(book, 3);
         writeBook(book);
         auto model = makeModel();
         model->setAlertSettings(AlertSettings({SmartAlert::Kind::lowBalance, SmartAlert::Kind::possibleDuplicate}));
@@ -199,7 +187,7 @@ TEST_F(PageKeyboardTest, TheAlertCardsControlsComeInTheTabOrderWhereTheyStand)
         ui::TransactionsPage* page = pageOf(*window);
         if (later) {
             Ledger changed = model->ledger();
-            withLowAccounts(changed);
+            addLowAccounts(changed, 3);
             model->setLedger(changed);
             settle();
         }

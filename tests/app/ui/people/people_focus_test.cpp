@@ -32,12 +32,6 @@ public:
         return page;
     }
 
-    static std::string focusName()
-    {
-        QWidget* focus = QApplication::focusWidget();
-        return focus ? test::describeStop(focus).toStdString() : std::string("nothing");
-    }
-
     const Person anna = person("Anna");
     const Person bruno = person("Bruno");
 };
@@ -113,7 +107,7 @@ TEST_F(PeopleFocusTest, EmptyingTheListOrTheHistoryUnderTheFocusKeepsItOnThePage
     settle();
     ASSERT_EQ(page->detail()->history().rowCount(), 0);
     ASSERT_NE(QApplication::focusWidget(), history);
-    EXPECT_TRUE(page->detail()->isAncestorOf(QApplication::focusWidget())) << focusName();
+    EXPECT_TRUE(page->detail()->isAncestorOf(QApplication::focusWidget())) << test::focusDescription();
 
     // The only person, deleted from the keyboard: the field that adds one takes the focus.
     page->peopleList()->setFocus(Qt::TabFocusReason);
@@ -128,7 +122,7 @@ TEST_F(PeopleFocusTest, EmptyingTheListOrTheHistoryUnderTheFocusKeepsItOnThePage
     // The window has the keyboard again once the question is gone, as a window manager gives it back.
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << test::focusDescription();
 }
 
 TEST_F(PeopleFocusTest, APersonDeletedWhileTheirDetailHasTheFocusLeavesItOnThePage)
@@ -158,7 +152,7 @@ TEST_F(PeopleFocusTest, APersonDeletedWhileTheirDetailHasTheFocusLeavesItOnThePa
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     // The list of the people left, where the deleted one was.
-    EXPECT_EQ(QApplication::focusWidget(), page->peopleList()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->peopleList()) << test::focusDescription();
 }
 
 TEST_F(PeopleFocusTest, AddingAPersonFromTheKeyboardLeavesItOnTheNameField)
@@ -179,13 +173,13 @@ TEST_F(PeopleFocusTest, AddingAPersonFromTheKeyboardLeavesItOnTheNameField)
         page->nameField()->setFocus(Qt::TabFocusReason);
         type(page->nameField(), QStringLiteral("Carla"));
         QTest::keyClick(page->nameField(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), page->addButton()) << focusName();
+        ASSERT_EQ(QApplication::focusWidget(), page->addButton()) << test::focusDescription();
         QTest::keyClick(page->addButton(), Qt::Key_Space);
         settle();
         ASSERT_EQ(page->people().rowCount(), 2);
         // The button waits for a name again: the field takes the keyboard, ready for the next one.
         EXPECT_FALSE(page->addButton()->isEnabled());
-        EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << focusName();
+        EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << test::focusDescription();
     }
 }
 

@@ -35,12 +35,6 @@ public:
         settle();
     }
 
-    static std::string focusName()
-    {
-        QWidget* focus = QApplication::focusWidget();
-        return focus ? test::describeStop(focus).toStdString() : std::string("nothing");
-    }
-
     QPushButton* outside = nullptr;
 };
 
@@ -99,7 +93,7 @@ TEST_F(ScenariosFocusTest, TogliAndAzzeraFromTheKeyboardKeepTheFocusOnThePage)
         ASSERT_EQ(page->rows().size(), expected.size());
         QWidget* wanted = c.focusedRow >= 0 ? page->rows()[static_cast<std::size_t>(c.focusedRow)]->removeButton()
                                             : static_cast<QWidget*>(page->addButton());
-        EXPECT_EQ(QApplication::focusWidget(), wanted) << focusName();
+        EXPECT_EQ(QApplication::focusWidget(), wanted) << test::focusDescription();
         EXPECT_EQ(page->resetButton()->isVisible(), !expected.empty());
     }
 }

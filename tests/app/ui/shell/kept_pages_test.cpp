@@ -57,8 +57,7 @@ public:
         book.savedSearches = {saved};
         writeBook(book);
         start();
-        window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        giveWindowTheKeyboard();
     }
     static void settle()
     {

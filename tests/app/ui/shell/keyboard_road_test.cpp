@@ -61,11 +61,6 @@ private:
 
 class KeyboardRoadTest : public test::ShellTest {
 public:
-    void activate()
-    {
-        window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
-    }
     static void settle()
     {
         for (int i = 0; i < 3; ++i)
@@ -120,7 +115,7 @@ TEST_F(KeyboardRoadTest, TabGoesRoundSidebarToolbarAndPageBothWaysOnEveryPage)
     writeBook(book);
     start();
     model().startDemo();
-    activate();
+    giveWindowTheKeyboard();
     std::vector<SidebarItem> pages;
     for (int i = 0; i < SidebarItem::pageCount; ++i)
         if (static_cast<Page>(i) != Page::savedSearch)
@@ -151,7 +146,7 @@ TEST_F(KeyboardRoadTest, TabGoesRoundAPageShownAgainAfterBeingAway)
 {
     start();
     model().startDemo();
-    activate();
+    giveWindowTheKeyboard();
     for (const Page page : {Page::transactions, Page::charts, Page::search, Page::wealth})
         model().setSidebarSelection(SidebarItem(page));
     settle();
@@ -172,7 +167,7 @@ TEST_F(KeyboardRoadTest, TabGoesRoundAPageShownAgainAfterBeingAway)
 TEST_F(KeyboardRoadTest, WalkingTheSidebarKeepsTheFocusThereAcrossTheSearchPage)
 {
     start();
-    activate();
+    giveWindowTheKeyboard();
     SidebarView* sidebar = window().sidebar();
     sidebar->setFocus(Qt::TabFocusReason);
     model().setSidebarSelection(SidebarItem(Page::transactions));
@@ -194,7 +189,7 @@ TEST_F(KeyboardRoadTest, TheSearchCommandPutsTheFocusInTheSearchField)
     for (const Page from : {Page::transactions, Page::search}) {
         SCOPED_TRACE(static_cast<int>(from));
         restart();
-        activate();
+        giveWindowTheKeyboard();
         model().setSidebarSelection(SidebarItem(from));
         window().sidebar()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(&window(), Qt::Key_F, Qt::ControlModifier);
@@ -212,7 +207,7 @@ TEST_F(KeyboardRoadTest, TheEditMenuDeletesTheSelectedMovementsAfterTheSameConfi
     book.transactions = {expense("10", day), expense("20", day), income("30", day)};
     writeBook(book);
     start();
-    activate();
+    giveWindowTheKeyboard();
     TransactionsPage* page = movementsPage();
     ASSERT_NE(page, nullptr);
     settle();

@@ -35,11 +35,6 @@ namespace {
 
 class PageSwitchFocusTest : public test::ShellTest {
 public:
-    void activate()
-    {
-        window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
-    }
     static void settle()
     {
         for (int i = 0; i < 4; ++i) {
@@ -97,6 +92,22 @@ public:
         QTest::keyClick(control, Qt::Key_Space);
         settle();
     }
+    // Movements "pane" and "latte" and a search "Latte" saved for the text "latte"; the window shown, with
+    // the keyboard.
+    SavedSearch startWithLatte()
+    {
+        LedgerData book;
+        book.transactions = {expense("pane", 2, 2), expense("latte", 1, 3)};
+        SavedSearch latte;
+        latte.id = Uuid::random();
+        latte.name = "Latte";
+        latte.filter.text = "latte";
+        book.savedSearches = {latte};
+        writeBook(book);
+        start();
+        giveWindowTheKeyboard();
+        return latte;
+    }
     Transaction expense(const char* note, int euros, int dayOfMonth, const char* category = "spesa") const
     {
         Transaction t = marchExpense(note, euros, dayOfMonth);
@@ -109,16 +120,7 @@ public:
 // the plain search starts afresh and the keys typed next search.
 TEST_F(PageSwitchFocusTest, DeletingTheShownSavedSearchLeavesTheKeysInThePlainSearchField)
 {
-    LedgerData book;
-    book.transactions = {expense("pane", 2, 2), expense("latte", 1, 3)};
-    SavedSearch latte;
-    latte.id = Uuid::random();
-    latte.name = "Latte";
-    latte.filter.text = "latte";
-    book.savedSearches = {latte};
-    writeBook(book);
-    start();
-    activate();
+    const SavedSearch latte = startWithLatte();
     clickSidebar(SidebarItem::savedSearch(latte.id));
     ASSERT_TRUE(search());
     ASSERT_EQ(search()->savedSearchID(), latte.id);
@@ -144,15 +146,7 @@ TEST_F(PageSwitchFocusTest, DeletingTheShownSavedSearchLeavesTheKeysInThePlainSe
 // keyboard in the sidebar.
 TEST_F(PageSwitchFocusTest, SavingUpdatingAndDeletingFromTheSidebarLeaveTheKeyboardWhereItWas)
 {
-    LedgerData book;
-    book.transactions = {expense("pane", 2, 2), expense("latte", 1, 3)};
-    SavedSearch latte;
-    latte.id = Uuid::random();
-    latte.name = "Latte";
-    book.savedSearches = {latte};
-    writeBook(book);
-    start();
-    activate();
+    const SavedSearch latte = startWithLatte();
     clickSidebar(SidebarItem(Page::search));
     ASSERT_EQ(focused(), search()->filters()->searchField());
     QTest::keyClicks(focused(), QStringLiteral("pane"));
@@ -167,7 +161,7 @@ TEST_F(PageSwitchFocusTest, SavingUpdatingAndDeletingFromTheSidebarLeaveTheKeybo
     QTest::keyClicks(prompt->nameField(), QStringLiteral("Pane"));
     QTest::keyClick(prompt->nameField(), Qt::Key_Return);
     settle();
-    activate();
+    giveWindowTheKeyboard();
     ASSERT_EQ(model().ledger().savedSearches.size(), 2u);
     const Uuid made = model().ledger().savedSearches.back().id;
     ASSERT_EQ(model().sidebarSelection(), SidebarItem::savedSearch(made));
@@ -228,7 +222,7 @@ TEST_F(PageSwitchFocusTest, ABannersLinkGivesThePageItOpensTheKeyboard)
         writeBook(book);
         restart();
         model().setAlertSettings(AlertSettings({SmartAlert::Kind::lowBalance}));
-        activate();
+        giveWindowTheKeyboard();
         settle();
         ASSERT_TRUE(movements());
         movements()->refreshNow();
@@ -244,7 +238,7 @@ TEST_F(PageSwitchFocusTest, LeavingTheSampleBookKeepsTheKeyboardOnThePage)
     for (const Page page : {Page::transactions, Page::accounts}) {
         SCOPED_TRACE(static_cast<int>(page));
         restart();
-        activate();
+        giveWindowTheKeyboard();
         model().setSidebarSelection(SidebarItem(page));
         model().startDemo();
         settle();
@@ -260,7 +254,7 @@ TEST_F(PageSwitchFocusTest, LeavingTheSampleBookKeepsTheKeyboardOnThePage)
 TEST_F(PageSwitchFocusTest, TheSampleBookBannerComesBeforeThePageInTheTabOrder)
 {
     start();
-    activate();
+    giveWindowTheKeyboard();
     settle();
     ASSERT_TRUE(movements());
     auto* sample = movements()->emptyMonthView()->findChild<StartCard*>(QStringLiteral("startSampleCard"));
@@ -288,7 +282,7 @@ TEST_F(PageSwitchFocusTest, AnotherBookOpenedWithTheKeyboardOnThePageGivesItToTh
     writeBook(book);
     const ManagedProfile family = saveLongNamedFamily();
     start();
-    activate();
+    giveWindowTheKeyboard();
     settle();
     ASSERT_TRUE(movements());
     movements()->table()->setFocus(Qt::TabFocusReason);
@@ -303,7 +297,7 @@ TEST_F(PageSwitchFocusTest, AnotherBookOpenedWithTheKeyboardOnThePageGivesItToTh
 TEST_F(PageSwitchFocusTest, OggiPressedFromTheKeyboardLeavesItOnTheToolbar)
 {
     start();
-    activate();
+    giveWindowTheKeyboard();
     model().stepMonth(-1);
     settle();
     auto* today = window().toolbar()->findChild<QToolButton*>(QStringLiteral("currentMonth"));

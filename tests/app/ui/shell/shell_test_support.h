@@ -78,6 +78,12 @@ public:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window()));
         return *shell;
     }
+    // The window takes the keyboard, as a window manager gives it to a window clicked or raised.
+    void giveWindowTheKeyboard()
+    {
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
     // As after quitting and launching again: the same folders and settings, a new controller and shell.
     ui::Shell& restart()
     {

@@ -57,12 +57,6 @@ public:
         return QApplication::focusWidget();
     }
 
-    static std::string focusName()
-    {
-        QWidget* focus = QApplication::focusWidget();
-        return focus ? test::describeStop(focus).toStdString() : std::string("nothing");
-    }
-
     // Space on the toggle with the focus, as the keyboard unfolds or folds the plan.
     static void pressToggle(ui::LoanRow* row)
     {
@@ -90,26 +84,26 @@ TEST_F(WealthFocusTest, AnUnfoldedPlanIsOneTabStopRightAfterItsToggle)
         QTableView* plan = first->planView();
         ASSERT_NE(plan, nullptr);
         ASSERT_TRUE(plan->isVisible());
-        EXPECT_EQ(key(Qt::Key_Tab), plan) << focusName();
+        EXPECT_EQ(key(Qt::Key_Tab), plan) << test::focusDescription();
         // The arrows go from instalment to instalment inside the plan.
         const int row = plan->currentIndex().row();
-        EXPECT_EQ(key(Qt::Key_Down), plan) << focusName();
+        EXPECT_EQ(key(Qt::Key_Down), plan) << test::focusDescription();
         EXPECT_EQ(plan->currentIndex().row(), row + 1);
         // One Tab leaves it, for the next loan's buttons; Shift+Tab comes back to it, then to its toggle.
-        EXPECT_EQ(key(Qt::Key_Tab), second->editButton()) << focusName();
-        EXPECT_EQ(key(Qt::Key_Backtab), plan) << focusName();
-        EXPECT_EQ(key(Qt::Key_Backtab), first->planToggle()) << focusName();
+        EXPECT_EQ(key(Qt::Key_Tab), second->editButton()) << test::focusDescription();
+        EXPECT_EQ(key(Qt::Key_Backtab), plan) << test::focusDescription();
+        EXPECT_EQ(key(Qt::Key_Backtab), first->planToggle()) << test::focusDescription();
 
         // The last loan's plan leads on to the assets.
         pressToggle(second);
         ASSERT_NE(second->planView(), nullptr);
-        EXPECT_EQ(key(Qt::Key_Tab), second->planView()) << focusName();
-        EXPECT_EQ(key(Qt::Key_Tab), page->newAssetButton()) << focusName();
+        EXPECT_EQ(key(Qt::Key_Tab), second->planView()) << test::focusDescription();
+        EXPECT_EQ(key(Qt::Key_Tab), page->newAssetButton()) << test::focusDescription();
 
         // Folded again, a plan takes no stop.
         pressToggle(first);
         ASSERT_FALSE(plan->isVisible());
-        EXPECT_EQ(key(Qt::Key_Tab), second->editButton()) << focusName();
+        EXPECT_EQ(key(Qt::Key_Tab), second->editButton()) << test::focusDescription();
     }
 }
 
@@ -131,8 +125,8 @@ TEST_F(WealthFocusTest, APlanUnfoldedOnAPageMadeAnewTakesItsPlaceToo)
     ui::LoanRow* row = page->loanRows().at(0);
     pressToggle(row);
     ASSERT_NE(row->planView(), nullptr);
-    EXPECT_EQ(key(Qt::Key_Tab), row->planView()) << focusName();
-    EXPECT_EQ(key(Qt::Key_Tab), page->newAssetButton()) << focusName();
+    EXPECT_EQ(key(Qt::Key_Tab), row->planView()) << test::focusDescription();
+    EXPECT_EQ(key(Qt::Key_Tab), page->newAssetButton()) << test::focusDescription();
 }
 
 TEST_F(WealthFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocusWithAPlanUnfolded)
@@ -163,7 +157,7 @@ TEST_F(WealthFocusTest, FoldingOrDeletingALoanWhosePlanHasTheFocusKeepsTheKeyboa
     first->planToggle()->click();
     settle();
     ASSERT_FALSE(first->showsSchedule());
-    EXPECT_EQ(QApplication::focusWidget(), first->planToggle()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), first->planToggle()) << test::focusDescription();
 
     // The loan deleted while its plan has the focus: the next loan's first button.
     pressToggle(first);
@@ -171,14 +165,14 @@ TEST_F(WealthFocusTest, FoldingOrDeletingALoanWhosePlanHasTheFocusKeepsTheKeyboa
     first->deleteButton()->click();
     settle();
     ASSERT_EQ(page->loanRows().size(), 1u);
-    EXPECT_EQ(QApplication::focusWidget(), page->loanRows()[0]->editButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->loanRows()[0]->editButton()) << test::focusDescription();
 
     // The last loan deleted from the keyboard: the assets' button, the page's next control.
     ui::LoanRow* last = page->loanRows()[0];
     last->deleteButton()->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Space);
     ASSERT_TRUE(page->loanRows().empty());
-    EXPECT_EQ(QApplication::focusWidget(), page->newAssetButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->newAssetButton()) << test::focusDescription();
 }
 
 TEST_F(WealthFocusTest, DeletingAnAssetFromTheKeyboardKeepsTheFocusOnThePage)
@@ -193,15 +187,15 @@ TEST_F(WealthFocusTest, DeletingAnAssetFromTheKeyboardKeepsTheFocusOnThePage)
     // The first of three: the first button of the row now in its place.
     deleteFocused(0);
     ASSERT_EQ(page->assetRows().size(), 2u);
-    EXPECT_EQ(QApplication::focusWidget(), page->assetRows()[0]->valuateButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->assetRows()[0]->valuateButton()) << test::focusDescription();
     // The last of two: nothing follows it on the page; the control before it, the row above's "Elimina".
     deleteFocused(1);
     ASSERT_EQ(page->assetRows().size(), 1u);
-    EXPECT_EQ(QApplication::focusWidget(), page->assetRows()[0]->deleteButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->assetRows()[0]->deleteButton()) << test::focusDescription();
     // The only one: the card's "Nuovo bene…".
     deleteFocused(0);
     EXPECT_TRUE(page->assetRows().empty());
-    EXPECT_EQ(QApplication::focusWidget(), page->newAssetButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->newAssetButton()) << test::focusDescription();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace orvanta::test {
@@ -33,6 +34,13 @@ inline QString describeStop(const QWidget* stop)
     return QStringLiteral("%1 %2 «%3»")
         .arg(QString::fromLatin1(stop->metaObject()->className()), stop->objectName(),
             reader ? reader->text(QAccessible::Name) : QString());
+}
+
+// Where the keyboard is, for a failure's message.
+inline std::string focusDescription()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? describeStop(focus).toStdString() : std::string("nothing");
 }
 
 // Shows `page` in `window` beside a button standing for what lies outside the page (the sidebar, in the

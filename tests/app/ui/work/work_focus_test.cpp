@@ -26,12 +26,6 @@ public:
         return page;
     }
 
-    static std::string focusName()
-    {
-        QWidget* focus = QApplication::focusWidget();
-        return focus ? test::describeStop(focus).toStdString() : std::string("nothing");
-    }
-
     static std::vector<QWidget*> pastRows(ui::WorkView& page)
     {
         std::vector<QWidget*> rows;
@@ -84,7 +78,7 @@ TEST_F(WorkFocusTest, ADayOfMonthArrowedToAQuickDayHandsTheKeyboardToItsOption)
         ASSERT_FALSE(page->showsDayOfMonth());
         ASSERT_EQ(page->dayOptions()->currentKey(), QLatin1String(c.option));
         EXPECT_EQ(QApplication::focusWidget(), page->dayOptions()->findChild<QAbstractButton*>(QLatin1String(c.option)))
-            << focusName();
+            << test::focusDescription();
     }
 }
 
@@ -103,14 +97,14 @@ TEST_F(WorkFocusTest, DeletingPastPeriodsFromTheKeyboardKeepsTheFocusOnThePage)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     settle();
     ASSERT_EQ(pastRows(*page).size(), 1u);
-    EXPECT_EQ(QApplication::focusWidget(), deleteButton(pastRows(*page)[0])) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), deleteButton(pastRows(*page)[0])) << test::focusDescription();
 
     // The only one, and its section with it: a control of the page.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     settle();
     ASSERT_TRUE(pastRows(*page).empty());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget())) << focusName();
+    EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget())) << test::focusDescription();
 }
 
 TEST_F(WorkFocusTest, ReportingAndEndingAPeriodLeaveTheKeyboardOnTheButtonNowInPlace)
@@ -135,11 +129,11 @@ TEST_F(WorkFocusTest, ReportingAndEndingAPeriodLeaveTheKeyboardOnTheButtonNowInP
 
     confirmFrom(page->reportButton());
     ASSERT_TRUE(page->showsOpenPeriod());
-    EXPECT_EQ(QApplication::focusWidget(), page->endButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->endButton()) << test::focusDescription();
 
     confirmFrom(page->endButton());
     ASSERT_TRUE(page->showsWorking());
-    EXPECT_EQ(QApplication::focusWidget(), page->reportButton()) << focusName();
+    EXPECT_EQ(QApplication::focusWidget(), page->reportButton()) << test::focusDescription();
 }
 
 } // namespace

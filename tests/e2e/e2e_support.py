@@ -337,12 +337,52 @@ class FocusEvents:
             raise Failure("no object has the accessible focus after %s (focus heard last: %s)"
                           % (what, ", ".join(heard) or "nothing"))
 
+    def settles(self, seen, want, what, timeout=FOCUS_TIMEOUT, passing=None):
+        """The newest object focused after the first `seen` events, once it is one `want` accepts (objects
+        `passing` accepts are passed over); raises Failure saying what has the focus when it does not come.
+        The answer becomes `current`."""
+        holder = [None]
+
+        def look():
+            self.pump()
+            for source in reversed(self.events[seen:]):
+                try:
+                    if source.getState().contains(pyatspi.STATE_FOCUSED) and not (passing and passing(source)):
+                        holder[0] = source
+                        return want(source)
+                except Exception:
+                    continue
+            return False
+        try:
+            wait_for(look, timeout, what)
+        except Failure:
+            self.current = holder[0]
+            raise Failure("%s: the focus is on %s" % (what, describe(holder[0]) if holder[0] else "nothing"))
+        self.current = holder[0]
+        return holder[0]
+
     def key(self, keyboard, name, what, shift=False):
         """One key from the keyboard; the object it leaves with the focus."""
         seen = self.count()
         before = self.current
         keyboard.tap(name, "Shift_L" if shift else None)
         return self.after(seen, what, unlike=before)
+
+
+class KeyboardUser:
+    """A user at the program's window with the keyboard alone: the keys pressed (`keyboard`) and the focus
+    as the bus reports it (`focus`)."""
+
+    def __init__(self, session, app, frame):
+        self.session = session
+        self.app = app
+        self.frame = frame
+        self.focus = FocusEvents()
+        self.keyboard = Keyboard()
+
+    def key(self, name, what, shift=False):
+        """One key; the object it leaves focused."""
+        return self.focus.key(self.keyboard, name, what, shift)
 
 
 def describe(node):

@@ -15,7 +15,7 @@ import uuid
 
 import pyatspi
 from e2e_support import (
-    Failure, FocusEvents, Keyboard, check, describe, dialog_gone, find, in_sidebar, main, open_in_front,
+    Failure, KeyboardUser, check, describe, dialog_gone, find, in_sidebar, main, open_in_front,
     shown_dialog, wait_for)
 
 # The sidebar's pages, top to bottom, with the book's saved search under "Cerca".
@@ -163,21 +163,17 @@ def row_of(node, title):
         return False
 
 
-class Roads:
+class Roads(KeyboardUser):
     def __init__(self, session, app, frame):
-        self.session = session
-        self.app = app
-        self.frame = frame
-        self.focus = FocusEvents()
-        self.keys = Keyboard()
-        self.screen = Screen(self.keys)
+        super().__init__(session, app, frame)
+        self.screen = Screen(self.keyboard)
         self.stops = {}
         # What a user meets that does not stop the road: listed together at the end.
         self.problems = []
 
     def press(self, key, what, shift=False):
         """One key; the object it leaves focused."""
-        current = self.focus.key(self.keys, key, what, shift)
+        current = self.focus.key(self.keyboard, key, what, shift)
         check(self.session.process.poll() is None, "the program ended after %s" % what)
         if stale_cell(current):
             self.problems.append("%s: the bus calls %s focused, but its view does not have the focus"
@@ -201,24 +197,11 @@ class Roads:
     def settled_focus(self, seen, want, what):
         """The object with the focus once it is the one wanted (the newest focused after `seen` events);
         when it does not come, what has the focus then is noted as a problem and answered."""
-        holder = [None]
-
-        def look():
-            self.focus.pump()
-            for source in reversed(self.focus.events[seen:]):
-                try:
-                    if source.getState().contains(pyatspi.STATE_FOCUSED) and not stale_cell(source):
-                        holder[0] = source
-                        return want(source)
-                except Exception:
-                    continue
-            return False
         try:
-            wait_for(look, STOP_TIMEOUT, what)
-        except Failure:
-            self.problems.append("%s: the focus is on %s" % (what, describe(holder[0]) if holder[0] else "nothing"))
-        self.focus.current = holder[0]
-        return holder[0]
+            return self.focus.settles(seen, want, what, STOP_TIMEOUT, passing=stale_cell)
+        except Failure as failure:
+            self.problems.append(str(failure))
+            return self.focus.current
 
     def sidebar_row(self, current, title, what):
         check(in_sidebar(current), "%s: the focus is on %s, not in the sidebar" % (what, describe(current)))
@@ -278,7 +261,7 @@ class Roads:
         else:
             raise Failure("Tab on %r never reaches %r" % (title, button))
         seen = self.focus.count()
-        self.keys.tap("Return")
+        self.keyboard.tap("Return")
         try:
             sheet = shown_dialog(self.app, sheet_title, timeout=STOP_TIMEOUT)
         except Failure:
@@ -286,7 +269,7 @@ class Roads:
         inside = self.focus.after(seen, "the sheet %r opening" % sheet_title)
         check(self.within(inside, sheet), "the sheet %r has the focus, not %s" % (sheet_title, describe(inside)))
         seen = self.focus.count()
-        self.keys.tap("Escape")
+        self.keyboard.tap("Escape")
         dialog_gone(self.app, sheet_title)
         # The virtual display has no window manager to hand the keyboard back to the window when the sheet
         # closes; a second launch does, as the manager would, and the window's focus must be where it was.
@@ -315,9 +298,9 @@ def not_a_subscription(roads, name, then):
     chooses it; the row goes and the focus must be on `then`, on the page."""
     seen = roads.focus.count()
     book_before = len(roads.session.read_book().get("ignoredSubscriptions", []))
-    roads.keys.tap("Return")
+    roads.keyboard.tap("Return")
     find(roads.app, pyatspi.ROLE_MENU_ITEM, "Non è un abbonamento", timeout=STOP_TIMEOUT)
-    roads.keys.tap("Return")
+    roads.keyboard.tap("Return")
     wait_for(lambda: len(roads.session.read_book().get("ignoredSubscriptions", [])) == book_before + 1,
              STOP_TIMEOUT, "%r hidden in the book" % name)
     roads.settled_focus(seen, lambda node: node.name == then, "hiding %r with the keyboard on the page" % name)
@@ -340,7 +323,7 @@ def subscriptions_road(roads, current):
     if roads.focus.current is None or roads.focus.current.name != link:
         tab_to(roads, link, title)
     seen = roads.focus.count()
-    roads.keys.tap("Return")
+    roads.keyboard.tap("Return")
     wait_for(lambda: not roads.session.read_book().get("ignoredSubscriptions"), STOP_TIMEOUT,
              "the hidden ones back in the book")
     back = "Rendi ricorrente «%s»" % first

@@ -13,7 +13,7 @@ import uuid
 import pyatspi
 
 from e2e_support import (
-    Failure, FocusEvents, Keyboard, application, check, describe, find, find_button, main, main_window, open_page,
+    Failure, KeyboardUser, application, check, describe, find, find_button, main, main_window, open_page,
     press, saved_when, shown_dialog, wait_for)
 
 # A key's focus change, under the sanitizers on a loaded machine, comes well inside this.
@@ -99,19 +99,7 @@ def give_keyboard(keys, title):
     x11.XSync(keys.display, 0)
 
 
-
-
-class Walk:
-    def __init__(self, session, app, frame):
-        self.session = session
-        self.app = app
-        self.frame = frame
-        self.focus = FocusEvents()
-        self.keys = Keyboard()
-
-    def key(self, name, what, shift=False):
-        return self.focus.key(self.keys, name, what, shift)
-
+class Walk(KeyboardUser):
     def tab_to(self, name, where):
         """Tab until the control of that name has the focus."""
         for _ in range(MOST_STOPS):
@@ -130,25 +118,8 @@ class Walk:
 
     def lands_on(self, seen, name, what):
         """The newest focused object after `seen` events must come to be the one named so."""
-        held = [None]
-
-        def look():
-            self.focus.pump()
-            for source in reversed(self.focus.events[seen:]):
-                try:
-                    if source.getState().contains(pyatspi.STATE_FOCUSED):
-                        held[0] = source
-                        return name(source) if callable(name) else source.name == name
-                except Exception:
-                    continue
-            return False
-        try:
-            wait_for(look, FOCUS_TIMEOUT, what)
-        except Failure:
-            raise Failure("after %s the focus is on %s, not on %r"
-                          % (what, describe(held[0]) if held[0] is not None else "nothing", name))
-        self.focus.current = held[0]
-        return held[0]
+        want = name if callable(name) else (lambda node: node.name == name)
+        return self.focus.settles(seen, want, "after %s, %r" % (what, name), FOCUS_TIMEOUT)
 
     def answer(self, title, button):
         """The question on screen answered from the keyboard: Tab to its button, Space."""
@@ -159,7 +130,7 @@ class Walk:
                 break
         else:
             raise Failure("Tab in %r never reaches %r" % (title, button))
-        self.keys.tap("space")
+        self.keyboard.tap("space")
         wait_for(lambda: not question.getState().contains(pyatspi.STATE_SHOWING), FOCUS_TIMEOUT,
                  "the question %r to close" % title)
 
@@ -174,7 +145,7 @@ def organisation(walk):
     open_page(walk.app, walk.frame, "Conti")
     walk.bring_forward()
     walk.tab_to("Elimina «Carta»", "Conti")
-    walk.keys.tap("space")
+    walk.keyboard.tap("space")
     walk.answer("Eliminare «Carta»?", "Elimina")
     seen = walk.focus.count()
     walk.bring_forward()
@@ -184,7 +155,7 @@ def organisation(walk):
     # A category above another: the row now in its place.
     open_page(walk.app, walk.frame, "Categorie")
     walk.tab_to("Elimina «Palestra»", "Categorie")
-    walk.keys.tap("space")
+    walk.keyboard.tap("space")
     walk.answer("Eliminare «Palestra»?", "Elimina")
     seen = walk.focus.count()
     walk.bring_forward()
@@ -197,11 +168,11 @@ def organisation(walk):
     walk.key("Tab", "Shift+Tab back to the page's button", shift=True)
     check(walk.focus.current.name == "Nuova categoria", "Shift+Tab from the rows reaches %s"
           % describe(walk.focus.current))
-    walk.keys.tap("Return")
+    walk.keyboard.tap("Return")
     sheet = shown_dialog(walk.app, "Nuova categoria", timeout=FOCUS_TIMEOUT)
     wait_for(lambda: find(sheet, pyatspi.ROLE_TEXT, "Nome").getState().contains(pyatspi.STATE_FOCUSED),
              FOCUS_TIMEOUT, "the name field focused in the sheet")
-    walk.keys.type("yoga")
+    walk.keyboard.type("yoga")
     # Tab from the last control goes through both of the sheet's buttons, "Crea" then "Annulla".
     met = []
     for _ in range(6):
@@ -212,7 +183,7 @@ def organisation(walk):
           "Tab in the sheet meets its buttons in the order they stand: %r" % met)
     walk.key("Tab", "Shift+Tab back to Crea", shift=True)
     check(walk.focus.current.name == "Crea", "Shift+Tab from Annulla reaches %s" % describe(walk.focus.current))
-    walk.keys.tap("space")
+    walk.keyboard.tap("space")
     saved_when(walk.session, lambda b: "yoga" in [c["name"] for c in b.get("customCategories", [])],
                "the new category on disk")
     seen = walk.focus.count()
@@ -226,7 +197,7 @@ def organisation(walk):
     open_page(walk.app, walk.frame, "Regole")
     walk.tab_to_view(LISTS, "Regole")
     seen = walk.focus.count()
-    walk.keys.tap("Delete")
+    walk.keyboard.tap("Delete")
     saved_when(walk.session, lambda b: not b.get("categoryRules"), "the rule deleted")
     walk.lands_on(seen, "Nuova regola", "deleting the only rule")
 
@@ -235,13 +206,13 @@ def organisation(walk):
     open_page(walk.app, walk.frame, "Ricorrenti")
     walk.tab_to_view(LISTS, "Ricorrenti")
     seen = walk.focus.count()
-    walk.keys.tap("Delete")
+    walk.keyboard.tap("Delete")
     saved_when(walk.session, lambda b: [r["note"] for r in b.get("recurringRules", [])] == ["Palestra"],
                "the first recurring movement deleted")
     walk.lands_on(seen, lambda node: "Palestra" in (node.name or "") and node.getRole() == pyatspi.ROLE_LIST_ITEM,
                   "deleting the first recurring movement")
     seen = walk.focus.count()
-    walk.keys.tap("Delete")
+    walk.keyboard.tap("Delete")
     saved_when(walk.session, lambda b: not b.get("recurringRules"), "the last recurring movement deleted")
     walk.lands_on(seen, "Nuova ricorrenza", "deleting the last recurring movement")
 
@@ -249,18 +220,18 @@ def organisation(walk):
 def goals(walk):
     open_page(walk.app, walk.frame, "Obiettivi")
     walk.tab_to("Mostra i versamenti di «Vacanza»", "Obiettivi")
-    walk.keys.tap("space")
+    walk.keyboard.tap("space")
     find_button(walk.app, "Nascondi i versamenti di «Vacanza»")
     walk.tab_to_view(TREES, "Obiettivi")
     # The only contribution goes: the history with it, the keyboard to the card's first action.
     seen = walk.focus.count()
-    walk.keys.tap("Delete")
+    walk.keyboard.tap("Delete")
     saved_when(walk.session, lambda b: not b["savingsGoals"][0].get("contributions"), "the contribution deleted")
     walk.lands_on(seen, "Versa o ritira per «Vacanza»…", "deleting the only contribution")
     # The only goal goes: the empty page's "Nuovo obiettivo".
     walk.tab_to("Elimina «Vacanza»", "Obiettivi")
     seen = walk.focus.count()
-    walk.keys.tap("space")
+    walk.keyboard.tap("space")
     saved_when(walk.session, lambda b: not b.get("savingsGoals"), "the goal deleted")
     walk.lands_on(seen, "Nuovo obiettivo", "deleting the only goal")
 
@@ -270,12 +241,12 @@ def settings(walk):
     window = shown_dialog(walk.app, "Impostazioni")
     press(find(window, pyatspi.ROLE_PAGE_TAB, "Gestioni"))
     find_button(window, "Elimina «Anna Rossi»")
-    give_keyboard(walk.keys, "Impostazioni")
+    give_keyboard(walk.keyboard, "Impostazioni")
     walk.tab_to("Elimina «Anna Rossi»", "Gestioni")
-    walk.keys.tap("space")
+    walk.keyboard.tap("space")
     walk.answer("Eliminare «Anna Rossi»?", "Sposta nel Cestino")
     seen = walk.focus.count()
-    give_keyboard(walk.keys, "Impostazioni")
+    give_keyboard(walk.keyboard, "Impostazioni")
     wait_for(lambda: [p["lastName"] for p in listed_profiles(walk.session)] == ["Bianchi"], FOCUS_TIMEOUT,
              "Anna Rossi gone from the list")
     walk.lands_on(seen, "Elimina «Famiglia Bianchi»", "moving a profile to the Trash")

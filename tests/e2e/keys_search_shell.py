@@ -11,7 +11,7 @@ import uuid
 import pyatspi
 
 from e2e_support import (
-    Failure, FocusEvents, Keyboard, check, descendants, describe, dialog_gone, find, find_button, focus, main,
+    Failure, FocusEvents, Keyboard, check, descendants, dialog_gone, find, find_button, focus, main,
     movements_list, open_in_front, saved_when, showing, shown, wait_for)
 
 # Containers the keyboard must not be sent to when a page's control goes.
@@ -64,22 +64,7 @@ def sidebar_row(sidebar, title):
 
 def landing(heard, seen, accept, what):
     """The object the bus reports focused after the first `seen` events, once it is one `accept` takes."""
-    last = []
-
-    def look():
-        heard.pump()
-        for source in reversed(heard.events[seen:]):
-            try:
-                if source.getState().contains(pyatspi.STATE_FOCUSED):
-                    last[:] = [source]
-                    return source if accept(source) else None
-            except Exception:
-                continue
-        return None
-    try:
-        return wait_for(look, 20, what)
-    except Failure:
-        raise Failure("%s: the keyboard is on %s" % (what, describe(last[0]) if last else "nothing"))
+    return heard.settles(seen, accept, what, 20)
 
 
 

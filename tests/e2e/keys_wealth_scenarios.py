@@ -14,7 +14,7 @@ import uuid
 import pyatspi
 
 from e2e_support import (
-    Failure, FocusEvents, Keyboard, check, descendants, describe, find, in_sidebar, main, open_in_front, shown,
+    Failure, KeyboardUser, check, descendants, describe, find, in_sidebar, main, open_in_front, shown,
     wait_for)
 
 MOST_STOPS = 60
@@ -66,16 +66,9 @@ def starting(prefix):
     return lambda node: node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name.startswith(prefix)
 
 
-class Keys:
-    def __init__(self, session, app, frame):
-        self.session = session
-        self.app = app
-        self.frame = frame
-        self.focus = FocusEvents()
-        self.keyboard = Keyboard()
-
+class Keys(KeyboardUser):
     def press(self, key, what, shift=False):
-        current = self.focus.key(self.keyboard, key, what, shift)
+        current = self.key(key, what, shift)
         check(self.session.process.poll() is None, "the program ended after %s" % what)
         return current
 
@@ -107,24 +100,7 @@ class Keys:
 
     def settled(self, seen, want, what):
         """The newest object focused after the first `seen` events, once it is what `want` accepts."""
-        holder = [None]
-
-        def look():
-            self.focus.pump()
-            for source in reversed(self.focus.events[seen:]):
-                try:
-                    if source.getState().contains(pyatspi.STATE_FOCUSED):
-                        holder[0] = source
-                        return want(source)
-                except Exception:
-                    continue
-            return False
-        try:
-            wait_for(look, SETTLE_TIMEOUT, what)
-        except Failure:
-            raise Failure("%s: the focus is on %s" % (what, describe(holder[0]) if holder[0] else "nothing"))
-        self.focus.current = holder[0]
-        return holder[0]
+        return self.focus.settles(seen, want, what, SETTLE_TIMEOUT)
 
     def to_page(self, title):
         """From the page, Tab past its last control to the sidebar, then the arrows to the page's row."""

@@ -9,9 +9,11 @@
 
 #include <QMetaObject>
 #include <QObject>
-#include <QThreadPool>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <stop_token>
 #include <utility>
 
@@ -21,14 +23,11 @@ class LatestJob : public QObject {
 public:
     explicit LatestJob(QObject* parent = nullptr)
         : QObject(parent)
-    {
-        // A stopped worker may still be finishing while the next one starts.
-        pool_.setMaxThreadCount(2);
-    }
+    { }
     ~LatestJob() override
     {
         cancel();
-        pool_.waitForDone();
+        workers_->waitUntilNone();
     }
 
     // Whether work was started and its answer has not been delivered nor dropped yet.
@@ -40,15 +39,21 @@ public:
         cancel();
         const std::uint64_t generation = generation_;
         running_ = true;
-        startOn(pool_,
-            [this, generation, stop = stop_.get_token(), work = std::move(work), answer = std::move(answer)]() mutable {
+        workers_->arrive();
+        startOn(latestJobPool(),
+            [this, generation, workers = workers_, stop = stop_.get_token(), work = std::move(work),
+                answer = std::move(answer)]() mutable {
+                // Counted out last: what the worker holds is let go of before the destructor can return.
+                const Leaving leaving(*workers);
+                auto ownWork = std::move(work);
+                auto ownAnswer = std::move(answer);
                 if (stop.stop_requested())
                     return;
-                Result result = work(stop);
+                Result result = ownWork(stop);
                 if (stop.stop_requested())
                     return;
                 // `this` outlives the worker (its destructor waits), and only the main thread reads it.
-                postTo(this, [this, generation, result = std::move(result), answer = std::move(answer)]() mutable {
+                postTo(this, [this, generation, result = std::move(result), answer = std::move(ownAnswer)]() mutable {
                     if (generation != generation_)
                         return;
                     running_ = false;
@@ -67,7 +72,42 @@ public:
     }
 
 private:
-    QThreadPool pool_;
+    // The workers started and not yet ended, shared with them: the destructor waits for none.
+    class Workers {
+    public:
+        void arrive()
+        {
+            const std::lock_guard lock(mutex_);
+            ++running_;
+        }
+        void leave()
+        {
+            const std::lock_guard lock(mutex_);
+            if (--running_ == 0)
+                none_.notify_all();
+        }
+        void waitUntilNone()
+        {
+            std::unique_lock lock(mutex_);
+            none_.wait(lock, [this] { return running_ == 0; });
+        }
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable none_;
+        int running_ = 0;
+    };
+    struct Leaving {
+        explicit Leaving(Workers& workers)
+            : workers(workers)
+        { }
+        ~Leaving() { workers.leave(); }
+        Leaving(const Leaving&) = delete;
+        Leaving& operator=(const Leaving&) = delete;
+        Workers& workers;
+    };
+
+    std::shared_ptr<Workers> workers_ = std::make_shared<Workers>();
     std::stop_source stop_;
     std::uint64_t generation_ = 0;
     bool running_ = false;

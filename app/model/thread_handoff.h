@@ -201,8 +201,12 @@ struct InsideQtOnly {
 
 // The pool our own background work runs on, apart from Qt's global pool: Qt's raster engine splits a
 // large blend into tasks there and the window's repaint waits for them, so a long job of ours (freeing
-// a large statement) would hold a repaint up.
+// a large statement) would hold a repaint up. Its work is waited for when the application goes.
 QThreadPool& backgroundPool();
+
+// The pool LatestJob's work runs on, apart from backgroundPool(): a statement read or a search never
+// waits behind a download or a sheet's thumbnails.
+QThreadPool& latestJobPool();
 
 // Lets go of a value on a thread of backgroundPool(): when that was the last hold on a large one (a
 // book, a list of movements), it is freed there and the window does not wait on it.

@@ -209,9 +209,8 @@ void TransactionsPage::refreshBlocks()
     table_->setAccountColumnShown(showsAccountColumn());
 
     for (const auto& [block, heir] : going) {
-        QWidget* focus = window()->focusWidget();
-        if (focus && (focus == block || block->isAncestorOf(focus))) {
-            QWidget* next = heir && isTabStop(heir) ? heir : heir ? nextTabStopOnPage(heir, nullptr) : nullptr;
+        if (focusWithin(block)) {
+            QWidget* next = !heir ? nullptr : isTabStop(heir) ? heir : nextTabStopOnPage(heir, nullptr);
             if (next)
                 next->setFocus(Qt::OtherFocusReason);
             else

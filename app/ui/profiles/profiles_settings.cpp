@@ -52,7 +52,7 @@ void ProfilesSettings::rebuild()
     std::optional<RowFocus> inRow;
     QString named;
     if (form_) {
-        if (QWidget* focus = window()->focusWidget(); focus && form_->isAncestorOf(focus)) {
+        if (QWidget* focus = focusWithin(form_)) {
             RowFocus row(std::vector<QWidget*>(rows_.begin(), rows_.end()));
             if (row.held()) {
                 inRow = row;

@@ -224,13 +224,11 @@ void ScenariosView::updateTabOrder()
         const AdjustmentRow* row = byID_.at(id);
         for (QWidget* control : {static_cast<QWidget*>(row->categoryPicker()), static_cast<QWidget*>(row->stepper()),
                  static_cast<QWidget*>(row->amountField()), static_cast<QWidget*>(row->removeButton())})
-            if (control)
-                chain.push_back(control);
+            chain.push_back(control);
     }
     chain.push_back(add_);
     chain.push_back(reset_);
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    chainTabOrder(chain);
 }
 
 std::vector<QWidget*> ScenariosView::rowWidgets() const

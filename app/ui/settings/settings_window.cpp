@@ -127,8 +127,8 @@ void SettingsWindow::rebindBackup()
     // The old model is still alive while this runs; its tab goes now, with every connection to it.
     auto* holder = static_cast<SettingsPage*>(tabs_->widget(static_cast<int>(SettingsTab::backup)));
     // The keyboard on the old tab's control goes to the same control of the new one.
-    QWidget* focus = focusWidget();
-    const QString focused = focus && backup_->isAncestorOf(focus) ? focus->objectName() : QString();
+    QWidget* focus = focusWithin(backup_);
+    const QString focused = focus ? focus->objectName() : QString();
     if (!focused.isEmpty())
         focus->clearFocus();
     backup_ = new BackupSettings(profiles_.model(), backupSeams_);

@@ -15,17 +15,6 @@
 
 namespace orvanta::ui {
 
-namespace {
-
-// The window's keyboard, when it is on `page` (also while a dialog over the window has the application's).
-QWidget* keyboardOn(QWidget* page)
-{
-    QWidget* focus = page ? page->window()->focusWidget() : nullptr;
-    return focus && page->isAncestorOf(focus) ? focus : nullptr;
-}
-
-} // namespace
-
 DetailColumn::DetailColumn(QWidget* parent)
     : QWidget(parent)
     , layout_(new QVBoxLayout(this))
@@ -85,7 +74,7 @@ void DetailColumn::retire(QWidget* widget)
 void DetailColumn::setModel(LedgerViewModel* model)
 {
     // Deleted with the keyboard, the page or the banner would send it along the window's chain.
-    QWidget* focus = keyboardOn(this);
+    QWidget* focus = focusWithin(this);
     if (focus)
         focus->clearFocus();
     clear();
@@ -155,7 +144,7 @@ void DetailColumn::showPage()
 {
     if (!model_)
         return;
-    QWidget* focus = keyboardOn(page_);
+    QWidget* focus = focusWithin(page_);
     const SidebarItem::Page kind = shownPage(*model_).page();
     if (!page_ || pageFactory(kind) != pageFactory(pageKind_)) {
         // Hidden with the keyboard, the page would send it along the window's chain (to the sidebar,

@@ -5,6 +5,7 @@
 #include "app/ui/format/screen_format.h"
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/widgets/elided_label.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/wealth/plan_header.h"
 #include "app/ui/wealth/row_icon_button.h"
 #include "app/ui/widgets/plain_text.h"
@@ -170,8 +171,7 @@ void LoanRow::setShowsSchedule(bool shows)
         return;
     // Folded while it has the keyboard (a screen reader presses the toggle without taking the focus): the
     // toggle takes it back, rather than the window's next control.
-    QWidget* focus = window()->focusWidget();
-    if (!shows && (focus == table_ || table_->isAncestorOf(focus)))
+    if (!shows && focusWithin(table_))
         toggle_->setFocus(Qt::OtherFocusReason);
     table_->setVisible(shows);
 }

@@ -186,9 +186,8 @@ void WealthView::refreshNow()
     std::vector<QPointer<QWidget>> chain;
     for (QWidget* control : tabChain())
         chain.emplace_back(control);
-    QWidget* focus = window()->focusWidget();
-    const auto held = std::find_if(chain.begin(), chain.end(),
-        [&](const QPointer<QWidget>& control) { return focus && (control == focus || control->isAncestorOf(focus)); });
+    const auto held = std::find_if(
+        chain.begin(), chain.end(), [](const QPointer<QWidget>& control) { return focusWithin(control) != nullptr; });
     focusLeft_ = false;
     layOutLoans();
     layOutAssets();
@@ -210,8 +209,7 @@ void WealthView::refreshNow()
 void WealthView::leaveRow(QWidget* row)
 {
     // Taken off the row before it is hidden: Qt would hand it along the window's chain.
-    QWidget* focus = window()->focusWidget();
-    if (focus && (focus == row || row->isAncestorOf(focus))) {
+    if (QWidget* focus = focusWithin(row)) {
         focus->clearFocus();
         focusLeft_ = true;
     }

@@ -13,6 +13,12 @@ bool isTabStop(const QWidget* widget)
         && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy();
 }
 
+QWidget* focusWithin(const QWidget* widget)
+{
+    QWidget* focus = widget ? widget->window()->focusWidget() : nullptr;
+    return widget && widget->isAncestorOf(focus) ? focus : nullptr;
+}
+
 QWidget* nextTabStopOnPage(QWidget* page, QWidget* from)
 {
     if (!page)
@@ -29,9 +35,7 @@ QWidget* nextTabStopOnPage(QWidget* page, QWidget* from)
 
 bool passFocusOn(QWidget* page, QWidget* leaving)
 {
-    // The window's focus, also while a question over it has the application's: it comes back on closing.
-    QWidget* focus = leaving ? leaving->window()->focusWidget() : nullptr;
-    if (!focus || (focus != leaving && !leaving->isAncestorOf(focus)))
+    if (!focusWithin(leaving))
         return false;
     QWidget* next = nextTabStopOnPage(page, leaving);
     if (!next)
@@ -42,11 +46,8 @@ bool passFocusOn(QWidget* page, QWidget* leaving)
 
 RowFocus::RowFocus(const std::vector<QWidget*>& rows)
 {
-    QWidget* focus = rows.empty() ? nullptr : rows.front()->window()->focusWidget();
-    if (!focus)
-        return;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i] == focus || rows[i]->isAncestorOf(focus)) {
+        if (QWidget* focus = focusWithin(rows[i])) {
             row_ = static_cast<int>(i);
             control_ = focus->objectName();
             focus->clearFocus();

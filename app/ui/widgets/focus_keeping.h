@@ -19,6 +19,10 @@ namespace orvanta::ui {
 // Whether Tab can stop on the widget now: shown, enabled, taking Tab, no focus proxy.
 bool isTabStop(const QWidget* widget);
 
+// The focus of `widget`'s window when it is `widget` or inside it, also while a question over the window
+// has the application's (it comes back on closing); else none.
+QWidget* focusWithin(const QWidget* widget);
+
 // The first Tab stop of `page` after `from` and what it holds, coming round to the page's first; the
 // page's first when `from` is none. `from` may be hidden already. None when the page has no stop.
 QWidget* nextTabStopOnPage(QWidget* page, QWidget* from);

@@ -199,7 +199,7 @@ void WorkView::showReminder()
     const bool dayOfMonthShown = reminder.isEnabled && !isQuickDay(reminder.day);
     // The picker set to a quick day goes: that day's option, now chosen above it, takes the keyboard
     // rather than the window's next control.
-    if (!dayOfMonthShown && reminder.isEnabled && dayOfMonthRow_->isAncestorOf(window()->focusWidget()))
+    if (!dayOfMonthShown && reminder.isEnabled && focusWithin(dayOfMonthRow_))
         if (QWidget* option = nextTabStopOnPage(dayOptions_, nullptr))
             option->setFocus(Qt::OtherFocusReason);
     dayOfMonthRow_->setVisible(dayOfMonthShown);
@@ -257,7 +257,7 @@ void WorkView::refreshNow()
     openNoteRow_->setVisible(open && !open->note.empty());
     QPushButton* inPlace = open ? end_ : report_;
     for (GroupedFormRow* row : open ? working : unemployed) {
-        if (row->isAncestorOf(window()->focusWidget()))
+        if (focusWithin(row))
             inPlace->setFocus(Qt::OtherFocusReason);
         row->hide();
     }

@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import uuid
 
 import pyatspi
 from gi.repository import GLib
@@ -408,6 +409,12 @@ def in_sidebar(node):
 
 
 TABLE_ROLES = (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE)
+
+
+def movement(when, note, amount, kind="expense", category="spesa", account="principale"):
+    """A movement as the book's file holds it, with an id of its own."""
+    return {"id": str(uuid.uuid4()).upper(), "kind": kind, "amount": amount, "category": category,
+            "account": account, "note": note, "attachments": [], "date": when.strftime("%Y-%m-%dT%H:%M:%SZ")}
 
 
 def movements_list(app):

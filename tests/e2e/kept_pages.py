@@ -6,12 +6,12 @@ first letters); the arrows passing over "Cerca" leave the focus in the sidebar, 
 its field empty."""
 
 import datetime
-import uuid
 
 import pyatspi
 
 from e2e_support import (
-    Failure, FocusEvents, Keyboard, TABLE_ROLES, check, descendants, find, main, movements_list, open_in_front,
+    Failure, FocusEvents, Keyboard, TABLE_ROLES, check, descendants, find, main, movement, movements_list,
+    open_in_front,
     shown, wait_for)
 
 NOTES = ("Pane", "Cinema", "Latte")
@@ -21,11 +21,8 @@ MOST_STOPS = 60
 
 def book(now):
     day = datetime.datetime(now.year, now.month, 1, 12, tzinfo=datetime.timezone.utc)
-
-    def movement(note, amount):
-        return {"id": str(uuid.uuid4()).upper(), "kind": "expense", "amount": amount, "category": "spesa",
-                "account": "principale", "note": note, "attachments": [], "date": day.strftime("%Y-%m-%dT%H:%M:%SZ")}
-    return {"version": 7, "transactions": [movement(note, amount) for note, amount in zip(NOTES, ("3.2", "18", "1.5"))]}
+    return {"version": 7,
+            "transactions": [movement(day, note, amount) for note, amount in zip(NOTES, ("3.2", "18", "1.5"))]}
 
 
 

@@ -12,7 +12,7 @@ import pyatspi
 
 from e2e_support import (
     Failure, FocusEvents, Keyboard, check, descendants, dialog_gone, find, find_button, focus, main,
-    movements_list, open_in_front, saved_when, showing, shown, wait_for)
+    movement, movements_list, open_in_front, saved_when, showing, shown, wait_for)
 
 # Containers the keyboard must not be sent to when a page's control goes.
 OUTSIDE_PAGES = ("Pagine", "Barra degli strumenti")
@@ -22,12 +22,8 @@ MOST_STOPS = 40
 
 def book(now):
     day = datetime.datetime(now.year, now.month, 1, 12, tzinfo=datetime.timezone.utc)
-
-    def movement(note, amount):
-        return {"id": str(uuid.uuid4()).upper(), "kind": "expense", "amount": amount, "category": "spesa",
-                "account": "principale", "note": note, "attachments": [], "date": day.strftime("%Y-%m-%dT%H:%M:%SZ")}
     # Over the month's food budget: the movements page shows "Vedi i budget".
-    return {"version": 7, "transactions": [movement("pane", "2"), movement("latte", "1")],
+    return {"version": 7, "transactions": [movement(day, "pane", "2"), movement(day, "latte", "1")],
             "budgets": {"spesa": "2"},
             "savedSearches": [{"id": str(uuid.uuid4()).upper(), "name": "Latte", "filter": {"text": "latte"}}]}
 

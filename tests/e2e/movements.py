@@ -4,33 +4,18 @@ deleted, leaving the empty month's view; the book on disk loses exactly those mo
 
 import ctypes
 import datetime
-import uuid
 
 import pyatspi
 
-from e2e_support import application, check, descendants, find, find_button, main, press, showing, wait_for
-
-TABLE_ROLES = (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE)
-
-
-def movement(when, note, amount, kind="expense"):
-    return {
-        "id": str(uuid.uuid4()).upper(),
-        "kind": kind,
-        "amount": amount,
-        "date": when.strftime("%Y-%m-%dT%H:%M:%SZ"),
-        "category": "spesa" if kind == "expense" else "stipendio",
-        "note": note,
-        "attachments": [],
-        "account": "principale",
-    }
+from e2e_support import (
+    application, check, descendants, find, find_button, main, movement, movements_list, press, showing, wait_for)
 
 
 def book_of_two_months(now):
     first = datetime.datetime(now.year, now.month, 1, 12, tzinfo=datetime.timezone.utc)
     earlier = first - datetime.timedelta(days=10)
     shown = [movement(first, "Pane", "3.2"), movement(first, "Cinema", "18"),
-             movement(first, "Stipendio di prova", "1500", kind="income")]
+             movement(first, "Stipendio di prova", "1500", kind="income", category="stipendio")]
     kept = movement(earlier, "Mese prima", "40")
     return {"version": 7, "transactions": shown + [kept]}, shown, kept
 
@@ -76,14 +61,6 @@ class Input:
             self.key(modifier, False)
 
 
-def shown_list(app):
-    for role in TABLE_ROLES:
-        for table in descendants(app, role, "Movimenti"):
-            if showing(table):
-                return table
-    return None
-
-
 def cell_with_text(table, text):
     for cell in descendants(table, None, text):
         if showing(cell):
@@ -122,7 +99,7 @@ def scenario(session):
 
     frame = wait_for(lambda: (descendants(app, pyatspi.ROLE_FRAME) or [None])[0], what="the main window")
     check("Movimenti" in frame.name, "the window opens on the movements page, not %r" % frame.name)
-    table = wait_for(lambda: shown_list(app), what="the list of movements")
+    table = wait_for(lambda: movements_list(app), what="the list of movements")
     wait_for(lambda: count_label(app, 3), what="the count row with 3 movements")
     for button in ("Uscita", "Entrata"):
         find_button(app, button)
@@ -141,12 +118,12 @@ def scenario(session):
     check(len(ids) == 3, "only that movement left the book: %d remain" % len(ids))
 
     # The rest of the month: Ctrl+A in the focused list, Delete, confirm.
-    table = wait_for(lambda: shown_list(app), what="the list of movements")
+    table = wait_for(lambda: movements_list(app), what="the list of movements")
     hands.click(wait_for(lambda: cell_with_text(table, "Pane"), what="the row of the bread"))
     hands.tap("a", modifier="Control_L")
     hands.tap("Delete")
     confirm(app, "Eliminare 2 movimenti?")
-    wait_for(lambda: not shown_list(app), what="the list to leave the empty month")
+    wait_for(lambda: not movements_list(app), what="the list to leave the empty month")
     check(not count_label(app, 0), "an empty month shows no count row")
 
     saved = session.read_book()
@@ -155,7 +132,7 @@ def scenario(session):
 
     # The previous month still shows its movement.
     press(find_button(app, "Mese precedente"))
-    table = wait_for(lambda: shown_list(app), what="the previous month's list")
+    table = wait_for(lambda: movements_list(app), what="the previous month's list")
     wait_for(lambda: cell_with_text(table, "Mese prima"), what="the previous month's movement")
     wait_for(lambda: count_label(app, 1), what="the count row with 1 movement")
 

@@ -10,32 +10,20 @@ import uuid
 import pyatspi
 
 from e2e_support import (
-    application, check, descendants, find, find_button, main, press, showing, shown, wait_for)
+    application, check, descendants, find, find_button, main, movement, movements_list, press, showing, shown,
+    wait_for)
 from editor import Keyboard
 from movements_reader import click
 
-TABLE_ROLES = (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_LIST)
 SAVED_SEARCH = "Mutuo [*] 2026"
 
 
 def book(now):
     day = datetime.datetime(now.year, now.month, now.day, 12, tzinfo=datetime.timezone.utc)
-
-    def movement(note, amount):
-        return {
-            "id": str(uuid.uuid4()).upper(),
-            "kind": "expense",
-            "amount": amount,
-            "category": "ristoranti",
-            "account": "principale",
-            "note": note,
-            "attachments": [],
-            "date": day.strftime("%Y-%m-%dT%H:%M:%SZ"),
-        }
     # The same charge twice makes one alert.
-    twice = movement("Ristorante Da Mario", "86.4")
+    twice = movement(day, "Ristorante Da Mario", "86.4", category="ristoranti")
     again = dict(twice, id=str(uuid.uuid4()).upper())
-    income = dict(movement("Rimborso", "2000"), kind="income", category="altre-entrate")
+    income = movement(day, "Rimborso", "2000", kind="income", category="altre-entrate")
     search = {"id": str(uuid.uuid4()).upper(), "name": SAVED_SEARCH, "filter": {"text": "Mario"}}
     return {"version": 7, "transactions": [twice, again, income], "savedSearches": [search]}
 
@@ -43,14 +31,6 @@ def book(now):
 def enabled(node):
     state = node.getState()
     return state.contains(pyatspi.STATE_ENABLED) and state.contains(pyatspi.STATE_SENSITIVE)
-
-
-def shown_list(app):
-    for role in TABLE_ROLES:
-        for table in descendants(app, role, "Movimenti"):
-            if showing(table):
-                return table
-    return None
 
 
 def scenario(session):
@@ -86,7 +66,7 @@ def scenario(session):
 
     # Modifica > Elimina…: off until the list has the focus and a selection, then asks and deletes.
     press(find(sidebar, pyatspi.ROLE_LIST_ITEM, "Movimenti"))
-    table = wait_for(lambda: shown_list(app), what="the list of movements")
+    table = wait_for(lambda: movements_list(app), what="the list of movements")
     # A menu of the menu bar is an item there, its entries under its popup.
     bar = find(app, pyatspi.ROLE_MENU_BAR, "")
     edit = find(find(bar, pyatspi.ROLE_MENU_ITEM, "Modifica"), pyatspi.ROLE_POPUP_MENU, "")

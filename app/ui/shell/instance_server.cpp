@@ -162,8 +162,9 @@ QString InstanceServer::channelName(const QString& dataFolder)
 InstanceServer::Answer InstanceServer::askToShow(const QString& name, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    // The name may come from the holder's word in its lock: only a folder closed to others is asked in.
-    if (!closedToOthers(QFileInfo(name).path()))
+    // The name may come from the holder's word in its lock: only a folder closed to others is asked in,
+    // and a name must say which (Qt looks a bare one up in the temporary folder every user shares).
+    if (!QDir::isAbsolutePath(name) || !closedToOthers(QFileInfo(name).path()))
         return Answer::noAnswer;
     // Kept until the connection is made: a full queue makes Qt try the address again.
     const Address address(name);

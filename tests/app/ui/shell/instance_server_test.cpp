@@ -3,6 +3,7 @@
 #include "app/ui/shell/instance_start.h"
 #include "tests/core/unprivileged.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -216,6 +217,20 @@ TEST_F(InstanceServerTest, ASocketInAFolderOpenToOthersIsNotAsked)
     EXPECT_EQ(shown, 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0700), 0);
     EXPECT_EQ(ask(), InstanceServer::Answer::shown);
+}
+
+// Nor is a name without its folder: Qt would look it up in the temporary folder that every user shares.
+TEST_F(InstanceServerTest, ANameWithoutItsFolderIsNotAsked)
+{
+    const QString relative = QStringLiteral("orvanta-test-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(server.listen(relative));
+    // Where the launch stands is a folder closed to others.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const InstanceServer::Answer answer = askFromAnotherThread(relative, 2000);
+    QDir::setCurrent(before);
+    EXPECT_EQ(answer, InstanceServer::Answer::noAnswer);
+    EXPECT_EQ(shown, 0);
 }
 
 TEST_F(InstanceServerTest, NobodyListeningIsNoAnswer)

@@ -23,7 +23,7 @@ using namespace orvanta::testing_support;
 
 namespace {
 
-class InsightsFocusTest : public test::InsightsTest {
+class InsightsFocusTest : public test::PageBesideOutside<test::InsightsTest, ui::SubscriptionsView> {
 public:
     // Streaming, gym and newspaper charged every month; a fourth key hidden, so the link shows.
     void writeCharges()
@@ -38,14 +38,6 @@ public:
         writeBook(book);
     }
 
-    template <typename Page> Page* showBesideOutside(LedgerViewModel& model, QWidget& window)
-    {
-        auto* page = new Page(model);
-        outside = test::showBesideOutside(window, page);
-        settle();
-        return page;
-    }
-
     // Gives the control the focus as Tab does, from the control before it.
     static void tabTo(QWidget* control)
     {
@@ -55,8 +47,6 @@ public:
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : control->window(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), control);
     }
-
-    QPushButton* outside = nullptr;
 };
 
 TEST_F(InsightsFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocus)

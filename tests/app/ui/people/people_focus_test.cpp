@@ -22,16 +22,8 @@ using namespace orvanta::testing_support;
 
 namespace {
 
-class PeopleFocusTest : public test::PeopleTest {
+class PeopleFocusTest : public test::PageBesideOutside<test::PeopleTest, ui::SharedView> {
 public:
-    ui::SharedView* showBesideOutside(LedgerViewModel& model, QWidget& window)
-    {
-        auto* page = new ui::SharedView(model);
-        test::showBesideOutside(window, page);
-        settle();
-        return page;
-    }
-
     const Person anna = person("Anna");
     const Person bruno = person("Bruno");
 };

@@ -17,16 +17,8 @@ using namespace orvanta::testing_support;
 
 namespace {
 
-class ScenariosFocusTest : public test::ScenariosTest {
+class ScenariosFocusTest : public test::PageBesideOutside<test::ScenariosTest, ui::ScenariosView> {
 public:
-    ui::ScenariosView* showBesideOutside(LedgerViewModel& model, QWidget& window)
-    {
-        auto* page = new ui::ScenariosView(model);
-        outside = test::showBesideOutside(window, page);
-        settle();
-        return page;
-    }
-
     // Space on the control, given the focus first, as the keyboard presses it.
     static void pressWithKeyboard(QWidget* control)
     {
@@ -34,8 +26,6 @@ public:
         QTest::keyClick(control, Qt::Key_Space);
         settle();
     }
-
-    QPushButton* outside = nullptr;
 };
 
 TEST_F(ScenariosFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocus)

@@ -20,16 +20,8 @@ using namespace orvanta::testing_support;
 
 namespace {
 
-class WealthFocusTest : public test::WealthTest {
+class WealthFocusTest : public test::PageBesideOutside<test::WealthTest, ui::WealthView> {
 public:
-    ui::WealthView* showBesideOutside(LedgerViewModel& model, QWidget& window)
-    {
-        auto* page = new ui::WealthView(model);
-        outside = test::showBesideOutside(window, page);
-        settle();
-        return page;
-    }
-
     Loan loan(const std::string& name, int months) const
     {
         Loan made = yearLoan("4800", "5", months);
@@ -64,8 +56,6 @@ public:
         QTest::keyClick(row->planToggle(), Qt::Key_Space);
         settle();
     }
-
-    QPushButton* outside = nullptr;
 };
 
 TEST_F(WealthFocusTest, AnUnfoldedPlanIsOneTabStopRightAfterItsToggle)

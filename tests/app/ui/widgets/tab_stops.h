@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace orvanta {
+class LedgerViewModel;
+}
+
 namespace orvanta::test {
 
 struct TabWalk {
@@ -58,6 +62,21 @@ inline QPushButton* showBesideOutside(QWidget& window, QWidget* page)
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     return outside;
 }
+
+// A fixture whose page, made over the model, is shown beside a button standing for what lies outside it
+// (`outside`), then settled as the fixture settles.
+template <typename Fixture, typename Page> class PageBesideOutside : public Fixture {
+public:
+    template <typename Shown = Page> Shown* showBesideOutside(LedgerViewModel& model, QWidget& window)
+    {
+        auto* page = new Shown(model);
+        outside = test::showBesideOutside(window, page);
+        Fixture::settle();
+        return page;
+    }
+
+    QPushButton* outside = nullptr;
+};
 
 // The stop's rectangle in the window, with room around it for a ring its parent draws (a segmented
 // control rings all its segments).

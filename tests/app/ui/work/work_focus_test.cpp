@@ -16,16 +16,8 @@ using namespace orvanta;
 
 namespace {
 
-class WorkFocusTest : public test::WorkTest {
+class WorkFocusTest : public test::PageBesideOutside<test::WorkTest, ui::WorkView> {
 public:
-    ui::WorkView* showBesideOutside(LedgerViewModel& model, QWidget& window)
-    {
-        auto* page = new ui::WorkView(model);
-        outside = test::showBesideOutside(window, page);
-        settle();
-        return page;
-    }
-
     static std::vector<QWidget*> pastRows(ui::WorkView& page)
     {
         std::vector<QWidget*> rows;
@@ -39,8 +31,6 @@ public:
     {
         return row->findChild<QPushButton*>(QStringLiteral("deletePeriodButton"));
     }
-
-    QPushButton* outside = nullptr;
 };
 
 TEST_F(WorkFocusTest, EveryTabStopIsANamedShownControlThatShowsItsFocus)

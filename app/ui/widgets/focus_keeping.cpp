@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
+#include <algorithm>
+#include <utility>
 
 namespace orvanta::ui {
 
@@ -33,6 +35,19 @@ QWidget* nextTabStopOnPage(QWidget* page, QWidget* from)
     return nullptr;
 }
 
+QWidget* previousTabStopOnPage(QWidget* page, QWidget* from)
+{
+    if (!page || !from)
+        return nullptr;
+    for (QWidget* at = from->previousInFocusChain(); at && at != from; at = at->previousInFocusChain()) {
+        if (from->isAncestorOf(at))
+            continue;
+        if (page->isAncestorOf(at) && isTabStop(at))
+            return at;
+    }
+    return nullptr;
+}
+
 bool passFocusOn(QWidget* page, QWidget* leaving)
 {
     if (!focusWithin(leaving))
@@ -44,39 +59,167 @@ bool passFocusOn(QWidget* page, QWidget* leaving)
     return true;
 }
 
+namespace {
+
+// The Tab stops inside `row` in the order Tab meets them, the row itself first when it is one.
+std::vector<QWidget*> stopsIn(QWidget* row)
+{
+    std::vector<QWidget*> stops;
+    if (isTabStop(row))
+        stops.push_back(row);
+    for (QWidget* at = row->nextInFocusChain(); at && at != row; at = at->nextInFocusChain())
+        if (row->isAncestorOf(at) && isTabStop(at) && std::find(stops.begin(), stops.end(), at) == stops.end())
+            stops.push_back(at);
+    return stops;
+}
+
+} // namespace
+
 RowFocus::RowFocus(const std::vector<QWidget*>& rows)
 {
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (QWidget* focus = focusWithin(rows[i])) {
             row_ = static_cast<int>(i);
+            rowWidget_ = rows[i];
+            focus_ = focus;
             control_ = focus->objectName();
+            const std::vector<QWidget*> stops = stopsIn(rows[i]);
+            const auto at = std::find(stops.begin(), stops.end(), focus);
+            stop_ = at == stops.end() ? -1 : static_cast<int>(at - stops.begin());
+            holder_ = rows[i]->parentWidget();
             focus->clearFocus();
             return;
         }
 }
 
-void RowFocus::restore(const std::vector<QWidget*>& rows, QWidget* page) const
+void RowFocus::restore(const std::vector<QWidget*>& rows, QWidget* page, QWidget* whenEmpty) const
 {
     if (row_ < 0)
         return;
     QWidget* target = nullptr;
-    if (static_cast<std::size_t>(row_) < rows.size()) {
-        QWidget* row = rows[static_cast<std::size_t>(row_)];
+    // The row itself still there (another row went, or the rows only moved): its control keeps the keys.
+    const auto kept = rowWidget_ ? std::find(rows.begin(), rows.end(), rowWidget_.data()) : rows.end();
+    if (kept != rows.end() && focus_ && isTabStop(focus_))
+        target = focus_;
+    else if (!rows.empty()) {
+        QWidget* row = kept != rows.end() ? *kept : rows[std::min(static_cast<std::size_t>(row_), rows.size() - 1)];
+        const std::vector<QWidget*> stops = stopsIn(row);
         if (!control_.isEmpty())
-            for (QWidget* named : row->findChildren<QWidget*>(control_))
-                if (isTabStop(named)) {
-                    target = named;
+            for (QWidget* stop : stops)
+                if (stop->objectName() == control_) {
+                    target = stop;
                     break;
                 }
-        if (!target)
-            target = isTabStop(row) ? row : nextTabStopOnPage(row, nullptr);
+        if (!target && stop_ >= 0 && static_cast<std::size_t>(stop_) < stops.size())
+            target = stops[static_cast<std::size_t>(stop_)];
+        if (!target && !stops.empty())
+            target = stops.front();
     }
-    if (!target && !rows.empty())
-        target = nextTabStopOnPage(page, rows.back());
+    if (!target && isTabStop(whenEmpty))
+        target = whenEmpty;
+    if (!target && holder_ && page && (holder_ == page || page->isAncestorOf(holder_)))
+        target = nextTabStopOnPage(page, holder_);
     if (!target)
         target = nextTabStopOnPage(page, nullptr);
     if (target)
         target->setFocus(Qt::OtherFocusReason);
+}
+
+RowList::RowList(QWidget& page, Rows rows, QWidget* adder, const QString& name)
+    : QObject(&page)
+    , page_(&page)
+    , rows_(std::move(rows))
+    , adder_(adder)
+{
+    setObjectName(name);
+}
+
+namespace {
+
+// Holds the keys on a neighbour while the control is out of reach, and gives them back.
+class KeysWaitBeside : public QObject {
+public:
+    KeysWaitBeside(QWidget& control, QWidget& page, QWidget* neighbour)
+        : QObject(&control)
+        , control_(control)
+        , page_(&page)
+        , neighbour_(neighbour)
+    {
+        control.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &control_)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusOut:
+            // Qt takes the focus off a control as it is disabled or hidden, to the window's next control.
+            if (!reachable())
+                waiting_ = true;
+            break;
+        case QEvent::Hide:
+            // Sent before Qt moves the focus on: the neighbour takes it straight away.
+            if (focusWithin(&control_)) {
+                waiting_ = true;
+                wait();
+            }
+            break;
+        case QEvent::EnabledChange:
+            if (waiting_ && !reachable())
+                wait();
+            else if (waiting_ && reachable())
+                comeBack();
+            break;
+        case QEvent::Show:
+            if (waiting_ && reachable())
+                comeBack();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool reachable() const { return control_.isEnabled() && !control_.isHidden(); }
+
+    void wait()
+    {
+        QWidget* now = control_.window()->focusWidget();
+        QWidget* beside = isTabStop(neighbour_) ? neighbour_.data() : nullptr;
+        if (!beside)
+            beside = previousTabStopOnPage(page_, &control_);
+        if (!beside)
+            beside = nextTabStopOnPage(page_, &control_);
+        if (beside && beside != now)
+            beside->setFocus(Qt::OtherFocusReason);
+        holder_ = control_.window()->focusWidget();
+        if (!holder_)
+            waiting_ = false;
+    }
+
+    void comeBack()
+    {
+        waiting_ = false;
+        // The user took the keys elsewhere meanwhile: they stay there.
+        if (holder_ && control_.window()->focusWidget() == holder_ && isTabStop(&control_))
+            control_.setFocus(Qt::OtherFocusReason);
+        holder_.clear();
+    }
+
+    QWidget& control_;
+    QPointer<QWidget> page_;
+    QPointer<QWidget> neighbour_;
+    QPointer<QWidget> holder_;
+    bool waiting_ = false;
+};
+
+} // namespace
+
+void keysWaitBeside(QWidget& control, QWidget& page, QWidget* neighbour)
+{
+    new KeysWaitBeside(control, page, neighbour);
 }
 
 void chainTabOrder(const std::vector<QWidget*>& controls)
@@ -138,20 +281,24 @@ void placeInTabOrder(QWidget& holder, const std::vector<QWidget*>& parts)
 namespace {
 
 // Keeps the focus off an empty view: Qt gives a window's last focused widget the focus back when the
-// window is active again (a question closed), whatever its policy is by then.
-class EmptyViewFocus : public QObject {
+// window is active again (a question closed), whatever its policy is by then. Qt itself moves the current
+// row off a removed one to the row after it, else the one before; a reset (the rows made anew) loses it,
+// so its place is noted before and given back after.
+class ViewRowsFocus : public QObject {
 public:
-    EmptyViewFocus(QAbstractItemView& view, QWidget& page)
+    ViewRowsFocus(QAbstractItemView& view, QWidget& page, QWidget* whenEmpty)
         : QObject(&view)
         , view_(view)
         , page_(&page)
+        , whenEmpty_(whenEmpty)
         , filledPolicy_(view.focusPolicy())
     {
         if (QAbstractItemModel* model = view.model()) {
             for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-                connect(model, signal, this, &EmptyViewFocus::update);
-            connect(model, &QAbstractItemModel::modelReset, this, &EmptyViewFocus::update);
-            connect(model, &QAbstractItemModel::layoutChanged, this, &EmptyViewFocus::update);
+                connect(model, signal, this, &ViewRowsFocus::update);
+            connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &ViewRowsFocus::noteCurrent);
+            connect(model, &QAbstractItemModel::modelReset, this, &ViewRowsFocus::afterReset);
+            connect(model, &QAbstractItemModel::layoutChanged, this, &ViewRowsFocus::update);
         }
         view.installEventFilter(this);
         update();
@@ -159,7 +306,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        return watched == &view_ && event->type() == QEvent::FocusIn && !filled() && passFocusOn(page_, &view_);
+        return watched == &view_ && event->type() == QEvent::FocusIn && !filled() && leave();
     }
 
 private:
@@ -169,24 +316,57 @@ private:
         return model && model->rowCount(view_.rootIndex()) > 0;
     }
 
+    bool leave()
+    {
+        if (!focusWithin(&view_))
+            return false;
+        if (isTabStop(whenEmpty_) && whenEmpty_ != &view_) {
+            whenEmpty_->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        return passFocusOn(page_, &view_);
+    }
+
+    void noteCurrent()
+    {
+        const QModelIndex current = view_.currentIndex();
+        noted_ = current.isValid() && current.parent() == view_.rootIndex() ? current.row() : -1;
+        column_ = current.isValid() ? current.column() : 0;
+    }
+
+    void afterReset()
+    {
+        const int row = std::exchange(noted_, -1);
+        const QAbstractItemModel* model = view_.model();
+        if (row >= 0 && model) {
+            const int rows = model->rowCount(view_.rootIndex());
+            if (rows > 0)
+                view_.setCurrentIndex(model->index(std::min(row, rows - 1), column_, view_.rootIndex()));
+        }
+        update();
+    }
+
     void update()
     {
         const bool hasRows = filled();
         if (!hasRows)
-            passFocusOn(page_, &view_);
+            leave();
         view_.setFocusPolicy(hasRows ? filledPolicy_ : Qt::NoFocus);
     }
 
     QAbstractItemView& view_;
     QPointer<QWidget> page_;
+    QPointer<QWidget> whenEmpty_;
     Qt::FocusPolicy filledPolicy_;
+    int noted_ = -1;
+    int column_ = 0;
 };
 
 } // namespace
 
-void takeTabStopWhileFilled(QAbstractItemView& view, QWidget& page)
+void takeTabStopWhileFilled(QAbstractItemView& view, QWidget& page, QWidget* whenEmpty)
 {
-    new EmptyViewFocus(view, page);
+    new ViewRowsFocus(view, page, whenEmpty);
 }
 
 } // namespace orvanta::ui

@@ -93,11 +93,10 @@ TEST_F(InsightsFocusTest, HidingASubscriptionKeepsTheFocusOnTheNextRowThenTheLin
     EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->moreButton()) << test::focusDescription();
     EXPECT_EQ(page->rows()[0]->subscription().id, second);
 
-    // The last row goes: the page's next control, the link.
+    // The last row goes: "Altro" of the row now last.
     hideFocusedRow(1);
     ASSERT_EQ(page->rows().size(), 1u);
-    ASSERT_NE(page->restoreButton(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget(), page->restoreButton()) << test::focusDescription();
+    EXPECT_EQ(QApplication::focusWidget(), page->rows()[0]->moreButton()) << test::focusDescription();
 
     // The only row goes: the link, now under the explanation.
     hideFocusedRow(0);

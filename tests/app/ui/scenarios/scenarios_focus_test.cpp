@@ -58,7 +58,8 @@ TEST_F(ScenariosFocusTest, TogliAndAzzeraFromTheKeyboardKeepTheFocusOnThePage)
     const Case cases[] = {
         {"the first of two", 2, 0, 0},
         {"the middle one of three", 3, 1, 1},
-        {"the last of two", 2, 1, -1},
+        {"the last of two", 2, 1, 0},
+        {"the last of three", 3, 2, 1},
         {"the only one, and Azzera with it", 1, 0, -1},
         {"Azzera", 2, -1, -1},
     };

@@ -195,6 +195,8 @@ struct CurlMultiDeleter {
 CURLcode perform(CURL* curl, const std::stop_token& stop)
 {
     using Code = RateFeedError::Code;
+    if (stop.stop_requested())
+        throw RateFeedError(Code::stopped, "the transfer was stopped");
     std::unique_ptr<CURLM, CurlMultiDeleter> multi(curl_multi_init());
     if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK)
         throw RateFeedError(Code::transport, "cannot start a transfer");
@@ -247,6 +249,10 @@ ExchangeRates ExchangeRates::downloadNow(const RateFeedRequest& request)
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // A name lookup runs on a thread of curl's own, and the system's resolver cannot be interrupted: a
+    // transfer ended during one lets that thread finish alone rather than waiting for a name server that
+    // does not answer (a quit would wait with it).
+    curl_easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));

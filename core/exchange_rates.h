@@ -53,7 +53,8 @@ struct RateFeedRequest {
     std::chrono::milliseconds connectTimeout {10'000};
     std::chrono::milliseconds totalTimeout {30'000};
     std::size_t maxBytes = 4 * 1024 * 1024;
-    // Ends the transfer at once when requested (the application quitting): the download throws.
+    // Ends the transfer at once when requested (the application quitting), a name lookup under way
+    // included: the download throws, and waits for nothing outside.
     std::stop_token stop;
 
     // https://<rates host of the build>/stats/eurofxref/eurofxref-hist-90d.xml

@@ -1,10 +1,12 @@
 #include "core/exchange_rates.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/silent_name_server.h"
 
 #include <algorithm>
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -234,6 +236,38 @@ TEST(RateFeedDownload, AStopEndsTheTransferAtOnce)
         EXPECT_EQ(pending.get(), RateFeedError::Code::stopped) << early;
         EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s) << early;
     }
+}
+
+// The feed's host is being looked up and the name server never answers when the stop comes (the
+// application quits): the download ends at once, where it used to wait for the lookup to give up, and a
+// quit waited with it.
+TEST(RateFeedDownload, AStopEndsTheTransferWhileANameServerDoesNotAnswer)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a name server of the test's own needs namespaces, made as root";
+    ORVANTA_EXPECT_WITH_SILENT_NAME_SERVER([](const orvanta::test::SilentNameServer& names) -> std::string {
+        RateFeedRequest request;
+        request.url = "https://rates.orvanta.test/eurofxref-hist-90d.xml";
+        std::stop_source stop;
+        request.stop = stop.get_token();
+        // Never joined: a download still waiting when the child ends has failed the check already.
+        auto outcome = std::make_shared<std::promise<RateFeedError::Code>>();
+        std::future<RateFeedError::Code> ended = outcome->get_future();
+        std::thread([request, outcome] {
+            try {
+                ExchangeRates::downloadNow(request);
+                outcome->set_value(RateFeedError::Code::transport);
+            } catch (const RateFeedError& error) {
+                outcome->set_value(error.code());
+            }
+        }).detach();
+        if (!names.asked(20'000))
+            return "the host was not looked up";
+        stop.request_stop();
+        if (ended.wait_for(10s) != std::future_status::ready)
+            return "the stop waited for the name server";
+        return ended.get() == RateFeedError::Code::stopped ? "" : "the download did not end as stopped";
+    });
 }
 
 TEST(RateFeedDownload, BodyEndingMidDocumentKeepsTheDaysRead)

@@ -14,9 +14,8 @@ import sys
 import tempfile
 import time
 
-import pyatspi
-
-from e2e_support import application, check, descendants, main, showing, wait_for
+from e2e_support import application, check, main, wait_for
+from launch_support import frames, orvanta_apps
 from readonly_folder import make_read_only, make_writable
 
 NOBODY = 65534
@@ -91,15 +90,6 @@ class OtherUser:
 def channel_key(folder):
     """The name the channel and the stand-in lock take after the data folder."""
     return "orvanta-" + hashlib.sha256(os.path.realpath(folder).encode()).hexdigest()[:24]
-
-
-def frames(app):
-    return [f for f in descendants(app, pyatspi.ROLE_FRAME) if showing(f)]
-
-
-def orvanta_apps():
-    desktop = pyatspi.Registry.getDesktop(0)
-    return [a for a in desktop if a is not None and a.name and "orvanta" in a.name.lower()]
 
 
 def run_case(session, case):

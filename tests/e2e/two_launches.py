@@ -7,21 +7,11 @@ import os
 import subprocess
 import time
 
-import pyatspi
-
-from e2e_support import application, check, descendants, main, showing, wait_for
+from e2e_support import application, check, main, wait_for
+from launch_support import frames, orvanta_apps
 from readonly_folder import make_read_only, make_writable
 
 ROUNDS = 5
-
-
-def frames(app):
-    return [f for f in descendants(app, pyatspi.ROLE_FRAME) if showing(f)]
-
-
-def orvanta_apps():
-    desktop = pyatspi.Registry.getDesktop(0)
-    return [a for a in desktop if a is not None and a.name and "orvanta" in a.name.lower()]
 
 
 def one_round(session, number, read_only=False):

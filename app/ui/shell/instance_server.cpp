@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -13,21 +14,26 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace orvanta::ui {
 
 namespace {
 
-// A real folder (a link is not followed) of this user's that no one else may write to: nobody else can
-// have put a socket there.
+// A folder of this user's that no one else may write to, by what was found there: nobody else can have
+// put a socket there.
+bool closedToOthers(const struct stat& info)
+{
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A real folder (a link is not followed) closed to others.
 bool closedToOthers(const QString& folder)
 {
     struct stat info { };
-    return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
-        && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && closedToOthers(info);
 }
 
 // Closed to others, and this user can write to it: a read-only mount is still the user's, yet holds no
@@ -75,6 +81,9 @@ QString resolvedPath(const QString& path)
     return QDir::cleanPath(error ? QDir(path).absolutePath() : QFile::decodeName(found.c_str()));
 }
 
+// The name of our own folder where the user's runtime folder will not do.
+const QString ownFolderName = QStringLiteral("orvanta-instance");
+
 // Our own folder in `parent`, made private when missing; empty when what is there is not private (it is
 // left as it is: another user may have put things in it while it was open to them). The parent is taken
 // as it is on disk, so that every launch names the folder alike; the folder itself must be no link.
@@ -83,13 +92,13 @@ QString privateFolderIn(const QString& given)
     if (given.isEmpty())
         return {};
     const QString parent = resolvedPath(given);
-    const QString folder = QDir(parent).filePath(QStringLiteral("orvanta-instance"));
+    const QString folder = QDir(parent).filePath(ownFolderName);
     QDir().mkpath(parent);
     ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
     return isPrivateFolder(folder) ? folder : QString();
 }
 
-// Where the channel and the stand-in lock live. Never the shared temporary folder: there another user
+// Where the channel lives. Never the shared temporary folder: there another user
 // could answer in our place, or block the start with what they leave at the names.
 QString privateFolder()
 {
@@ -105,6 +114,14 @@ QString privateFolder()
     return {};
 }
 
+// The channel's name for a data folder, the same by whatever path the folder is reached.
+QString channelFile(const QString& dataFolder)
+{
+    const QByteArray key
+        = QCryptographicHash::hash(resolvedPath(dataFolder).toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return QStringLiteral("orvanta-") + QString::fromLatin1(key);
+}
+
 // Whether the process at the other end of a connected socket runs as this user, by the credentials the
 // kernel took when it connected or listened: a socket of another user is neither asked nor answered.
 bool fromThisUser(const QLocalSocket& socket)
@@ -117,21 +134,26 @@ bool fromThisUser(const QLocalSocket& socket)
 
 } // namespace
 
-// A socket's address holds a path of at most 107 bytes, and Qt takes one byte less. A longer one is
-// reached through a handle on its folder that this process keeps open: /proc/self/fd/N/name is that
-// folder's entry for as long as the handle lives, whatever the folder's own path.
+// A socket is made at or reached through a handle on its folder that this process keeps open:
+// /proc/self/fd/N/name is that folder's entry for as long as the handle lives, whatever its path leads to
+// meanwhile (a link changed, a folder renamed or removed), and whatever the length of that path (a
+// socket's address holds at most 107 bytes).
 class InstanceServer::Address {
 public:
-    explicit Address(const QString& path)
+    // `checked`: the folder is opened without following a link at its end, and only one of this user's
+    // that nobody else can write to is kept.
+    Address(const QString& path, bool checked)
     {
-        if (QFile::encodeName(path).size() + 1 < static_cast<qsizetype>(sizeof(sockaddr_un::sun_path))) {
-            name_ = path;
-            return;
-        }
         const QFileInfo entry(path);
-        folder_ = ::open(QFile::encodeName(entry.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (folder_ >= 0)
-            name_ = QStringLiteral("/proc/self/fd/%1/%2").arg(folder_).arg(entry.fileName());
+        file_ = entry.fileName();
+        if (file_.isEmpty() || file_ == QStringLiteral(".") || file_ == QStringLiteral(".."))
+            return;
+        folder_ = ::open(QFile::encodeName(entry.path()).constData(),
+            O_PATH | O_DIRECTORY | O_CLOEXEC | (checked ? O_NOFOLLOW : 0));
+        struct stat info { };
+        if (folder_ < 0 || (checked && (::fstat(folder_, &info) != 0 || !closedToOthers(info))))
+            return;
+        name_ = QStringLiteral("/proc/self/fd/%1/%2").arg(folder_).arg(file_);
     }
     ~Address()
     {
@@ -141,39 +163,66 @@ public:
     Address(const Address&) = delete;
     Address& operator=(const Address&) = delete;
 
-    // What the socket is made at or reached by; empty when the folder cannot be opened.
+    // What the socket is made at or reached by; empty when the folder cannot be had.
     const QString& name() const { return name_; }
+    // Notes what is at the name now (the socket just made), to tell it again later.
+    void markMade()
+    {
+        struct stat info { };
+        if (::fstatat(folder_, QFile::encodeName(file_).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+            made_ = {info.st_dev, info.st_ino};
+    }
+    // Whether the socket made is still what `path` leads to.
+    bool isAt(const QString& path) const
+    {
+        struct stat info { };
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode)
+            && std::pair(info.st_dev, info.st_ino) == made_;
+    }
 
 private:
     int folder_ = -1;
+    QString file_;
     QString name_;
+    std::pair<dev_t, ino_t> made_ {};
 };
 
 QString InstanceServer::channelName(const QString& dataFolder)
 {
     const QString folder = privateFolder();
-    if (folder.isEmpty())
-        return {};
-    const QByteArray key
-        = QCryptographicHash::hash(resolvedPath(dataFolder).toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
-    return QDir(folder).filePath(QStringLiteral("orvanta-") + QString::fromLatin1(key));
+    return folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).filePath(channelFile(dataFolder)));
+}
+
+QString InstanceServer::standInName(const QString& dataFolder)
+{
+    for (const QString& parent : {userFolder("XDG_DATA_HOME", QStringLiteral(".local/share")),
+             userFolder("XDG_CACHE_HOME", QStringLiteral(".cache"))}) {
+        const QString folder = privateFolderIn(parent);
+        if (!folder.isEmpty())
+            return QDir(folder).filePath(channelFile(dataFolder) + QStringLiteral(".lock"));
+    }
+    return {};
 }
 
 InstanceServer::Answer InstanceServer::askToShow(const QString& name, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    // The name may come from the holder's word in its lock: only a folder closed to others is asked in,
-    // and a name must say which (Qt looks a bare one up in the temporary folder every user shares).
-    if (!QDir::isAbsolutePath(name) || !closedToOthers(QFileInfo(name).path()))
-        return Answer::noAnswer;
-    // Kept until the connection is made: a full queue makes Qt try the address again.
-    const Address address(name);
+    // The name may come from the holder's word in its lock: it must say which folder, plainly (Qt looks a
+    // bare name up in the temporary folder every user shares), and the folder is checked and reached
+    // through one handle, so that a link changed in between leads nowhere else. Kept until the connection
+    // is made: a full queue makes Qt try the address again.
+    if (!QDir::isAbsolutePath(name) || QDir::cleanPath(name) != name)
+        return Answer::unreachable;
+    const Address address(name, true);
     if (address.name().isEmpty())
-        return Answer::noAnswer;
+        return Answer::unreachable;
     QLocalSocket socket;
     socket.connectToServer(address.name());
-    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())) || !fromThisUser(socket))
-        return Answer::noAnswer;
+    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
+        // Only a channel whose queue stayed full is there all the same.
+        return socket.error() == QLocalSocket::SocketTimeoutError ? Answer::noAnswer : Answer::unreachable;
+    if (!fromThisUser(socket))
+        return Answer::unreachable;
     socket.write(showRequest);
     if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
         return Answer::noAnswer;
@@ -189,12 +238,29 @@ InstanceServer::Answer InstanceServer::askToShow(const QString& name, int timeou
 InstanceServer::InstanceServer(std::function<void()> show, std::function<bool()> quitting, QObject* parent)
     : QObject(parent)
     , server_(new QLocalServer(this))
+    , watcher_(new QFileSystemWatcher(this))
+    , settled_(new QTimer(this))
+    , latest_(new QTimer(this))
     , show_(std::move(show))
     , quitting_(std::move(quitting))
 {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     server_->setMaxPendingConnections(4);
     connect(server_, &QLocalServer::newConnection, this, &InstanceServer::accept);
+    // A cleaning removes a folder's entries one by one and then the folder: the channel is looked at once
+    // the folders have been still for a moment (made again in the middle of a cleaning, it would leave the
+    // cleaning unable to finish), or a little later however busy they stay.
+    settled_->setSingleShot(true);
+    settled_->setInterval(settleMs);
+    latest_->setSingleShot(true);
+    latest_->setInterval(10 * settleMs);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        settled_->start();
+        if (!latest_->isActive())
+            latest_->start();
+    });
+    connect(settled_, &QTimer::timeout, this, &InstanceServer::keep);
+    connect(latest_, &QTimer::timeout, this, &InstanceServer::keep);
 }
 
 InstanceServer::~InstanceServer()
@@ -205,10 +271,20 @@ InstanceServer::~InstanceServer()
 
 bool InstanceServer::listen(const QString& name, bool holdsLock)
 {
-    auto address = std::make_unique<Address>(name);
+    name_ = name;
+    holdsLock_ = holdsLock;
+    if (!open())
+        return false;
+    watch();
+    return true;
+}
+
+bool InstanceServer::open()
+{
+    auto address = std::make_unique<Address>(name_, false);
     if (address->name().isEmpty())
         return false;
-    if (!holdsLock) {
+    if (!holdsLock_) {
         // Listening puts the new socket in place of whatever is at the name (Qt renames it there to set
         // its permissions), so a live channel is looked for first.
         QLocalSocket probe;
@@ -217,15 +293,48 @@ bool InstanceServer::listen(const QString& name, bool holdsLock)
             return false;
     }
     if (!server_->listen(address->name())) {
-        if (!holdsLock)
+        if (!holdsLock_)
             return false;
         // Only the holder of the lock gets here, so a socket already there is a dead process's.
         QLocalServer::removeServer(address->name());
         if (!server_->listen(address->name()))
             return false;
     }
+    address->markMade();
     address_ = std::move(address);
     return true;
+}
+
+void InstanceServer::keep()
+{
+    settled_->stop();
+    latest_->stop();
+    if (address_ && address_->isAt(name_))
+        return;
+    // The socket, or its folder, was removed or moved away: a second launch would ask in vain where the
+    // lock's word says this one listens. The old socket goes (through the handle: wherever its folder is
+    // now), and a new one is made at the name, in our own folder made again when it went.
+    server_->close();
+    address_.reset();
+    const QString folder = QFileInfo(name_).path();
+    if (QFileInfo(folder).fileName() == ownFolderName) {
+        QDir().mkpath(QFileInfo(folder).path());
+        ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
+    }
+    if (isPrivateFolder(folder))
+        open();
+    watch();
+}
+
+void InstanceServer::watch()
+{
+    // The channel's folder tells of its entries and of itself going; its parent, of the folder coming back.
+    const QString folder = QFileInfo(name_).path();
+    if (!watcher_->directories().isEmpty())
+        watcher_->removePaths(watcher_->directories());
+    for (const QString& path : {folder, QFileInfo(folder).path()})
+        if (QFileInfo(path).isDir())
+            watcher_->addPath(path);
 }
 
 void InstanceServer::setShow(std::function<void()> show)
@@ -236,7 +345,7 @@ void InstanceServer::setShow(std::function<void()> show)
 
 QString InstanceServer::serverName() const
 {
-    return server_->fullServerName();
+    return server_->isListening() ? name_ : QString();
 }
 
 void InstanceServer::accept()

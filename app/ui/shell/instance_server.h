@@ -6,13 +6,15 @@
 //
 // The socket lives only in a folder this user owns and no one else can write to, so no other user can
 // take its name first or leave something there; and each end talks only to a process of the same user.
-// Its name comes from the data folder with every link resolved, so every path to one folder finds one
-// channel; a path longer than a socket's address can hold is reached through the process's own handle
-// on its folder.
+// Both ends reach it through a handle on that folder, opened once: the folder checked is the folder
+// connected to, however its path changes meanwhile, and a path longer than a socket's address can hold
+// is reached all the same. Its name comes from the data folder with every link resolved, so every path to
+// one folder finds one channel.
 //
 // The holder listens as soon as it holds the lock, before its book is loaded and its window made, so a
 // launch at the same instant always finds the channel: its request waits, unread, until the holder can
-// show a window (setShow), and is answered then.
+// show a window (setShow), and is answered then. It keeps the channel where its word in the lock says it
+// is: a socket or folder that goes (a cleaned cache, a folder renamed) is made again at the same name.
 
 #include <QByteArray>
 #include <QObject>
@@ -20,8 +22,10 @@
 #include <functional>
 #include <memory>
 
+class QFileSystemWatcher;
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace orvanta::ui {
 
@@ -34,38 +38,57 @@ public:
     static constexpr int requestTimeoutMs = 2000;
     // How long a live channel may take to accept a connection before it counts as gone.
     static constexpr int probeTimeoutMs = 1000;
+    // How long the channel's folder stays unchanged before the channel is looked at again.
+    static constexpr int settleMs = 200;
 
-    enum class Answer { shown, noAnswer };
+    // shown: the window is there. noAnswer: a process of this user took the request but did not answer it
+    // in time (it is still starting, or hangs) or dropped it (it is quitting). unreachable: nothing of this
+    // user's listens at the name, or the name is not one to ask at.
+    enum class Answer { shown, noAnswer, unreachable };
 
     // The socket's path for a data folder, named after the folder as it is on disk (links resolved): in
     // the user's runtime folder when it is the user's own, private and writable; else in a private folder
     // of ours in the user's cache folder, or else in the user's data folder. Empty when none of them can
     // be had.
     static QString channelName(const QString& dataFolder);
-    // Asks the holder to show its window; waits at most `timeoutMs` for the answer.
+    // The path of the lock that stands in for the one a read-only data folder cannot hold: in a private
+    // folder of ours that every session of the user finds alike (never the runtime folder, a session's
+    // own), in the user's data folder, else in the cache folder. Empty when neither can be had.
+    static QString standInName(const QString& dataFolder);
+    // Asks the holder to show its window; waits at most `timeoutMs` for the answer. Asked only at an
+    // absolute path without dots, in a folder that is no link, this user's, and that nobody else can write.
     static Answer askToShow(const QString& name, int timeoutMs);
 
     // `show` shows the main window (none yet: requests wait for setShow); `quitting` says whether the
     // application is on its way out.
     InstanceServer(std::function<void()> show, std::function<bool()> quitting, QObject* parent = nullptr);
     ~InstanceServer() override;
-    // Listens on the name. Holding the lock, a socket found there is a dead process's and is replaced;
-    // without it (a read-only data folder holds no lock) a name in use is left to its owner.
+    // Listens on the name, and keeps listening there. Holding the lock, a socket found there is a dead
+    // process's and is replaced; without it (a read-only data folder holds no lock) a name in use is left
+    // to its owner.
     bool listen(const QString& name, bool holdsLock = true);
     // The window exists: requests that waited are answered, and every later one.
     void setShow(std::function<void()> show);
-    // The name the socket was made at: the channel's path, or the short road to it.
+    // The path the socket was made at.
     QString serverName() const;
 
     class Address;
 
 private:
+    bool open();
+    void keep();
+    void watch();
     void accept();
     void read(QLocalSocket* socket);
 
     QLocalServer* server_;
+    QFileSystemWatcher* watcher_;
+    QTimer* settled_;
+    QTimer* latest_;
     // Holds the road to the socket while it listens: closing the server removes the socket through it.
     std::unique_ptr<Address> address_;
+    QString name_;
+    bool holdsLock_ = true;
     std::function<void()> show_;
     std::function<bool()> quitting_;
 };

@@ -16,9 +16,13 @@ namespace orvanta::ui {
 
 enum class InstanceStart { run, alreadyShown, refused };
 
-// How long a launch waits, at most, for a running instance that neither shows its window nor lets the
-// lock go (one that hangs). One that is still starting answers once its window is up.
-inline constexpr int instanceWaitMs = 60'000;
+// How long a launch waits, at most, for a running instance that may still be starting (it holds the lock
+// but has said nothing yet of where it answers, or took the request and has no window to show yet) or is
+// letting the lock go (it was quitting). One that hangs is given up on then.
+inline constexpr int instanceWaitMs = 10'000;
+// How long a holder that said where it answers, and is not there, has to be there again: it makes its
+// channel again at once when the channel goes (a cleaned cache).
+inline constexpr int channelGoneMs = 1'000;
 
 using AskHolder = std::function<InstanceServer::Answer(const QString& channel, int timeoutMs)>;
 
@@ -26,10 +30,11 @@ using AskHolder = std::function<InstanceServer::Answer(const QString& channel, i
 // holds the lock, but a launch at the same instant may ask a moment before that: so the request is made
 // again at every look at the lock, until the holder answers (shown) or lets the lock go (it was quitting,
 // and drops requests at once). The holder is asked where its lock says it answers, else on `channel`.
-// A holder that nothing can ask (it left word that it has no channel, or it left none and this launch
-// has none) is refused at once: waiting would only delay the refusal. A folder nobody
-// can write to holds no lock: the stand-in beside the channel is taken instead, a running instance is
-// asked all the same, and else the book is opened.
+// Nothing is waited for where nothing can answer: a holder that left word that it has no channel, or
+// none while this launch has none either, or one on another computer (a shared home folder), is refused
+// at once; one whose channel is not where it said is given a moment to make it again. A folder nobody can
+// write to holds no lock: the stand-in is taken instead, a running instance is asked all the same, and
+// else the book is opened.
 InstanceStart takeInstanceLock(InstanceLock& lock, const QString& channel, int waitMs = instanceWaitMs,
     const AskHolder& ask = &InstanceServer::askToShow);
 

@@ -47,12 +47,11 @@ int runShell(QApplication& application, SettingsStore& settings)
     std::optional<QString> readOnlyNotice;
     if (dataRoot) {
         const QString folder = QString::fromStdString(dataRoot->string());
-        // Empty where the user has no private folder at all: then there is neither channel nor stand-in.
+        // Empty where the user has no private folder at all.
         channel = InstanceServer::channelName(folder);
-        // Beside the channel, where only this user can write: it decides between two launches on a
-        // read-only folder.
-        const QString standIn = channel.isEmpty() ? QString() : channel + QStringLiteral(".lock");
-        lock = std::make_unique<InstanceLock>(folder, standIn);
+        // Where only this user can write, the same from every session: it decides between two launches on
+        // a read-only folder.
+        lock = std::make_unique<InstanceLock>(folder, [folder] { return InstanceServer::standInName(folder); });
         switch (takeInstanceLock(*lock, channel)) {
         case InstanceStart::alreadyShown:
             return 0;
@@ -64,7 +63,7 @@ int runShell(QApplication& application, SettingsStore& settings)
         const bool holds = lock->isLocked() || lock->holdsStandIn();
         const bool listens = !channel.isEmpty() && server.listen(channel, holds);
         // Where a later launch can ask this one, also from another session; or that it cannot (the socket
-        // could not be made), so that it refuses at once rather than asking for a minute.
+        // could not be made), so that it refuses at once rather than asking in vain.
         if (holds)
             lock->leaveChannelWord(listens ? channel : QString());
         if (!lock->isLocked())

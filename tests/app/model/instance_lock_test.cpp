@@ -11,10 +11,12 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orvanta;
@@ -112,6 +114,132 @@ TEST(InstanceLock, AHoldersWordOnItsChannelLastsAsLongAsItsLock)
     InstanceLock third(root.path());
     ASSERT_EQ(third.tryLock(), InstanceLock::Status::heldElsewhere);
     EXPECT_EQ(third.holderChannel(), std::nullopt) << "the word of a holder gone still counts";
+}
+
+// The mode bits of the file at `path`, 0 when it cannot be read.
+mode_t modeOf(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Sets the process's umask for the life of the object.
+class Umask {
+public:
+    explicit Umask(mode_t mask)
+        : previous_(::umask(mask))
+    { }
+    ~Umask() { ::umask(previous_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+private:
+    mode_t previous_;
+};
+
+// Under umask 002 (a family's shared folder) the lock was made writable by the group, whose members could
+// then leave word for the running window. It is writable by its owner alone whatever the umask, and the
+// umask is as it was after the try.
+TEST(InstanceLock, TheLockIsWritableByItsOwnerAloneWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t(0), mode_t(002), mode_t(022), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const Umask umask(mask);
+        InstanceLock lock(root.path());
+        ASSERT_EQ(lock.tryLock(), InstanceLock::Status::locked);
+        EXPECT_EQ(modeOf(lock.filePath()) & (S_IWGRP | S_IWOTH), 0u) << std::oct << modeOf(lock.filePath());
+        EXPECT_EQ(modeOf(lock.filePath()) & S_IWUSR, S_IWUSR);
+        // Nothing made after the try is narrowed.
+        EXPECT_EQ(::umask(mask), mask);
+    }
+}
+
+// What a lock file says of its holder, as another user or a careless tool could leave it.
+struct ForeignLock {
+    const char* name;
+    // Applied to the lock file once it holds its word.
+    std::function<void(const QString& lock)> spoil;
+    bool believed;
+};
+
+const ForeignLock foreignLocks[] = {
+    {"the holder's own lock", [](const QString&) {}, true},
+    {"a lock its group can write to",
+        [](const QString& lock) { ::chmod(QFile::encodeName(lock).constData(), 0664); }, false},
+    {"a lock anyone can write to", [](const QString& lock) { ::chmod(QFile::encodeName(lock).constData(), 0646); },
+        false},
+    {"a lock of another user",
+        [](const QString& lock) {
+            ::chown(QFile::encodeName(lock).constData(), orvanta::testing::checkUser, orvanta::testing::checkGroup);
+        },
+        ::geteuid() != 0},
+};
+
+// Anyone who could write the lock spoke for the running window: an empty word refused the user's own
+// second launch at once, a word naming another folder made it ask there. Only a lock of this user's that
+// nobody else can write is believed; any other says nothing of where the holder is.
+TEST(InstanceLock, OnlyALockNobodyElseCanWriteIsBelieved)
+{
+    for (const ForeignLock& one : foreignLocks) {
+        SCOPED_TRACE(one.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        InstanceLock first(root.path());
+        ASSERT_EQ(first.tryLock(), InstanceLock::Status::locked);
+        ASSERT_TRUE(first.leaveChannelWord(QStringLiteral("/run/canale")));
+        one.spoil(first.filePath());
+        InstanceLock second(root.path());
+        ASSERT_EQ(second.tryLock(), InstanceLock::Status::heldElsewhere);
+        EXPECT_EQ(second.holderChannel(),
+            one.believed ? std::optional<QString>(QStringLiteral("/run/canale")) : std::nullopt);
+    }
+}
+
+// A lock as another computer sharing the home folder leaves it: its process, application and host, and
+// the host's id when Qt knows it.
+QByteArray lockOfAnotherComputer(const QByteArray& host, const QByteArray& hostId)
+{
+    return "4242\nOrvanta\n" + host + "\n" + hostId + "\n";
+}
+
+// A lock taken on another computer (a home folder shared between computers) cannot be asked from this
+// one: the try says which computer holds it, by its name, and the message names it, where the launch
+// used to ask for a minute at a socket that no process of this computer listens on.
+TEST(InstanceLock, ALockOfAnotherComputerSaysWhichComputer)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+        std::optional<QString> host;
+    } cases[] = {
+        {"another host and its id", lockOfAnotherComputer("altro-computer", "0123456789abcdef"),
+            QStringLiteral("altro-computer")},
+        {"another host, no id", lockOfAnotherComputer("altro-computer", ""), QStringLiteral("altro-computer")},
+        {"another host, as old locks have it", "4242\nOrvanta\naltro-computer\n", QStringLiteral("altro-computer")},
+        {"another host, in a lock others can write to", lockOfAnotherComputer("altro-computer", ""), std::nullopt},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        InstanceLock lock(root.path());
+        orvanta::testing::writeText(lock.filePath().toStdString(), one.content.toStdString());
+        ::chmod(QFile::encodeName(lock.filePath()).constData(), one.host ? 0644 : 0666);
+        ASSERT_EQ(lock.tryLock(), InstanceLock::Status::heldElsewhere);
+        EXPECT_EQ(lock.holderHost(), one.host);
+        EXPECT_EQ(lock.message(),
+            one.host ? QStringLiteral("Orvanta è già aperto con questa cartella dei dati sul computer «altro-computer».")
+                     : QStringLiteral("Orvanta è già aperto con questa cartella dei dati."));
+    }
+    // A lock held on this computer names none.
+    QTemporaryDir root;
+    InstanceLock first(root.path());
+    ASSERT_EQ(first.tryLock(), InstanceLock::Status::locked);
+    InstanceLock second(root.path());
+    ASSERT_EQ(second.tryLock(), InstanceLock::Status::heldElsewhere);
+    EXPECT_EQ(second.holderHost(), std::nullopt);
 }
 
 TEST(InstanceLock, ALockLeftByAProcessThatEndedIsTakenOver)
@@ -231,7 +359,8 @@ TEST_F(ReadOnlyDataFolder, HoldsNoLockYetTheBookOpensAndAChangeSaysItWasNotSaved
 }
 
 // Two launches on a folder that holds no lock would both open the book; the stand-in lets only one run
-// and tells the other that the folder is open already, until the first ends.
+// and tells the other that the folder is open already, until the first ends. It speaks for the running
+// window as the folder's lock does: writable by its owner alone, under a umask that lets the group write.
 TEST_F(ReadOnlyDataFolder, TheStandInLetsOneLaunchOpenTheFolder)
 {
     QTemporaryDir runtime;
@@ -241,10 +370,12 @@ TEST_F(ReadOnlyDataFolder, TheStandInLetsOneLaunchOpenTheFolder)
     makeReadOnly();
     ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
         orvanta::testing::CheckLog log;
+        const Umask umask(002);
         const QString folder = QString::fromStdString(root().string());
         auto first = std::make_unique<InstanceLock>(folder, standIn);
         log.expect(first->tryLock() == InstanceLock::Status::readOnly, "the first launch opens the folder");
         log.expect(first->holdsStandIn() && !first->isLocked(), "it holds the stand-in, not the folder's lock");
+        log.expect((modeOf(standIn) & (S_IWGRP | S_IWOTH)) == 0, "the group or others can write to the stand-in");
         log.expect(
             first->message().contains(QStringLiteral("è di sola lettura")), "it is told the folder is read-only");
 

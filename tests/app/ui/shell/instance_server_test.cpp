@@ -4,6 +4,7 @@
 #include "tests/core/unprivileged.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -27,6 +29,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace orvanta::ui;
@@ -213,7 +216,7 @@ TEST_F(InstanceServerTest, ASocketInAFolderOpenToOthersIsNotAsked)
 {
     ASSERT_TRUE(server.listen(name));
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
-    EXPECT_EQ(ask(), InstanceServer::Answer::noAnswer);
+    EXPECT_EQ(ask(), InstanceServer::Answer::unreachable);
     EXPECT_EQ(shown, 0);
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0700), 0);
     EXPECT_EQ(ask(), InstanceServer::Answer::shown);
@@ -229,13 +232,71 @@ TEST_F(InstanceServerTest, ANameWithoutItsFolderIsNotAsked)
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
     const InstanceServer::Answer answer = askFromAnotherThread(relative, 2000);
     QDir::setCurrent(before);
-    EXPECT_EQ(answer, InstanceServer::Answer::noAnswer);
+    EXPECT_EQ(answer, InstanceServer::Answer::unreachable);
     EXPECT_EQ(shown, 0);
 }
 
-TEST_F(InstanceServerTest, NobodyListeningIsNoAnswer)
+// Nor a name with dots or doubled separators: it is not where the holder said it listens, and could lead
+// out of the folder checked.
+TEST_F(InstanceServerTest, ANameThatIsNotPlainIsNotAsked)
 {
-    EXPECT_EQ(InstanceServer::askToShow(name, 500), InstanceServer::Answer::noAnswer);
+    ASSERT_TRUE(server.listen(name));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sotto")));
+    for (const QString& unplain : {folder.filePath(QStringLiteral("sotto/../canale")),
+             folder.filePath(QStringLiteral("./canale")), folder.path() + QStringLiteral("//canale"),
+             folder.filePath(QStringLiteral("canale/.")), folder.filePath(QStringLiteral("canale/.."))}) {
+        SCOPED_TRACE(unplain.toStdString());
+        EXPECT_EQ(askFromAnotherThread(unplain, 2000), InstanceServer::Answer::unreachable);
+    }
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(ask(), InstanceServer::Answer::shown);
+}
+
+// Another user who can change a link on the way to the channel (a folder shared with a group) switches it
+// between the user's private folder and one open to others, where its own socket listens: the folder was
+// checked through the path and then connected to through the path again, so a switch in between led the
+// launch to the other socket. Checked and connected through one handle, it never reaches it.
+TEST(InstanceChannelRoad, TheFolderCheckedIsTheFolderConnectedTo)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const std::filesystem::path base = root.path().toStdString();
+    std::filesystem::create_directories(base / "privata" / "canali");
+    std::filesystem::create_directories(base / "aperta" / "canali");
+    ::chmod((base / "privata" / "canali").c_str(), 0700);
+    ::chmod((base / "aperta" / "canali").c_str(), 0777);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = socketAddress(QByteArray::fromStdString((base / "aperta" / "canali" / "canale").string()));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 128), 0);
+    std::filesystem::create_directory_symlink("privata", base / "strada");
+
+    std::atomic<bool> stop {false};
+    std::thread switcher([&] {
+        for (bool open = true; !stop; open = !open) {
+            std::error_code ignored;
+            std::filesystem::remove(base / "nuova", ignored);
+            std::filesystem::create_directory_symlink(open ? "aperta" : "privata", base / "nuova", ignored);
+            std::filesystem::rename(base / "nuova", base / "strada", ignored);
+        }
+    });
+    const QString word = QString::fromStdString((base / "strada" / "canali" / "canale").string());
+    int reached = 0;
+    const QDeadlineTimer enough(3000);
+    while (!enough.hasExpired() && reached == 0) {
+        InstanceServer::askToShow(word, 20);
+        for (int client; (client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++reached)
+            ::close(client);
+    }
+    stop = true;
+    switcher.join();
+    ::close(listener);
+    EXPECT_EQ(reached, 0) << "a launch reached the socket in the folder open to others";
+}
+
+TEST_F(InstanceServerTest, NobodyListeningIsUnreachable)
+{
+    EXPECT_EQ(InstanceServer::askToShow(name, 500), InstanceServer::Answer::unreachable);
 }
 
 TEST_F(InstanceServerTest, AnyOtherRequestIsDroppedUnread)
@@ -312,7 +373,7 @@ TEST_F(InstanceServerTest, TheSocketOfAnotherUserIsNeitherAskedNorBelieved)
     ASSERT_TRUE(other.started());
     ASSERT_EQ(receive(ready[0], 10'000), QByteArray("r")) << "the other user's socket listens";
 
-    EXPECT_EQ(InstanceServer::askToShow(name, 3000), InstanceServer::Answer::noAnswer);
+    EXPECT_EQ(InstanceServer::askToShow(name, 3000), InstanceServer::Answer::unreachable);
     EXPECT_EQ(receive(heard[0], 0), QByteArray()) << "the request went to another user's socket";
     for (const int fd : {ready[0], ready[1], heard[0], heard[1]})
         ::close(fd);
@@ -684,6 +745,110 @@ TEST(InstanceChannel, AHomeOfAnyLengthHasAChannel)
         EXPECT_TRUE(again.listen(channel));
         EXPECT_EQ(askFromAnotherThread(channel), InstanceServer::Answer::shown);
     }
+}
+
+bool isSocket(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// The running instance's channel went while it ran (a cleaning of the cache, a folder renamed): a second
+// launch asked where the lock's word says it listens, found nothing, and waited a minute. The holder
+// notices and makes it again at the same name, and is asked there.
+TEST(InstanceChannel, TheHolderMakesItsChannelAgainWhenItGoes)
+{
+    const struct {
+        const char* name;
+        bool runtime;
+        std::function<void(ChannelPlaces&, const QString& channel)> spoil;
+    } cases[] = {
+        {"its socket removed from the runtime folder", true,
+            [](ChannelPlaces&, const QString& channel) { QFile::remove(channel); }},
+        {"its socket removed", false, [](ChannelPlaces&, const QString& channel) { QFile::remove(channel); }},
+        {"a file in its place", false,
+            [](ChannelPlaces&, const QString& channel) {
+                QFile::remove(channel);
+                makeFile(channel);
+            }},
+        {"its folder removed", false,
+            [](ChannelPlaces& places, const QString&) { QDir(places.inCache).removeRecursively(); }},
+        {"its folder renamed", false,
+            [](ChannelPlaces& places, const QString&) {
+                QDir().rename(places.inCache, places.inCache + QStringLiteral("-vecchia"));
+            }},
+        {"the whole cache folder removed", false,
+            [](ChannelPlaces& places, const QString&) { QDir(places.cache).removeRecursively(); }},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        ChannelPlaces places;
+        if (!one.runtime)
+            ChannelPlaces::setVariable("XDG_RUNTIME_DIR", {});
+        const QString channel = InstanceServer::channelName(places.book);
+        ASSERT_EQ(QFileInfo(channel).path(), one.runtime ? places.runtime : places.inCache);
+        int shown = 0;
+        InstanceServer server([&] { ++shown; }, [] { return false; });
+        ASSERT_TRUE(server.listen(channel));
+        ASSERT_EQ(askFromAnotherThread(channel), InstanceServer::Answer::shown);
+
+        one.spoil(places, channel);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return isSocket(channel); }, 10'000)) << "the channel was not made again";
+        EXPECT_EQ(askFromAnotherThread(channel), InstanceServer::Answer::shown);
+        EXPECT_EQ(shown, 2);
+        EXPECT_EQ(privacyProblem(QFileInfo(channel).path()), "");
+    }
+}
+
+// A read-only data folder holds no lock, so a stand-in decides which launch opens it. It was put beside the
+// channel, in the session's runtime folder, where a launch from another session (another runtime folder)
+// never looked: both opened the book. It is the same for every session.
+TEST(InstanceChannel, TheStandInIsTheSameFromEverySession)
+{
+    ChannelPlaces places;
+    const QString other = places.root.filePath(QStringLiteral("altra-sessione"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString standIn = InstanceServer::standInName(places.book);
+    EXPECT_EQ(QFileInfo(standIn).path(), places.inData);
+    EXPECT_EQ(privacyProblem(places.inData), "");
+    for (const QString& runtime : {other, QString()}) {
+        ChannelPlaces::setVariable("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(InstanceServer::standInName(places.book), standIn);
+    }
+    EXPECT_NE(InstanceServer::standInName(places.root.filePath(QStringLiteral("altro/Orvanta"))), standIn);
+}
+
+// Two sessions on one read-only data folder: the second hands over to the first, which holds the stand-in
+// and listens in its own runtime folder; it used to open the book a second time.
+TEST(InstanceChannel, OnAReadOnlyDataFolderALaunchFromAnotherSessionHandsOver)
+{
+    ChannelPlaces places;
+    ASSERT_TRUE(QDir().mkpath(places.book));
+    UnwritableFolder readOnlyBook(places.book);
+    ASSERT_TRUE(readOnlyBook.ok());
+    const auto standIn = [&] { return InstanceServer::standInName(places.book); };
+
+    const QString first = InstanceServer::channelName(places.book);
+    orvanta::InstanceLock held(places.book, standIn);
+    ASSERT_EQ(held.tryLock(), orvanta::InstanceLock::Status::readOnly);
+    ASSERT_TRUE(held.holdsStandIn());
+    int shown = 0;
+    InstanceServer server([&] { ++shown; }, [] { return false; });
+    ASSERT_TRUE(server.listen(first));
+    ASSERT_TRUE(held.leaveChannelWord(first));
+
+    const QString other = places.root.filePath(QStringLiteral("altra-sessione"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    QFile::setPermissions(other, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ChannelPlaces::setVariable("XDG_RUNTIME_DIR", other);
+    const QString second = InstanceServer::channelName(places.book);
+    ASSERT_NE(second, first);
+    orvanta::InstanceLock launch(places.book, standIn);
+    const AskHolder ask = [](const QString& channel, int timeoutMs) { return askFromAnotherThread(channel, timeoutMs); };
+    EXPECT_EQ(takeInstanceLock(launch, second, 5000, ask), InstanceStart::alreadyShown);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(launch.holdsStandIn());
 }
 
 // A data folder nobody can write to holds no lock; with no channel either, nothing can say whether it is

@@ -116,6 +116,66 @@ TEST(InstanceStart, WhenNothingCanBeAskedTheLaunchIsRefusedAtOnce)
     }
 }
 
+// A holder that answers from its 30th ask on (some three seconds in, asks being at least 100 ms apart),
+// and before that answers as given.
+struct LateHolder : Holder {
+    using Holder::Holder;
+    AskHolder ask()
+    {
+        return [this](const QString& channel, int) {
+            on = channel;
+            return ++asked >= 30 ? InstanceServer::Answer::shown : answer;
+        };
+    }
+};
+
+// A launch waits only while the holder may still be starting: while it has left no word of where it
+// answers (it may not listen yet), or took the request and has no window yet. A holder that said where it
+// answers and is not there (its channel was removed: a cleaned cache) is given a moment to make it again,
+// then the launch is refused, where it used to ask for a minute.
+TEST(InstanceStart, OnlyAHolderThatMayStillBeStartingIsWaitedFor)
+{
+    const struct {
+        const char* name;
+        bool word;
+        InstanceServer::Answer answer;
+        InstanceStart expected;
+    } cases[] = {
+        {"no word yet, nothing listening", false, InstanceServer::Answer::unreachable, InstanceStart::alreadyShown},
+        {"no window yet", true, InstanceServer::Answer::noAnswer, InstanceStart::alreadyShown},
+        {"nothing where its word says it listens", true, InstanceServer::Answer::unreachable, InstanceStart::refused},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.name);
+        QTemporaryDir other;
+        InstanceLock holder(other.path());
+        ASSERT_EQ(holder.tryLock(), InstanceLock::Status::locked);
+        if (one.word)
+            ASSERT_TRUE(holder.leaveChannelWord(someChannel));
+        InstanceLock launch(other.path());
+        LateHolder late {one.answer};
+        EXPECT_EQ(takeInstanceLock(launch, someChannel, 60'000, late.ask()), one.expected);
+        EXPECT_EQ(launch.message(), QStringLiteral("Orvanta è già aperto con questa cartella dei dati."));
+    }
+}
+
+// A lock held on another computer that shares the home folder: nothing this computer can ask answers
+// for it, so the launch is refused at once, naming the computer (it used to ask for a minute).
+TEST(InstanceStart, ALockOfAnotherComputerIsRefusedAtOnceNamingIt)
+{
+    QTemporaryDir folder;
+    InstanceLock lock(folder.path());
+    QFile file(lock.filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("4242\nOrvanta\naltro-computer\n\n\norvanta-channel:/run/user/1000/orvanta-canale\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    Holder holder {InstanceServer::Answer::shown};
+    EXPECT_EQ(takeInstanceLock(lock, someChannel, 60'000, holder.ask()), InstanceStart::refused);
+    EXPECT_EQ(holder.asked, 0);
+    EXPECT_EQ(lock.message(), QStringLiteral("Orvanta è già aperto con questa cartella dei dati sul computer «altro-computer»."));
+}
+
 TEST(InstanceStart, AFolderThatCannotHoldTheLockFailsWithoutAsking)
 {
     QTemporaryDir root;

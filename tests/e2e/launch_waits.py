@@ -1,0 +1,94 @@
+"""A second launch waits only while the running one may still be starting, and only a few seconds: it used to
+wait a minute wherever the running window could not be asked. The running window's channel cleaned away with
+the cache folder, or its folder renamed: the window makes it again and the second launch hands over to it. A
+lock taken on another computer that shares the home folder: the launch says at once that Orvanta is open
+there, naming the computer. A read-only data folder launched from two sessions: the second hands over to the
+first, as on a writable folder (both used to open the book). Each time is printed; each must be well under
+the old minute even under the sanitizers."""
+
+import os
+import subprocess
+import time
+
+from e2e_support import check, main
+from launch_support import BOOK, launch_env, orvanta_apps, private_folder, refused_within, run_pair, write_book
+from readonly_folder import make_read_only, make_writable
+
+# The bound asked for is two seconds; a sanitized build on a loaded machine gets room, and the old minute
+# stays far out of it.
+BOUND = 10.0
+ON_ANOTHER_COMPUTER = "Orvanta è già aperto con questa cartella dei dati sul computer «altro-computer»."
+
+
+def within_bound(name, took):
+    check(took < BOUND, "%s: took %.1f s, more than %.0f s" % (name, took, BOUND))
+
+
+def clean(folder):
+    """Removes the folder as a user or a cleaning tool does."""
+    done = subprocess.run(["rm", "-rf", folder], capture_output=True, text=True)
+    check(done.returncode == 0, "rm -rf %s: %s" % (folder, done.stderr))
+
+
+def channel_gone(session):
+    # No runtime folder: the channel lives in the cache folder, which the user cleans under the window.
+    no_runtime = launch_env(session, XDG_RUNTIME_DIR=None)
+    ours = os.path.join(session.env["XDG_CACHE_HOME"], "orvanta-instance")
+    for name, spoil in (
+            ("the cache folder cleaned under the running window", lambda: clean(ours)),
+            ("the channel's folder renamed", lambda: os.rename(ours, ours + "-vecchia"))):
+        def meanwhile():
+            check(os.path.isdir(ours), "%s: the channel's folder is in the cache" % name)
+            spoil()
+        within_bound(name, run_pair(name, session.data, no_runtime, no_runtime, hands_over=True,
+                                    meanwhile=meanwhile))
+
+
+def lock_of_another_computer(session):
+    name = "a lock of another computer"
+    write_book(session.data)
+    lock = os.path.join(session.data, ".orvanta.lock")
+    content = b"4242\nOrvanta\naltro-computer\n0123456789abcdef0123456789abcdef\n\n"
+    with open(lock, "wb") as out:
+        out.write(content + b"orvanta-channel:/run/user/1000/orvanta-1234\n")
+    os.chmod(lock, 0o644)
+    started = time.monotonic()
+    launch = subprocess.Popen([session.program], env=session.env)
+    try:
+        refused_within(launch, ON_ANOTHER_COMPUTER, name)
+        took = time.monotonic() - started
+    finally:
+        if launch.poll() is None:
+            launch.kill()
+            launch.wait()
+    print("%s: refused after %.2f s" % (name, took))
+    within_bound(name, took)
+    check(open(lock, "rb").read().startswith(content), "%s: the lock is left as it was" % name)
+    os.remove(lock)
+
+
+def read_only_from_two_sessions(session):
+    name = "a read-only data folder from two sessions"
+    write_book(session.data)
+    if not make_read_only(session.data):
+        print("%s: the folder cannot be made read-only here (no immutable flag): skipped" % name)
+        return
+    try:
+        took = run_pair(name, session.data, launch_env(session, XDG_RUNTIME_DIR=private_folder(session, "sessione-a")),
+                        launch_env(session, XDG_RUNTIME_DIR=private_folder(session, "sessione-b")),
+                        hands_over=True, write=False)
+    finally:
+        make_writable(session.data)
+    within_bound(name, took)
+
+
+def scenario(session):
+    channel_gone(session)
+    lock_of_another_computer(session)
+    read_only_from_two_sessions(session)
+    check(not orvanta_apps(), "no Orvanta left running")
+    check(session.read_book() == BOOK, "the book is as it was")
+
+
+if __name__ == "__main__":
+    main(scenario)

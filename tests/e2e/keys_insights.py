@@ -154,10 +154,13 @@ def subscriptions(keys):
     message = wait_for(lambda: (shown(descendants(keys.app, pyatspi.ROLE_DIALOG, "Abbonamenti")) +
                                 shown(descendants(keys.app, pyatspi.ROLE_ALERT, "Abbonamenti")) or [None])[0],
                        SETTLE_TIMEOUT, "the message of «Rendi ricorrente»")
-    # Return on its only button closes the message; the row, built anew as recurring, keeps the keyboard.
-    seen = keys.focus.count()
+    # Return on its only button closes the message. The virtual display has no window manager to hand the
+    # keyboard back to the window then: a second launch does, as the manager would. The row, built anew as
+    # recurring, keeps the keyboard.
     keys.keyboard.tap("Return")
     wait_for(lambda: not shown([message]), SETTLE_TIMEOUT, "the message to close")
+    seen = keys.focus.count()
+    check(keys.session.run_again() == 0, "a second launch brings the window forward")
     keys.focus.settles(seen, button("Altro per «%s»" % middle), "the row made recurring", SETTLE_TIMEOUT)
     check(not buttons_starting(keys.app, "Rendi ricorrente «%s»" % middle), "%r is recurring now" % middle)
 

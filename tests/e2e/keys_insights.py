@@ -12,8 +12,9 @@ import uuid
 import pyatspi
 
 from e2e_support import (
-    Failure, KeyboardUser, check, descendants, describe, find, in_sidebar, main, movement, open_in_front, press,
-    shown, wait_for)
+    Failure, KeyboardUser, check, descendants, find, in_sidebar, main, movement, open_in_front, press, shown,
+    wait_for)
+from insights_support import months_before
 
 MOST_STOPS = 80
 SETTLE_TIMEOUT = 20.0
@@ -24,18 +25,6 @@ DUPLICATE = "Possibile addebito doppio"
 
 def iso(moment):
     return moment.strftime("%Y-%m-%dT%H:%M:%SZ")
-
-
-def months_before(now, count):
-    """The first day (at noon) of each of the `count` complete months before this one."""
-    year, month = now.year, now.month
-    firsts = []
-    for _ in range(count):
-        month -= 1
-        if month < 1:
-            month, year = 12, year - 1
-        firsts.append(datetime.datetime(year, month, 1, 12, tzinfo=datetime.timezone.utc))
-    return firsts
 
 
 def book(now):
@@ -180,26 +169,28 @@ def dismissed(keys):
     return len(keys.session.read_book().get("dismissedAlerts", []))
 
 
-def alerts(keys):
-    keys.to_page("Avvisi")
+def duplicate_alerts(keys, page, count):
+    """On the page, the names of the `count` duplicate alerts' «Ignora», each its own, and of their «Vedi»."""
+    keys.to_page(page)
     prefix = "Ignora «%s»: «Ricarica», 15,00\u00a0€, " % DUPLICATE
-    rows = wait_for(lambda: len(buttons_starting(keys.app, prefix)) == 3 and buttons_starting(keys.app, prefix),
-                    SETTLE_TIMEOUT, "three duplicate alerts")
+    rows = wait_for(lambda: len(buttons_starting(keys.app, prefix)) == count and buttons_starting(keys.app, prefix),
+                    SETTLE_TIMEOUT, "%d duplicate alerts on %r" % (count, page))
     names = [n.name for n in rows]
-    check(len(set(names)) == 3, "three «Ignora» with three names: %r" % names)
     shows = [n.name for n in buttons_starting(keys.app, "Vedi «%s»: " % DUPLICATE)]
-    check(len(set(shows)) == 3, "three «Vedi» with three names: %r" % shows)
+    check(len(set(names)) == count and len(set(shows)) == count,
+          "on %r each alert's buttons read apart: %r, %r" % (page, names, shows))
+    return names
+
+
+def alerts(keys):
+    names = duplicate_alerts(keys, "Avvisi", 3)
     keys.tab_to(button(names[0]), "the first alert's «Ignora»")
     keys.then("space", button(names[1]), "ignoring the first of three alerts", lambda: dismissed(keys) == 1)
 
 
 def movements(keys):
-    keys.to_page("Movimenti")
-    prefix = "Ignora «%s»: " % DUPLICATE
-    rows = wait_for(lambda: len(buttons_starting(keys.app, prefix)) == 2 and buttons_starting(keys.app, prefix),
-                    SETTLE_TIMEOUT, "two alerts in the card")
-    names = [n.name for n in rows]
-    check(names[0] != names[1], "the card's two «Ignora» read apart: %r" % names)
+    # The card shows the first two of the alerts left.
+    names = duplicate_alerts(keys, "Movimenti", 2)
     keys.tab_to(button(names[1]), "the card's last «Ignora»")
     keys.then("space", button(names[0]), "ignoring the last alert of the card", lambda: dismissed(keys) == 2)
 

@@ -9,6 +9,7 @@ import uuid
 import pyatspi
 
 from e2e_support import application, check, descendants, find, find_button, main, press, showing, wait_for
+from insights_support import months_before
 
 
 def movement(kind, amount, category, when):
@@ -21,18 +22,6 @@ def movement(kind, amount, category, when):
         "note": "",
         "date": when.strftime("%Y-%m-%dT%H:%M:%SZ"),
     }
-
-
-def months_before(now, count):
-    """The first day (at noon) of each of the `count` complete months before this one."""
-    year, month = now.year, now.month
-    firsts = []
-    for _ in range(count):
-        month -= 1
-        if month < 1:
-            month, year = 12, year - 1
-        firsts.append(datetime.datetime(year, month, 1, 12, tzinfo=datetime.timezone.utc))
-    return firsts
 
 
 def shown(app, role, name):

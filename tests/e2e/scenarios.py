@@ -9,6 +9,7 @@ import uuid
 import pyatspi
 
 from e2e_support import application, check, descendants, find, find_button, main, press, showing, wait_for
+from insights_support import months_before
 
 
 def movement(kind, amount, category, when):
@@ -21,18 +22,6 @@ def movement(kind, amount, category, when):
         "note": "",
         "date": when.strftime("%Y-%m-%dT%H:%M:%SZ"),
     }
-
-
-def months_before(now, count):
-    """The first day (at noon) of each of the `count` complete months before this one."""
-    year, month = now.year, now.month
-    firsts = []
-    for _ in range(count):
-        month -= 1
-        if month < 1:
-            month, year = 12, year - 1
-        firsts.append(datetime.datetime(year, month, 1, 12, tzinfo=datetime.timezone.utc))
-    return firsts
 
 
 def shown(app, role, name):
@@ -71,7 +60,9 @@ def scenario(session):
     # +10 % to begin with, raised by the stepper to +20 %.
     add = find_button(app, "Aggiungi una modifica")
     press(find(add, pyatspi.ROLE_MENU_ITEM, "Entrate diverse"))
-    stepper = wait_for(lambda: (shown(app, None, "Variazione percentuale") or [None])[0], what="the percent stepper")
+    # The stepper names the change it acts on.
+    stepper = wait_for(lambda: (shown(app, None, "Variazione percentuale «Entrate»") or [None])[0],
+                       what="the percent stepper")
     value = stepper.queryValue()
     check(round(value.currentValue) == 10, "a new income change starts at +10 %%, not %r" % value.currentValue)
     check(round(value.minimumValue) == -100 and round(value.maximumValue) == 300, "the stepper runs from -100 to 300")
@@ -95,7 +86,7 @@ def scenario(session):
     press(find_button(app, "Azzera"))
     wait_for(lambda: not shown(app, None, "Azzera"), what="Azzera to go")
     wait_for(lambda: len(shown(app, pyatspi.ROLE_LABEL, euro("800,00"))) == 2, what="the card as things stand")
-    check(not shown(app, None, "Variazione percentuale"), "no row left")
+    check(not shown(app, None, "Variazione percentuale «Entrate»"), "no row left")
 
     code = session.terminate()
     check(code == 0, "SIGTERM ends the application with 0, not %r" % code)

@@ -67,6 +67,12 @@ AlertsView::AlertsView(LedgerViewModel& model, QWidget* parent)
             SalaryNotifier::shared().requestAuthorization([](bool) {});
     });
 
+    // "Ignora" takes its row away: the keyboard goes to the same button of the row now in its place, else
+    // of the row now last; the last alert gone, to the switches under the list.
+    alertList_ = new RowList(
+        *this, [this] { return std::vector<QWidget*>(rows_.begin(), rows_.end()); }, nullptr,
+        QStringLiteral("alerts"));
+
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &AlertsView::scheduleRefresh);
     connect(&model_, &LedgerViewModel::isDemoChanged, this, &AlertsView::scheduleRefresh);
     connect(&model_, &LedgerViewModel::alertSettingsChanged, this, [this] {
@@ -118,10 +124,7 @@ void AlertsView::refreshNow()
         return;
     filled_ = true;
     shown_ = alerts;
-    // "Ignora" takes its row away: the keyboard goes to the row now in its place, else to what follows.
-    const RowFocus kept(std::vector<QWidget*>(rows_.begin(), rows_.end()));
-    fill();
-    kept.restore(std::vector<QWidget*>(rows_.begin(), rows_.end()), this);
+    alertList_->change([this] { fill(); });
 }
 
 void AlertsView::fill()

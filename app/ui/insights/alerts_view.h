@@ -21,6 +21,7 @@ namespace orvanta::ui {
 class AlertRow;
 class GroupedForm;
 class GroupedFormSection;
+class RowList;
 class SymbolLabel;
 
 class AlertsView : public QWidget {
@@ -51,6 +52,7 @@ private:
     GroupedFormSection* alertsSection_ = nullptr;
     SymbolLabel* allClear_ = nullptr;
     std::vector<AlertRow*> rows_;
+    RowList* alertList_ = nullptr;
     std::map<SmartAlert::Kind, QCheckBox*> kindToggles_;
     QCheckBox* notifications_ = nullptr;
     std::vector<SmartAlert> shown_;

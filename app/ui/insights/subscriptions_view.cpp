@@ -77,6 +77,14 @@ SubscriptionsView::SubscriptionsView(LedgerViewModel& model, QWidget* parent)
     stack_->addWidget(emptyPage_);
     stack_->addWidget(scroll_);
 
+    // A row hidden, or made recurring (all rows are made anew): the keyboard goes to the same control of
+    // the row now in its place, else of the row now last; none left, to the link that brings them back.
+    list_ = new RowList(
+        *this, [this] { return std::vector<QWidget*>(rows_.begin(), rows_.end()); }, restore_,
+        QStringLiteral("subscriptions"));
+    // The link goes with the hidden ones it brought back: the keyboard waits on the control above it.
+    keysWaitBeside(*restore_, *this);
+
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &SubscriptionsView::scheduleRefresh);
     refreshNow();
 }
@@ -119,16 +127,7 @@ void SubscriptionsView::refreshNow()
     shownMinute_ = minute;
     shownIgnored_ = ignored;
 
-    // The keyboard stays on the page: on the row now at the place of the one it was on (the next one,
-    // when that one was hidden), else on what follows the rows. The link gone with the hidden ones it
-    // brought back, nothing more of the page lies past it, and the keyboard comes round to the first row.
-    const RowFocus kept(std::vector<QWidget*>(rows_.begin(), rows_.end()));
-    const bool linkHadFocus = restore_->hasFocus();
-    fill();
-    kept.restore(std::vector<QWidget*>(rows_.begin(), rows_.end()), this);
-    if (linkHadFocus && restore_->isHidden())
-        if (QWidget* first = nextTabStopOnPage(this, nullptr))
-            first->setFocus(Qt::OtherFocusReason);
+    list_->change([this] { fill(); });
 }
 
 void SubscriptionsView::fill()
@@ -162,16 +161,16 @@ void SubscriptionsView::fill()
         chain.insert(chain.end(), {row->makeRecurringButton(), row->moreButton()});
     chain.push_back(restore_);
     chainTabOrder(chain);
-    placeRestoreLink(listColumn_, Qt::AlignLeft);
+    // The list is shown before the explanation goes: the link, if it goes from under the explanation with
+    // the keyboard, then has the rows beside it to leave the keyboard on.
+    scroll_->show();
     stack_->setCurrentWidget(scroll_);
+    placeRestoreLink(listColumn_, Qt::AlignLeft);
 }
 
 // The link follows the list as its footer, or stands under the explanation when nothing is listed.
 void SubscriptionsView::placeRestoreLink(QVBoxLayout* column, Qt::Alignment alignment)
 {
-    // Moved or hidden without the focus: Qt would hand it along the window's chain, out of the page.
-    if (shownIgnored_ == 0 && restore_->hasFocus())
-        restore_->clearFocus();
     QVBoxLayout* other = column == listColumn_ ? emptyColumn_ : listColumn_;
     if (other->indexOf(restore_) >= 0) {
         other->removeWidget(restore_);

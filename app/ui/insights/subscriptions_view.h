@@ -25,6 +25,7 @@ namespace orvanta::ui {
 class EmptyStateView;
 class GroupedFormSection;
 class PageScrollArea;
+class RowList;
 class SubscriptionRow;
 
 class SubscriptionsView : public QWidget {
@@ -73,6 +74,7 @@ private:
     QVBoxLayout* emptyColumn_ = nullptr;
     QPushButton* restore_ = nullptr;
     std::vector<SubscriptionRow*> rows_;
+    RowList* list_ = nullptr;
     QString header_;
     std::vector<DetectedSubscription> shown_;
     std::vector<bool> shownRecurring_;

@@ -2,6 +2,7 @@
 
 #include "app/model/app_texts.h"
 #include "app/model/ledger_view_model.h"
+#include "app/ui/format/screen_format.h"
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
@@ -57,12 +58,18 @@ AlertRow::AlertRow(LedgerViewModel& model, SmartAlert alert, QWidget* parent)
     texts->addWidget(message);
     row->addLayout(texts, 1);
 
-    // Each button names its alert, as a reader lists buttons out of their rows.
+    // Each button names its alert, as a reader lists buttons out of their rows; alerts of one title (three
+    // possible duplicate charges) are told apart by the movements they are about.
     const QString name = QString::fromStdString(alert_.title);
-    dismiss_->setAccessibleName(appText("Ignora «%@»", {textArg(name)}));
+    const QString movements = movementsText();
+    dismiss_->setAccessibleName(movements.isEmpty()
+            ? appText("Ignora «%@»", {textArg(name)})
+            : appText("Ignora «%@»: %@", {textArg(name), textArg(movements)}));
     if (!alert_.transactionIDs.empty()) {
         show_ = borderlessButton(appText("Vedi"), "alertShowButton");
-        show_->setAccessibleName(appText("Vedi «%@»", {textArg(name)}));
+        show_->setAccessibleName(movements.isEmpty()
+                ? appText("Vedi «%@»", {textArg(name)})
+                : appText("Vedi «%@»: %@", {textArg(name), textArg(movements)}));
         const Uuid first = alert_.transactionIDs.front();
         connect(show_, &QPushButton::clicked, this, [this, first] { model_.editTransaction(first); });
         row->addWidget(show_, 0, Qt::AlignTop);
@@ -72,6 +79,26 @@ AlertRow::AlertRow(LedgerViewModel& model, SmartAlert alert, QWidget* parent)
     row->addWidget(dismiss_, 0, Qt::AlignTop);
     setAccessibleName(name);
     setAccessibleDescription(QString::fromStdString(alert_.message));
+}
+
+QString AlertRow::movementsText() const
+{
+    const Ledger& book = model_.ledger();
+    std::optional<Transaction> first;
+    QStringList dates;
+    for (const Uuid& id : alert_.transactionIDs)
+        if (const std::optional<Transaction> movement = book.transaction(id)) {
+            if (!first)
+                first = movement;
+            dates << fmt::abbreviatedDate(movement->date, model_.calendar());
+        }
+    if (!first)
+        return {};
+    const QString amount = fmt::euro(first->amount);
+    const QString what = first->note.empty()
+        ? amount
+        : appText("«%@», %@", {textArg(QString::fromStdString(first->note.str())), textArg(amount)});
+    return appText("%@, %@", {textArg(what), textArg(fmt::listJoin(dates))});
 }
 
 QString AlertRow::symbol(SmartAlert::Kind kind)

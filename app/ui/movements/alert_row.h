@@ -32,6 +32,9 @@ public:
     QPushButton* dismissButton() const { return dismiss_; }
 
 private:
+    // The note, amount and dates of the movements the alert names; empty when it names none the book holds.
+    QString movementsText() const;
+
     LedgerViewModel& model_;
     SmartAlert alert_;
     QPushButton* show_ = nullptr;

@@ -32,6 +32,15 @@ AlertsBanner::AlertsBanner(LedgerViewModel& model, QWidget* parent)
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(10);
     column->addLayout(rows_);
+    // "Ignora" takes its row away: the keyboard goes to the same button of the row now in its place, else
+    // of the row now last. The card goes with its last alert, which the page sees to.
+    alertList_ = new RowList(
+        *this,
+        [this] {
+            const std::vector<AlertRow*> shown = rows();
+            return std::vector<QWidget*>(shown.begin(), shown.end());
+        },
+        nullptr, QStringLiteral("movementAlerts"));
 }
 
 void AlertsBanner::setAlerts(const std::vector<SmartAlert>& alerts)
@@ -44,28 +53,25 @@ void AlertsBanner::setAlerts(const std::vector<SmartAlert>& alerts)
     // The rows from the top that still show their alert stay, with the focus a reader or the keyboard
     // left in them. The rest are made anew, after them, so the tab order stays the order on screen.
     const int wanted = static_cast<int>(std::min<std::size_t>(2, alerts.size()));
-    // "Ignora" takes its row away: the keyboard goes to the same button of the row now in its place.
-    const std::vector<AlertRow*> before = rows();
-    const RowFocus focus(std::vector<QWidget*>(before.begin(), before.end()));
-    int kept = 0;
-    while (kept < wanted && kept < rows_->count()) {
-        const auto* row = qobject_cast<AlertRow*>(rows_->itemAt(kept)->widget());
-        if (!row || !(row->alert() == alerts[static_cast<std::size_t>(kept)]))
-            break;
-        ++kept;
-    }
-    while (QLayoutItem* item = rows_->takeAt(kept)) {
-        delete item->widget();
-        delete item;
-    }
-    for (int i = kept; i < wanted; ++i) {
-        auto* row = new AlertRow(model_, alerts[static_cast<std::size_t>(i)]);
-        rows_->addWidget(row);
-        // Shown now, not a turn later, so that the focus can come back to it.
-        showWithPage(*row);
-    }
-    const std::vector<AlertRow*> after = rows();
-    focus.restore(std::vector<QWidget*>(after.begin(), after.end()), window());
+    alertList_->change([&] {
+        int kept = 0;
+        while (kept < wanted && kept < rows_->count()) {
+            const auto* row = qobject_cast<AlertRow*>(rows_->itemAt(kept)->widget());
+            if (!row || !(row->alert() == alerts[static_cast<std::size_t>(kept)]))
+                break;
+            ++kept;
+        }
+        while (QLayoutItem* item = rows_->takeAt(kept)) {
+            delete item->widget();
+            delete item;
+        }
+        for (int i = kept; i < wanted; ++i) {
+            auto* row = new AlertRow(model_, alerts[static_cast<std::size_t>(i)]);
+            rows_->addWidget(row);
+            // Shown now, not a turn later, so that the focus can come back to it.
+            showWithPage(*row);
+        }
+    });
 
     if (alerts.size() < 3) {
         showAll_ = nullptr;

@@ -18,6 +18,7 @@ namespace orvanta::ui {
 
 class AlertRow;
 class BlockHeader;
+class RowList;
 
 class AlertsBanner : public QWidget {
     Q_OBJECT
@@ -42,6 +43,7 @@ private:
     BlockHeader* header_;
     QVBoxLayout* rows_;
     QPushButton* showAll_ = nullptr;
+    RowList* alertList_ = nullptr;
     std::vector<SmartAlert> shown_;
     bool filled_ = false;
 };

@@ -6,6 +6,7 @@
 #include "app/ui/movements/alerts_banner.h"
 #include "app/ui/movements/budget_alert.h"
 #include "app/ui/movements/empty_month_view.h"
+#include "app/ui/movements/forecast_tile.h"
 #include "app/ui/movements/quick_add_button.h"
 #include "app/ui/movements/salary_due_banner.h"
 #include "app/ui/movements/summary_tiles.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
 #include <vector>
@@ -73,6 +75,8 @@ TransactionsPage::TransactionsPage(LedgerViewModel& model, QWidget* parent)
              &LedgerViewModel::salaryPostponedDayChanged, &LedgerViewModel::alertSettingsChanged,
              &LedgerViewModel::isDemoChanged})
         connect(&model_, signal, this, &TransactionsPage::scheduleRefresh);
+    // The forecast goes while another month is shown: its button's keyboard waits beside it meanwhile.
+    keysWaitBeside(*summary_->forecastTile()->infoButton(), *this);
     // Forecast, alerts and the salary reminder follow the clock's minute.
     minute_->setInterval(60 * 1000);
     connect(minute_, &QTimer::timeout, this, &TransactionsPage::scheduleRefresh);

@@ -85,7 +85,6 @@ void AdjustmentRow::addCategoryPart(QHBoxLayout* row)
     auto* label = new PlainLabel(appText("Categoria"));
     picker_ = new FittedComboBox;
     picker_->setObjectName(QStringLiteral("categoryPicker"));
-    picker_->setAccessibleName(appText("Categoria"));
     // As wide as the longest name when there is room; a long one is cut short rather than widening the page.
     picker_->setMinimumWidth(minimumPickerWidth);
     picker_->setFocusPolicy(Qt::StrongFocus);
@@ -104,7 +103,6 @@ void AdjustmentRow::addPercentPart(QHBoxLayout* row)
 {
     stepper_ = new PercentStepper;
     stepper_->setObjectName(QStringLiteral("percentStepper"));
-    stepper_->setAccessibleName(appText("Variazione percentuale"));
     row->addWidget(stepper_, 0, Qt::AlignVCenter);
     connect(stepper_, &QSpinBox::valueChanged, this, [this] {
         if (showing_)
@@ -122,7 +120,6 @@ void AdjustmentRow::addAmountPart(QHBoxLayout* row)
     auto* label = new PlainLabel(appText("Spesa mensile nuova di"));
     amount_ = new QLineEdit;
     amount_->setObjectName(QStringLiteral("amountField"));
-    amount_->setAccessibleName(appText("Spesa mensile nuova di"));
     amount_->setPlaceholderText(QStringLiteral("€"));
     amount_->setFixedWidth(amountFieldWidth);
     amount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -175,19 +172,42 @@ void AdjustmentRow::setCategories(const std::vector<TransactionCategory>& catego
     showChange();
 }
 
-// The row and its remove button say which change they hold: "Spesa alimentare -20%", "Entrate +10%".
+QString AdjustmentRow::subject() const
+{
+    if (std::holds_alternative<ScenarioAdjustment::Category>(adjustment_.change))
+        return picker_->currentIndex() >= 0 ? picker_->currentText() : appText("Categoria");
+    if (std::holds_alternative<ScenarioAdjustment::Income>(adjustment_.change))
+        return appText("Entrate");
+    return appText("Spesa mensile nuova");
+}
+
+void AdjustmentRow::setOrdinal(int ordinal)
+{
+    if (ordinal == ordinal_)
+        return;
+    ordinal_ = ordinal;
+    updateNames();
+}
+
+// The row and each of its controls say which change they act on: "Spesa alimentare -20%", "Entrate +10%";
+// rows of one subject carry their number among them.
 void AdjustmentRow::updateNames()
 {
+    const auto numbered = [this](const QString& text) {
+        return ordinal_ > 0 ? appText("%@ (%lld)", {textArg(text), countArg(ordinal_)}) : text;
+    };
+    const QString about = numbered(subject());
     QString summary;
-    if (std::holds_alternative<ScenarioAdjustment::Category>(adjustment_.change)) {
-        const QString name = picker_->currentIndex() >= 0 ? picker_->currentText() : appText("Categoria");
-        summary = appText("%@ %@", {textArg(name), textArg(stepper_->text())});
-    } else if (std::holds_alternative<ScenarioAdjustment::Income>(adjustment_.change)) {
-        summary = appText("%@ %@", {textArg(appText("Entrate")), textArg(stepper_->text())});
-    } else {
+    if (amount_) {
         const Decimal& amount = std::get<ScenarioAdjustment::MonthlyExpense>(adjustment_.change).amount;
-        summary = appText("Spesa mensile nuova di %@", {textArg(fmt::euro(amount))});
+        summary = numbered(appText("Spesa mensile nuova di %@", {textArg(fmt::euro(amount))}));
+        amount_->setAccessibleName(numbered(appText("Spesa mensile nuova di")));
+    } else {
+        summary = numbered(appText("%@ %@", {textArg(subject()), textArg(stepper_->text())}));
+        stepper_->setAccessibleName(appText("Variazione percentuale «%@»", {textArg(about)}));
     }
+    if (picker_)
+        picker_->setAccessibleName(appText("Categoria «%@»", {textArg(about)}));
     setAccessibleName(summary);
     remove_->setAccessibleName(appText("Togli «%@»", {textArg(summary)}));
 }

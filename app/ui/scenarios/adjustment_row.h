@@ -37,6 +37,12 @@ public:
     // The book's expense categories, in the picker's order.
     void setCategories(const std::vector<TransactionCategory>& categories);
 
+    // What the change acts on: the category's name, "Entrate" or "Spesa mensile nuova".
+    QString subject() const;
+    // The row's number among the rows of its subject, which its controls' names carry; 0 while no other
+    // row has that subject.
+    void setOrdinal(int ordinal);
+
     // Present only for the kinds that have them.
     QComboBox* categoryPicker() const { return picker_; }
     PercentStepper* stepper() const { return stepper_; }
@@ -66,6 +72,7 @@ private:
     PercentStepper* stepper_ = nullptr;
     QLineEdit* amount_ = nullptr;
     QToolButton* remove_ = nullptr;
+    int ordinal_ = 0;
     bool showing_ = false;
 };
 

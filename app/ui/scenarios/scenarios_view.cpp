@@ -55,6 +55,12 @@ ScenariosView::ScenariosView(LedgerViewModel& model, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
+    // "Togli" takes its row away: the keyboard goes to the same control of the row now in its place, else
+    // of the row now last; none left, to "Aggiungi una modifica".
+    changeList_ = new RowList(*this, [this] { return rowWidgets(); }, add_, QStringLiteral("scenarioChanges"));
+    // "Azzera" goes with the list it empties: the keyboard waits on "Aggiungi una modifica", beside it.
+    keysWaitBeside(*reset_, *this, add_);
+
     for (auto signal : {&LedgerViewModel::ledgerRevisionChanged, &LedgerViewModel::scenarioAdjustmentsChanged})
         connect(&model_, signal, this, &ScenariosView::scheduleRefresh);
     refreshNow();
@@ -149,10 +155,6 @@ void ScenariosView::refreshNow()
     layOutRows();
     const std::vector<ScenarioAdjustment>& adjustments = model_.scenarioAdjustments();
     const bool hasChanges = !adjustments.empty();
-    // "Azzera" goes with the list it empties: "Aggiungi una modifica", beside it, takes the keyboard rather
-    // than the window's next control.
-    if (!hasChanges && window()->focusWidget() == reset_)
-        add_->setFocus(Qt::OtherFocusReason);
     reset_->setVisible(hasChanges);
     const ScenarioResult& result = model_.scenarioResult();
     const bool enoughData = result.basisMonths > 0;
@@ -182,27 +184,35 @@ void ScenariosView::layOutRows()
         }
     }
     if (ids != ids_) {
-        // "Togli" takes its row away: the keyboard goes to the same control of the row now in its place,
-        // else to what follows the rows.
-        const RowFocus kept(rowWidgets());
-        for (auto it = byID_.begin(); it != byID_.end();) {
-            if (std::find(ids.begin(), ids.end(), it->first) != ids.end()) {
-                ++it;
-                continue;
+        changeList_->change([&] {
+            for (auto it = byID_.begin(); it != byID_.end();) {
+                if (std::find(ids.begin(), ids.end(), it->first) != ids.end()) {
+                    ++it;
+                    continue;
+                }
+                it->second->hide();
+                it->second->deleteLater();
+                it = byID_.erase(it);
             }
-            it->second->hide();
-            it->second->deleteLater();
-            it = byID_.erase(it);
-        }
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            AdjustmentRow* row = byID_[ids[i]];
-            rowList_->removeWidget(row);
-            rowList_->insertWidget(static_cast<int>(i), row);
-            row->show();
-        }
-        ids_ = std::move(ids);
-        updateTabOrder();
-        kept.restore(rowWidgets(), this);
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                AdjustmentRow* row = byID_[ids[i]];
+                rowList_->removeWidget(row);
+                rowList_->insertWidget(static_cast<int>(i), row);
+                row->show();
+            }
+            ids_ = std::move(ids);
+            updateTabOrder();
+        });
+    }
+    // Rows of one subject (two income changes) are numbered among themselves: a reader tells their
+    // controls apart.
+    std::map<QString, int> bySubject;
+    for (const AdjustmentRow* row : rows())
+        ++bySubject[row->subject()];
+    std::map<QString, int> numbered;
+    for (AdjustmentRow* row : rows()) {
+        const QString subject = row->subject();
+        row->setOrdinal(bySubject[subject] > 1 ? ++numbered[subject] : 0);
     }
     if (focusNext_) {
         if (const auto found = byID_.find(*focusNext_); found != byID_.end()) {

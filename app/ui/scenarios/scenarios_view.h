@@ -26,6 +26,7 @@ namespace orvanta::ui {
 class AdjustmentRow;
 class CardFrame;
 class MenuButton;
+class RowList;
 class ScenarioResultCard;
 class SecondaryLabel;
 
@@ -68,6 +69,7 @@ private:
     QVBoxLayout* rowList_ = nullptr;
     MenuButton* add_ = nullptr;
     QPushButton* reset_ = nullptr;
+    RowList* changeList_ = nullptr;
     ScenarioResultCard* result_ = nullptr;
     SecondaryLabel* notEnoughData_ = nullptr;
     std::map<Uuid, AdjustmentRow*> byID_;

@@ -82,6 +82,15 @@ WorkView::WorkView(LedgerViewModel& model, QWidget* parent)
     outer->addWidget(form_);
     buildReminderSection();
     buildUnemploymentSection();
+    // The day of the month set to a quick day hides its picker: the keyboard waits on that day's option,
+    // now chosen above it. The section's buttons give way to each other as a period starts and ends.
+    keysWaitBeside(*dayOfMonth_, *this);
+    keysWaitBeside(*report_, *this, end_);
+    keysWaitBeside(*end_, *this, report_);
+    keysWaitBeside(*editOpen_, *this, report_);
+    // A past period deleted: the keyboard goes to the same button of the row now in its place, else of the
+    // row now last; none left, to the button that makes the next past period.
+    pastList_ = new RowList(*this, [this] { return pastRows_; }, report_, QStringLiteral("workPeriods"));
 
     connect(&model_, &LedgerViewModel::salaryReminderChanged, this, &WorkView::showReminder);
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &WorkView::scheduleRefresh);
@@ -196,13 +205,7 @@ void WorkView::showReminder()
     dayOfMonth_->setCurrentIndex(dayOfMonth_->findData(reminder.day));
     syncing_ = false;
     dayOptionsRow_->setVisible(reminder.isEnabled);
-    const bool dayOfMonthShown = reminder.isEnabled && !isQuickDay(reminder.day);
-    // The picker set to a quick day goes: that day's option, now chosen above it, takes the keyboard
-    // rather than the window's next control.
-    if (!dayOfMonthShown && reminder.isEnabled && focusWithin(dayOfMonthRow_))
-        if (QWidget* option = nextTabStopOnPage(dayOptions_, nullptr))
-            option->setFocus(Qt::OtherFocusReason);
-    dayOfMonthRow_->setVisible(dayOfMonthShown);
+    dayOfMonthRow_->setVisible(reminder.isEnabled && !isQuickDay(reminder.day));
     deniedRow_->setVisible(reminder.isEnabled && notificationsDenied_);
 }
 
@@ -249,18 +252,15 @@ void WorkView::refreshNow()
     const Ledger& book = model_.ledger();
     const std::optional<UnemploymentPeriod> open = openUnemploymentPeriod(book);
     // The rows coming in are shown first: the button whose row goes ("Segnala disoccupazione", "Ho ripreso
-    // a lavorare", "Modifica") hands the keyboard to the one now in its place, not along the window's chain.
+    // a lavorare", "Modifica") leaves the keyboard on the one now in its place, not along the window's chain.
     const std::vector<GroupedFormRow*> working {workingRow_, reportRow_};
     const std::vector<GroupedFormRow*> unemployed {openLabelRow_, openButtonsRow_};
     for (GroupedFormRow* row : open ? unemployed : working)
         row->show();
     openNoteRow_->setVisible(open && !open->note.empty());
-    QPushButton* inPlace = open ? end_ : report_;
-    for (GroupedFormRow* row : open ? working : unemployed) {
-        if (focusWithin(row))
-            inPlace->setFocus(Qt::OtherFocusReason);
+    for (GroupedFormRow* row : open ? working : unemployed)
         row->hide();
-    }
+    pastList_->setAdder(open ? end_ : report_);
     if (open) {
         openLabel_->setText(
             appText("In disoccupazione dal %@", {fmt::longDate(open->start, model_.calendar()).toStdString()}));
@@ -271,17 +271,18 @@ void WorkView::refreshNow()
         return;
     periodsShown_ = true;
     shownPeriods_ = book.unemploymentPeriods;
-    // A period deleted with its own button: the keyboard goes to the row now in its place, else on.
-    const RowFocus kept(pastRows_);
-    past_->clearRows();
-    pastRows_.clear();
-    for (const UnemploymentPeriod& period : shownPeriods_)
-        if (period.end) {
-            pastRows_.push_back(pastRow(period));
-            showWithPage(*past_->addRow(pastRows_.back()));
-        }
-    past_->setVisible(!pastRows_.empty());
-    kept.restore(pastRows_, this);
+    pastList_->change([this] {
+        past_->clearRows();
+        pastRows_.clear();
+        for (const UnemploymentPeriod& period : shownPeriods_)
+            if (period.end) {
+                pastRows_.push_back(pastRow(period));
+                showWithPage(*past_->addRow(pastRows_.back()));
+            }
+        // Made after the rest of the window, the rows would come last in its Tab chain, past the sidebar.
+        placeInTabOrder(*past_, pastRows_);
+        past_->setVisible(!pastRows_.empty());
+    });
 }
 
 QWidget* WorkView::pastRow(const UnemploymentPeriod& period)

@@ -26,6 +26,7 @@ class GroupedForm;
 class GroupedFormRow;
 class GroupedFormSection;
 class PlainLabel;
+class RowList;
 class SecondaryLabel;
 class SegmentedControl;
 class SymbolLabel;
@@ -106,6 +107,7 @@ private:
     QPushButton* editOpen_ = nullptr;
     GroupedFormSection* past_ = nullptr;
     std::vector<QWidget*> pastRows_;
+    RowList* pastList_ = nullptr;
     std::vector<UnemploymentPeriod> shownPeriods_;
     bool periodsShown_ = false;
     QPointer<UnemploymentEditor> editor_;

@@ -149,11 +149,15 @@ TEST_F(BannersTest, AnAlertRowOpensItsMovementOrIsIgnoredForGood)
     EXPECT_EQ(ui::AlertRow::tint(SmartAlert::Kind::lowBalance), ui::namedColor(ui::NamedColor::alertRed));
     EXPECT_EQ(ui::AlertRow::symbol(SmartAlert::Kind::lowBalance), QStringLiteral("exclamationmark.triangle.fill"));
     EXPECT_EQ(low->showButton(), nullptr); // no movement to show
-    // A reader hears each button with the alert it acts on, and no unnamed symbol.
+    // A reader hears each button with the alert it acts on, and the movements it is about (alerts of one
+    // title are told apart by them), and no unnamed symbol.
     const QString title = QString::fromStdString(duplicate->alert().title);
+    const QString movements = QStringLiteral("«Abbonamento», 9,99\u00A0€, 3 mar 2026 e 5 mar 2026");
     ASSERT_NE(duplicate->showButton(), nullptr);
-    EXPECT_EQ(duplicate->showButton()->accessibleName(), QStringLiteral("Vedi «%1»").arg(title));
-    EXPECT_EQ(duplicate->dismissButton()->accessibleName(), QStringLiteral("Ignora «%1»").arg(title));
+    EXPECT_EQ(duplicate->showButton()->accessibleName(), QStringLiteral("Vedi «%1»: %2").arg(title, movements));
+    EXPECT_EQ(duplicate->dismissButton()->accessibleName(), QStringLiteral("Ignora «%1»: %2").arg(title, movements));
+    EXPECT_EQ(low->dismissButton()->accessibleName(),
+        QStringLiteral("Ignora «%1»").arg(QString::fromStdString(low->alert().title)));
     EXPECT_EQ(test::unnamedAccessibles(page->alertsBanner()), QStringList());
 
     ASSERT_NE(duplicate->showButton(), nullptr);

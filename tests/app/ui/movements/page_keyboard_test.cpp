@@ -5,9 +5,11 @@
 #include "app/ui/movements/alert_row.h"
 #include "app/ui/movements/alerts_banner.h"
 #include "app/ui/movements/empty_month_view.h"
+#include "app/ui/movements/forecast_tile.h"
 #include "app/ui/movements/quick_add_button.h"
 #include "app/ui/movements/salary_due_banner.h"
 #include "app/ui/movements/start_card.h"
+#include "app/ui/movements/summary_tiles.h"
 #include "app/ui/movements/transaction_table_view.h"
 #include "tests/app/ui/movements/movements_test_support.h"
 #include "tests/core/engine_test_support.h"
@@ -16,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <functional>
 
@@ -209,6 +212,34 @@ TEST_F(PageKeyboardTest, TheAlertCardsControlsComeInTheTabOrderWhereTheyStand)
         EXPECT_TRUE(std::is_sorted(order.begin(), order.end()) && order.front() >= 0)
             << ::testing::PrintToString(order);
     }
+}
+
+// The forecast goes while another month is shown: its information button, holding the keyboard, leaves it
+// on the page meanwhile, and takes it back with the current month unless the user took it elsewhere.
+TEST_F(PageKeyboardTest, TheForecastsButtonLeavesTheKeyboardOnThePageWhileAnotherMonthIsShown)
+{
+    LedgerData book;
+    book.transactions.push_back(expense("10", march(2)));
+    book.transactions.push_back(expense("40", february(10)));
+    writeBook(book);
+    auto model = makeModel();
+    const auto window = hostPage(*model);
+    ui::TransactionsPage* page = pageOf(*window);
+    QWidget* info = page->summaryTiles()->forecastTile()->infoButton();
+    ASSERT_TRUE(info->isVisible());
+    info->setFocus(Qt::TabFocusReason);
+
+    model->stepMonth(-1);
+    settle();
+    ASSERT_FALSE(info->isVisible());
+    QWidget* meanwhile = page->window()->focusWidget();
+    ASSERT_NE(meanwhile, nullptr);
+    EXPECT_TRUE(meanwhile->isVisible() && page->isAncestorOf(meanwhile)) << describe(meanwhile);
+
+    model->goToCurrentMonth();
+    settle();
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_EQ(page->window()->focusWidget(), info) << describe(page->window()->focusWidget());
 }
 
 } // namespace

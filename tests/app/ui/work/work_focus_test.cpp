@@ -4,6 +4,7 @@
 // control that now stands in the gone one's place, never on what lies outside it (the sidebar, in the main
 // window).
 
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/segmented_control.h"
 #include "tests/app/ui/widgets/tab_stops.h"
 #include "tests/app/ui/work/work_test_support.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace orvanta;
 
@@ -95,6 +97,72 @@ TEST_F(WorkFocusTest, DeletingPastPeriodsFromTheKeyboardKeepsTheFocusOnThePage)
     ASSERT_TRUE(pastRows(*page).empty());
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_TRUE(page->isAncestorOf(QApplication::focusWidget())) << test::focusDescription();
+}
+
+// A past period deleted from the keyboard: the keyboard goes to "Elimina" of the row now in its place, or
+// of the row now last, never up to the reminder's switch; the only one gone, to the button that makes the
+// next past period ("Ho ripreso a lavorare" while a period is open, else "Segnala disoccupazione").
+TEST_F(WorkFocusTest, DeletingAPastPeriodLeavesTheKeyboardInTheList)
+{
+    struct Case {
+        const char* name;
+        int periods;
+        int deleted;
+        int focused; // the row whose "Elimina" then has the keyboard; -1: the section's button
+        bool open; // a period still open
+    };
+    const Case cases[] = {
+        {"the first of three", 3, 0, 0, false},
+        {"the middle one of three", 3, 1, 1, false},
+        {"the last of three", 3, 2, 1, false},
+        {"the only one", 1, 0, -1, false},
+        {"the only one, a period open", 1, 0, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LedgerData book;
+        if (c.open)
+            book.unemploymentPeriods.push_back(period(march(1), std::nullopt));
+        for (int i = 0; i < c.periods; ++i)
+            book.unemploymentPeriods.push_back(period(on(2 - i / 2, 20 - 10 * (i % 2)), on(2 - i / 2, 25 - 10 * (i % 2))));
+        writeBook(book);
+        auto model = makeModel();
+        QWidget window;
+        ui::WorkView* page = showBesideOutside(*model, window);
+        // A control made after the page, as the main window makes the pages after this one: rows made anew
+        // must not come after it in the Tab order.
+        window.layout()->addWidget(new QPushButton(QStringLiteral("Dopo")));
+        ASSERT_EQ(pastRows(*page).size(), static_cast<std::size_t>(c.periods));
+        const Uuid gone = model->ledger().unemploymentPeriods[static_cast<std::size_t>(c.deleted + (c.open ? 1 : 0))].id;
+
+        QPushButton* remove = deleteButton(pastRows(*page)[static_cast<std::size_t>(c.deleted)]);
+        remove->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(remove, Qt::Key_Space);
+        settle();
+
+        writesSinceLastLook(*model);
+        const Ledger saved = bookOnDisk();
+        EXPECT_EQ(saved.unemploymentPeriods.size(), static_cast<std::size_t>(c.periods - 1 + (c.open ? 1 : 0)));
+        EXPECT_TRUE(std::none_of(saved.unemploymentPeriods.begin(), saved.unemploymentPeriods.end(),
+            [&](const UnemploymentPeriod& p) { return p.id == gone; }));
+        const std::vector<QWidget*> rows = pastRows(*page);
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.periods - 1));
+        QWidget* wanted = c.focused >= 0 ? deleteButton(rows[static_cast<std::size_t>(c.focused)])
+            : c.open                     ? static_cast<QWidget*>(page->endButton())
+                                         : static_cast<QWidget*>(page->reportButton());
+        EXPECT_EQ(QApplication::focusWidget(), wanted) << test::focusDescription();
+        const auto* list = page->findChild<ui::RowList*>(QStringLiteral("workPeriods"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->rows(), rows);
+        // The rows made anew come in the Tab order where they stand: after the section's button above them.
+        if (!rows.empty()) {
+            QWidget* above = c.open ? static_cast<QWidget*>(page->editOpenButton()) : page->reportButton();
+            above->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(above, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), rows.front()->findChild<QPushButton*>(QStringLiteral("editPeriodButton")))
+                << test::focusDescription();
+        }
+    }
 }
 
 TEST_F(WorkFocusTest, ReportingAndEndingAPeriodLeaveTheKeyboardOnTheButtonNowInPlace)

@@ -237,6 +237,7 @@ const std::set<std::string>& notCounts()
         "Il file dei movimenti viene da una versione più recente di Orvanta (formato %lld).",
         "I dati non sono in formato JSON valido (carattere %lld).",
         "«%@» supera i %lld MB.",
+        "%@ (%lld)", // a row's place among rows of one name
     };
     return keys;
 }

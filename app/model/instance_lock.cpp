@@ -117,7 +117,8 @@ InstanceLock::InstanceLock(const QString& dataFolder, std::function<QString()> s
 }
 
 InstanceLock::InstanceLock(const QString& dataFolder, const QString& standInPath)
-    : InstanceLock(dataFolder, standInPath.isEmpty() ? std::function<QString()>() : [standInPath] { return standInPath; })
+    : InstanceLock(
+        dataFolder, standInPath.isEmpty() ? std::function<QString()>() : [standInPath] { return standInPath; })
 { }
 
 InstanceLock::Status InstanceLock::tryLock()

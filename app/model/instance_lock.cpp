@@ -62,7 +62,7 @@ std::optional<QList<QByteArray>> trustedLines(const QString& path)
 // process's: it never passes through a value looser than the one it had.
 bool tryLockOwnerOnly(QLockFile& lock)
 {
-    const mode_t previous = ::umask(S_IRWXG | S_IRWXO);
+    const mode_t previous = ::umask(S_IRWXU | S_IRWXG | S_IRWXO);
     ::umask(previous | S_IWGRP | S_IWOTH);
     const bool locked = lock.tryLock(0);
     ::umask(previous);
@@ -117,7 +117,8 @@ InstanceLock::InstanceLock(const QString& dataFolder, std::function<QString()> s
 }
 
 InstanceLock::InstanceLock(const QString& dataFolder, const QString& standInPath)
-    : InstanceLock(dataFolder, standInPath.isEmpty() ? std::function<QString()>() : [standInPath] { return standInPath; })
+    : InstanceLock(
+        dataFolder, standInPath.isEmpty() ? std::function<QString()>() : [standInPath] { return standInPath; })
 { }
 
 InstanceLock::Status InstanceLock::tryLock()

@@ -51,8 +51,7 @@ public:
         char configuration[] = "/tmp/orvanta-resolv-XXXXXX";
         const int file = ::mkstemp(configuration);
         const std::string text = "nameserver 127.0.0.1\noptions timeout:30 attempts:5\n";
-        const bool written
-            = file >= 0 && ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        const bool written = file >= 0 && ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
         if (file >= 0)
             ::close(file);
         const bool mounted = written && ::mount(configuration, "/etc/resolv.conf", nullptr, MS_BIND, nullptr) == 0;

@@ -98,8 +98,8 @@ QString privateFolderIn(const QString& given)
     return isPrivateFolder(folder) ? folder : QString();
 }
 
-// Where the channel lives. Never the shared temporary folder: there another user
-// could answer in our place, or block the start with what they leave at the names.
+// Where the channel lives. Never the shared temporary folder: there another user could answer in our
+// place, or block the start with what they leave at the names.
 QString privateFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -148,8 +148,8 @@ public:
         file_ = entry.fileName();
         if (file_.isEmpty() || file_ == QStringLiteral(".") || file_ == QStringLiteral(".."))
             return;
-        folder_ = ::open(QFile::encodeName(entry.path()).constData(),
-            O_PATH | O_DIRECTORY | O_CLOEXEC | (checked ? O_NOFOLLOW : 0));
+        folder_ = ::open(
+            QFile::encodeName(entry.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC | (checked ? O_NOFOLLOW : 0));
         struct stat info { };
         if (folder_ < 0 || (checked && (::fstat(folder_, &info) != 0 || !closedToOthers(info))))
             return;
@@ -328,7 +328,7 @@ void InstanceServer::keep()
 
 void InstanceServer::watch()
 {
-    // The channel's folder tells of its entries and of itself going; its parent, of the folder coming back.
+    // The channel's folder tells of its entries and of its own removal; its parent, of the folder renamed.
     const QString folder = QFileInfo(name_).path();
     if (!watcher_->directories().isEmpty())
         watcher_->removePaths(watcher_->directories());

@@ -166,8 +166,8 @@ struct ForeignLock {
 
 const ForeignLock foreignLocks[] = {
     {"the holder's own lock", [](const QString&) {}, true},
-    {"a lock its group can write to",
-        [](const QString& lock) { ::chmod(QFile::encodeName(lock).constData(), 0664); }, false},
+    {"a lock its group can write to", [](const QString& lock) { ::chmod(QFile::encodeName(lock).constData(), 0664); },
+        false},
     {"a lock anyone can write to", [](const QString& lock) { ::chmod(QFile::encodeName(lock).constData(), 0646); },
         false},
     {"a lock of another user",
@@ -230,8 +230,9 @@ TEST(InstanceLock, ALockOfAnotherComputerSaysWhichComputer)
         ASSERT_EQ(lock.tryLock(), InstanceLock::Status::heldElsewhere);
         EXPECT_EQ(lock.holderHost(), one.host);
         EXPECT_EQ(lock.message(),
-            one.host ? QStringLiteral("Orvanta è già aperto con questa cartella dei dati sul computer «altro-computer».")
-                     : QStringLiteral("Orvanta è già aperto con questa cartella dei dati."));
+            one.host
+                ? QStringLiteral("Orvanta è già aperto con questa cartella dei dati sul computer «altro-computer».")
+                : QStringLiteral("Orvanta è già aperto con questa cartella dei dati."));
     }
     // A lock held on this computer names none.
     QTemporaryDir root;

@@ -266,7 +266,8 @@ TEST(InstanceChannelRoad, TheFolderCheckedIsTheFolderConnectedTo)
     ::chmod((base / "privata" / "canali").c_str(), 0700);
     ::chmod((base / "aperta" / "canali").c_str(), 0777);
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = socketAddress(QByteArray::fromStdString((base / "aperta" / "canali" / "canale").string()));
+    const sockaddr_un address
+        = socketAddress(QByteArray::fromStdString((base / "aperta" / "canali" / "canale").string()));
     ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(listener, 128), 0);
     std::filesystem::create_directory_symlink("privata", base / "strada");
@@ -845,7 +846,8 @@ TEST(InstanceChannel, OnAReadOnlyDataFolderALaunchFromAnotherSessionHandsOver)
     const QString second = InstanceServer::channelName(places.book);
     ASSERT_NE(second, first);
     orvanta::InstanceLock launch(places.book, standIn);
-    const AskHolder ask = [](const QString& channel, int timeoutMs) { return askFromAnotherThread(channel, timeoutMs); };
+    const AskHolder ask
+        = [](const QString& channel, int timeoutMs) { return askFromAnotherThread(channel, timeoutMs); };
     EXPECT_EQ(takeInstanceLock(launch, second, 5000, ask), InstanceStart::alreadyShown);
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(launch.holdsStandIn());

@@ -173,7 +173,8 @@ TEST(InstanceStart, ALockOfAnotherComputerIsRefusedAtOnceNamingIt)
     Holder holder {InstanceServer::Answer::shown};
     EXPECT_EQ(takeInstanceLock(lock, someChannel, 60'000, holder.ask()), InstanceStart::refused);
     EXPECT_EQ(holder.asked, 0);
-    EXPECT_EQ(lock.message(), QStringLiteral("Orvanta è già aperto con questa cartella dei dati sul computer «altro-computer»."));
+    EXPECT_EQ(lock.message(),
+        QStringLiteral("Orvanta è già aperto con questa cartella dei dati sul computer «altro-computer»."));
 }
 
 TEST(InstanceStart, AFolderThatCannotHoldTheLockFailsWithoutAsking)

@@ -1,8 +1,9 @@
 """Removing things with the keyboard on the organisation, goals and settings screens, as a keyboard user
 does it: Tab to the control, Space (or Delete in a list), the question answered with the keyboard. After
-each removal the focus, as the accessibility bus reports it, must be on the named control of the same page
-that stands in the removed one's place (the row now there, or the page's "new" button once the list is
-empty), never on the sidebar or nowhere; and the book on disk must have lost what was removed."""
+each removal the focus, as the accessibility bus reports it, must be on the same control of the row now
+standing in the removed one's place, of the row now last when the last went, or on what adds a row once
+the list is empty, never on the sidebar or nowhere; and the book on disk must have lost what was removed.
+Tab reads the categories top to bottom, expenses then income, on every visit."""
 
 import ctypes
 import datetime
@@ -38,14 +39,18 @@ def book(now):
         "version": 7,
         "transactions": [],
         "accounts": [{"id": "principale", "name": "Conto", "symbol": "building.columns", "openingBalance": "0"},
-                     {"id": "carta", "name": "Carta", "symbol": "creditcard", "openingBalance": "0"}],
+                     {"id": "carta", "name": "Carta", "symbol": "creditcard", "openingBalance": "0"},
+                     {"id": "risparmi", "name": "Risparmi", "symbol": "banknote", "openingBalance": "0"}],
         "customCategories": [{"id": "custom-palestra", "name": "Palestra", "symbol": "tag", "kind": "expense"},
                              {"id": "custom-cinema", "name": "Cinema", "symbol": "tag", "kind": "expense"},
                              {"id": "custom-regali", "name": "Regali", "symbol": "tag", "kind": "income"}],
-        "categoryRules": [{"id": new_id(), "pattern": "esselunga", "categoryID": "spesa"}],
+        "categoryRules": [{"id": new_id(), "pattern": "esselunga", "categoryID": "spesa"},
+                          {"id": new_id(), "pattern": "netflix", "categoryID": "abbonamenti"}],
         "recurringRules": [rule("Affitto", "700"), rule("Palestra", "40")],
         "savingsGoals": [{"id": new_id(), "name": "Vacanza", "symbol": "star", "target": "1000", "createdAt": stamp,
-                          "contributions": [{"id": new_id(), "date": stamp, "amount": "100", "note": ""}]}],
+                          "contributions": [{"id": new_id(), "date": stamp, "amount": "100", "note": ""}]},
+                         {"id": new_id(), "name": "Viaggio", "symbol": "airplane", "target": "800", "createdAt": stamp,
+                          "contributions": []}],
     }
 
 
@@ -140,32 +145,60 @@ class Walk(KeyboardUser):
         check(self.session.run_again() == 0, "a second launch brings the window forward")
 
 
+CATEGORY_STOPS = ["Modifica «Palestra»", "Elimina «Palestra»", "Modifica «Cinema»", "Elimina «Cinema»",
+                  "Modifica «Regali»", "Elimina «Regali»"]
+
+
+def remove_with_space(walk, question, saved, what, lands):
+    """Space on the control that has the keyboard, the question answered from the keyboard; the book on
+    disk must have lost the row, and the keyboard must come to the named control."""
+    walk.keyboard.tap("space")
+    walk.answer(question, "Elimina")
+    seen = walk.focus.count()
+    walk.bring_forward()
+    saved_when(walk.session, saved, what)
+    walk.lands_on(seen, lands, what)
+
+
 def organisation(walk):
-    # The last account of the list goes: the page's "Nuovo conto".
+    # An account between two others goes: the one now in its place; then that one, the last: the row now
+    # last (the main account, whose "Elimina" is off, so its "Modifica").
     open_page(walk.app, walk.frame, "Conti")
     walk.bring_forward()
     walk.tab_to("Elimina «Carta»", "Conti")
-    walk.keyboard.tap("space")
-    walk.answer("Eliminare «Carta»?", "Elimina")
-    seen = walk.focus.count()
-    walk.bring_forward()
-    saved_when(walk.session, lambda b: [a["id"] for a in b.get("accounts", [])] == ["principale"], "Carta deleted")
-    walk.lands_on(seen, "Nuovo conto", "deleting the last account")
+    remove_with_space(walk, "Eliminare «Carta»?",
+                      lambda b: [a["id"] for a in b.get("accounts", [])] == ["principale", "risparmi"],
+                      "Carta deleted", "Elimina «Risparmi»")
+    remove_with_space(walk, "Eliminare «Risparmi»?",
+                      lambda b: [a["id"] for a in b.get("accounts", [])] == ["principale"],
+                      "Risparmi deleted", "Modifica «Conto»")
 
-    # A category above another: the row now in its place.
-    open_page(walk.app, walk.frame, "Categorie")
-    walk.tab_to("Elimina «Palestra»", "Categorie")
-    walk.keyboard.tap("space")
-    walk.answer("Eliminare «Palestra»?", "Elimina")
-    seen = walk.focus.count()
-    walk.bring_forward()
-    saved_when(walk.session, lambda b: [c["name"] for c in b.get("customCategories", [])] == ["Cinema", "Regali"],
-               "Palestra deleted")
-    walk.lands_on(seen, "Modifica «Cinema»", "deleting a category")
+    # Tab reads the categories top to bottom, "Uscite" then "Entrate", on the page as first made and on
+    # every visit after.
+    for visit in ("the first visit", "a second visit"):
+        open_page(walk.app, walk.frame, "Categorie")
+        walk.tab_to("Nuova categoria", "Categorie")
+        stops = [walk.key("Tab", "Tab %d on %s" % (i + 1, visit)).name for i in range(len(CATEGORY_STOPS))]
+        check(stops == CATEGORY_STOPS, "Tab on Categorie, %s: %r" % (visit, stops))
+        if visit == "the first visit":
+            open_page(walk.app, walk.frame, "Conti")
+
+    # The first expense category goes: the same button of the one now in its place; then that one, the
+    # last expense category: the income category below it.
+    for _ in range(4):
+        walk.key("Tab", "Shift+Tab back to Elimina «Palestra»", shift=True)
+    check(walk.focus.current.name == "Elimina «Palestra»", "Shift+Tab back reaches %s" % describe(walk.focus.current))
+    remove_with_space(walk, "Eliminare «Palestra»?",
+                      lambda b: [c["name"] for c in b.get("customCategories", [])] == ["Cinema", "Regali"],
+                      "Palestra deleted", "Elimina «Cinema»")
+    remove_with_space(walk, "Eliminare «Cinema»?",
+                      lambda b: [c["name"] for c in b.get("customCategories", [])] == ["Regali"],
+                      "Cinema deleted", "Elimina «Regali»")
 
     # A category made while the page is shown is reached in its place: after the other expenses, before
     # the income ones.
-    walk.key("Tab", "Shift+Tab back to the page's button", shift=True)
+    for _ in range(2):
+        walk.key("Tab", "Shift+Tab back to the page's button", shift=True)
     check(walk.focus.current.name == "Nuova categoria", "Shift+Tab from the rows reaches %s"
           % describe(walk.focus.current))
     walk.keyboard.tap("Return")
@@ -189,16 +222,24 @@ def organisation(walk):
     seen = walk.focus.count()
     walk.bring_forward()
     walk.lands_on(seen, "Nuova categoria", "the sheet closing")
-    stops = [walk.key("Tab", "Tab %d after the new category" % (i + 1)).name for i in range(5)]
-    check(stops == ["Modifica «Cinema»", "Elimina «Cinema»", "Modifica «yoga»", "Elimina «yoga»", "Modifica «Regali»"],
+    stops = [walk.key("Tab", "Tab %d after the new category" % (i + 1)).name for i in range(4)]
+    check(stops == ["Modifica «yoga»", "Elimina «yoga»", "Modifica «Regali»", "Elimina «Regali»"],
           "Tab after a category made on the page: %r" % stops)
 
-    # The only rule, deleted with Delete in its list: the placeholder's "Nuova regola".
+    # The last rule goes with Delete in its list: the one now last; then the only one: the placeholder's
+    # "Nuova regola".
     open_page(walk.app, walk.frame, "Regole")
     walk.tab_to_view(LISTS, "Regole")
+    walk.keyboard.tap("End")
     seen = walk.focus.count()
     walk.keyboard.tap("Delete")
-    saved_when(walk.session, lambda b: not b.get("categoryRules"), "the rule deleted")
+    saved_when(walk.session, lambda b: [r["pattern"] for r in b.get("categoryRules", [])] == ["esselunga"],
+               "the last rule deleted")
+    walk.lands_on(seen, lambda node: "esselunga" in (node.name or "") and node.getRole() == pyatspi.ROLE_LIST_ITEM,
+                  "deleting the last rule")
+    seen = walk.focus.count()
+    walk.keyboard.tap("Delete")
+    saved_when(walk.session, lambda b: not b.get("categoryRules"), "the only rule deleted")
     walk.lands_on(seen, "Nuova regola", "deleting the only rule")
 
     # Two recurring movements: the first goes and the list keeps the keyboard, on the one left; then
@@ -223,16 +264,22 @@ def goals(walk):
     walk.keyboard.tap("space")
     find_button(walk.app, "Nascondi i versamenti di «Vacanza»")
     walk.tab_to_view(TREES, "Obiettivi")
-    # The only contribution goes: the history with it, the keyboard to the card's first action.
+    # The only contribution goes: the history with it, the keyboard to what adds one.
     seen = walk.focus.count()
     walk.keyboard.tap("Delete")
     saved_when(walk.session, lambda b: not b["savingsGoals"][0].get("contributions"), "the contribution deleted")
     walk.lands_on(seen, "Versa o ritira per «Vacanza»…", "deleting the only contribution")
-    # The only goal goes: the empty page's "Nuovo obiettivo".
+    # The first goal goes: the same button of the goal now in its place; then that one, the only goal:
+    # the empty page's "Nuovo obiettivo".
     walk.tab_to("Elimina «Vacanza»", "Obiettivi")
     seen = walk.focus.count()
     walk.keyboard.tap("space")
-    saved_when(walk.session, lambda b: not b.get("savingsGoals"), "the goal deleted")
+    saved_when(walk.session, lambda b: [g["name"] for g in b.get("savingsGoals", [])] == ["Viaggio"],
+               "the first goal deleted")
+    walk.lands_on(seen, "Elimina «Viaggio»", "deleting the first goal")
+    seen = walk.focus.count()
+    walk.keyboard.tap("space")
+    saved_when(walk.session, lambda b: not b.get("savingsGoals"), "the only goal deleted")
     walk.lands_on(seen, "Nuovo obiettivo", "deleting the only goal")
 
 

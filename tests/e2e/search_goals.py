@@ -143,10 +143,10 @@ def scenario(session):
     # The card's history, made when first asked for, reaches the bus with the deposit in it and goes
     # off screen again when hidden.
     press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Mostra i versamenti di «Vacanza»"))
-    history = wait_for(lambda: (shown(descendants(app, None, "Versamenti")) or [None])[0], what="the history")
+    history = wait_for(lambda: (shown(descendants(app, None, "Versamenti di «Vacanza»")) or [None])[0], what="the history")
     visible(history, None, "+12,50\u00a0€")
     press(visible(app, pyatspi.ROLE_PUSH_BUTTON, "Nascondi i versamenti di «Vacanza»"))
-    wait_for(lambda: not shown(descendants(app, None, "Versamenti")), what="the history hidden")
+    wait_for(lambda: not shown(descendants(app, None, "Versamenti di «Vacanza»")), what="the history hidden")
 
     code = session.terminate()
     check(code == 0, "SIGTERM ends the application with 0, not %r" % code)

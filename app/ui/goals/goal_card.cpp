@@ -347,6 +347,8 @@ GoalCard::GoalCard(LedgerViewModel& model, const SavingsGoal& goal, QWidget* par
     connect(history_, &QPushButton::clicked, this, [this] { setShowsHistory(!showsHistory_); });
     connect(edit_, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(goal_); });
     connect(delete_, &QPushButton::clicked, this, [this] { model_.deleteGoal(goal_.id); });
+    // Gone with the last contribution, deleted elsewhere while it has the keys.
+    keysWaitBeside(*history_, *this);
     refresh();
 }
 
@@ -383,16 +385,12 @@ void GoalCard::refresh()
 
     const bool hasContributions = !goal_.contributions.empty();
     const bool showHistory = showsHistory_ && hasContributions;
-    // The last contribution deleted from the history: the card keeps the focus.
-    if (!hasContributions)
-        passFocusOn(this, history_);
-    if (historyView_ && !showHistory)
-        passFocusOn(this, historyView_);
+    // Before the history may hide: the last contribution gone from it hands the keys to "Versa o ritira…".
+    rows_->setRows(goal_.contributions);
     history_->setVisible(hasContributions);
     history_->setText(showsHistory_ ? appText("Nascondi i versamenti") : appText("Mostra i versamenti"));
     history_->setAccessibleName(showsHistory_ ? appText("Nascondi i versamenti di «%@»", {name.toStdString()})
                                               : appText("Mostra i versamenti di «%@»", {name.toStdString()}));
-    rows_->setRows(goal_.contributions);
     if (showHistory && !historyView_) {
         // Made on first showing: a page of fifty goals would otherwise build fifty views nobody opened.
         historyView_ = new ContributionHistoryView(*rows_);
@@ -401,9 +399,13 @@ void GoalCard::refresh()
         column_->addWidget(historyView_);
         // Tab reaches it after the card's own buttons, not at the end of the window.
         setTabOrder(delete_, historyView_);
+        takeTabStopWhileFilled(*historyView_, *this, contribute_);
     }
-    if (historyView_)
+    if (historyView_) {
+        // Heard with its goal: the histories of two goals shown at once are two stops of the page.
+        historyView_->setAccessibleName(appText("Versamenti di «%@»", {name.toStdString()}));
         historyView_->setVisible(showHistory);
+    }
 
     // "Elimina" reads in red, as destructive actions do, on its face in every theme.
     markDestructive(delete_);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -32,6 +33,7 @@ GoalsView::GoalsView(LedgerViewModel& model, QWidget* parent)
     , scroll_(new PageScrollArea)
     , stack_(new QStackedLayout)
     , cards_(new QVBoxLayout)
+    , rows_(new RowList(*this, [this] { return cardsInOrder(); }, new_, QStringLiteral("goals")))
 {
     setObjectName(QStringLiteral("goalsView"));
     setAccessibleName(appText("Obiettivi"));
@@ -95,41 +97,44 @@ void GoalsView::refreshNow()
         if (kept.count(goal.id))
             continue; // one card per id
         ids.push_back(goal.id);
-        GoalCard* card = nullptr;
-        if (const auto found = cardsByID_.find(goal.id); found != cardsByID_.end()) {
-            card = found->second;
-            cardsByID_.erase(found);
-            card->setGoal(goal);
+        GoalCard* shown = card(goal.id);
+        if (shown) {
+            shown->setGoal(goal);
         } else {
-            card = new GoalCard(model_, goal);
-            connect(card, &GoalCard::editRequested, this,
+            shown = new GoalCard(model_, goal);
+            connect(shown, &GoalCard::editRequested, this,
                 [this](const SavingsGoal& g) { openEditor(GoalDraft::of(g, model_.now(), model_.calendar())); });
         }
-        kept.emplace(goal.id, card);
+        kept.emplace(goal.id, shown);
     }
-    // Cards of goals the book no longer holds.
-    for (auto& [id, card] : cardsByID_) {
-        // Its "Elimina" had the focus: the page keeps it, on the next control.
-        passFocusOn(this, card);
-        card->hide();
-        card->deleteLater();
-    }
-    cardsByID_ = std::move(kept);
-    if (ids != order_) {
+    const bool dropping = std::any_of(
+        cardsByID_.begin(), cardsByID_.end(), [&kept](const auto& shown) { return !kept.count(shown.first); });
+    const auto arrange = [&] {
+        // Cards of goals the book no longer holds.
+        for (auto& [id, shown] : cardsByID_)
+            if (!kept.count(id)) {
+                shown->hide();
+                shown->deleteLater();
+            }
+        cardsByID_ = std::move(kept);
+        if (ids == order_)
+            return;
         // Lay the cards out again in book order; cards already shown keep their widget (and state).
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            GoalCard* card = cardsByID_.at(ids[i]);
-            cards_->removeWidget(card);
-            cards_->insertWidget(static_cast<int>(i), card);
-            showWithPage(*card);
+            GoalCard* shown = cardsByID_.at(ids[i]);
+            cards_->removeWidget(shown);
+            cards_->insertWidget(static_cast<int>(i), shown);
+            showWithPage(*shown);
         }
         order_ = std::move(ids);
         // A card made after the page comes last in the window's chain, past what was made after the page.
-        std::vector<QWidget*> cards;
-        for (const Uuid& id : order_)
-            cards.push_back(cardsByID_.at(id));
-        placeInTabOrder(*scroll_->widget(), cards);
-    }
+        placeInTabOrder(*scroll_->widget(), cardsInOrder());
+    };
+    // A card going with the keyboard on it: the keyboard goes by the list's rule.
+    if (dropping)
+        rows_->change(arrange);
+    else
+        arrange();
     const bool empty = order_.empty();
     stack_->setCurrentWidget(empty ? static_cast<QWidget*>(empty_) : scroll_);
     // While the page is empty the empty state's button is the one Tab stop that starts a goal: two stops
@@ -137,6 +142,15 @@ void GoalsView::refreshNow()
     if (empty && new_->hasFocus())
         emptyAction_->setFocus(Qt::OtherFocusReason);
     new_->setFocusPolicy(empty ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+std::vector<QWidget*> GoalsView::cardsInOrder() const
+{
+    std::vector<QWidget*> cards;
+    cards.reserve(order_.size());
+    for (const Uuid& id : order_)
+        cards.push_back(cardsByID_.at(id));
+    return cards;
 }
 
 GoalCard* GoalsView::card(const Uuid& goalID) const

@@ -26,6 +26,7 @@ class EmptyStateView;
 class GoalCard;
 class GoalEditor;
 class PageScrollArea;
+class RowList;
 
 class GoalsView : public QWidget {
     Q_OBJECT
@@ -51,6 +52,8 @@ protected:
 
 private:
     void scheduleRefresh();
+    // The cards shown, top to bottom.
+    std::vector<QWidget*> cardsInOrder() const;
 
     LedgerViewModel& model_;
     QPushButton* new_;
@@ -59,6 +62,7 @@ private:
     PageScrollArea* scroll_;
     QStackedLayout* stack_;
     QVBoxLayout* cards_;
+    RowList* rows_;
     std::map<Uuid, GoalCard*> cardsByID_;
     std::vector<Uuid> order_;
     QPointer<GoalEditor> editor_;

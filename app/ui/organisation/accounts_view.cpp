@@ -47,6 +47,7 @@ AccountsView::AccountsView(LedgerViewModel& model, QWidget* parent)
     , model_(model)
     , new_(new QPushButton(icons::symbolIcon(QStringLiteral("plus.rectangle.on.rectangle")), appText("Nuovo conto")))
     , card_(new RowCard(cardRadius, 4, dividerInset))
+    , rows_(new RowList(*this, [this] { return card_->shownRows(); }, new_, QStringLiteral("accounts")))
     , total_(new PlainLabel({}, TextStyle::callout))
 {
     setObjectName(QStringLiteral("accountsView"));
@@ -131,7 +132,7 @@ void AccountsView::refreshNow()
         row->setFigures(countOf(account.id), balance);
     }
     total_->setText(appText("Totale %@", {textArg(fmt::euro(total))}));
-    card_->arrange(std::move(ids));
+    arrangeRows(*rows_, card_->drops(ids), [&] { card_->arrange(std::move(ids)); });
 }
 
 std::size_t AccountsView::countOf(const std::string& id) const

@@ -30,6 +30,7 @@ namespace orvanta::ui {
 class AccountEditor;
 class AccountRow;
 class RowCard;
+class RowList;
 
 class AccountsView : public OrganisationPage {
     Q_OBJECT
@@ -59,6 +60,7 @@ private:
     LedgerViewModel& model_;
     QPushButton* new_;
     RowCard* card_;
+    RowList* rows_;
     QLabel* total_;
     std::unordered_map<std::string, std::size_t> counts_;
     std::int64_t countsRevision_ = -1;

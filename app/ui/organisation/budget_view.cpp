@@ -25,6 +25,7 @@ BudgetView::BudgetView(LedgerViewModel& model, QWidget* parent)
     , model_(model)
     , summary_(new BudgetSummary)
     , card_(new RowCard(12, 6, dividerInset))
+    , rows_(new RowList(*this, [this] { return card_->shownRows(); }, nullptr, QStringLiteral("budgets")))
 {
     setObjectName(QStringLiteral("budgetView"));
     setAccessibleName(appText("Budget"));
@@ -95,7 +96,7 @@ void BudgetView::layOutRows()
             card_->addRow(category.id, new BudgetRow(model_, category));
         }
     }
-    card_->arrange(std::move(ids));
+    arrangeRows(*rows_, card_->drops(ids), [&] { card_->arrange(std::move(ids)); });
 }
 
 BudgetRow* BudgetView::row(const std::string& categoryID) const

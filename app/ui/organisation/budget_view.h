@@ -19,6 +19,7 @@ namespace orvanta::ui {
 class BudgetRow;
 class BudgetSummary;
 class RowCard;
+class RowList;
 
 class BudgetView : public OrganisationPage {
     Q_OBJECT
@@ -43,6 +44,7 @@ private:
     LedgerViewModel& model_;
     BudgetSummary* summary_;
     RowCard* card_;
+    RowList* rows_;
     bool pending_ = false;
 };
 

@@ -30,6 +30,7 @@ CategoriesView::CategoriesView(LedgerViewModel& model, QWidget* parent)
     , new_(new QPushButton(icons::symbolIcon(QStringLiteral("folder.badge.plus")), appText("Nuova categoria")))
     , expenses_(new RowCard(cardRadius, 4, dividerInset))
     , income_(new RowCard(cardRadius, 4, dividerInset))
+    , rows_(new RowList(*this, [this] { return customRows(); }, new_, QStringLiteral("categories")))
 {
     setObjectName(QStringLiteral("categoriesView"));
     setAccessibleName(appText("Categorie"));
@@ -88,12 +89,37 @@ void CategoriesView::refreshNow()
         counts_ = transactionCountsByCategory(model_.ledger());
         countsRevision_ = model_.ledgerRevision();
     }
-    refreshSection(*expenses_, TransactionKind::expense);
-    refreshSection(*income_, TransactionKind::income);
+    std::vector<std::string> expenses = refreshSection(*expenses_, TransactionKind::expense);
+    std::vector<std::string> income = refreshSection(*income_, TransactionKind::income);
+    const bool moved = expenses != expenses_->ids() || income != income_->ids();
+    // One list for the keyboard: the last expense category deleted hands it to the first income one below.
+    arrangeRows(*rows_, expenses_->drops(expenses) || income_->drops(income), [&] {
+        expenses_->arrange(std::move(expenses));
+        income_->arrange(std::move(income));
+    });
+    if (!moved)
+        return;
+    // One chain through both cards, in reading order. Each card chains its own rows after itself, but Qt
+    // leaves a row where it stands when no control taking the focus comes between: the expense rows,
+    // made after the income card, would stay after it, and so after the income rows.
+    std::vector<QWidget*> rows = expenses_->shownRows();
+    for (QWidget* row : income_->shownRows())
+        rows.push_back(row);
+    placeInTabOrder(*expenses_, rows);
+}
+
+std::vector<QWidget*> CategoriesView::customRows() const
+{
+    std::vector<QWidget*> rows;
+    for (const RowCard* card : {expenses_, income_})
+        for (QWidget* row : card->shownRows())
+            if (static_cast<CategoryRow*>(row)->category().isCustom())
+                rows.push_back(row);
+    return rows;
 }
 
 // A category never changes kind, so its row stays in its section's card.
-void CategoriesView::refreshSection(RowCard& card, TransactionKind kind)
+std::vector<std::string> CategoriesView::refreshSection(RowCard& card, TransactionKind kind)
 {
     std::vector<std::string> ids;
     for (const TransactionCategory& category : model_.ledger().categories(kind)) {
@@ -110,7 +136,7 @@ void CategoriesView::refreshSection(RowCard& card, TransactionKind kind)
         }
         row->setCount(countOf(category.id));
     }
-    card.arrange(std::move(ids));
+    return ids;
 }
 
 std::size_t CategoriesView::countOf(const std::string& id) const

@@ -28,6 +28,7 @@ namespace orvanta::ui {
 class CategoryEditor;
 class CategoryRow;
 class RowCard;
+class RowList;
 
 class CategoriesView : public OrganisationPage {
     Q_OBJECT
@@ -55,13 +56,17 @@ public:
 private:
     QWidget* makeSection(RowCard* card, const QString& title, const char* name);
     void scheduleRefresh();
-    void refreshSection(RowCard& card, TransactionKind kind);
+    // Brings the section's rows up to date; answers the ids the card is to show, top to bottom.
+    std::vector<std::string> refreshSection(RowCard& card, TransactionKind kind);
+    // The rows the keyboard reaches (the user's own categories), "Uscite" then "Entrate".
+    std::vector<QWidget*> customRows() const;
     std::size_t countOf(const std::string& id) const;
 
     LedgerViewModel& model_;
     QPushButton* new_;
     RowCard* expenses_;
     RowCard* income_;
+    RowList* rows_;
     std::unordered_map<std::string, std::size_t> counts_;
     std::int64_t countsRevision_ = -1;
     QPointer<CategoryEditor> editor_;

@@ -9,6 +9,7 @@
 #include "app/ui/organisation/recurring_list_model.h"
 #include "app/ui/organisation/recurring_row_delegate.h"
 #include "app/ui/widgets/empty_state_view.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/plain_text.h"
 
 #include <QHBoxLayout>
@@ -64,6 +65,9 @@ RecurringView::RecurringView(LedgerViewModel& model, QWidget* parent)
     column->addLayout(top);
     column->addWidget(stack_, 1);
 
+    // Before the placeholder takes the list's place: the list hands the keys to the page's button while
+    // it still has them, and showState() passes them on to the placeholder's.
+    takeTabStopWhileFilled(*list_, *this, new_);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(rows_, signal, this, &RecurringView::showState);
     connect(rows_, &QAbstractItemModel::modelReset, this, &RecurringView::showState);

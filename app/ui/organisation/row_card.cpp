@@ -1,6 +1,5 @@
 #include "app/ui/organisation/row_card.h"
 
-#include "app/ui/organisation/organisation_page.h"
 #include "app/ui/organisation/row_divider.h"
 #include "app/ui/widgets/focus_keeping.h"
 
@@ -18,18 +17,25 @@ RowCard::RowCard(qreal cornerRadius, int verticalInset, int dividerInset, QWidge
     layout_->setSpacing(0);
 }
 
-QWidget* RowCard::page()
-{
-    for (QWidget* at = parentWidget(); at; at = at->parentWidget())
-        if (qobject_cast<OrganisationPage*>(at))
-            return at;
-    return this;
-}
-
 QWidget* RowCard::row(const std::string& id) const
 {
     const auto found = rows_.find(id);
     return found == rows_.end() ? nullptr : found->second;
+}
+
+std::vector<QWidget*> RowCard::shownRows() const
+{
+    std::vector<QWidget*> shown;
+    shown.reserve(ids_.size());
+    for (const std::string& id : ids_)
+        shown.push_back(rows_.at(id));
+    return shown;
+}
+
+bool RowCard::drops(const std::vector<std::string>& ids) const
+{
+    return std::any_of(ids_.begin(), ids_.end(),
+        [&ids](const std::string& id) { return std::find(ids.begin(), ids.end(), id) == ids.end(); });
 }
 
 void RowCard::addRow(const std::string& id, QWidget* row)
@@ -46,8 +52,6 @@ void RowCard::arrange(std::vector<std::string> ids)
             ++it;
             continue;
         }
-        // Its button had the focus: the page keeps it, on the next control.
-        passFocusOn(page(), it->second);
         // Later, not now: the row may be where the event being handled came from.
         it->second->hide();
         it->second->deleteLater();
@@ -73,11 +77,7 @@ void RowCard::arrange(std::vector<std::string> ids)
     ids_ = std::move(ids);
     // A row made after the page (a new account, a new category) comes last in the window's chain, past
     // the rows below it and the cards after this one.
-    std::vector<QWidget*> ordered;
-    ordered.reserve(ids_.size());
-    for (const std::string& id : ids_)
-        ordered.push_back(rows_.at(id));
-    placeInTabOrder(*this, ordered);
+    placeInTabOrder(*this, shownRows());
 }
 
 } // namespace orvanta::ui

@@ -285,6 +285,31 @@ TEST_F(GoalsViewTest, TheHistoryShowsSignedAmountsAndLosesItsButtonWithTheLastCo
     EXPECT_EQ(rows->rowCount(), 0);
 }
 
+// "Mostra i versamenti" goes with the goal's last contribution, here deleted elsewhere while the button
+// has the keys: they wait on the card's "Versa o ritira…" beside it, and come back with a new contribution.
+TEST_F(GoalsViewTest, TheHistoryButtonGoneUnderTheKeysLeavesThemBesideItUntilItIsBack)
+{
+    const SavingsGoal g = goal("Bici", "800", std::nullopt, {contribution(day(2026, 2, 3), "120", "Tredicesima")});
+    writeGoals({g});
+    auto model = makeModel();
+    QWidget window;
+    ui::GoalsView* page = show(*model, window);
+    ui::GoalCard* card = page->card(g.id);
+    card->historyButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(card->historyButton()->hasFocus());
+
+    model->deleteContribution(g.contributions.front().id, g.id);
+    settle();
+    ASSERT_FALSE(card->historyButton()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), card->contributeButton());
+
+    Ledger book = model->ledger();
+    addContribution(book, Decimal(50), g.id, day(2026, 3, 1), "");
+    model->setLedger(std::move(book));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), card->historyButton());
+}
+
 // The amounts' column holds its widest text whichever row that is, also after a contribution makes a
 // wider one.
 TEST_F(GoalsViewTest, TheHistoryAmountsFitTheirColumn)

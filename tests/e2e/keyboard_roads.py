@@ -6,7 +6,9 @@ subscriptions page rows hidden with "Altro → Non è un abbonamento" and brough
 focus staying on the page each time. Every key is sent as a keyboard sends it; every stop must be an
 object that the accessibility bus reports focused (a cell only while its view has the focus: Qt says a
 view's current cell is focused whether the view has the focus or not), that has a name, and that looks
-otherwise on the screen once it has the focus: a stop that draws nothing tells the eye nothing."""
+otherwise on the screen once it has the focus: a stop that draws nothing tells the eye nothing. On each
+page Tab meets the controls in reading order (no stop stands above the one before it, unless to its
+right in the same row) and no two stops of a page share a name."""
 
 import ctypes
 import datetime
@@ -15,7 +17,7 @@ import uuid
 
 import pyatspi
 from e2e_support import (
-    Failure, KeyboardUser, check, describe, dialog_gone, find, in_sidebar, main, open_in_front,
+    Failure, KeyboardUser, check, describe, dialog_gone, find, in_sidebar, main, open_in_front, same_node,
     shown_dialog, wait_for)
 
 # The sidebar's pages, top to bottom, with the book's saved search under "Cerca".
@@ -35,6 +37,11 @@ VIEWS = (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi
 # Charged every month, most expensive first as the page lists them; one more key hidden already, so the
 # page shows the link that brings the hidden ones back.
 SUBSCRIPTIONS = (("Palestra", "30"), ("Streaming", "12.99"), ("Giornale", "9"))
+# An expense and an income category of the user's own, and two charges each entered twice (two alerts
+# of a possible double charge, on "Avvisi" and on "Movimenti").
+CATEGORIES = [{"id": "custom-palestra", "name": "Palestra", "symbol": "tag", "kind": "expense"},
+              {"id": "custom-regali", "name": "Regali", "symbol": "gift", "kind": "income"}]
+TWICE = (("Pizzeria", "31"), ("Farmacia", "12.40"))
 
 
 def book(now):
@@ -46,10 +53,13 @@ def book(now):
                 "date": date.strftime("%Y-%m-%dT%H:%M:%SZ")}
     charges = [movement("expense", amount, "svago", name, now - datetime.timedelta(days=2 + 30 * month))
                for name, amount in SUBSCRIPTIONS for month in range(3)]
+    twice = [movement("expense", amount, "ristoranti", name, now - datetime.timedelta(days=1))
+             for name, amount in TWICE for _ in range(2)]
     return {"version": 7,
             "transactions": [movement("expense", "18", "svago", "Cinema"),
                              movement("expense", "42.5", "spesa", "Supermercato"),
-                             movement("income", "1500", "stipendio", "Stipendio")] + charges,
+                             movement("income", "1500", "stipendio", "Stipendio")] + charges + twice,
+            "customCategories": CATEGORIES,
             "budgets": {"spesa": "300"},
             "ignoredSubscriptions": ["vecchio abbonamento"],
             "savedSearches": [{"id": str(uuid.uuid4()).upper(), "name": SAVED_SEARCH, "filter": {"text": "cinema"}}]}
@@ -152,6 +162,42 @@ def stale_cell(node):
 
 
 
+def in_toolbar(node):
+    """Whether the node lies in the window's toolbar."""
+    try:
+        for _ in range(40):
+            if node is None:
+                return False
+            if node.name == "Barra degli strumenti":
+                return True
+            node = node.parent
+    except Exception:
+        return False
+    return False
+
+
+def out_of_reading_order(a, b):
+    """Whether the stop at b (x, y, width, height) stands above the one at a, not to its right in the same
+    row (the two sharing part of their heights)."""
+    if b[1] >= a[1]:
+        return False
+    same_row = b[1] < a[1] + a[3] and a[1] < b[1] + b[3]
+    return not (same_row and b[0] >= a[0] + a[2] // 2)
+
+
+# What the walk finds on pages whose fix is on its way; each must still be found, so that the list
+# empties as the pages are mended: (page, what, first stop, second stop).
+KNOWN = {
+    ("Movimenti", "same name", "Vedi «Possibile addebito doppio»", "Vedi «Possibile addebito doppio»"),
+    ("Movimenti", "same name", "Ignora «Possibile addebito doppio»", "Ignora «Possibile addebito doppio»"),
+    ("Avvisi", "same name", "Vedi «Possibile addebito doppio»", "Vedi «Possibile addebito doppio»"),
+    ("Avvisi", "same name", "Ignora «Possibile addebito doppio»", "Ignora «Possibile addebito doppio»"),
+    # The income categories' rows before the expense ones.
+    ("Categorie", "reading order", "Elimina «Regali»", "Modifica «Palestra»"),
+    ("Categorie", "reading order", "Modifica «Palestra»", "Elimina «Regali»"),
+}
+
+
 def row_of(node, title):
     """Whether the node is the sidebar's row of the page (the alerts' row says its count after the title)."""
     try:
@@ -170,6 +216,14 @@ class Roads(KeyboardUser):
         self.stops = {}
         # What a user meets that does not stop the road: listed together at the end.
         self.problems = []
+        self.known_seen = set()
+
+    def finding(self, key, text):
+        """A fault of a page's stops: a problem, unless it is a known one."""
+        if key in KNOWN:
+            self.known_seen.add(key)
+        else:
+            self.problems.append(text)
 
     def press(self, key, what, shift=False):
         """One key; the object it leaves focused."""
@@ -214,6 +268,8 @@ class Roads(KeyboardUser):
         began = time.monotonic()
         previous = None
         previous_area = extents(self.focus.current) if self.focus.current is not None else None
+        page_before = None
+        names = {}
         for stop in range(MOST_STOPS):
             before = self.screen.shot() if record else None
             current = self.press("Tab", "%s number %d on %r" % (key, stop + 1, title), shift=shift)
@@ -232,6 +288,22 @@ class Roads(KeyboardUser):
                     print("%-14s %-9s %5.1f s" % (title, key, time.monotonic() - began), flush=True)
                 return
             stops.append(describe(current))
+            if record and not in_toolbar(current):
+                # Both places read now: a scroll that brought this stop into view moved the one before too.
+                if page_before is not None:
+                    here, there = extents(page_before), extents(current)
+                    first, second = (there, here) if shift else (here, there)
+                    if here and there and out_of_reading_order(first, second):
+                        self.finding((title, "reading order", page_before.name, current.name),
+                                     "%s on %r goes from %s at %r to %s at %r, out of reading order"
+                                     % (key, title, describe(page_before), here, describe(current), there))
+                page_before = current
+                name = (current.name or "").strip()
+                if name and not shift:
+                    if name in names and not same_node(names[name], current):
+                        self.finding((title, "same name", name, name), "%s on %r meets two stops named %r: %s and %s"
+                                     % (key, title, name, describe(names[name]), describe(current)))
+                    names.setdefault(name, current)
             if record and not (current.name or "").strip():
                 self.problems.append("%s on %r stops on %s, which has no name" % (key, title, describe(current)))
             if record and not self.shows_focus(before, current, previous_area):
@@ -278,7 +350,7 @@ class Roads(KeyboardUser):
         wait_for(lambda: back.getState().contains(pyatspi.STATE_FOCUSED) and back.name == button, STOP_TIMEOUT,
                  "the focus back on %r after the sheet, not on %s" % (button, describe(back)))
         book = self.session.read_book()
-        check(not book.get("accounts") and not book.get("savingsGoals") and not book.get("customCategories")
+        check(not book.get("accounts") and not book.get("savingsGoals") and book.get("customCategories") == CATEGORIES
               and not book.get("categoryRules"), "Escape leaves the book as it was")
         self.cycle(title, shift=False, record=False)
 
@@ -307,8 +379,9 @@ def not_a_subscription(roads, name, then):
 
 
 def subscriptions_road(roads, current):
-    """On the subscriptions page: the first row hidden, then the last, then all brought back, each time
-    with the focus kept on the page."""
+    """On the subscriptions page: the first row hidden (the keys on the same control of the row now in its
+    place), then the last (on the same control of the row now last), then all brought back, each time with
+    the focus kept on the page."""
     title = "Abbonamenti"
     while not row_of(current, title):
         current = roads.press("Up", "Up towards %r" % title)
@@ -319,7 +392,7 @@ def subscriptions_road(roads, current):
     not_a_subscription(roads, first, "Altro per «%s»" % second)
     tab_to(roads, "Altro per «%s»" % third, title)
     link = "Mostra di nuovo quelli ignorati (3)"
-    not_a_subscription(roads, third, link)
+    not_a_subscription(roads, third, "Altro per «%s»" % second)
     if roads.focus.current is None or roads.focus.current.name != link:
         tab_to(roads, link, title)
     seen = roads.focus.count()
@@ -387,6 +460,8 @@ def scenario(session):
 
     for (title, key), stops in roads.stops.items():
         print("%-14s %-9s %2d stops: %s" % (title, key, len(stops), "; ".join(stops)))
+    for known in sorted(KNOWN - roads.known_seen):
+        roads.problems.append("no longer found, to be taken off the known ones: %r" % (known,))
     check(not roads.problems, "the keyboard's roads:\n  " + "\n  ".join(roads.problems))
     code = session.terminate()
     check(code == 0, "SIGTERM ends the program with 0, not %r" % code)

@@ -2,10 +2,15 @@
 real keyboard and the focus as the bus reports it: "Vedi i budget" pressed with Space gives the budgets
 page the keyboard (not the sidebar); the saved search "Latte" opened from the sidebar and deleted with
 "Azioni" → "Elimina la ricerca" leaves the keys in the plain search's field, where "pane" finds one
-movement, and the book on disk keeps no saved search; the month's last movements deleted from the list
-leave the keyboard on the empty month's first card, and the book on disk keeps none."""
+movement, and the book on disk keeps no "Latte"; the month's last movements deleted from the list
+leave the keyboard on the empty month's first card, and the book on disk keeps none. Then the saved
+search "Casa" chosen in the sidebar, another person's book opened from Settings > Gestioni and Settings
+closed: the main window, given the keyboard back, stays on "Ricerca salvata" (the new book has no such
+search) until the user moves in the sidebar."""
 
 import datetime
+import json
+import os
 import uuid
 
 import pyatspi
@@ -20,12 +25,37 @@ OUTSIDE_PAGES = ("Pagine", "Barra degli strumenti")
 MOST_STOPS = 40
 
 
+class Hands(Keyboard):
+    """The keyboard, with the comma of Ctrl+, (the settings)."""
+    KEYSYMS = {**Keyboard.KEYSYMS, "comma": 0x2C}
+
+
 def book(now):
     day = datetime.datetime(now.year, now.month, 1, 12, tzinfo=datetime.timezone.utc)
     # Over the month's food budget: the movements page shows "Vedi i budget".
     return {"version": 7, "transactions": [movement(day, "pane", "2"), movement(day, "latte", "1")],
             "budgets": {"spesa": "2"},
-            "savedSearches": [{"id": str(uuid.uuid4()).upper(), "name": "Latte", "filter": {"text": "latte"}}]}
+            "savedSearches": [{"id": str(uuid.uuid4()).upper(), "name": "Latte", "filter": {"text": "latte"}},
+                              {"id": str(uuid.uuid4()).upper(), "name": "Casa", "filter": {"text": "casa"}}]}
+
+
+def another_book(session):
+    """Anna Rossi's book listed in the data folder, with a movement of its own and no saved search."""
+    profile = {"id": str(uuid.uuid4()).upper(), "kind": "person", "firstName": "Anna", "lastName": "Rossi",
+               "createdAt": "2026-01-01T09:00:00Z"}
+    folder = os.path.join(session.data, "Profili", profile["id"])
+    os.makedirs(folder)
+    day = datetime.datetime.now(datetime.timezone.utc).replace(day=1, hour=12)
+    with open(os.path.join(folder, "movimenti.json"), "w", encoding="utf-8") as out:
+        json.dump({"version": 7, "transactions": [movement(day, "affitto", "700", category="casa")]}, out)
+    with open(os.path.join(session.data, "profili.json"), "w", encoding="utf-8") as out:
+        json.dump({"version": 1, "profiles": [profile]}, out)
+    # Settings was last left on "Gestioni".
+    config = os.path.join(session.env["XDG_CONFIG_HOME"], "Orvanta")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "Orvanta.conf"), "w", encoding="utf-8") as out:
+        out.write("[General]\nsettingsTab=profiles\n")
+    return folder
 
 
 
@@ -72,9 +102,10 @@ def selected(table):
 
 
 def scenario(session):
+    another_book(session)
     app, frame = open_in_front(session, book(datetime.datetime.now(datetime.timezone.utc)))
     sidebar = find(app, pyatspi.ROLE_LIST, "Pagine")
-    hands = Keyboard()
+    hands = Hands()
     heard = FocusEvents()
 
     # "Vedi i budget" pressed with Space: the budgets page takes the keyboard.
@@ -107,7 +138,8 @@ def scenario(session):
     wait_for(lambda: field.queryText().getText(0, -1) == "pane", what="\"pane\" in the search field")
     wait_for(lambda: [label for label in descendants(app, pyatspi.ROLE_LABEL, "1 movimento") if showing(label)],
              what="the totals saying \"1 movimento\"")
-    saved_when(session, lambda b: not b.get("savedSearches"), "the book on disk without the saved search")
+    saved_when(session, lambda b: [s["name"] for s in b.get("savedSearches", [])] == ["Casa"],
+               "the book on disk without the saved search \"Latte\"")
 
     # The month's movements deleted from the list: the empty month's first card takes the keyboard.
     hands.click(sidebar_row(sidebar, "Movimenti"))
@@ -139,8 +171,56 @@ def scenario(session):
     landing(heard, seen, lambda n: n.name == "Registra una spesa" and on_page(n),
             "the empty month's first card after the deletion")
 
+    saved_search_kept_across_books(session, app, frame, sidebar, hands, heard)
+
     code = session.terminate()
     check(code == 0, "SIGTERM ends the program with 0, not %r" % code)
+
+
+def saved_search_kept_across_books(session, app, frame, sidebar, hands, heard):
+    """"Casa" chosen with the keys, Anna Rossi's book opened from Settings > Gestioni with the keys, Settings
+    closed with Escape: the window given the keyboard back keeps the page until the user moves."""
+    # "Avvisi" clicked (the sidebar keeps the keys), then Down past "Cerca" to "Casa".
+    hands.click(sidebar_row(sidebar, "Avvisi"))
+    wait_for(lambda: frame.name.startswith("Avvisi"), what="the alerts page")
+    for title in ("Cerca", "Casa"):
+        seen = heard.count()
+        hands.tap("Down")
+        wait_for(lambda: frame.name.startswith(title), what="the page %r chosen with Down" % title)
+        landing(heard, seen, lambda n: n.name == title, "the keys on the row %r" % title)
+
+    hands.tap("comma", "Control_L")
+    settings = wait_for(lambda: ([d for d in descendants(app, pyatspi.ROLE_DIALOG, "Impostazioni") if showing(d)]
+                                 or [None])[0], what="the settings window")
+    # It opens on the tab it was left on: "Gestioni", where Anna Rossi's book has "Apri".
+    open_anna = "Apri «Anna Rossi»"
+    find_button(settings, open_anna)
+    for _ in range(MOST_STOPS):
+        if heard.key(hands, "Tab", "Tab towards %r" % open_anna).name == open_anna:
+            break
+    else:
+        raise Failure("Tab never reaches %r" % open_anna)
+    hands.tap("space")
+    find_button(frame, "Anna Rossi")
+    # The new book has no "Casa": the search screen, titled as a saved search not found.
+    wait_for(lambda: frame.name.startswith("Ricerca salvata"), what="the page \"Ricerca salvata\" in Anna's book")
+    hands.tap("Escape")
+    dialog_gone(app, "Impostazioni")
+    # The virtual display has no window manager to give the window the keyboard back as Settings closes; a
+    # second launch does, as the manager would.
+    seen = heard.count()
+    check(session.run_again() == 0, "a second launch brings the window forward")
+    landing(heard, seen, lambda n: n.getRole() == pyatspi.ROLE_LIST and n.name == "Pagine",
+            "the keys back on the sidebar")
+    check(frame.name.startswith("Ricerca salvata"),
+          "the page stays \"Ricerca salvata\" as the window gets the keys back, not %r" % frame.name)
+    seen = heard.count()
+    hands.tap("Down")
+    wait_for(lambda: frame.name.startswith("Movimenti"), what="the first page chosen with Down")
+    landing(heard, seen, lambda n: n.name == "Movimenti", "the keys on the row \"Movimenti\"")
+    # Nothing of this touched either book.
+    check([s["name"] for s in session.read_book().get("savedSearches", [])] == ["Casa"],
+          "the own book keeps \"Casa\" on disk")
 
 
 if __name__ == "__main__":

@@ -64,7 +64,9 @@ void SidebarView::showSelection()
         setCurrentIndex(rows_->index(*row));
     } else {
         selectionModel()->clearSelection();
-        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+        // Through the view: Qt then leaves the list without a current row when it gets the keys, rather
+        // than making its first row current, which would read as the page shown.
+        setCurrentIndex({});
     }
     showing_ = false;
 }
@@ -80,12 +82,9 @@ QModelIndex SidebarView::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     return next.isValid() ? next : currentIndex();
 }
 
-void SidebarView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    QListView::currentChanged(current, previous);
-    showPageOf(current);
-}
-
+// A page is chosen by selecting its row: the user's keys and clicks select the row they make current.
+// Qt moves the current row alone on its own (the list given the keys, rows removed under it): never a
+// choice.
 void SidebarView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QListView::selectionChanged(selected, deselected);

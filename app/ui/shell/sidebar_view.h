@@ -3,7 +3,8 @@
 // selection written elsewhere moves the highlight; a page the list does not hold highlights nothing.
 // A saved search's context menu (also from the keyboard's menu key) deletes it without asking.
 // Arrowing through the rows shows each page in turn, the focus staying here; a page chosen (a click,
-// Return, an assistive tool's press) is told apart, so that the page can take the keyboard.
+// Return, an assistive tool's press) is told apart, so that the page can take the keyboard. Only the
+// user changes the page here: the list getting the keys, or its rows made anew, leave it as it is.
 
 #include <QListView>
 #include <QMetaObject>
@@ -41,7 +42,6 @@ Q_SIGNALS:
 protected:
     // Group headers are passed over.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     // Assistive tools select a row without moving the current one.
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

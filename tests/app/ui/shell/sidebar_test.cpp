@@ -1,9 +1,17 @@
+#include "app/ui/profiles/profile_row_view.h"
+#include "app/ui/profiles/profiles_settings.h"
+#include "app/ui/shell/detail_column.h"
+#include "app/ui/shell/page_table.h"
+#include "app/ui/shell/shell_toolbar.h"
 #include "app/ui/shell/sidebar_model.h"
 #include "app/ui/shell/sidebar_view.h"
+#include "app/ui/search/search_view.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "tests/app/ui/shell/shell_test_support.h"
 
 #include <QAbstractItemModelTester>
 #include <QMenu>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace orvanta;
@@ -15,6 +23,13 @@ namespace {
 
 class SidebarTest : public test::ShellTest {
 public:
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
     SidebarModel& rows() const { return *window().sidebar()->rows(); }
     QStringList titles() const
     {
@@ -138,6 +153,104 @@ TEST_F(SidebarTest, ASelectionTheListDoesNotHoldHighlightsNothing)
     start();
     model().setSidebarSelection(SidebarItem::savedSearch(Uuid::random()));
     EXPECT_FALSE(window().sidebar()->selectionModel()->hasSelection());
+}
+
+// The saved search "Casa" chosen in the sidebar, which keeps the keys; another book opened, which has no
+// such search: its page stays the search screen ("Ricerca salvata") whatever gives the sidebar the keys
+// or remakes its rows, until the user chooses a page. Qt makes a list's first row current when the list
+// gets the keys without one; that row is not a page chosen.
+TEST_F(SidebarTest, APageStaysUntilTheUserChoosesOneAfterAnotherBookOpens)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SidebarTest&, const ManagedProfile&)> act;
+        bool rowCurrent = false;
+    };
+    const Case cases[] = {
+        {"opened from Settings > Gestioni, then the main window active again",
+            [](SidebarTest& test, const ManagedProfile& family) {
+                test.shell->openSettings();
+                QWidget* settings = test.shell->settingsWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+                auto* tab = settings->findChild<ProfilesSettings*>();
+                ASSERT_NE(tab, nullptr);
+                ProfileRowView* row = nullptr;
+                for (ProfileRowView* listed : tab->rows())
+                    if (listed->profile() && listed->profile()->id == family.id)
+                        row = listed;
+                ASSERT_TRUE(row && row->openButton());
+                row->openButton()->click();
+                settle();
+                ASSERT_EQ(test.model().profile()->id, family.id);
+                settings->close();
+                settle();
+                // As the window manager does when Settings closes.
+                test.giveWindowTheKeyboard();
+            }},
+        {"Shift+Tab from the toolbar", [](SidebarTest& test, const ManagedProfile& family) {
+             test.profiles->switchToProfile(family.id);
+             settle();
+             QWidget* first = nextTabStopOnPage(test.window().toolbar(), nullptr);
+             ASSERT_NE(first, nullptr);
+             first->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(first, Qt::Key_Tab, Qt::ShiftModifier);
+             ASSERT_EQ(QApplication::focusWidget(), test.window().sidebar());
+         }},
+        {"the new book's saved searches remade under the keys", [](SidebarTest& test, const ManagedProfile& family) {
+             test.profiles->switchToProfile(family.id);
+             settle();
+             const SavedSearch car = test.search("Auto");
+             ASSERT_EQ(test.model().attemptChange([&](Ledger& book) { book.savedSearches.push_back(car); }),
+                 std::nullopt);
+             settle();
+             ASSERT_TRUE(test.rows().row(SidebarItem::savedSearch(car.id)));
+             test.window().sidebar()->clearFocus();
+             test.window().sidebar()->setFocus(Qt::OtherFocusReason);
+         }},
+        {"the current row moved by Qt alone, as for rows removed under it",
+            [](SidebarTest& test, const ManagedProfile& family) {
+                test.profiles->switchToProfile(family.id);
+                settle();
+                SidebarView* sidebar = test.window().sidebar();
+                sidebar->selectionModel()->setCurrentIndex(sidebar->rows()->index(1), QItemSelectionModel::NoUpdate);
+            },
+            true},
+    };
+    const SavedSearch casa = search("Casa");
+    LedgerData book;
+    book.savedSearches = {casa};
+    writeBook(book);
+    const ManagedProfile family = saveLongNamedFamily();
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        profiles->switchToProfile(std::nullopt);
+        settle();
+        giveWindowTheKeyboard();
+        SidebarView* sidebar = window().sidebar();
+        // "Cerca", then Down to "Casa": the user's choice.
+        model().setSidebarSelection(SidebarItem(Page::search));
+        sidebar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(sidebar, Qt::Key_Down);
+        settle();
+        ASSERT_EQ(model().sidebarSelection(), SidebarItem::savedSearch(casa.id));
+
+        c.act(*this, family);
+        settle();
+        EXPECT_EQ(model().sidebarSelection(), SidebarItem::savedSearch(casa.id));
+        EXPECT_NE(qobject_cast<SearchView*>(window().detail()->page()), nullptr);
+        EXPECT_EQ(detailTitle(model()), QStringLiteral("Ricerca salvata"));
+        EXPECT_EQ(QApplication::focusWidget(), sidebar);
+        // No row stands for the page shown: none is current, none selected.
+        EXPECT_EQ(sidebar->currentIndex().isValid(), c.rowCurrent) << sidebar->currentIndex().row();
+        EXPECT_FALSE(sidebar->selectionModel()->hasSelection());
+
+        // The user's keys still choose: Down goes to the first page (from none), or on.
+        QTest::keyClick(sidebar, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(model().sidebarSelection(), SidebarItem(c.rowCurrent ? Page::alerts : Page::transactions));
+        EXPECT_EQ(QApplication::focusWidget(), sidebar);
+    }
 }
 
 } // namespace

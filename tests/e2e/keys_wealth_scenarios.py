@@ -2,23 +2,19 @@
 order or goes away under the focus, with real keys (XTest) and the focus as the accessibility bus reports
 it. On "Patrimonio" an unfolded amortisation plan is one stop right after its toggle: the arrows move in it,
 one Tab leaves it for the next loan and, from the last loan's plan, for "Nuovo bene…"; a folded plan is no
-stop; a loan and an asset deleted with Space leave the keyboard on the page. On "Simulazioni" "Togli" hands
-the keyboard to the row now in its place, and "Togli" on the only row and "Azzera" to "Aggiungi una
-modifica". On "Lavoro" a past period deleted with Space hands it to the next row, and the day of the month
-arrowed to the 5th, which hides its picker, to the option "Il 5". Each change is checked in the book on
-disk; the keyboard never lands on the sidebar."""
+stop; the last loan deleted with Space hands the keyboard to the same button of the loan now last, the only
+asset to "Nuovo bene…". On "Simulazioni" "Togli" hands the keyboard to the row now in its place, and
+"Togli" on the only row and "Azzera" to "Aggiungi una modifica". On "Lavoro" a past period deleted with
+Space hands it to the next row, and the day of the month arrowed to the 5th, which hides its picker, to the
+option "Il 5". Each change is checked in the book on disk; the keyboard never lands on the sidebar."""
 
 import datetime
 import uuid
 
 import pyatspi
 
-from e2e_support import (
-    Failure, KeyboardUser, check, descendants, describe, find, in_sidebar, main, open_in_front, shown,
-    wait_for)
-
-MOST_STOPS = 60
-SETTLE_TIMEOUT = 20.0
+from e2e_support import check, descendants, describe, find, in_sidebar, main, open_in_front, shown, wait_for
+from wealth_support import SETTLE_TIMEOUT, Keys, named, starting
 # Named as the page names them: the loans in the book's order, the asset, the two past periods.
 LOANS = (("Auto", 24), ("Mutuo", 2))
 ASSETS = ("Barca",)
@@ -58,76 +54,6 @@ def is_plan(node, loan):
     return False
 
 
-def named(name, roles=(pyatspi.ROLE_PUSH_BUTTON,)):
-    return lambda node: node.getRole() in roles and node.name == name
-
-
-def starting(prefix):
-    return lambda node: node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name.startswith(prefix)
-
-
-class Keys(KeyboardUser):
-    def press(self, key, what, shift=False):
-        current = self.key(key, what, shift)
-        check(self.session.process.poll() is None, "the program ended after %s" % what)
-        return current
-
-    def tab_to(self, want, what, shift=False):
-        """Tab (or Shift+Tab) until the focus is on what `want` accepts (it may be there already), never
-        through the sidebar."""
-        if self.focus.current is not None and want(self.focus.current):
-            return self.focus.current
-        for _ in range(MOST_STOPS):
-            current = self.press("Tab", "Tab towards %s" % what, shift=shift)
-            if want(current):
-                return current
-            check(not in_sidebar(current), "Tab towards %s passes into the sidebar" % what)
-        raise Failure("Tab never reaches %s" % what)
-
-    def tab(self, want, what, shift=False):
-        """One Tab (or Shift+Tab), which must land on what `want` accepts."""
-        current = self.press("Tab", what, shift=shift)
-        check(want(current), "%s lands on %s" % (what, describe(current)))
-        return current
-
-    def space_then(self, want, what, done):
-        """Space on the control with the focus; once `done()` holds (the change is on disk or on screen),
-        the focus must settle on what `want` accepts, on the page."""
-        seen = self.focus.count()
-        self.keyboard.tap("space")
-        wait_for(done, SETTLE_TIMEOUT, "the change of %s" % what)
-        return self.settled(seen, want, what)
-
-    def settled(self, seen, want, what):
-        """The newest object focused after the first `seen` events, once it is what `want` accepts."""
-        return self.focus.settles(seen, want, what, SETTLE_TIMEOUT)
-
-    def to_page(self, title):
-        """From the page, Tab past its last control to the sidebar, then the arrows to the page's row."""
-        current = self.focus.current
-        for _ in range(MOST_STOPS):
-            if in_sidebar(current):
-                break
-            current = self.press("Tab", "Tab towards the sidebar")
-        else:
-            raise Failure("Tab never comes back to the sidebar")
-        titles = [row.name for row in find(self.app, pyatspi.ROLE_LIST, "Pagine")]
-
-        def position(node):
-            if node.getRole() == pyatspi.ROLE_LIST:
-                node = ([r for r in node if r.getState().contains(pyatspi.STATE_FOCUSED)] or [node])[0]
-            return next(i for i, t in enumerate(titles) if t == node.name or t.startswith(node.name + " ")
-                        or node.name.startswith(t + " "))
-        goal = next(i for i, t in enumerate(titles) if t == title)
-        for _ in range(len(titles)):
-            at = position(current)
-            if at == goal:
-                break
-            current = self.press("Down" if at < goal else "Up", "the arrows towards %r" % title)
-            check(in_sidebar(current), "the arrows towards %r left the sidebar" % title)
-        wait_for(lambda: title in self.frame.name, SETTLE_TIMEOUT, "the page %r" % title)
-
-
 def wealth(keys):
     auto, mutuo = (name for name, _ in LOANS)
     keys.tab_to(named(PLAN % auto), "the plan's toggle of %r" % auto)
@@ -154,14 +80,13 @@ def wealth(keys):
     keys.tab(lambda n: is_plan(n, mutuo), "Tab into the plan of %r" % mutuo)
     keys.tab(named("Nuovo bene…"), "Tab out of the plan of %r" % mutuo)
 
-    # The last loan deleted with Space: the assets' button.
+    # The last loan deleted with Space: the same button of the loan now last.
     keys.tab_to(named("Elimina «%s»" % mutuo), "the delete button of %r" % mutuo, shift=True)
-    keys.space_then(named("Nuovo bene…"), "deleting %r" % mutuo,
+    keys.space_then(named("Elimina «%s»" % auto), "deleting %r" % mutuo,
                     lambda: len(keys.session.read_book().get("loans", [])) == 1)
-    # The only asset deleted with Space: a control of the page, not the sidebar.
+    # The only asset deleted with Space: the button that adds one.
     keys.tab_to(named("Elimina «%s»" % ASSETS[0]), "the delete button of %r" % ASSETS[0])
-    keys.space_then(lambda n: not in_sidebar(n) and n.getRole() == pyatspi.ROLE_PUSH_BUTTON,
-                    "deleting %r" % ASSETS[0], lambda: not keys.session.read_book().get("assets"))
+    keys.space_then(named("Nuovo bene…"), "deleting %r" % ASSETS[0], lambda: not keys.session.read_book().get("assets"))
 
 
 def scenarios(keys):

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -63,13 +64,27 @@ AttachmentsSection::AttachmentsSection(LedgerViewModel& model, GroupedFormSectio
         new SecondaryLabel(appText("oppure trascina qui immagini e documenti"), TextStyle::caption, this));
     column->addLayout(addRow);
     section->addRow(this);
+    // A file removed with the keyboard on its row: the same button of the row now in its place, else of
+    // the last; none left, "Aggiungi allegato…". Bounded by the sheet, whose next control follows.
+    rowList_ = new RowList(
+        *section->window(), [this] { return std::vector<QWidget*>(rows_.begin(), rows_.end()); }, add_,
+        QStringLiteral("attachments"));
 }
 
 void AttachmentsSection::showAttachments(
     const std::vector<Attachment>& attachments, const std::optional<QString>& error)
 {
     add_->setEnabled(model_.attachmentStore().has_value());
-    const std::vector<AttachmentRow*> before = rows_;
+    const bool same = std::equal(attachments.begin(), attachments.end(), rows_.begin(), rows_.end(),
+        [](const Attachment& attachment, const AttachmentRow* row) { return row->attachment().id == attachment.id; });
+    if (!same)
+        rowList_->change([&] { placeRows(attachments); });
+    error_->setText(error.value_or(QString()));
+    errorRow_->setVisible(error.has_value());
+}
+
+void AttachmentsSection::placeRows(const std::vector<Attachment>& attachments)
+{
     // Rows stay by id, so a thumbnail is made once per appearance of its row.
     std::vector<AttachmentRow*> kept;
     kept.reserve(attachments.size());
@@ -89,23 +104,15 @@ void AttachmentsSection::showAttachments(
         connect(row, &AttachmentRow::removeRequested, this, [this, id] { Q_EMIT removeRequested(id); });
         kept.push_back(row);
     }
-    for (AttachmentRow* gone : rows_) {
-        // Its "Rimuovi" had the focus: the sheet keeps it, on the next control.
-        if (gone)
-            passFocusOn(window(), gone);
+    for (AttachmentRow* gone : rows_)
         delete gone;
-    }
     rows_ = std::move(kept);
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
         list_->insertWidget(i, rows_[static_cast<std::size_t>(i)]);
     // Rows are made after "Aggiungi allegato…" and the sheet's buttons: Tab meets them above the button.
-    if (rows_ != before) {
-        std::vector<QWidget*> order(rows_.begin(), rows_.end());
-        order.push_back(add_);
-        placeInTabOrder(*this, order);
-    }
-    error_->setText(error.value_or(QString()));
-    errorRow_->setVisible(error.has_value());
+    std::vector<QWidget*> order(rows_.begin(), rows_.end());
+    order.push_back(add_);
+    placeInTabOrder(*this, order);
 }
 
 void AttachmentsSection::setDropTargeted(bool targeted)

@@ -21,6 +21,7 @@ namespace orvanta::ui {
 
 class AttachmentRow;
 class GroupedFormSection;
+class RowList;
 class SecondaryLabel;
 
 class AttachmentsSection : public QWidget {
@@ -50,12 +51,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void placeRows(const std::vector<Attachment>& attachments);
+
     LedgerViewModel& model_;
     QVBoxLayout* list_;
     std::vector<AttachmentRow*> rows_;
     QWidget* errorRow_;
     SecondaryLabel* error_;
     QPushButton* add_;
+    RowList* rowList_ = nullptr;
     bool dropTargeted_ = false;
 };
 

@@ -5,11 +5,13 @@
 #include "app/ui/widgets/decorative_accessible.h"
 #include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/plain_text.h"
+#include "app/ui/widgets/window_preparation.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -26,7 +28,7 @@ QString buttonText(const std::string& name)
 
 } // namespace
 
-SplitSection::SplitSection(QWidget* parent)
+SplitSection::SplitSection(QWidget& page, QWidget* parent)
     : QWidget(parent)
     , rows_(new QVBoxLayout(this))
     , ownRow_(new QWidget(this))
@@ -49,40 +51,69 @@ SplitSection::SplitSection(QWidget* parent)
     own->addWidget(ownValue_);
     rows_->addWidget(ownRow_);
     ownRow_->hide();
+    rowList_ = new RowList(
+        page,
+        [this] {
+            std::vector<QWidget*> rows;
+            for (const Row& row : shown_)
+                rows.push_back(row.row);
+            return rows;
+        },
+        nullptr, QStringLiteral("splitPeople"));
 }
 
 void SplitSection::rebuild(const std::vector<Person>& people)
 {
-    for (const Row& row : shown_)
-        delete row.row;
-    shown_.clear();
-    people_ = people;
-    int at = 0;
-    for (const Person& person : people_) {
-        auto* row = new QWidget(this);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* toggle = new QCheckBox(buttonText(person.name), row);
-        toggle->setObjectName(QStringLiteral("share-") + QString::fromStdString(person.id.toString()));
-        toggle->setProperty(nameProperty, QString::fromStdString(person.name));
-        toggle->setAccessibleName(QString::fromStdString(person.name));
-        auto* share = new SecondaryLabel(QString(), TextStyle::body, row);
-        // The toggle's name carries the share.
-        markDecorative(share);
-        share->setFont(withMonospacedDigits(share->font()));
-        layout->addWidget(toggle);
-        layout->addStretch(1);
-        layout->addWidget(share);
-        const Uuid id = person.id;
-        connect(toggle, &QCheckBox::toggled, this, [this, id](bool on) { Q_EMIT shareToggled(id, on); });
-        rows_->insertWidget(at++, row);
-        shown_.push_back({person.id, row, toggle, share});
-    }
-    // Made after the sections below: Tab reaches the toggles before the attachments, as they read.
-    std::vector<QWidget*> made;
-    for (const Row& row : shown_)
-        made.push_back(row.row);
-    placeInTabOrder(*this, made);
+    // Rows stay by person: a toggle with the keyboard keeps it while its person does.
+    rowList_->change([&] {
+        std::vector<Row> kept;
+        kept.reserve(people.size());
+        for (const Person& person : people) {
+            const auto found
+                = std::find_if(shown_.begin(), shown_.end(), [&](const Row& row) { return row.personID == person.id; });
+            if (found != shown_.end() && found->row) {
+                kept.push_back(*found);
+                found->row = nullptr;
+                kept.back().toggle->setText(buttonText(person.name));
+                kept.back().toggle->setProperty(nameProperty, QString::fromStdString(person.name));
+                continue;
+            }
+            kept.push_back(makeRow(person));
+        }
+        for (const Row& gone : shown_)
+            delete gone.row;
+        shown_ = std::move(kept);
+        people_ = people;
+        std::vector<QWidget*> made;
+        for (std::size_t i = 0; i < shown_.size(); ++i) {
+            rows_->insertWidget(static_cast<int>(i), shown_[i].row);
+            showWithPage(*shown_[i].row);
+            made.push_back(shown_[i].row);
+        }
+        // Made after the sections below: Tab reaches the toggles before the attachments, as they read.
+        placeInTabOrder(*this, made);
+    });
+}
+
+SplitSection::Row SplitSection::makeRow(const Person& person)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* toggle = new QCheckBox(buttonText(person.name), row);
+    toggle->setObjectName(QStringLiteral("share-") + QString::fromStdString(person.id.toString()));
+    toggle->setProperty(nameProperty, QString::fromStdString(person.name));
+    toggle->setAccessibleName(QString::fromStdString(person.name));
+    auto* share = new SecondaryLabel(QString(), TextStyle::body, row);
+    // The toggle's name carries the share.
+    markDecorative(share);
+    share->setFont(withMonospacedDigits(share->font()));
+    layout->addWidget(toggle);
+    layout->addStretch(1);
+    layout->addWidget(share);
+    const Uuid id = person.id;
+    connect(toggle, &QCheckBox::toggled, this, [this, id](bool on) { Q_EMIT shareToggled(id, on); });
+    return {person.id, row, toggle, share};
 }
 
 void SplitSection::showShares(

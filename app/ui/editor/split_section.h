@@ -17,12 +17,14 @@ class QVBoxLayout;
 namespace orvanta::ui {
 
 class PlainLabel;
+class RowList;
 class SecondaryLabel;
 
 class SplitSection : public QWidget {
     Q_OBJECT
 public:
-    explicit SplitSection(QWidget* parent = nullptr);
+    // `page`: the sheet, which keeps the keyboard when a person's row goes.
+    explicit SplitSection(QWidget& page, QWidget* parent = nullptr);
 
     // `total`: the euro amount when it is valid.
     void showShares(
@@ -45,10 +47,12 @@ private:
         SecondaryLabel* share;
     };
     void rebuild(const std::vector<Person>& people);
+    Row makeRow(const Person& person);
 
     QVBoxLayout* rows_;
     std::vector<Person> people_;
     std::vector<Row> shown_;
+    RowList* rowList_ = nullptr;
     QWidget* ownRow_;
     PlainLabel* ownValue_;
 };

@@ -12,6 +12,7 @@
 #include "app/ui/theme/text_styles.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/eliding_combo_box.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
@@ -89,7 +90,7 @@ void TransactionEditor::buildForm()
     splitSection_ = addSection(appText("Dividi con"),
         appText("In parti uguali tra te e le persone scelte. Quello che ti devono lo trovi in Condivise."));
     splitSection_->setObjectName(QStringLiteral("splitSection"));
-    split_ = new SplitSection;
+    split_ = new SplitSection(*this);
     splitSection_->addRow(split_);
     connect(split_, &SplitSection::shareToggled, this, &TransactionEditor::toggleShare);
 
@@ -230,6 +231,9 @@ QWidget* TransactionEditor::buildRateRow()
     fetchRateButton_->setObjectName(QStringLiteral("fetchRateButton"));
     fetchRateButton_->setAutoDefault(false);
     connect(fetchRateButton_, &QPushButton::clicked, this, &TransactionEditor::fetchReferenceRate);
+    // Disabled while the rate is on its way: the keyboard waits on the rate it fills, not on the next
+    // control (the date, whose keys would change the day), and comes back with the answer.
+    keysWaitBeside(*fetchRateButton_, *this, rateField_);
     layout->addWidget(rateField_, 1);
     layout->addWidget(rateCurrency_);
     layout->addWidget(fetchRateButton_);

@@ -6,6 +6,7 @@
 #include "app/model/thread_handoff.h"
 #include "app/ui/import/import_summary.h"
 #include "app/ui/import/import_texts.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/grouped_form.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -125,6 +127,11 @@ void ImportView::buildButtons()
     row->addWidget(cancel_);
     row->addWidget(import_);
     layout()->addWidget(bar);
+    // While it cannot be pressed (a conversion or a merge running) the keyboard waits on "Annulla" beside
+    // it, not on the sheet's first control where Qt would send it, and comes back once it can.
+    keysWaitBeside(*import_, *this, cancel_);
+    // The count of unreadable rows goes when a new conversion reads them all; its place is the button row.
+    keysWaitBeside(*problemsToggle_, *this, cancel_);
     updateImportButton();
 }
 
@@ -164,16 +171,7 @@ void ImportView::updateImportButton()
     const QString text = appTextN("Importa %lld movimento", "Importa %lld movimenti", count);
     import_->setText(text);
     import_->setAccessibleName(text);
-    const bool enabled = count > 0 && !isConverting() && !model_.isMergingImport() && !committed_;
-    // While it cannot be pressed (a conversion or a merge running) the keyboard waits on "Annulla" beside
-    // it, not on the sheet's first control where Qt would send it, and comes back once it can.
-    if (!enabled && focusWidget() == import_) {
-        cancel_->setFocus(Qt::OtherFocusReason);
-        keyboardWaits_ = true;
-    }
-    import_->setEnabled(enabled);
-    if (enabled && std::exchange(keyboardWaits_, false) && focusWidget() == cancel_)
-        import_->setFocus(Qt::OtherFocusReason);
+    import_->setEnabled(count > 0 && !isConverting() && !model_.isMergingImport() && !committed_);
 }
 
 void ImportView::importPreview()

@@ -116,8 +116,6 @@ private:
     bool merging_ = false;
     // The sheet was just activated: its repaint for it waits one turn of the loop.
     bool activated_ = false;
-    // The keyboard left "Importa" for "Annulla" while "Importa" could not be pressed.
-    bool keyboardWaits_ = false;
     LatestJob* conversion_;
 
     GroupedForm* form_ = nullptr;

@@ -159,6 +159,8 @@ QWidget* PersonDetail::buildForm()
     row->addWidget(record_);
     section->addRow(buttons);
     connect(settle_, &QPushButton::clicked, this, [this] { settleAll(balance()); });
+    // Gone while the two are even, back once they are not: meanwhile the keyboard waits on "Registra".
+    keysWaitBeside(*settle_, *this, record_);
     connect(record_, &QPushButton::clicked, this, &PersonDetail::record);
     return section;
 }
@@ -169,8 +171,9 @@ QWidget* PersonDetail::buildHistory()
     section->setObjectName(QStringLiteral("historySection"));
     historyView_ = new SharedHistoryView(*history_);
     historyView_->setMinimumHeight(4 * 30);
-    // An empty history shows nothing that could show the focus.
-    takeTabStopWhileFilled(*historyView_, *this);
+    // An empty history shows nothing that could show the focus; its last entry deleted, the keyboard goes
+    // to the form that records one.
+    takeTabStopWhileFilled(*historyView_, *this, kindPicker_);
     section->addRow(historyView_);
     connect(historyView_, &SharedHistoryView::deleteRequested, this, &PersonDetail::deleteEntry);
     return section;

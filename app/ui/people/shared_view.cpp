@@ -94,9 +94,6 @@ QWidget* SharedView::buildList()
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->viewport()->setAutoFillBackground(false);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Without people the list shows nothing that could show the focus: the field to add one is the
-    // column's first stop.
-    takeTabStopWhileFilled(*list_, *this);
     layout->addWidget(list_, 1);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SharedView::selectionMoved);
     connect(list_, &QWidget::customContextMenuRequested, this, &SharedView::showContextMenu);
@@ -132,6 +129,9 @@ QWidget* SharedView::buildList()
     connect(nameField_, &QLineEdit::textChanged, this,
         [this](const QString& text) { add_->setEnabled(!isBlankName(text)); });
     connect(nameField_, &QLineEdit::returnPressed, this, &SharedView::addPerson);
+    // Without people the list shows nothing that could show the focus: the field to add one is the
+    // column's first stop, and takes the keyboard from the last person deleted.
+    takeTabStopWhileFilled(*list_, *this, nameField_);
     connect(add_, &QPushButton::clicked, this, &SharedView::addPerson);
 
     error_ = new SecondaryLabel({}, TextStyle::caption);
@@ -154,14 +154,24 @@ void SharedView::scheduleRefresh()
 void SharedView::refreshNow()
 {
     pending_ = false;
+    const std::vector<Person>& people = model_.ledger().people;
+    const auto gone = [&](const Uuid& id) {
+        return std::none_of(people.begin(), people.end(), [&](const Person& p) { return p.id == id; });
+    };
+    // The keyboard's row gone, the row now at its place becomes current without being chosen: a list of
+    // one selection would select it, and open that person's detail.
+    const QModelIndex current = list_->currentIndex();
+    const int keyboardRow = current.isValid() && gone(people_->row(current.row()).id) ? current.row() : -1;
     // A selected person gone from the book leaves no selection: without this the list would move the
     // selection on to the next row when the gone one is removed.
-    if (selected_) {
-        const std::vector<Person>& people = model_.ledger().people;
-        if (std::none_of(people.begin(), people.end(), [&](const Person& p) { return p.id == *selected_; }))
-            select(std::nullopt);
-    }
+    if (selected_ && gone(*selected_))
+        select(std::nullopt);
+    if (keyboardRow >= 0)
+        list_->selectionModel()->clearCurrentIndex();
     people_->setBook(model_.ledger());
+    if (keyboardRow >= 0 && people_->rowCount() > 0)
+        list_->selectionModel()->setCurrentIndex(
+            people_->index(std::min(keyboardRow, people_->rowCount() - 1), 0), QItemSelectionModel::NoUpdate);
     updateDetail();
 }
 

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanta::ui {
 
@@ -27,6 +28,9 @@ ProfilesSettings::ProfilesSettings(ProfilesController& profiles, QWidget* parent
 {
     setObjectName(QStringLiteral("profilesSettings"));
     layout_->setContentsMargins(0, 0, 0, 0);
+    list_ = new RowList(
+        *this, [this] { return std::vector<QWidget*>(rows_.begin(), rows_.end()); }, nullptr,
+        QStringLiteral("profiles"));
     connect(&profiles_, &ProfilesController::listChanged, this, &ProfilesSettings::rebuild);
     connect(&profiles_, &ProfilesController::modelChanged, this, &ProfilesSettings::rebuild);
     rebuild();
@@ -47,21 +51,31 @@ QString ProfilesSettings::message() const
 
 void ProfilesSettings::rebuild()
 {
-    // Where the keyboard is in the old form, as the window holds it: also while the question over it
-    // ("Sposta nel Cestino") has the application's. A row's control, or another of the form's.
-    std::optional<RowFocus> inRow;
+    // Where the keyboard is in the old form outside its rows (the rows keep theirs by the list's rule), as
+    // the window holds it: also while the question over it ("Sposta nel Cestino") has the application's.
     QString named;
-    if (form_) {
-        if (QWidget* focus = focusWithin(form_)) {
-            RowFocus row(std::vector<QWidget*>(rows_.begin(), rows_.end()));
-            if (row.held()) {
-                inRow = row;
-            } else {
-                named = focus->objectName();
-                // Hidden with the focus, the form would send it along the window's chain first.
-                focus->clearFocus();
-            }
+    if (form_)
+        if (QWidget* focus = focusWithin(form_); focus
+            && std::none_of(rows_.begin(), rows_.end(), [](QWidget* row) { return focusWithin(row) != nullptr; })) {
+            named = focus->objectName();
+            // Hidden with the focus, the form would send it along the window's chain first.
+            focus->clearFocus();
         }
+    // A row's button keeps the keys on the same button of the row now at that place (the next profile's,
+    // once one went), else that row's first.
+    list_->change([this] { rebuildForm(); });
+    if (!named.isEmpty()) {
+        QWidget* target = form_->findChild<QWidget*>(named);
+        if (!isTabStop(target))
+            target = nextTabStopOnPage(this, nullptr);
+        if (target)
+            target->setFocus();
+    }
+}
+
+void ProfilesSettings::rebuildForm()
+{
+    if (form_) {
         // The old rows may be inside their own click ("Apri" opens a book, which lands here): they go
         // once that has returned.
         form_->hide();
@@ -95,6 +109,7 @@ void ProfilesSettings::rebuild()
     add_->setStyleSheet(QStringLiteral("text-align: left"));
     section->addRow(add_);
     connect(add_, &QPushButton::clicked, this, [this] { profiles_.setIsAddingProfile(true); });
+    list_->setAdder(add_);
 
     message_ = new SymbolLabel(
         QStringLiteral("xmark.octagon"), message(), [] { return themePalette().expense.resolve(currentAppearance()); });
@@ -107,17 +122,6 @@ void ProfilesSettings::rebuild()
     // Made anew after the window's other tabs and its "Chiudi": Tab reaches it where the tab stands.
     placeInTabOrder(*this, {form_});
     showWithPage(*form_);
-    if (inRow) {
-        // The same button of the row now at that place (the next profile's, once one went), else that
-        // row's first; past the last row, "Aggiungi persona o nucleo familiare…".
-        inRow->restore(std::vector<QWidget*>(rows_.begin(), rows_.end()), this);
-    } else if (!named.isEmpty()) {
-        QWidget* target = form_->findChild<QWidget*>(named);
-        if (!isTabStop(target))
-            target = nextTabStopOnPage(this, nullptr);
-        if (target)
-            target->setFocus();
-    }
 }
 
 void ProfilesSettings::edit(const ManagedProfile& profile)

@@ -23,6 +23,7 @@ namespace orvanta::ui {
 
 class GroupedForm;
 class ProfileRowView;
+class RowList;
 class SymbolLabel;
 
 class ProfilesSettings : public QWidget {
@@ -44,11 +45,13 @@ public:
 
 private:
     void rebuild();
+    void rebuildForm();
 
     ProfilesController& profiles_;
     QVBoxLayout* layout_;
     GroupedForm* form_ = nullptr;
     std::vector<ProfileRowView*> rows_;
+    RowList* list_ = nullptr;
     QPushButton* add_ = nullptr;
     SymbolLabel* message_ = nullptr;
     std::optional<QString> messageText_;

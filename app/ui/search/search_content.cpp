@@ -61,6 +61,9 @@ SearchContent::SearchContent(
     // without a parent would open as a window of its own.
     stack_->addWidget(table_);
     stack_->addWidget(noResults_);
+    // The results keep the keyboard on the row now at the place of one gone; emptied, they hand it to the
+    // page's next control rather than to the placeholder, which takes no keys.
+    takeTabStopWhileFilled(*table_, *this);
 
     connect(filters_, &SearchFilterBar::filterChanged, this, &SearchContent::criteriaChanged);
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, [this] {
@@ -214,6 +217,8 @@ void SearchContent::showFound(std::shared_ptr<const FoundTransactions> found)
             rows_->setRows(found);
             rows_->refreshCategories();
         } else {
+            // Another list: it starts at its top, not at the place of the last one's current row.
+            table_->selectionModel()->clearCurrentIndex();
             rows_->resetRows(found);
         }
         shownFilter_ = filter();
@@ -231,9 +236,6 @@ void SearchContent::showFound(std::shared_ptr<const FoundTransactions> found)
         text.isEmpty() ? appText("Nessun risultato") : appText("Nessun risultato per «%@»", {textArg(text)}));
     noResults_->setDescription(
         appText("Nessun movimento corrisponde alla ricerca. Prova con altre parole o altri filtri."));
-    // The list going with the keyboard: the stack would leave it on the placeholder, which takes no keys.
-    if (shown_->empty())
-        passFocusOn(this, table_);
     stack_->setCurrentWidget(shown_->empty() ? static_cast<QWidget*>(noResults_) : table_);
     filters_->showResetFor(filter());
 }

@@ -8,6 +8,7 @@
 #include "app/ui/widgets/eliding_combo_box.h"
 #include "app/ui/search/flow_layout.h"
 #include "app/ui/widgets/day_field.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/plain_text.h"
 #include "app/ui/widgets/symbol_view.h"
 #include "core/amount_parser.h"
@@ -101,6 +102,11 @@ SearchFilterBar::SearchFilterBar(LedgerViewModel& model, QWidget* parent)
     setTabOrder(max_, attachments_);
     setTabOrder(attachments_, account_);
     setTabOrder(account_, reset_);
+    // Hidden while they have the keyboard (the period changed by a screen reader, which leaves it where it
+    // was; the book's second account gone), they leave it beside them and take it back on their return.
+    keysWaitBeside(*start_, *this, period_);
+    keysWaitBeside(*end_, *this, period_);
+    keysWaitBeside(*account_, *this);
     // Lists the book's categories and accounts too.
     seed(TransactionFilter {});
 }

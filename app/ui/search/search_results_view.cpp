@@ -295,6 +295,18 @@ void SearchResultsView::currentChanged(const QModelIndex& current, const QModelI
     viewport()->update(rowRect(current.row()));
 }
 
+void SearchResultsView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    // The current row going, the keyboard goes on to the row that takes its place: the selection model
+    // of a list of several selected rows would move it to the row above.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.parent() == parent && current.row() >= start && current.row() <= end
+        && end + 1 < rows_.rowCount(parent))
+        selectionModel()->setCurrentIndex(
+            rows_.index(end + 1, current.column(), parent), QItemSelectionModel::NoUpdate);
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void SearchResultsView::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);

@@ -9,6 +9,7 @@
 #include "app/ui/theme/named_colors.h"
 #include "app/ui/theme/theme_manager.h"
 #include "app/ui/widgets/confirmation.h"
+#include "app/ui/widgets/focus_keeping.h"
 #include "app/ui/widgets/grouped_form.h"
 #include "app/ui/widgets/grouped_form_row.h"
 #include "app/ui/widgets/grouped_form_section.h"
@@ -81,6 +82,13 @@ BackupSettings::BackupSettings(LedgerViewModel& model, Seams seams, QWidget* par
     available_ = form->addSection(appText("Backup disponibili"));
     listView_ = new BackupListView(*list_);
     available_->addRow(listView_);
+    // The current backup stays put as backups come and go; none left, the button that makes one.
+    takeTabStopWhileFilled(*listView_, *this, backUpNow_);
+    // Empty, it takes no stop, and a tab placed among the window's controls then leaves it out: once
+    // filled it comes after the buttons again, not after the window's "Chiudi".
+    const auto placeList = [this] { QWidget::setTabOrder(reveal_, listView_); };
+    connect(list_, &QAbstractItemModel::rowsInserted, this, placeList);
+    connect(list_, &QAbstractItemModel::modelReset, this, placeList);
     connect(listView_, &BackupListView::restoreRequested, this, &BackupSettings::askToRestore);
 
     auto* layout = new QVBoxLayout(this);
@@ -130,26 +138,29 @@ QWidget* BackupSettings::makeButtons()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(6);
     auto* first = new QHBoxLayout;
-    auto* backUpNow = button(appText("Esegui un backup ora"), "backUpNow");
+    backUpNow_ = button(appText("Esegui un backup ora"), "backUpNow");
     auto* choose = button(appText("Scegli cartella…"), "chooseBackupFolder");
-    first->addWidget(backUpNow);
+    first->addWidget(backUpNow_);
     first->addStretch(1);
     first->addWidget(choose);
     // The two folder buttons on a line of their own: four do not fit the window's width.
     auto* second = new QHBoxLayout;
     second->addStretch(1);
     useDefault_ = button(appText("Usa la cartella predefinita"), "useDefaultBackupFolder");
-    auto* show = button(appText("Mostra nel gestore dei file"), "revealBackupFolder");
+    reveal_ = button(appText("Mostra nel gestore dei file"), "revealBackupFolder");
     second->addWidget(useDefault_);
-    second->addWidget(show);
+    second->addWidget(reveal_);
     rows->addLayout(first);
     rows->addLayout(second);
 
     // Each press asks for one more backup; the list and the error follow when it has run.
-    connect(backUpNow, &QPushButton::clicked, this, [this] { model_.backUp(false); });
+    connect(backUpNow_, &QPushButton::clicked, this, [this] { model_.backUp(false); });
     connect(choose, &QPushButton::clicked, this, &BackupSettings::chooseFolder);
     connect(useDefault_, &QPushButton::clicked, this, [this] { model_.useDefaultBackupFolder(); });
-    connect(show, &QPushButton::clicked, this, &BackupSettings::reveal);
+    connect(reveal_, &QPushButton::clicked, this, &BackupSettings::reveal);
+    // Pressed, it goes with the folder it cleared: the keyboard waits on the button beside it, whose key
+    // changes nothing, until a folder of the user's brings it back.
+    keysWaitBeside(*useDefault_, *this, reveal_);
     return buttons;
 }
 

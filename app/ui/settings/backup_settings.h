@@ -66,7 +66,9 @@ private:
     BackupListModel* list_;
     QLabel* lastBackup_ = nullptr;
     FolderPathLabel* folder_ = nullptr;
+    QPushButton* backUpNow_ = nullptr;
     QPushButton* useDefault_ = nullptr;
+    QPushButton* reveal_ = nullptr;
     SymbolLabel* error_ = nullptr;
     QWidget* errorRow_ = nullptr;
     GroupedFormSection* available_ = nullptr;

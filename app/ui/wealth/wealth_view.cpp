@@ -55,6 +55,11 @@ QHBoxLayout* header(const QString& title, QPushButton* button)
     return row;
 }
 
+template <typename Row> std::vector<QWidget*> widgets(const std::vector<Row*>& rows)
+{
+    return std::vector<QWidget*>(rows.begin(), rows.end());
+}
+
 QPushButton* button(const QString& text, const char* name)
 {
     auto* made = new QPushButton(text);
@@ -91,6 +96,13 @@ WealthView::WealthView(LedgerViewModel& model, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
+
+    // A loan or an asset deleted with the keyboard in its row (its "Elimina", its plan) hands the keyboard
+    // to the same control of the row now in its place, never along the window's chain out of the page.
+    loans_ = new RowList(
+        *this, [this] { return widgets(loanRows()); }, newLoan_, QStringLiteral("loans"));
+    assets_ = new RowList(
+        *this, [this] { return widgets(assetRows()); }, newAsset_, QStringLiteral("assets"));
 
     connect(&model_, &LedgerViewModel::ledgerRevisionChanged, this, &WealthView::scheduleRefresh);
     refreshNow();
@@ -181,38 +193,8 @@ void WealthView::refreshNow()
     tiles_[debts]->setValue(Decimal(0) - figures.debts);
     tiles_[netWorth]->setValue(figures.accounts + figures.assets - figures.debts);
     chart_->setPoints(model_.netWorthTrend(), model_.calendar());
-    // A row deleted with the keyboard in it (its "Elimina", its plan) hands the keyboard to the page's next
-    // control in Tab order, else to the one before: never along the window's chain out of the page.
-    std::vector<QPointer<QWidget>> chain;
-    for (QWidget* control : tabChain())
-        chain.emplace_back(control);
-    const auto held = std::find_if(
-        chain.begin(), chain.end(), [](const QPointer<QWidget>& control) { return focusWithin(control) != nullptr; });
-    focusLeft_ = false;
     layOutLoans();
     layOutAssets();
-    if (!focusLeft_)
-        return;
-    QWidget* next = nullptr;
-    if (held != chain.end()) {
-        const auto stop = [](const QPointer<QWidget>& control) { return isTabStop(control); };
-        const auto after = std::find_if(held + 1, chain.end(), stop);
-        const auto before = std::find_if(std::make_reverse_iterator(held), chain.rend(), stop);
-        next = after != chain.end() ? after->data() : before != chain.rend() ? before->data() : nullptr;
-    }
-    if (!next)
-        next = nextTabStopOnPage(this, nullptr);
-    if (next)
-        next->setFocus(Qt::OtherFocusReason);
-}
-
-void WealthView::leaveRow(QWidget* row)
-{
-    // Taken off the row before it is hidden: Qt would hand it along the window's chain.
-    if (QWidget* focus = focusWithin(row)) {
-        focus->clearFocus();
-        focusLeft_ = true;
-    }
 }
 
 void WealthView::layOutLoans()
@@ -227,7 +209,8 @@ void WealthView::layOutLoans()
         LoanRow*& row = loansByID_[loan.id];
         if (!row) {
             row = new LoanRow(model_, loan);
-            connect(row, &LoanRow::editRequested, this, [this](const Loan& edited) { editLoan(LoanDraft::from(edited)); });
+            connect(
+                row, &LoanRow::editRequested, this, [this](const Loan& edited) { editLoan(LoanDraft::from(edited)); });
         } else {
             row->setLoan(loan);
         }
@@ -235,37 +218,38 @@ void WealthView::layOutLoans()
     loansNote_->setVisible(ids.empty());
     if (ids == loanIDs_)
         return;
-    for (auto it = loansByID_.begin(); it != loansByID_.end();) {
-        if (std::find(ids.begin(), ids.end(), it->first) != ids.end()) {
-            ++it;
-            continue;
+    loans_->change([&] {
+        for (auto it = loansByID_.begin(); it != loansByID_.end();) {
+            if (std::find(ids.begin(), ids.end(), it->first) != ids.end()) {
+                ++it;
+                continue;
+            }
+            it->second->hide();
+            it->second->deleteLater();
+            it = loansByID_.erase(it);
         }
-        leaveRow(it->second);
-        it->second->hide();
-        it->second->deleteLater();
-        it = loansByID_.erase(it);
-    }
-    while (dividers_.size() + 1 < ids.size())
-        dividers_.push_back(new RowDivider);
-    for (RowDivider* divider : dividers_)
-        loanList_->removeWidget(divider);
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        LoanRow* row = loansByID_.at(ids[i]);
-        loanList_->removeWidget(row);
-    }
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0) {
-            loanList_->addWidget(dividers_[i - 1]);
-            dividers_[i - 1]->show();
+        while (dividers_.size() + 1 < ids.size())
+            dividers_.push_back(new RowDivider);
+        for (RowDivider* divider : dividers_)
+            loanList_->removeWidget(divider);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            LoanRow* row = loansByID_.at(ids[i]);
+            loanList_->removeWidget(row);
         }
-        LoanRow* row = loansByID_.at(ids[i]);
-        loanList_->addWidget(row);
-        showWithPage(*row);
-    }
-    for (std::size_t i = ids.empty() ? 0 : ids.size() - 1; i < dividers_.size(); ++i)
-        dividers_[i]->hide();
-    loanIDs_ = std::move(ids);
-    updateTabOrder();
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (i > 0) {
+                loanList_->addWidget(dividers_[i - 1]);
+                dividers_[i - 1]->show();
+            }
+            LoanRow* row = loansByID_.at(ids[i]);
+            loanList_->addWidget(row);
+            showWithPage(*row);
+        }
+        for (std::size_t i = ids.empty() ? 0 : ids.size() - 1; i < dividers_.size(); ++i)
+            dividers_[i]->hide();
+        loanIDs_ = std::move(ids);
+        updateTabOrder();
+    });
 }
 
 void WealthView::layOutAssets()
@@ -290,24 +274,25 @@ void WealthView::layOutAssets()
     assetsNote_->setVisible(ids.empty());
     if (ids == assetIDs_)
         return;
-    for (auto it = assetsByID_.begin(); it != assetsByID_.end();) {
-        if (std::find(ids.begin(), ids.end(), it->first) != ids.end()) {
-            ++it;
-            continue;
+    assets_->change([&] {
+        for (auto it = assetsByID_.begin(); it != assetsByID_.end();) {
+            if (std::find(ids.begin(), ids.end(), it->first) != ids.end()) {
+                ++it;
+                continue;
+            }
+            it->second->hide();
+            it->second->deleteLater();
+            it = assetsByID_.erase(it);
         }
-        leaveRow(it->second);
-        it->second->hide();
-        it->second->deleteLater();
-        it = assetsByID_.erase(it);
-    }
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        AssetRow* row = assetsByID_.at(ids[i]);
-        assetList_->removeWidget(row);
-        assetList_->insertWidget(static_cast<int>(i), row);
-        showWithPage(*row);
-    }
-    assetIDs_ = std::move(ids);
-    updateTabOrder();
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            AssetRow* row = assetsByID_.at(ids[i]);
+            assetList_->removeWidget(row);
+            assetList_->insertWidget(static_cast<int>(i), row);
+            showWithPage(*row);
+        }
+        assetIDs_ = std::move(ids);
+        updateTabOrder();
+    });
 }
 
 // Rows made after the buttons would otherwise follow them: Tab goes down each card's rows in order.

@@ -33,6 +33,7 @@ class LoanEditor;
 class LoanRow;
 class NetWorthChart;
 class RowDivider;
+class RowList;
 class SecondaryLabel;
 class ValuationEditor;
 class WealthTile;
@@ -84,8 +85,6 @@ private:
     void updateTabOrder();
     // The page's controls in Tab order.
     std::vector<QWidget*> tabChain() const;
-    // Takes the keyboard off a row about to go, noting that it left.
-    void leaveRow(QWidget* row);
     template <typename Editor> Editor* present(QPointer<Editor>& slot, Editor* editor);
 
     LedgerViewModel& model_;
@@ -102,12 +101,12 @@ private:
     std::vector<RowDivider*> dividers_;
     std::map<Uuid, AssetRow*> assetsByID_;
     std::vector<Uuid> assetIDs_;
+    RowList* loans_ = nullptr;
+    RowList* assets_ = nullptr;
     QPointer<LoanEditor> loanEditor_;
     QPointer<AssetEditor> assetEditor_;
     QPointer<ValuationEditor> valuationEditor_;
     bool pending_ = false;
-    // The keyboard was taken off a row that went in this refresh.
-    bool focusLeft_ = false;
     // The book's revision and the clock's minute the figures on show were taken at: the figures follow
     // both, and nothing finer.
     std::pair<std::int64_t, std::int64_t> refreshedFor_ {-1, 0};

@@ -8,6 +8,7 @@
 #include "tests/app/ui/editor/editor_test_support.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <atomic>
 #include <condition_variable>
@@ -31,6 +32,12 @@ public:
         ExchangeRates rates;
         rates.days["2026-03-13"] = {{"USD", dec("1.0876")}, {"GBP", dec("0.8503")}, {"JPY", dec("162.35")}};
         return rates;
+    }
+    // The next requests wait again until released.
+    void hold()
+    {
+        std::lock_guard lock(mutex_);
+        held_ = true;
     }
     void release()
     {
@@ -185,6 +192,65 @@ TEST_F(EditorCurrencyTest, AStoredMovementOpensWithTheRateItsAmountsImply)
     // Emptying the foreign amount leaves the last euro amount.
     type(child<QLineEdit>(*editor, "foreignAmountField"), QString());
     EXPECT_EQ(editor->draft().amountText, "80,00");
+}
+
+// "Cambio BCE" pressed from the keyboard is disabled until the rate comes: meanwhile the keyboard waits on
+// the rate it fills, never on the date below, whose keys would change the day; with the answer it comes back
+// to the button, unless the user took it elsewhere meanwhile.
+TEST_F(EditorCurrencyTest, CambioBCEPressedFromTheKeyboardHasTheKeysBackWithTheRate)
+{
+    struct Case {
+        const char* name;
+        bool failing;
+        bool movedMeanwhile;
+    };
+    const Case cases[] = {
+        {"a rate comes", false, false},
+        {"no rate comes", true, false},
+        {"the user went back to the amount meanwhile", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        feed = std::make_shared<HeldFeed>();
+        writeBook(LedgerData {});
+        auto model = makeFedModel();
+        model->newTransaction(TransactionEditorMode::expense);
+        auto editor = openEditor(*model);
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        auto* rate = child<QLineEdit>(*editor, "rateField");
+        auto* fetch = child<QPushButton>(*editor, "fetchRateButton");
+        // No rate for the first request: the second is not answered from rates kept in this run.
+        feed->failing = true;
+        choose(*editor, "USD");
+        feed->release();
+        ASSERT_TRUE(waitFor([&] { return !editor->isFetchingRate(); }));
+        settle();
+        type(rate, QStringLiteral("1,2"));
+        QTest::keyClick(rate, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), fetch);
+
+        feed->hold();
+        feed->failing = c.failing;
+        QTest::keyClick(fetch, Qt::Key_Space);
+        settle();
+        ASSERT_TRUE(editor->isFetchingRate());
+        EXPECT_FALSE(fetch->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), rate);
+        QWidget* expected = fetch;
+        if (c.movedMeanwhile) {
+            QTest::keyClick(rate, Qt::Key_Backtab);
+            expected = child(*editor, "foreignAmountField");
+            ASSERT_EQ(QApplication::focusWidget(), expected);
+        }
+        feed->release();
+        ASSERT_TRUE(waitFor([&] { return !editor->isFetchingRate(); }));
+        settle();
+        EXPECT_TRUE(fetch->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        EXPECT_EQ(editor->rateText(), c.failing ? QStringLiteral("1,2") : QStringLiteral("1,0876"));
+        orvanta::backgroundPool().waitForDone();
+    }
 }
 
 struct RateCase {

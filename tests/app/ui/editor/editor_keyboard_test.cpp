@@ -89,8 +89,8 @@ TEST_F(EditorKeyboardTest, RemovingAnAttachmentKeepsTheKeyboardInTheAttachments)
     QTest::keyClick(remove, Qt::Key_Space);
     settle();
     ASSERT_EQ(section->rows().size(), 1u);
-    // The row now in its place.
-    EXPECT_EQ(QApplication::focusWidget(), rowButton(section->rows()[0], "previewButton"))
+    // The same button of the row now in its place.
+    EXPECT_EQ(QApplication::focusWidget(), rowButton(section->rows()[0], "removeButton"))
         << test::described(QApplication::focusWidget()).toStdString();
 
     // The last one goes: the button that adds one.

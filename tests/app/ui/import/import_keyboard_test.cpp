@@ -7,6 +7,7 @@
 
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace orvanta;
 
@@ -57,6 +58,29 @@ TEST_F(ImportKeyboardTest, ACancelledMergeGivesTheKeyboardBackToImporta)
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
     EXPECT_EQ(QApplication::focusWidget(), import) << test::described(QApplication::focusWidget()).toStdString();
     EXPECT_TRUE(model->ledger().transactions.empty());
+}
+
+// The count of unreadable rows has the keyboard when a conversion reads every row (a screen reader picks
+// another column without moving the keyboard): it goes, the keyboard waits on "Annulla", and comes back
+// with the count once a conversion finds unreadable rows again.
+TEST_F(ImportKeyboardTest, TheCountOfUnreadableRowsGoneLeavesTheKeyboardOnAnnullaAndTakesItBack)
+{
+    auto model = makeModel();
+    ASSERT_TRUE(read(*model, statement("conto.csv", "Data;Importo;Altro\n01/03/2026;-5;-5\n02/03/2026;xx;-7\n")));
+    auto sheet = openSheet(*model);
+    auto* toggle = child<QToolButton>(*sheet, "problemsToggle");
+    ASSERT_TRUE(toggle->isVisible());
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    ASSERT_TRUE(test::tabTo(*sheet, toggle));
+
+    choose(*sheet, "amountColumn", 2);
+    ASSERT_FALSE(toggle->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(*sheet, "cancel"))
+        << test::described(QApplication::focusWidget()).toStdString();
+    choose(*sheet, "amountColumn", 1);
+    ASSERT_TRUE(toggle->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), toggle) << test::described(QApplication::focusWidget()).toStdString();
 }
 
 } // namespace

@@ -1,17 +1,21 @@
 // Where the keyboard goes on the shared-expenses page: every Tab stop is a control the user sees, named,
 // showing its focus, with or without people and with an empty history; a list with nothing in it takes no
-// stop, and the list or history emptied under the focus hands it to the page's next control, as does the
-// detail of a person deleted while it has the focus; "Aggiungi", which waits for the next name once
-// pressed, hands it back to the name field.
+// stop. A person or a history entry deleted from the keyboard leaves it on the row now in its place, else
+// on the row now last; the list emptied hands it to the field that adds a person, the history emptied to
+// the form that records an entry, as does the detail of a person deleted while it has the focus. "Aggiungi",
+// which waits for the next name once pressed, hands it back to the name field; "Saldo tutto", gone while
+// the two are even, leaves it on "Registra" and takes it back.
 
 #include "app/ui/people/people_list_model.h"
 #include "app/ui/people/person_detail.h"
 #include "app/ui/people/shared_history_model.h"
 #include "app/ui/people/shared_history_view.h"
+#include "core/shared_balances.h"
 #include "tests/app/ui/people/people_test_support.h"
 #include "tests/app/ui/widgets/tab_stops.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -173,6 +177,158 @@ TEST_F(PeopleFocusTest, AddingAPersonFromTheKeyboardLeavesItOnTheNameField)
         EXPECT_FALSE(page->addButton()->isEnabled());
         EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << test::focusDescription();
     }
+}
+
+// The history's rows, newest first, are the entries recorded and the shared movements (which cannot be
+// deleted here); deleting an entry with Delete, or with a screen reader's "Elimina" on the row the keyboard
+// is on, keeps the keyboard in the history on the row now in its place.
+TEST_F(PeopleFocusTest, ADeletedHistoryEntryLeavesTheKeyboardOnTheRowNowInItsPlace)
+{
+    struct Case {
+        const char* name;
+        int entries;
+        bool movementAbove;
+        int deleted; // row of the history
+        bool reader;
+        int expected; // row after the deletion; -1 for "Cosa"
+    };
+    const Case cases[] = {
+        {"the newest of three", 3, false, 0, false, 0},
+        {"the middle of three", 3, false, 1, false, 1},
+        {"the oldest of three", 3, false, 2, false, 1},
+        {"the oldest of three, by the reader's action", 3, false, 2, true, 1},
+        {"the last entry below a movement", 1, true, 1, false, 0},
+        {"the only entry", 1, false, 0, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LedgerData book;
+        book.people = {bruno};
+        for (int i = 0; i < c.entries; ++i)
+            book.sharedEntries.push_back(entry(bruno, SharedEntry::Kind::theyPaidForMe, "10", march(3 - i)));
+        if (c.movementAbove)
+            book.transactions.push_back(sharedExpense("40", "20", march(10), bruno, "Cena"));
+        writeBook(book);
+        auto model = makeModel();
+        QWidget window;
+        ui::SharedView* page = showBesideOutside(*model, window);
+        page->select(bruno.id);
+        settle();
+        ASSERT_TRUE(page->detail());
+        ui::SharedHistoryView* history = page->detail()->historyView();
+        ASSERT_EQ(history->model()->rowCount(), c.entries + (c.movementAbove ? 1 : 0));
+        history->setFocus(Qt::TabFocusReason);
+        const QModelIndex doomed = history->model()->index(c.deleted, 0);
+        ASSERT_TRUE(doomed.data(ui::SharedHistoryModel::deletableRole).toBool());
+        history->setCurrentIndex(doomed);
+        if (c.reader)
+            history->runRowAction(doomed, QStringLiteral("Elimina"));
+        else
+            QTest::keyClick(history, Qt::Key_Delete);
+        settle();
+
+        writesSinceLastLook(*model);
+        EXPECT_EQ(bookOnDisk().sharedEntries.size(), static_cast<std::size_t>(c.entries - 1));
+        if (c.expected < 0) {
+            EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(page->detail()->kindPicker()))
+                << test::focusDescription();
+            continue;
+        }
+        EXPECT_EQ(QApplication::focusWidget(), history) << test::focusDescription();
+        EXPECT_EQ(history->currentIndex().row(), c.expected);
+    }
+}
+
+// A person deleted from the list by keyboard: the row now in their place becomes the list's current row,
+// without being chosen (no one's detail opens by itself); the only person gone, the name field.
+TEST_F(PeopleFocusTest, ADeletedPersonLeavesTheKeyboardOnTheRowNowInTheirPlace)
+{
+    struct Case {
+        const char* name;
+        int people;
+        int deleted;
+        bool selected; // their detail open
+        int expected; // -1 for the name field
+    };
+    const Case cases[] = {
+        {"the first of three", 3, 0, false, 0},
+        {"the middle of three, selected", 3, 1, true, 1},
+        {"the last of three", 3, 2, false, 1},
+        {"the last of three, selected", 3, 2, true, 1},
+        {"the only one", 1, 0, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LedgerData book;
+        const char* names[] = {"Anna", "Bruno", "Carla"};
+        for (int i = 0; i < c.people; ++i)
+            book.people.push_back(person(names[i]));
+        writeBook(book);
+        auto model = makeModel();
+        QWidget window;
+        ui::SharedView* page = showBesideOutside(*model, window);
+        const Person gone = book.people[static_cast<std::size_t>(c.deleted)];
+        ui::RowActionsListView* list = page->peopleList();
+        list->setFocus(Qt::TabFocusReason);
+        const QModelIndex row = page->people().index(page->people().rowOf(gone.id), 0);
+        if (c.selected)
+            page->select(gone.id);
+        else
+            list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+        settle();
+        ASSERT_EQ(list->currentIndex(), row);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QMessageBox* box = page->confirmation();
+        ASSERT_TRUE(box);
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+                button->click();
+        settle();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+        writesSinceLastLook(*model);
+        EXPECT_EQ(bookOnDisk().people.size(), static_cast<std::size_t>(c.people - 1));
+        EXPECT_FALSE(page->detail());
+        EXPECT_FALSE(list->selectionModel()->hasSelection());
+        if (c.expected < 0) {
+            EXPECT_EQ(QApplication::focusWidget(), page->nameField()) << test::focusDescription();
+            continue;
+        }
+        EXPECT_EQ(QApplication::focusWidget(), list) << test::focusDescription();
+        EXPECT_EQ(list->currentIndex().row(), c.expected);
+    }
+}
+
+TEST_F(PeopleFocusTest, SaldoTuttoGoneWhileItHasTheKeyboardLeavesItOnRegistraAndTakesItBack)
+{
+    LedgerData book;
+    book.people = {bruno};
+    const SharedEntry owed = entry(bruno, SharedEntry::Kind::theyPaidForMe, "10", march(3));
+    book.sharedEntries = {owed};
+    writeBook(book);
+    auto model = makeModel();
+    QWidget window;
+    ui::SharedView* page = showBesideOutside(*model, window);
+    page->select(bruno.id);
+    settle();
+    ui::PersonDetail* detail = page->detail();
+    ASSERT_TRUE(detail);
+    detail->settleButton()->setFocus(Qt::TabFocusReason);
+
+    // Even again (the entry deleted elsewhere): the button goes, the keyboard waits beside it.
+    model->deleteSharedEntry(owed.id);
+    settle();
+    ASSERT_TRUE(detail->settleButton()->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), detail->recordButton()) << test::focusDescription();
+    // Owing again: it comes back, and so does the keyboard.
+    ASSERT_EQ(model->attemptChange([&](Ledger& ledger) {
+        addSharedEntry(ledger, entry(bruno, SharedEntry::Kind::paymentReceived, "5", march(4)));
+    }),
+        std::nullopt);
+    settle();
+    ASSERT_FALSE(detail->settleButton()->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), detail->settleButton()) << test::focusDescription();
 }
 
 } // namespace

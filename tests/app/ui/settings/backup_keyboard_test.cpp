@@ -1,5 +1,6 @@
 // The "Backup" tab by keyboard: the button that goes once pressed ("Usa la cartella predefinita") leaves
-// the keyboard on the button beside it, and a restore confirmed from the list leaves it on the list.
+// the keyboard on the button beside it and takes it back when it returns, and a restore confirmed from the
+// list leaves it on the list.
 
 #include "app/ui/settings/backup_list_model.h"
 #include "app/ui/settings/backup_list_view.h"
@@ -57,6 +58,12 @@ TEST_F(BackupKeyboardTest, TheDefaultFolderButtonGoesAndTheKeyboardStaysBesideIt
     EXPECT_FALSE(model().customBackupFolder());
     EXPECT_EQ(QApplication::focusWidget(), button("revealBackupFolder"))
         << test::described(QApplication::focusWidget()).toStdString();
+    // A folder of the user's again while the keyboard waits beside it (a screen reader presses "Scegli
+    // cartella…" without moving it): the button is back, and so is the keyboard.
+    model().setBackupFolder(chosen);
+    settle();
+    ASSERT_TRUE(useDefault->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), useDefault) << test::described(QApplication::focusWidget()).toStdString();
     std::filesystem::remove_all(chosen);
 }
 

@@ -1,7 +1,8 @@
 // Where the keyboard goes on the wealth page: an unfolded amortisation plan is one Tab stop, right after
 // its toggle, whose arrows move between its cells and whose Tab leaves it; a folded plan is none. Folding a
-// plan, or deleting a loan or an asset, while it has the focus leaves the keyboard on the page, never on
-// what lies outside it (the sidebar, in the main window).
+// plan while it has the focus leaves the keyboard on its toggle. A loan or an asset deleted with the
+// keyboard in its row hands it to the same control of the row now in its place, else of the row now last,
+// else to the card's "Nuovo …" button: never to what lies outside the page (the sidebar, in the main window).
 
 #include "app/ui/wealth/asset_row.h"
 #include "app/ui/wealth/loan_row.h"
@@ -157,12 +158,12 @@ TEST_F(WealthFocusTest, FoldingOrDeletingALoanWhosePlanHasTheFocusKeepsTheKeyboa
     ASSERT_EQ(page->loanRows().size(), 1u);
     EXPECT_EQ(QApplication::focusWidget(), page->loanRows()[0]->editButton()) << test::focusDescription();
 
-    // The last loan deleted from the keyboard: the assets' button, the page's next control.
+    // The last loan deleted from the keyboard: the button that adds one.
     ui::LoanRow* last = page->loanRows()[0];
     last->deleteButton()->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Space);
     ASSERT_TRUE(page->loanRows().empty());
-    EXPECT_EQ(QApplication::focusWidget(), page->newAssetButton()) << test::focusDescription();
+    EXPECT_EQ(QApplication::focusWidget(), page->newLoanButton()) << test::focusDescription();
 }
 
 TEST_F(WealthFocusTest, DeletingAnAssetFromTheKeyboardKeepsTheFocusOnThePage)
@@ -174,11 +175,11 @@ TEST_F(WealthFocusTest, DeletingAnAssetFromTheKeyboardKeepsTheFocusOnThePage)
         page->assetRows().at(row)->deleteButton()->setFocus(Qt::TabFocusReason);
         key(Qt::Key_Space);
     };
-    // The first of three: the first button of the row now in its place.
+    // The first of three: the same button of the row now in its place.
     deleteFocused(0);
     ASSERT_EQ(page->assetRows().size(), 2u);
-    EXPECT_EQ(QApplication::focusWidget(), page->assetRows()[0]->valuateButton()) << test::focusDescription();
-    // The last of two: nothing follows it on the page; the control before it, the row above's "Elimina".
+    EXPECT_EQ(QApplication::focusWidget(), page->assetRows()[0]->deleteButton()) << test::focusDescription();
+    // The last of two: the same button of the row now last.
     deleteFocused(1);
     ASSERT_EQ(page->assetRows().size(), 1u);
     EXPECT_EQ(QApplication::focusWidget(), page->assetRows()[0]->deleteButton()) << test::focusDescription();
@@ -186,6 +187,87 @@ TEST_F(WealthFocusTest, DeletingAnAssetFromTheKeyboardKeepsTheFocusOnThePage)
     deleteFocused(0);
     EXPECT_TRUE(page->assetRows().empty());
     EXPECT_EQ(QApplication::focusWidget(), page->newAssetButton()) << test::focusDescription();
+}
+
+// One rule for both cards, whatever comes after a card's rows (the assets below the loans, nothing below
+// the assets): the keyboard goes to the same control of the row now in the deleted row's place, else of
+// the row now last, else to the card's "Nuovo …" button. A deletion the keyboard was not in (a screen
+// reader presses "Elimina" without taking the focus) leaves it on its own row's control.
+TEST_F(WealthFocusTest, ADeletedRowHandsTheKeyboardToTheRowNowInItsPlace)
+{
+    enum class Card { loans, assets };
+    enum class Control { edit, remove };
+    struct Case {
+        const char* name;
+        Card card;
+        int rows;
+        int deleted;
+        int focused; // the row whose control has the keyboard
+        Control control;
+        int expected; // the row, counted after the deletion; -1 for the card's "Nuovo …"
+    };
+    const Case cases[] = {
+        {"first loan of three", Card::loans, 3, 0, 0, Control::remove, 0},
+        {"middle loan of three", Card::loans, 3, 1, 1, Control::remove, 1},
+        {"last loan of three, assets below", Card::loans, 3, 2, 2, Control::remove, 1},
+        {"last loan of three, its edit button", Card::loans, 3, 2, 2, Control::edit, 1},
+        {"only loan", Card::loans, 1, 0, 0, Control::remove, -1},
+        {"first asset of three", Card::assets, 3, 0, 0, Control::remove, 0},
+        {"middle asset of three, its edit button", Card::assets, 3, 1, 1, Control::edit, 1},
+        {"last asset of three, nothing below", Card::assets, 3, 2, 2, Control::remove, 1},
+        {"only asset", Card::assets, 1, 0, 0, Control::remove, -1},
+        {"a loan above the focused one", Card::loans, 3, 0, 2, Control::edit, 1},
+        {"the asset below the focused one", Card::assets, 3, 2, 1, Control::remove, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool loans = c.card == Card::loans;
+        LedgerData made;
+        const char* names[] = {"Auto", "Barca", "Casa"};
+        for (int i = 0; i < c.rows; ++i) {
+            if (loans)
+                made.loans.push_back(loan(names[i], 12));
+            else
+                made.assets.push_back(asset(names[i], {{calendar.date(2026, 3, 1, 12), "15000"}}));
+        }
+        // Rows of the other card around the one under test.
+        if (loans)
+            made.assets.push_back(asset("Moto", {{calendar.date(2026, 3, 1, 12), "900"}}));
+        else
+            made.loans.push_back(loan("Mutuo", 12));
+        auto model = modelWith(made);
+        QWidget window;
+        ui::WealthView* page = showBesideOutside(*model, window);
+        const auto row = [&](int at) -> QWidget* {
+            return loans ? static_cast<QWidget*>(page->loanRows().at(static_cast<std::size_t>(at)))
+                         : page->assetRows().at(static_cast<std::size_t>(at));
+        };
+        const auto control = [&](int at) -> QWidget* {
+            if (loans) {
+                ui::LoanRow* shown = page->loanRows().at(static_cast<std::size_t>(at));
+                return c.control == Control::edit ? static_cast<QWidget*>(shown->editButton()) : shown->deleteButton();
+            }
+            ui::AssetRow* shown = page->assetRows().at(static_cast<std::size_t>(at));
+            return c.control == Control::edit ? static_cast<QWidget*>(shown->editButton()) : shown->deleteButton();
+        };
+        QToolButton* remove = loans ? page->loanRows().at(static_cast<std::size_t>(c.deleted))->deleteButton()
+                                    : page->assetRows().at(static_cast<std::size_t>(c.deleted))->deleteButton();
+        control(c.focused)->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(row(c.focused)->isAncestorOf(QApplication::focusWidget()));
+        if (QApplication::focusWidget() == remove)
+            key(Qt::Key_Space);
+        else
+            remove->click();
+        settle();
+
+        // The book on disk no longer has it.
+        writesSinceLastLook(*model);
+        const Ledger saved = bookOnDisk();
+        EXPECT_EQ(loans ? saved.loans.size() : saved.assets.size(), static_cast<std::size_t>(c.rows - 1));
+        QWidget* expected
+            = c.expected < 0 ? (loans ? page->newLoanButton() : page->newAssetButton()) : control(c.expected);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << test::focusDescription();
+    }
 }
 
 } // namespace

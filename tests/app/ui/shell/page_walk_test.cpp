@@ -29,22 +29,6 @@ const Known known[] = {
     // Two columns side by side: the people and the field that adds one, then the person's detail.
     {"it", "Condivise", "reading order", "Nome", "Mi ha restituito", "the list column is read before the detail"},
     {"en", "Shared", "reading order", "Name", "They Paid Me Back", "the list column is read before the detail"},
-    // Being mended with the rows of their pages.
-    {"it", "Avvisi", "same name", "Ignora «Possibile addebito doppio»", "Ignora «Possibile addebito doppio»", "mending"},
-    {"it", "Avvisi", "same name", "Vedi «Possibile addebito doppio»", "Vedi «Possibile addebito doppio»", "mending"},
-    {"it", "Movimenti", "same name", "Ignora «Possibile addebito doppio»", "Ignora «Possibile addebito doppio»", "mending"},
-    {"it", "Movimenti", "same name", "Vedi «Possibile addebito doppio»", "Vedi «Possibile addebito doppio»", "mending"},
-    {"en", "Alerts", "same name", "Ignore “Possible double charge”", "Ignore “Possible double charge”", "mending"},
-    {"en", "Alerts", "same name", "Show “Possible double charge”", "Show “Possible double charge”", "mending"},
-    {"en", "Movements", "same name", "Ignore “Possible double charge”", "Ignore “Possible double charge”", "mending"},
-    {"en", "Movements", "same name", "Show “Possible double charge”", "Show “Possible double charge”", "mending"},
-    {"it", "Simulazioni", "same name", "Variazione percentuale", "Variazione percentuale", "mending"},
-    {"en", "Scenarios", "same name", "Percentage change", "Percentage change", "mending"},
-    {"it", "Categorie", "reading order", "Elimina «Affitti»", "Modifica «Palestra»", "mending"},
-    {"en", "Categories", "reading order", "Delete “Affitti”", "Edit “Palestra”", "mending"},
-    // Every goal's contributions are one view, all named alike.
-    {"it", "Obiettivi", "same name", "Versamenti", "Versamenti", "to be routed"},
-    {"en", "Goals", "same name", "Deposits", "Deposits", "to be routed"},
 };
 
 class ReadingWalkTest : public test::PageWalkTest {

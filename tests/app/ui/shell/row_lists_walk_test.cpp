@@ -197,15 +197,14 @@ const std::set<QString> notListsOfItems {"planTable"};
 
 // Lists whose keys land against the rule today, being mended on their pages: each must still fail, so
 // that the set empties as they are.
-// The people's list loses its current row as the list is made anew; the movements' list, which selects
-// many, moves its current row to the one above the removed one (Qt's selection model does so).
-const std::set<std::pair<QString, std::string>> knownFaults {
-    {"people", "last row"}, {"people", "middle row"}, {"transactionsList", "middle row"}};
+// The movements' list, which selects many, moves its current row to the one above the removed one (Qt's selection model does so).
+const std::set<std::pair<QString, std::string>> knownFaults {{"transactionsList", "middle row"}};
 
-// Lists other changes are registering as this is written: not found yet, they are passed over; found,
-// they must come off this set (a list that is found is walked like every other).
-const std::set<QString> registeredElsewhere {"accounts", "categories", "budgets", "goals", "scenarioChanges",
-    "subscriptions", "workPeriods", "alerts", "movementAlerts", "loans", "assets"};
+// Lists not found yet, passed over; found, they must come off this set.
+const std::set<QString> registeredElsewhere {};
+
+// Lists whose rows stand whatever the book holds: every expense category has its budget row.
+const std::set<QString> rowsThatStay {"budgets"};
 
 // The Tab stops inside a row, in the order Tab meets them.
 std::vector<QWidget*> stopsIn(QWidget* row)
@@ -305,8 +304,9 @@ public:
         if (!list)
             return "the list is not there";
         std::vector<QWidget*> rows = list->rows();
-        EXPECT_GE(rows.size(), 3u) << "too few rows to walk";
-        if (rows.size() < 3)
+        // The movements page shows two alerts at most: the last row is then also the middle one.
+        EXPECT_GE(rows.size(), 2u) << "too few rows to walk";
+        if (rows.size() < 2)
             return {};
         const std::size_t at = last ? rows.size() - 1 : rows.size() / 2;
         const std::vector<QWidget*> stops = stopsIn(rows[at]);
@@ -421,6 +421,8 @@ TEST_F(RowListsWalkTest, RemovingTheLastOrAMiddleRowLeavesTheKeysByTheOneRuleOnE
         for (const auto& [expected, nth] : lists) {
             const QString& name = expected->names.front();
             found.insert(name);
+            if (rowsThatStay.contains(name))
+                continue;
             for (const bool last : {true, false}) {
                 const std::string which = last ? "last row" : "middle row";
                 SCOPED_TRACE(::testing::Message() << name.toStdString() << " " << nth << " " << which);

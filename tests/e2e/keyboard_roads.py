@@ -185,17 +185,9 @@ def out_of_reading_order(a, b):
     return not (same_row and b[0] >= a[0] + a[2] // 2)
 
 
-# What the walk finds on pages whose fix is on its way; each must still be found, so that the list
-# empties as the pages are mended: (page, what, first stop, second stop).
-KNOWN = {
-    ("Movimenti", "same name", "Vedi «Possibile addebito doppio»", "Vedi «Possibile addebito doppio»"),
-    ("Movimenti", "same name", "Ignora «Possibile addebito doppio»", "Ignora «Possibile addebito doppio»"),
-    ("Avvisi", "same name", "Vedi «Possibile addebito doppio»", "Vedi «Possibile addebito doppio»"),
-    ("Avvisi", "same name", "Ignora «Possibile addebito doppio»", "Ignora «Possibile addebito doppio»"),
-    # The income categories' rows before the expense ones.
-    ("Categorie", "reading order", "Elimina «Regali»", "Modifica «Palestra»"),
-    ("Categorie", "reading order", "Modifica «Palestra»", "Elimina «Regali»"),
-}
+# What the walk finds and lets pass, each with why; each must still be found: (page, what, first stop,
+# second stop). None now: the pages' repeated names and the categories' order are mended.
+KNOWN = set()
 
 
 def row_of(node, title):
@@ -399,7 +391,8 @@ def subscriptions_road(roads, current):
     roads.keyboard.tap("Return")
     wait_for(lambda: not roads.session.read_book().get("ignoredSubscriptions"), STOP_TIMEOUT,
              "the hidden ones back in the book")
-    back = "Rendi ricorrente «%s»" % first
+    # The link goes with what it brought back: the keys wait beside it, on the control above it.
+    back = "Altro per «%s»" % third
     roads.settled_focus(seen, lambda node: node.name == back, "%r with the keyboard, then %r" % (link, back))
     if not in_sidebar(roads.focus.current):
         roads.cycle(title, shift=False, record=False)

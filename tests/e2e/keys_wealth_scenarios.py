@@ -134,7 +134,9 @@ def work(keys):
 
     # The reminder on, "Un altro giorno" (the 1st), then the day picker arrowed to the 5th: the picker goes
     # and its quick option takes the keyboard.
-    keys.tab_to(named("Ricordami di registrare lo stipendio", (pyatspi.ROLE_CHECK_BOX,)), "the reminder's switch")
+    # The last period gone, the keys are on "Segnala disoccupazione", below the switch.
+    keys.tab_to(named("Ricordami di registrare lo stipendio", (pyatspi.ROLE_CHECK_BOX,)), "the reminder's switch",
+                shift=True)
     keys.keyboard.tap("space")
     keys.tab(lambda n: n.name == "Il 27", "Tab to the day's options")
     keys.press("Right", "Right to «Un altro giorno»")

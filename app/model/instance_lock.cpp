@@ -5,16 +5,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSysInfo>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
 namespace orvanta {
 
 namespace {
+
+using launch::Choice;
 
 // Whether an errno says that this user may not write there (as opposed to a disk that is full or
 // failing, or a file standing where the folder should be).
@@ -23,60 +23,9 @@ bool meansNotWritable(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
-// Whether a lock file can be at the path: nothing, or a regular file (a link is not followed). A lock found
-// there is read to see whether its process still runs, and reading a pipe or a device could wait for ever.
-bool mayHoldLock(const QString& path)
-{
-    struct stat info { };
-    return ::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode);
-}
-
-// A line of our own after the lock's usual content (process, application, host, the host's and the boot's
-// ids: the lines Qt writes and reads, and it reads no further), with the channel's path percent-encoded.
+// A line of our own after the lock's usual lines (Qt's readers read no further), with the channel's path
+// percent-encoded.
 const QByteArray channelWord = QByteArrayLiteral("orvanta-channel:");
-
-// The lines of the lock file at `path` when it is to be believed: a regular file of this user's that
-// nobody else can write, as the descriptor read says (so what was checked is what is read). Read without
-// following a link or waiting on a pipe, and only its first bytes.
-std::optional<QList<QByteArray>> trustedLines(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info { };
-    std::optional<QList<QByteArray>> lines;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
-        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0) {
-        QByteArray content(4096, Qt::Uninitialized);
-        const ssize_t count = ::read(fd, content.data(), static_cast<size_t>(content.size()));
-        content.resize(count > 0 ? static_cast<qsizetype>(count) : 0);
-        lines = content.split('\n');
-    }
-    ::close(fd);
-    return lines;
-}
-
-// Takes the lock with its file writable by this user only, whatever the umask: tightened while Qt makes
-// the file (it asks for 0666), so nobody else ever holds it open for writing. A default access list of the
-// folder overrides the umask, so the file's mode is narrowed as well once it is there. The umask is the
-// process's: it never passes through a value looser than the one it had.
-bool tryLockOwnerOnly(QLockFile& lock)
-{
-    const mode_t previous = ::umask(S_IRWXU | S_IRWXG | S_IRWXO);
-    ::umask(previous | S_IWGRP | S_IWOTH);
-    const bool locked = lock.tryLock(0);
-    ::umask(previous);
-    if (!locked)
-        return false;
-    const int fd
-        = ::open(QFile::encodeName(lock.fileName()).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat info { };
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-        ::fchmod(fd, info.st_mode & 07777 & ~(S_IWGRP | S_IWOTH));
-    if (fd >= 0)
-        ::close(fd);
-    return true;
-}
 
 // The word among a lock's lines: the last one counts.
 std::optional<QString> channelWordIn(const QList<QByteArray>& lines)
@@ -87,144 +36,276 @@ std::optional<QString> channelWordIn(const QList<QByteArray>& lines)
     return std::nullopt;
 }
 
-// The computer a lock was taken on, when it is another one, as Qt tells it apart (the one that tells a lock
-// whose process has gone): by the machine's id when both are known, else by the host's name.
-std::optional<QString> otherHostIn(const QList<QByteArray>& lines)
+QString alreadyOpen()
 {
-    if (lines.size() < 3)
-        return std::nullopt;
-    const QString host = QString::fromUtf8(lines[2]);
-    bool sameHost = host.isEmpty() || host == QSysInfo::machineHostName();
-    const QByteArray ours = QSysInfo::machineUniqueId();
-    if (lines.size() > 3 && !lines[3].isEmpty() && !ours.isEmpty())
-        sameHost = lines[3] == ours;
-    if (sameHost)
-        return std::nullopt;
-    return host.isEmpty() ? QString::fromLatin1(lines[3]) : host;
+    return appText("Orvanta è già aperto con questa cartella dei dati.");
 }
 
 } // namespace
 
 InstanceLock::InstanceLock(const QString& dataFolder, std::function<QString()> standIn)
     : folder_(dataFolder)
-    , path_(QDir(dataFolder).filePath(QStringLiteral(".orvanta.lock")))
-    , file_(path_)
+    , folderLock_(QDir(dataFolder).filePath(QStringLiteral(".orvanta.lock")))
     , standInPath_(std::move(standIn))
-{
-    // The lock lasts as long as the application runs, so its age says nothing; a lock whose process
-    // has gone is still recognised by its process id and taken over.
-    file_.setStaleLockTime(0);
-}
+{ }
 
 InstanceLock::InstanceLock(const QString& dataFolder, const QString& standInPath)
     : InstanceLock(
         dataFolder, standInPath.isEmpty() ? std::function<QString()>() : [standInPath] { return standInPath; })
 { }
 
+InstanceLock::~InstanceLock()
+{
+    // The reverse of the order they are taken in.
+    folderLock_.release();
+    standIn_.reset();
+}
+
+std::optional<launch::Folder> InstanceLock::folderState()
+{
+    folderError_ = 0;
+    try {
+        fileio::createFolders(folder_.toStdString());
+    } catch (const FileError& error) {
+        folderError_ = error.code().value();
+        if (meansNotWritable(folderError_))
+            return launch::Folder::readOnly;
+        return std::nullopt;
+    }
+    // A lock file left in a folder nobody can write to cannot be removed, nor a new one made.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder_).constData(), W_OK | X_OK, AT_EACCESS) != 0
+        && meansNotWritable(errno)) {
+        folderError_ = errno;
+        return launch::Folder::readOnly;
+    }
+    return launch::Folder::writable;
+}
+
 InstanceLock::Status InstanceLock::tryLock()
 {
-    if (file_.isLocked() || holdsStandIn())
+    if (isLocked() || holdsStandIn())
         return status_;
     tried_ = true;
     heldPath_.clear();
-    const std::filesystem::path folder = folder_.toStdString();
-    try {
-        fileio::createFolders(folder);
-    } catch (const FileError& error) {
-        if (meansNotWritable(error.code().value()))
-            return readOnly();
+    const std::optional<launch::Folder> folder = folderState();
+    if (!folder) {
+        choice_ = Choice::refuseNotALock;
         status_ = Status::failed;
         return status_;
     }
-    // Something else at the lock's name is no lock: the start is refused at once, with the folder named.
-    if (!mayHoldLock(path_)) {
-        status_ = Status::failed;
-        return status_;
-    }
-    if (tryLockOwnerOnly(file_)) {
-        status_ = Status::locked;
-        return status_;
-    }
-    // QLockFile tells a permission problem apart only for some errors: the folder itself is asked. A lock
-    // file found in a folder nobody can write to (left there before it became read-only) cannot be
-    // taken over even when its process is gone, so it counts as read-only too; a running instance is
-    // still asked to show itself first.
-    const bool writable = ::access(folder.c_str(), W_OK) == 0 || !meansNotWritable(errno);
-    if (!writable)
-        return readOnly();
-    if (file_.error() == QLockFile::LockFailedError) {
-        status_ = Status::heldElsewhere;
-        heldPath_ = path_;
-    } else {
-        status_ = Status::failed;
-    }
+    folderFound_ = LockFile::look(filePath());
+    choice_ = launch::choose(launch::Lock::folder, launch::holderOf(folderFound_), *folder);
+    if (choice_ == Choice::lookAtStandIn)
+        return lookAtStandIn(*folder);
+    status_ = follow(choice_, filePath(), folderFound_);
     return status_;
 }
 
-InstanceLock::Status InstanceLock::readOnly()
+InstanceLock::Status InstanceLock::lookAtStandIn(launch::Folder folder)
 {
-    // The stand-in's place is looked for only now: most folders never need it.
-    if (!standIn_ && standInPath_) {
-        const QString path = std::exchange(standInPath_, nullptr)();
-        if (!path.isEmpty()) {
-            standIn_ = std::make_unique<QLockFile>(path);
-            standIn_->setStaleLockTime(0);
-        }
+    // Its place is asked for once: finding it may make a folder.
+    if (!standInAsked_) {
+        standInAsked_ = true;
+        const QString path = standInPath_ ? standInPath_() : QString();
+        if (!path.isEmpty())
+            standIn_ = std::make_unique<LockFile>(path);
     }
-    // Without a stand-in, or where even that cannot be made (something other than a lock file at its
-    // name included), the folder opens unguarded as before.
-    if (standIn_ && mayHoldLock(standIn_->fileName()) && !tryLockOwnerOnly(*standIn_)
-        && standIn_->error() == QLockFile::LockFailedError) {
-        status_ = Status::heldElsewhere;
-        heldPath_ = standIn_->fileName();
-    } else {
-        status_ = Status::readOnly;
-    }
+    LockFile::Found found;
+    found.kind = LockFile::Found::Kind::notALock;
+    if (standIn_)
+        found = LockFile::look(standIn_->path());
+    choice_ = launch::choose(launch::Lock::standIn, launch::holderOf(found), folder);
+    status_ = follow(choice_, standIn_ ? standIn_->path() : QString(), found);
     return status_;
+}
+
+InstanceLock::Status InstanceLock::follow(Choice choice, const QString& path, const LockFile::Found& found)
+{
+    switch (choice) {
+    case Choice::handOver:
+    case Choice::refuseOtherComputer:
+    case Choice::refuseOtherComputerUnsure:
+        heldPath_ = path;
+        heldFound_ = found;
+        return choice == Choice::handOver ? Status::heldElsewhere : Status::refused;
+    case Choice::refuseNotALock:
+        return Status::failed;
+    case Choice::run:
+        return run();
+    case Choice::runReadOnly:
+    case Choice::askThenRunReadOnly:
+    case Choice::lookAtStandIn:
+        break;
+    }
+    if (!takeStandIn()) {
+        // Taken between the look and now: by a launch that is starting.
+        heldPath_ = standIn_->path();
+        heldFound_ = LockFile::look(heldPath_);
+        return Status::heldElsewhere;
+    }
+    return Status::readOnly;
+}
+
+bool InstanceLock::takeStandIn()
+{
+    if (!standIn_ || standIn_->isHeld())
+        return true;
+    const LockFile::Found found = LockFile::look(standIn_->path());
+    switch (launch::holderOf(found)) {
+    case launch::Holder::notALock:
+        // Never read nor replaced: there is no stand-in to be had.
+        return true;
+    case launch::Holder::gone:
+        LockFile::removeAbandoned(standIn_->path(), found);
+        break;
+    case launch::Holder::none:
+        break;
+    case launch::Holder::here:
+    case launch::Holder::anotherComputer:
+    case launch::Holder::perhapsAnotherComputer:
+        return false;
+    }
+    switch (standIn_->tryMake()) {
+    case LockFile::Made::held:
+        writeWord(*standIn_);
+        return true;
+    case LockFile::Made::exists:
+        return false;
+    case LockFile::Made::notWritable:
+    case LockFile::Made::failed:
+        // A place that takes no file: as where there is none.
+        return true;
+    }
+    return true;
+}
+
+InstanceLock::Status InstanceLock::run()
+{
+    if (!takeStandIn()) {
+        heldPath_ = standIn_->path();
+        heldFound_ = LockFile::look(heldPath_);
+        return Status::heldElsewhere;
+    }
+    // Nobody holds a lock left over here, and the stand-in, now ours, says no window runs without it.
+    LockFile::removeAbandoned(filePath(), folderFound_);
+    switch (folderLock_.tryMake()) {
+    case LockFile::Made::held:
+        writeWord(folderLock_);
+        return Status::locked;
+    case LockFile::Made::exists:
+        // Made since the look, by a window that holds no stand-in (none could be had where it started).
+        if (standIn_)
+            standIn_->release();
+        heldPath_ = filePath();
+        heldFound_ = LockFile::look(heldPath_);
+        return Status::heldElsewhere;
+    case LockFile::Made::notWritable:
+        // The folder stopped taking writes since it was asked.
+        return Status::readOnly;
+    case LockFile::Made::failed:
+        if (standIn_)
+            standIn_->release();
+        choice_ = Choice::refuseNotALock;
+        return Status::failed;
+    }
+    return Status::failed;
+}
+
+std::optional<WriteRefusal> InstanceLock::takeFolderLock()
+{
+    if (isLocked())
+        return std::nullopt;
+    const std::optional<launch::Folder> folder = folderState();
+    if (!folder || *folder == launch::Folder::readOnly)
+        return WriteRefusal {folderError_ != 0 ? folderError_ : EIO, {}};
+    const LockFile::Found found = LockFile::look(filePath());
+    const Choice choice = launch::choose(launch::Lock::folder, launch::holderOf(found), *folder);
+    const auto heldBy = [&](const LockFile::Found& holder) {
+        if (const std::optional<QString> host = launch::otherComputerOf(holder))
+            return WriteRefusal {
+                0, appText("Orvanta è già aperto con questa cartella dei dati sul computer «%@».", {textArg(*host)})};
+        return WriteRefusal {0, alreadyOpen()};
+    };
+    if (choice == Choice::refuseNotALock)
+        return WriteRefusal {0,
+            appText("Non riesco a creare il file di blocco nella cartella dei dati «%@».",
+                {textArg(QDir::toNativeSeparators(folder_))})};
+    if (choice != Choice::lookAtStandIn)
+        return heldBy(found);
+    // This window holds the stand-in (or none can be had): nobody else runs on the folder.
+    LockFile::removeAbandoned(filePath(), found);
+    switch (folderLock_.tryMake()) {
+    case LockFile::Made::held:
+        writeWord(folderLock_);
+        status_ = Status::locked;
+        return std::nullopt;
+    case LockFile::Made::exists:
+        return heldBy(LockFile::look(filePath()));
+    case LockFile::Made::notWritable:
+        return WriteRefusal {EACCES, {}};
+    case LockFile::Made::failed:
+        break;
+    }
+    return WriteRefusal {EIO, {}};
+}
+
+bool InstanceLock::writeWord(LockFile& lock) const
+{
+    if (!word_)
+        return false;
+    return lock.appendLine(channelWord + QFile::encodeName(*word_).toPercentEncoding("/"));
 }
 
 bool InstanceLock::leaveChannelWord(const QString& channel)
 {
-    const QString held = file_.isLocked() ? path_ : holdsStandIn() ? standIn_->fileName() : QString();
-    if (held.isEmpty())
-        return false;
-    const QByteArray line = channelWord + QFile::encodeName(channel).toPercentEncoding("/") + '\n';
-    const int fd = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, line.constData(), static_cast<size_t>(line.size())) == line.size();
-    return ::close(fd) == 0 && written;
+    word_ = channel;
+    bool left = false;
+    if (folderLock_.isHeld())
+        left = writeWord(folderLock_);
+    if (holdsStandIn())
+        left = writeWord(*standIn_) || left;
+    return left;
 }
 
 std::optional<QString> InstanceLock::holderChannel() const
 {
     if (status_ != Status::heldElsewhere || heldPath_.isEmpty())
         return std::nullopt;
-    const std::optional<QList<QByteArray>> lines = trustedLines(heldPath_);
-    return lines ? channelWordIn(*lines) : std::nullopt;
+    // Looked at again: the word comes after the lock.
+    const LockFile::Found found = LockFile::look(heldPath_);
+    return found.lines ? channelWordIn(*found.lines) : std::nullopt;
 }
 
 std::optional<QString> InstanceLock::holderHost() const
 {
-    if (status_ != Status::heldElsewhere || heldPath_.isEmpty())
+    if ((status_ != Status::heldElsewhere && status_ != Status::refused) || heldPath_.isEmpty())
         return std::nullopt;
-    const std::optional<QList<QByteArray>> lines = trustedLines(heldPath_);
-    return lines ? otherHostIn(*lines) : std::nullopt;
+    return launch::otherComputerOf(heldFound_);
 }
 
 QString InstanceLock::message() const
 {
     if (!tried_ || status_ == Status::locked)
         return {};
-    if (status_ == Status::heldElsewhere) {
-        if (const std::optional<QString> host = holderHost())
+    switch (status_) {
+    case Status::heldElsewhere:
+    case Status::refused:
+        if (const std::optional<QString> host = holderHost()) {
+            if (choice_ == Choice::refuseOtherComputerUnsure)
+                return appText("Orvanta è già aperto con questa cartella dei dati sul computer «%@». Se lì non è "
+                               "aperto, elimina il file «%@» e riapri Orvanta.",
+                    {textArg(*host), textArg(QDir::toNativeSeparators(heldPath_))});
             return appText("Orvanta è già aperto con questa cartella dei dati sul computer «%@».", {textArg(*host)});
-        return appText("Orvanta è già aperto con questa cartella dei dati.");
-    }
-    if (status_ == Status::readOnly)
+        }
+        return alreadyOpen();
+    case Status::readOnly:
         return appText("La cartella dei dati «%@» è di sola lettura: puoi consultare i movimenti, ma le modifiche non "
                        "verranno salvate.",
             {textArg(QDir::toNativeSeparators(folder_))});
+    case Status::locked:
+    case Status::failed:
+        break;
+    }
     return appText("Non riesco a creare il file di blocco nella cartella dei dati «%@».",
         {textArg(QDir::toNativeSeparators(folder_))});
 }

@@ -47,7 +47,8 @@ Instant LedgerViewModel::systemNow()
 // Construction and start-up
 
 LedgerViewModel::LedgerViewModel(std::optional<LedgerStore> store, std::optional<AttachmentStore> attachmentStore,
-    std::optional<ManagedProfile> profile, SettingsStore& defaults, Calendar calendar, Clock now, QObject* parent)
+    std::optional<ManagedProfile> profile, SettingsStore& defaults, Calendar calendar, Clock now, WriteGate writeGate,
+    QObject* parent)
     : QObject(parent)
     , calendar_(std::move(calendar))
     , version_(versionText(QCoreApplication::applicationVersion(),
@@ -56,6 +57,7 @@ LedgerViewModel::LedgerViewModel(std::optional<LedgerStore> store, std::optional
     , attachmentStore_(std::move(attachmentStore))
     , defaults_(defaults)
     , now_(std::move(now))
+    , writeGate_(std::move(writeGate))
     , disk_(std::make_unique<DiskWriter>())
     , profile_(std::move(profile))
 {
@@ -90,7 +92,8 @@ void LedgerViewModel::startUp()
 }
 
 std::unique_ptr<LedgerViewModel> LedgerViewModel::makeDefault(const std::optional<ManagedProfile>& profile,
-    std::optional<std::filesystem::path> dataRoot, SettingsStore& defaults, Calendar calendar, Clock now)
+    std::optional<std::filesystem::path> dataRoot, SettingsStore& defaults, Calendar calendar, Clock now,
+    WriteGate writeGate)
 {
     if (!dataRoot) {
         auto model = std::make_unique<LedgerViewModel>(
@@ -101,7 +104,8 @@ std::unique_ptr<LedgerViewModel> LedgerViewModel::makeDefault(const std::optiona
     const ProfileStore profiles(*dataRoot);
     const std::filesystem::path folder = profile ? profiles.folderURL(profile->id) : *dataRoot;
     return std::make_unique<LedgerViewModel>(LedgerStore(folder / "movimenti.json"),
-        AttachmentStore(folder / "Allegati"), profile, defaults, std::move(calendar), std::move(now));
+        AttachmentStore(folder / "Allegati"), profile, defaults, std::move(calendar), std::move(now),
+        std::move(writeGate));
 }
 
 std::optional<std::filesystem::path> LedgerViewModel::defaultDataRoot()
@@ -170,6 +174,12 @@ void LedgerViewModel::moveAsideDamagedFile()
 {
     // The attachments the unreadable file names are unknown: keep every file while this model lives.
     setCanRemoveAttachments(false);
+    if (const std::optional<QString> refused = writeRefusal(store_->fileURL())) {
+        // Not moved aside by a window that may not write into the folder: it stays for the one that may.
+        stopSaving(*refused);
+        setErrorMessage(appText("Non riesco a leggere i movimenti. Le modifiche non verranno salvate."));
+        return;
+    }
     try {
         const std::filesystem::path moved = store_->moveAsideDamagedFile(now_());
         setErrorMessage(appText("Il file dei movimenti era danneggiato: l'ho spostato in «%@» e Orvanta riparte vuoto.",
@@ -201,9 +211,24 @@ void LedgerViewModel::cleanUpAttachmentsAfterLoad()
 
 std::optional<AttachmentStore> LedgerViewModel::attachmentStoreForCleanup() const
 {
-    if (isDemo_ || !canSave_ || !canRemoveAttachments_)
+    if (isDemo_ || !canSave_ || !canRemoveAttachments_ || !attachmentStore_
+        || writeRefusal(attachmentStore_->folderURL()))
         return std::nullopt;
     return attachmentStore_;
+}
+
+std::optional<QString> LedgerViewModel::writeRefusal(const std::filesystem::path& target) const
+{
+    if (!writeGate_)
+        return std::nullopt;
+    const std::optional<WriteRefusal> refused = writeGate_();
+    if (!refused)
+        return std::nullopt;
+    if (refused->error != 0)
+        return QString::fromStdString(
+            FileError(FileError::Operation::write, target, std::error_code(refused->error, std::generic_category()))
+                .what());
+    return refused->message;
 }
 
 DiskWriter::Report LedgerViewModel::writerReport()
@@ -388,6 +413,14 @@ void LedgerViewModel::save()
         setErrorMessage(*unwrittenChange_);
         return;
     }
+    // Another window may hold the folder, or it takes no writes at all: the change waits in this window,
+    // which says so, and is saved once the folder takes writes from it.
+    if (const std::optional<QString> refused = writeRefusal(store_->fileURL())) {
+        heldBackChange_ = appText("Non riesco a salvare i movimenti: %@", {textArg(*refused)});
+        setErrorMessage(*heldBackChange_);
+        return;
+    }
+    heldBackChange_.reset();
     disk_->requestSave(
         {ledger_.snapshot(), *store_, attachmentStoreForCleanup(), unsavedAttachments_, now_()}, writerReport());
     scheduleSalaryReminder();
@@ -402,8 +435,15 @@ std::optional<QString> LedgerViewModel::saveBeforeLeaving()
         return std::nullopt;
     if (!canSave_)
         return unwrittenChange_ ? unwrittenChange_ : disk_->lastFailure();
-    if (!disk_->lastFailure())
+    if (heldBackChange_) {
+        if (const std::optional<QString> refused = writeRefusal(store_->fileURL())) {
+            heldBackChange_ = appText("Non riesco a salvare i movimenti: %@", {textArg(*refused)});
+            return heldBackChange_;
+        }
+        heldBackChange_.reset();
+    } else if (!disk_->lastFailure()) {
         return std::nullopt;
+    }
     // The caller says what failed: no report goes to errorMessage as well.
     disk_->requestSave(
         {ledger_.snapshot(), *store_, attachmentStoreForCleanup(), unsavedAttachments_, now_()}, nullptr);
@@ -411,11 +451,20 @@ std::optional<QString> LedgerViewModel::saveBeforeLeaving()
     return disk_->lastFailure();
 }
 
+void LedgerViewModel::folderTakesWrites()
+{
+    assertMainThread();
+    if (heldBackChange_ && canSave_)
+        save();
+}
+
 LedgerViewModel::AttachmentImport LedgerViewModel::importAttachments(const std::vector<std::filesystem::path>& files)
 {
     assertMainThread();
     if (!attachmentStore_)
         return {{}, appText("Gli allegati non sono disponibili.")};
+    if (const std::optional<QString> refused = writeRefusal(attachmentStore_->folderURL()))
+        return {{}, *refused};
     AttachmentImport result;
     QStringList failures;
     for (const std::filesystem::path& file : files) {

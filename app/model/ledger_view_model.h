@@ -18,6 +18,7 @@
 #include "app/model/memo_cache.h"
 #include "app/model/settings_store.h"
 #include "app/model/sidebar_item.h"
+#include "app/model/write_gate.h"
 #include "core/accounts.h"
 #include "core/asset.h"
 #include "core/attachment.h"
@@ -81,10 +82,11 @@ public:
     // Construction and start-up
 
     // Runs the whole start-up sequence (load, then the steps that work on the loaded book) before it
-    // returns. Without stores the model works on an empty book and saves nothing.
+    // returns. Without stores the model works on an empty book and saves nothing. `writeGate` is asked
+    // before anything is written into the data folder (empty: always).
     LedgerViewModel(std::optional<LedgerStore> store, std::optional<AttachmentStore> attachmentStore,
         std::optional<ManagedProfile> profile, SettingsStore& defaults, Calendar calendar, Clock now = systemNow,
-        QObject* parent = nullptr);
+        WriteGate writeGate = {}, QObject* parent = nullptr);
     // Waits for the writer: every save asked for has reached the disk when the model is gone.
     ~LedgerViewModel() override;
 
@@ -93,7 +95,7 @@ public:
     // model has no stores and says so in errorMessage.
     static std::unique_ptr<LedgerViewModel> makeDefault(const std::optional<ManagedProfile>& profile,
         std::optional<std::filesystem::path> dataRoot, SettingsStore& defaults, Calendar calendar,
-        Clock now = systemNow);
+        Clock now = systemNow, WriteGate writeGate = {});
     // $XDG_DATA_HOME/Orvanta (or ~/.local/share/Orvanta); none when the user's data folder cannot be made.
     static std::optional<std::filesystem::path> defaultDataRoot();
 
@@ -168,8 +170,12 @@ public:
     // Removes the movements with these ids (unknown ids change nothing), then saves once.
     void deleteTransactions(const std::set<Uuid>& ids);
     // Hands a snapshot of the book to the writer; nothing in demo mode or without a store. With saving
-    // off, the change is not written and errorMessage says so, as for a failed write.
+    // off, or while the data folder takes no writes from this window, the change is not written and
+    // errorMessage says so, as for a failed write.
     void save();
+    // The data folder takes writes from this window now (it took the folder's lock): a change held back
+    // meanwhile is saved.
+    void folderTakesWrites();
     // Before the book is left (a quit, a relaunch, another book opened): waits for the writer and, when
     // its last write failed, tries once more with the book as it is now. Answers the failure's message
     // while the book is still not on disk (always, after a change made with saving off); nothing once it is.
@@ -558,6 +564,9 @@ private:
     void setCanRemoveAttachments(bool value);
     // Hands a failure of the writer back to the main thread's errorMessage.
     DiskWriter::Report writerReport();
+    // Why nothing may be written into the data folder now, as a write of `target` would be told; none
+    // when it may.
+    std::optional<QString> writeRefusal(const std::filesystem::path& target) const;
 
     // ---------------------------------------------------------------------------------------------
     // Steps of the start-up and of save that belong to the settings-backed state, backups and
@@ -606,6 +615,9 @@ private:
     // Why saving is off, and what a change made since then was told: the book differs from its file.
     std::optional<QString> saveRefusal_;
     std::optional<QString> unwrittenChange_;
+    WriteGate writeGate_;
+    // What the last change held back by the gate was told: it is still to be written.
+    std::optional<QString> heldBackChange_;
     bool canRemoveAttachments_ = true;
     std::unique_ptr<DiskWriter> disk_;
     std::vector<Attachment> unsavedAttachments_;

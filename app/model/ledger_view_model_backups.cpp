@@ -62,6 +62,13 @@ bool insideBookAttachments(const std::filesystem::path& folder, const std::files
     return parts.size() >= 3 && parts[0] == "Profili" && parts[2] == "Allegati";
 }
 
+// Whether `folder` lies in `root`, by their paths as the model has them (both absolute).
+bool lexicallyInside(const std::filesystem::path& folder, const std::filesystem::path& root)
+{
+    const std::filesystem::path relative = folder.lexically_normal().lexically_relative(root.lexically_normal());
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 } // namespace
 
 std::optional<QString> LedgerViewModel::backupFolderRefusal(const std::filesystem::path& folder) const
@@ -186,17 +193,21 @@ void LedgerViewModel::backUp(bool onlyIfDue)
     std::optional<BackupOwner> owner;
     if (profile_)
         owner = BackupOwner(*profile_);
+    // A backup inside the data folder is a write into it, which only the window holding the folder may make.
+    std::optional<QString> blocked;
+    if (const std::optional<std::filesystem::path> root = dataRoot(); source && root && lexicallyInside(*folder, *root))
+        blocked = writeRefusal(*folder);
 
     // The job carries copies of everything it needs and touches no field of the model; its result
     // comes back as an event for the model, dropped when the model is gone (the model's writer runs
     // every queued job before the model goes).
     disk_->schedule([this, folder = *folder, chosen = customBackupFolder_.has_value(), source, attachments, owner,
-                        ownerID = backupOwnerID(), date = now_(), calendar = calendar_, onlyIfDue] {
+                        ownerID = backupOwnerID(), date = now_(), calendar = calendar_, onlyIfDue, blocked] {
         const BackupStore backups(folder, calendar);
         std::optional<std::optional<QString>> outcome; // none: nothing to report
         if (source && (!onlyIfDue || backups.needsBackup(ownerID, 86'400, date))) {
-            std::optional<QString> problem;
-            if (chosen)
+            std::optional<QString> problem = blocked;
+            if (chosen && !problem)
                 problem = folderProblem(folder);
             if (!problem) {
                 try {
@@ -250,6 +261,8 @@ void LedgerViewModel::restoreBackup(const BackupInfo& backup)
         std::optional<BackupOwner> owner;
         if (profile_)
             owner = BackupOwner(*profile_);
+        if (const std::optional<QString> refused = writeRefusal(store_->fileURL()))
+            return refuse(*refused);
         try {
             // A backup that would not load (one cut short by an older version, or spoilt since) is
             // refused before the safety backup, whose rotation could take an older good backup away.

@@ -29,8 +29,8 @@ void moveToDesktopTrash(const std::filesystem::path& folder)
 
 std::unique_ptr<ProfilesController> ProfilesController::makeLive(Environment environment)
 {
-    std::unique_ptr<LedgerViewModel> own = LedgerViewModel::makeDefault(
-        std::nullopt, environment.dataRoot, *environment.defaults, environment.calendar, environment.now);
+    std::unique_ptr<LedgerViewModel> own = LedgerViewModel::makeDefault(std::nullopt, environment.dataRoot,
+        *environment.defaults, environment.calendar, environment.now, environment.writeGate);
     auto controller = std::make_unique<ProfilesController>(std::move(own), std::move(environment));
     // The own book has gone through its whole start-up; the remembered profile's book replaces it. A
     // key naming no listed profile is left as it is.
@@ -91,8 +91,22 @@ void ProfilesController::saveList(const ProfileList& list) const
         throw CoreError(
             appText("Non modifico l'elenco delle gestioni perché non si può leggere: %@", {textArg(*unreadableList_)})
                 .toStdString());
-    if (store_)
-        store_->saveProfiles(list);
+    if (!store_)
+        return;
+    checkWritable(store_->profilesFileURL());
+    store_->saveProfiles(list);
+}
+
+void ProfilesController::checkWritable(const std::filesystem::path& target) const
+{
+    if (!environment_.writeGate)
+        return;
+    const std::optional<WriteRefusal> refused = environment_.writeGate();
+    if (!refused)
+        return;
+    if (refused->error != 0)
+        throw FileError(FileError::Operation::write, target, std::error_code(refused->error, std::generic_category()));
+    throw CoreError(refused->message.toStdString());
 }
 
 std::optional<Uuid> ProfilesController::openProfileID() const
@@ -173,6 +187,7 @@ std::optional<QString> ProfilesController::moveProfileToTrash(const Uuid& id)
     if (!store_)
         return std::nullopt;
     try {
+        checkWritable(store_->folderURL(id));
         store_->removeProfileFolder(id, environment_.moveToTrash);
     } catch (const std::exception& error) {
         return failure(error);
@@ -211,7 +226,7 @@ std::unique_ptr<LedgerViewModel> ProfilesController::makeModel(const std::option
         attachmentStore.emplace(store_->attachmentsFolderURL(id));
     }
     return std::make_unique<LedgerViewModel>(std::move(ledgerStore), std::move(attachmentStore), profile,
-        *environment_.defaults, environment_.calendar, environment_.now);
+        *environment_.defaults, environment_.calendar, environment_.now, environment_.writeGate);
 }
 
 void ProfilesController::waitForPendingWrites()

@@ -29,6 +29,8 @@ public:
         Calendar calendar;
         LedgerViewModel::Clock now = LedgerViewModel::systemNow;
         ProfileStore::MoveToTrash moveToTrash; // empty: QFile::moveToTrash
+        // Asked before anything is written into the data folder (empty: always).
+        WriteGate writeGate;
     };
 
     // The own book first (its whole start-up runs), then the remembered profile's book, if listed.
@@ -80,6 +82,8 @@ private:
     std::optional<Uuid> openProfileID() const;
     void setList(ProfileList list);
     void saveList(const ProfileList& list) const;
+    // Throws what a write of `target` into the data folder is told when the folder takes none from here.
+    void checkWritable(const std::filesystem::path& target) const;
 
     std::unique_ptr<LedgerViewModel> model_;
     ProfileList list_;

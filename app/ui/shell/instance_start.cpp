@@ -22,25 +22,31 @@ InstanceStart takeInstanceLock(InstanceLock& lock, const QString& channel, int w
     std::optional<QDeadlineTimer> gone;
     for (;;) {
         const InstanceLock::Status status = lock.tryLock();
-        if (status == InstanceLock::Status::locked)
+        switch (status) {
+        case InstanceLock::Status::locked:
             return InstanceStart::run;
-        if (status == InstanceLock::Status::failed)
+        case InstanceLock::Status::failed:
+        case InstanceLock::Status::refused:
             return InstanceStart::refused;
-        // A channel of another computer cannot be reached from this one.
-        if (status == InstanceLock::Status::heldElsewhere && lock.holderHost())
-            return InstanceStart::refused;
+        case InstanceLock::Status::readOnly:
+            // Where no lock can guard the folder, a window listening at this launch's channel is the one
+            // to hand over to.
+            if (lock.choice() == launch::Choice::askThenRunReadOnly && !channel.isEmpty()
+                && ask(channel, static_cast<int>(deadline.remainingTime())) == InstanceServer::Answer::shown)
+                return InstanceStart::alreadyShown;
+            return InstanceStart::run;
+        case InstanceLock::Status::heldElsewhere:
+            break;
+        }
         // The holder's word on where it answers (a runtime folder of another session, say) goes before the
         // name this launch made; a holder that has none cannot be asked.
-        const std::optional<QString> word
-            = status == InstanceLock::Status::heldElsewhere ? lock.holderChannel() : std::nullopt;
+        const std::optional<QString> word = lock.holderChannel();
         const QString asked = word.value_or(channel);
         if (asked.isEmpty())
-            return status == InstanceLock::Status::readOnly ? InstanceStart::run : InstanceStart::refused;
+            return InstanceStart::refused;
         const InstanceServer::Answer answer = ask(asked, static_cast<int>(deadline.remainingTime()));
         if (answer == InstanceServer::Answer::shown)
             return InstanceStart::alreadyShown;
-        if (status == InstanceLock::Status::readOnly)
-            return InstanceStart::run;
         // Without a word the holder may not be listening yet; with one, it is past that.
         if (word && answer == InstanceServer::Answer::unreachable) {
             if (!gone)

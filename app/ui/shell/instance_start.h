@@ -26,15 +26,14 @@ inline constexpr int channelGoneMs = 1'000;
 
 using AskHolder = std::function<InstanceServer::Answer(const QString& channel, int timeoutMs)>;
 
-// Takes the lock, or has the running instance show its window. The holder listens from the moment it
-// holds the lock, but a launch at the same instant may ask a moment before that: so the request is made
-// again at every look at the lock, until the holder answers (shown) or lets the lock go (it was quitting,
-// and drops requests at once). The holder is asked where its lock says it answers, else on `channel`.
+// Follows the launch's table (launch_choice.h) through the instance lock, and has the running instance
+// show its window where the table says to hand over. The holder listens from the moment it holds its
+// lock, but a launch at the same instant may ask a moment before that: so the request is made again at
+// every look at the locks, until the holder answers (shown) or lets its lock go (it was quitting, and
+// drops requests at once). The holder is asked where its lock says it answers, else on `channel`.
 // Nothing is waited for where nothing can answer: a holder that left word that it has no channel, or
 // none while this launch has none either, or one on another computer (a shared home folder), is refused
-// at once; one whose channel is not where it said is given a moment to make it again. A folder nobody can
-// write to holds no lock: the stand-in is taken instead, a running instance is asked all the same, and
-// else the book is opened.
+// at once; one whose channel is not where it said is given a moment to make it again.
 InstanceStart takeInstanceLock(InstanceLock& lock, const QString& channel, int waitMs = instanceWaitMs,
     const AskHolder& ask = &InstanceServer::askToShow);
 

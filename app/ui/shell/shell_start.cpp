@@ -25,6 +25,9 @@ namespace orvanta::ui {
 
 namespace {
 
+// How often a window without the folder's lock looks whether it can take it.
+constexpr int folderWatchMs = 1000;
+
 // The lock's message in an alert of its own: there is no window yet.
 int refuseStart(const QString& message)
 {
@@ -76,6 +79,10 @@ int runShell(QApplication& application, SettingsStore& settings)
     environment.dataRoot = dataRoot;
     environment.defaults = &settings;
     environment.calendar = Calendar::current();
+    // Only the holder of the folder's lock writes into the folder; a window that opened it without the
+    // lock takes it at its first write once the folder takes writes.
+    if (lock)
+        environment.writeGate = [&lock] { return lock->takeFolderLock(); };
     std::unique_ptr<ProfilesController> profiles = ProfilesController::makeLive(std::move(environment));
     // The book is open and readable; what the folder refuses is said once, and each save says its own.
     if (readOnlyNotice)
@@ -86,6 +93,18 @@ int runShell(QApplication& application, SettingsStore& settings)
     ShellTray tray(*profiles, shell.commands());
     shell.setHidesOnClose([&tray] { return tray.isShown(); });
     server.setShow([&shell] { shell.window().bringForward(); });
+    // A folder that took no writes at the start (a disk mounted read-only, its permissions) may take them
+    // later: a change held back meanwhile is saved as soon as this window holds the folder's lock.
+    QTimer folderWatch;
+    if (lock && !lock->isLocked()) {
+        QObject::connect(&folderWatch, &QTimer::timeout, profiles.get(), [&] {
+            if (lock->takeFolderLock())
+                return;
+            folderWatch.stop();
+            profiles->model().folderTakesWrites();
+        });
+        folderWatch.start(folderWatchMs);
+    }
 
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &session, &ApplicationSession::quit);

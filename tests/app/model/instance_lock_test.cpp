@@ -1,6 +1,8 @@
 #include "app/model/instance_lock.h"
+#include "app/model/profiles_controller.h"
 #include "tests/app/model/model_test_support.h"
 #include "tests/app/support/child_process.h"
+#include "tests/app/support/lock_holder.h"
 #include "tests/core/hostile_folders.h"
 #include "tests/core/unprivileged.h"
 
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +40,12 @@ std::optional<InstanceLock::Status> tryLockWithin(InstanceLock& lock, const std:
             ::close(writer);
     }
     return std::nullopt;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // What a hostile user, or an accident, can leave at a lock's name instead of a lock file.
@@ -85,18 +94,19 @@ TEST(InstanceLock, ASecondStartOnTheSameFolderSeesTheLockUntilTheFirstEnds)
 
 // The holder says in its lock where it answers, or that nothing can ask it: a launch that finds the lock
 // reads it there (and asks there, or refuses at once instead of asking for a minute). The word leaves
-// with its holder, and does not make the lock look abandoned.
+// with its holder, and does not make the lock look abandoned. A word given before a lock is held goes
+// into it once it is taken (a window takes the folder's lock late when it opened a read-only folder).
 TEST(InstanceLock, AHoldersWordOnItsChannelLastsAsLongAsItsLock)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     auto first = std::make_unique<InstanceLock>(root.path());
-    EXPECT_FALSE(first->leaveChannelWord(QStringLiteral("/run/canale"))) << "word left in a lock not held";
+    EXPECT_FALSE(first->leaveChannelWord(QStringLiteral("/run/prima"))) << "word left in a lock not held";
     ASSERT_EQ(first->tryLock(), InstanceLock::Status::locked);
 
     InstanceLock second(root.path());
     ASSERT_EQ(second.tryLock(), InstanceLock::Status::heldElsewhere);
-    EXPECT_EQ(second.holderChannel(), std::nullopt);
+    EXPECT_EQ(second.holderChannel(), std::optional<QString>(QStringLiteral("/run/prima")));
     // Whatever a path may hold comes back as it was, the last word counting.
     for (const QString& channel : {QStringLiteral("/home/a b/«Casa» 100%\ncanale"), QString()}) {
         EXPECT_TRUE(first->leaveChannelWord(channel));
@@ -197,50 +207,66 @@ TEST(InstanceLock, OnlyALockNobodyElseCanWriteIsBelieved)
     }
 }
 
-// A lock as another computer sharing the home folder leaves it: its process, application and host, and
-// the host's id when Qt knows it.
-QByteArray lockOfAnotherComputer(const QByteArray& host, const QByteArray& hostId)
+// Locks as a killed program leaves them, whatever computer their lines name: a home folder restored
+// onto a reinstalled system or a new computer (another machine id, the same host name), a book last open
+// inside a container (no machine id, the container's host name). No process holds their kernel lock, so
+// they are taken over and the book opens; they used to refuse every launch, naming "another" computer
+// that was often the user's own. Only a live holder with another computer's lines is refused, naming it:
+// a home shared by two computers.
+TEST(InstanceLock, OnlyALiveHolderOnAnotherComputerRefusesTheLaunch)
 {
-    return "4242\nOrvanta\n" + host + "\n" + hostId + "\n";
-}
-
-// A lock taken on another computer (a home folder shared between computers) cannot be asked from this
-// one: the try says which computer holds it, by its name, and the message names it, where the launch
-// used to ask for a minute at a socket that no process of this computer listens on.
-TEST(InstanceLock, ALockOfAnotherComputerSaysWhichComputer)
-{
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
     const struct {
         const char* name;
-        QByteArray content;
-        std::optional<QString> host;
+        QByteArray lines;
+        bool alive;
+        InstanceLock::Status expected;
+        QString message;
     } cases[] = {
-        {"another host and its id", lockOfAnotherComputer("altro-computer", "0123456789abcdef"),
-            QStringLiteral("altro-computer")},
-        {"another host, no id", lockOfAnotherComputer("altro-computer", ""), QStringLiteral("altro-computer")},
-        {"another host, as old locks have it", "4242\nOrvanta\naltro-computer\n", QStringLiteral("altro-computer")},
-        {"another host, in a lock others can write to", lockOfAnotherComputer("altro-computer", ""), std::nullopt},
+        {"killed, this computer's id", test::lockLinesHere(4242), false, InstanceLock::Status::locked, {}},
+        {"killed, another machine id with this host name",
+            test::lockLines(4242, "orvanta", host, "0123456789abcdef0123456789abcdef", ""), false,
+            InstanceLock::Status::locked, {}},
+        {"killed, no machine id and another host name", test::lockLines(4242, "orvanta", "contenitore", "", ""), false,
+            InstanceLock::Status::locked, {}},
+        {"alive, another computer's lines", test::lockLinesOfAnotherComputer(), true, InstanceLock::Status::refused,
+            QStringLiteral("Orvanta è già aperto con questa cartella dei dati sul computer «altro-computer».")},
     };
     for (const auto& one : cases) {
         SCOPED_TRACE(one.name);
         QTemporaryDir root;
         ASSERT_TRUE(root.isValid());
         InstanceLock lock(root.path());
-        orvanta::testing::writeText(lock.filePath().toStdString(), one.content.toStdString());
-        ::chmod(QFile::encodeName(lock.filePath()).constData(), one.host ? 0644 : 0666);
-        ASSERT_EQ(lock.tryLock(), InstanceLock::Status::heldElsewhere);
-        EXPECT_EQ(lock.holderHost(), one.host);
-        EXPECT_EQ(lock.message(),
-            one.host
-                ? QStringLiteral("Orvanta è già aperto con questa cartella dei dati sul computer «altro-computer».")
-                : QStringLiteral("Orvanta è già aperto con questa cartella dei dati."));
+        test::LockHolder holder(lock.filePath(), one.lines);
+        ASSERT_TRUE(holder.holds());
+        if (!one.alive)
+            holder.kill();
+        const QByteArray left = readFile(lock.filePath());
+        EXPECT_EQ(lock.tryLock(), one.expected);
+        EXPECT_EQ(lock.message(), one.message);
+        if (one.alive) {
+            EXPECT_EQ(lock.holderHost(), std::optional<QString>(QStringLiteral("altro-computer")));
+            EXPECT_EQ(readFile(lock.filePath()), left) << "a live holder's lock was touched";
+        } else {
+            EXPECT_TRUE(readFile(lock.filePath()).startsWith(QByteArray::number(QCoreApplication::applicationPid())))
+                << "the lock is not this launch's own";
+        }
     }
-    // A lock held on this computer names none.
+}
+
+// A live holder whose lines cannot be believed (anyone may have written them) names no computer: it is a
+// window to ask, like any other.
+TEST(InstanceLock, ALiveHoldersLinesNameAComputerOnlyWhenTheyAreTheUsersOwn)
+{
     QTemporaryDir root;
-    InstanceLock first(root.path());
-    ASSERT_EQ(first.tryLock(), InstanceLock::Status::locked);
-    InstanceLock second(root.path());
-    ASSERT_EQ(second.tryLock(), InstanceLock::Status::heldElsewhere);
-    EXPECT_EQ(second.holderHost(), std::nullopt);
+    ASSERT_TRUE(root.isValid());
+    InstanceLock lock(root.path());
+    test::LockHolder holder(lock.filePath(), test::lockLinesOfAnotherComputer());
+    ASSERT_TRUE(holder.holds());
+    ::chmod(QFile::encodeName(lock.filePath()).constData(), 0666);
+    EXPECT_EQ(lock.tryLock(), InstanceLock::Status::heldElsewhere);
+    EXPECT_EQ(lock.holderHost(), std::nullopt);
+    EXPECT_EQ(lock.message(), QStringLiteral("Orvanta è già aperto con questa cartella dei dati."));
 }
 
 TEST(InstanceLock, ALockLeftByAProcessThatEndedIsTakenOver)
@@ -425,6 +451,143 @@ TEST_F(ReadOnlyDataFolder, SomethingElseAtTheStandInsNameLetsTheFolderOpen)
         return log.problems();
     }()));
     std::filesystem::permissions(root(), std::filesystem::perms::owner_all);
+}
+
+} // namespace
+
+namespace {
+
+// A read-only start holds the stand-in only; the folder then becomes writable while its window stays
+// open. A second launch used to take the folder's lock, which nobody held, and open a second window on
+// the book: the two then saved over each other. It hands over to the window instead, which takes the
+// folder's lock for itself; a later launch finds the window by that lock too.
+TEST_F(ReadOnlyDataFolder, MadeWritableALaunchHandsOverToTheWindowThatOpenedIt)
+{
+    QTemporaryDir places;
+    ASSERT_TRUE(places.isValid());
+    const QString standIn = QDir(places.path()).filePath(QStringLiteral("orvanta-canale.lock"));
+    orvanta::testing::giveToCheckUser(places.path().toStdString());
+    makeReadOnly();
+    ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
+        orvanta::testing::CheckLog log;
+        const QString folder = QString::fromStdString(root().string());
+        InstanceLock window(folder, standIn);
+        log.expect(window.tryLock() == InstanceLock::Status::readOnly && window.holdsStandIn(),
+            "the window opens the read-only folder holding the stand-in");
+        window.leaveChannelWord(QStringLiteral("/run/canale"));
+        std::filesystem::permissions(root(), std::filesystem::perms::owner_all);
+
+        InstanceLock second(folder, standIn);
+        log.expect(second.tryLock() == InstanceLock::Status::heldElsewhere, "the second launch finds the window");
+        log.expect(second.holderChannel() == QStringLiteral("/run/canale"), "and asks it where it listens");
+        log.expect(!second.isLocked() && !second.holdsStandIn(), "it holds nothing");
+        log.expect(!QFile::exists(second.filePath()), "it took no folder's lock");
+
+        log.expect(!window.takeFolderLock(), "the window takes the folder's lock once it can");
+        log.expect(window.isLocked(), "and holds it");
+        InstanceLock third(folder, standIn);
+        log.expect(third.tryLock() == InstanceLock::Status::heldElsewhere
+                && third.holderChannel() == QStringLiteral("/run/canale"),
+            "a later launch finds the window by the folder's lock");
+        return log.problems();
+    }()));
+    std::filesystem::permissions(root(), std::filesystem::perms::owner_all);
+}
+
+// A change made while the folder takes no writes waits in the window, which says so, and leaving asks
+// first; once the folder takes writes the window takes its lock and the change reaches the file.
+TEST_F(ReadOnlyDataFolder, AChangeWaitsUntilTheWindowHoldsTheFolderThenReachesTheFile)
+{
+    LedgerData book;
+    book.transactions.push_back(testing_support::expense("12.50", calendar.date(2026, 3, 2, 12)));
+    writeBook(book);
+    const std::string before = orvanta::testing::readText(ledgerFile());
+    QTemporaryDir places;
+    ASSERT_TRUE(places.isValid());
+    orvanta::testing::giveToCheckUser(places.path().toStdString());
+    makeReadOnly();
+    ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
+        orvanta::testing::CheckLog log;
+        InstanceLock lock(
+            QString::fromStdString(root().string()), QDir(places.path()).filePath(QStringLiteral("s.lock")));
+        log.expect(lock.tryLock() == InstanceLock::Status::readOnly, "the folder is read-only");
+        auto model = LedgerViewModel::makeDefault(
+            std::nullopt, root(), settings.store(), calendar, [this] { return clock; },
+            [&lock] { return lock.takeFolderLock(); });
+        model->applyChange([&](Ledger& changed) { changed.addTransaction(testing_support::expense("3", clock)); });
+        model->disk().waitUntilIdle();
+        QCoreApplication::processEvents();
+        const QString message = model->errorMessage().value_or(QString());
+        log.expect(message.startsWith(QStringLiteral("Non riesco a salvare i movimenti: "))
+                && message.contains(QStringLiteral("movimenti.json")),
+            "the change says it was not saved, naming the file: " + message.toStdString());
+        log.expect(model->saveBeforeLeaving().has_value(), "leaving asks first");
+
+        std::filesystem::permissions(root(), std::filesystem::perms::owner_all);
+        log.expect(
+            orvanta::testing::readText(ledgerFile()) == before, "nothing written before the window holds the folder");
+        model->folderTakesWrites();
+        model->disk().waitUntilIdle();
+        log.expect(lock.isLocked(), "the window holds the folder's lock");
+        log.expect(bookOnDisk().transactions.size() == 2, "the change reached the file");
+        log.expect(!model->saveBeforeLeaving(), "nothing is left to ask about");
+        return log.problems();
+    }()));
+    std::filesystem::permissions(root(), std::filesystem::perms::owner_all);
+}
+
+// A window without the folder's lock, on a folder that takes writes, while a live program holds that lock:
+// nothing is written into the folder (no book, no backup, no list of profiles), each change says why,
+// and once the holder is gone the window takes the lock and saves what waited.
+class FolderHeldByAnother : public test::ModelTest { };
+
+TEST_F(FolderHeldByAnother, TheWindowWritesNothingUntilItHoldsTheFolder)
+{
+    LedgerData book;
+    book.transactions.push_back(testing_support::expense("12.50", calendar.date(2026, 3, 2, 12)));
+    writeBook(book);
+    const std::string before = orvanta::testing::readText(ledgerFile());
+    QTemporaryDir places;
+    ASSERT_TRUE(places.isValid());
+    const QString folder = QString::fromStdString(root().string());
+    InstanceLock lock(folder, QDir(places.path()).filePath(QStringLiteral("s.lock")));
+    test::LockHolder other(lock.filePath(), test::lockLinesHere(4242));
+    ASSERT_TRUE(other.holds());
+    const auto entries = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root()))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> found = entries();
+
+    ProfilesController::Environment environment;
+    environment.dataRoot = root();
+    environment.defaults = &settings.store();
+    environment.calendar = calendar;
+    environment.now = [this] { return clock; };
+    environment.writeGate = [&lock] { return lock.takeFolderLock(); };
+    const std::unique_ptr<ProfilesController> profiles = ProfilesController::makeLive(environment);
+    LedgerViewModel& model = profiles->model();
+    model.applyChange([&](Ledger& changed) { changed.addTransaction(testing_support::expense("3", clock)); });
+    model.disk().waitUntilIdle();
+    QCoreApplication::processEvents();
+    const QString said = QStringLiteral("Orvanta è già aperto con questa cartella dei dati.");
+    EXPECT_EQ(model.errorMessage(), QStringLiteral("Non riesco a salvare i movimenti: ") + said);
+    ManagedProfile anna;
+    anna.id = Uuid::random();
+    anna.firstName = "Anna";
+    anna.lastName = "Rossi";
+    anna.createdAt = clock;
+    EXPECT_EQ(profiles->addProfile(anna), said);
+    EXPECT_EQ(entries(), found) << "something was written into the folder";
+    EXPECT_EQ(orvanta::testing::readText(ledgerFile()), before);
+
+    other.kill();
+    model.folderTakesWrites();
+    model.disk().waitUntilIdle();
+    EXPECT_TRUE(lock.isLocked());
+    EXPECT_EQ(bookOnDisk().transactions.size(), 2u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/model/instance_lock.h"
 #include "app/ui/shell/instance_start.h"
+#include "tests/app/support/lock_holder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -150,8 +151,9 @@ TEST(InstanceStart, OnlyAHolderThatMayStillBeStartingIsWaitedFor)
         QTemporaryDir other;
         InstanceLock holder(other.path());
         ASSERT_EQ(holder.tryLock(), InstanceLock::Status::locked);
-        if (one.word)
+        if (one.word) {
             ASSERT_TRUE(holder.leaveChannelWord(someChannel));
+        }
         InstanceLock launch(other.path());
         LateHolder late {one.answer};
         EXPECT_EQ(takeInstanceLock(launch, someChannel, 60'000, late.ask()), one.expected);
@@ -159,22 +161,28 @@ TEST(InstanceStart, OnlyAHolderThatMayStillBeStartingIsWaitedFor)
     }
 }
 
-// A lock held on another computer that shares the home folder: nothing this computer can ask answers
-// for it, so the launch is refused at once, naming the computer (it used to ask for a minute).
-TEST(InstanceStart, ALockOfAnotherComputerIsRefusedAtOnceNamingIt)
+// A lock held on another computer that shares the home folder (a live program keeps its kernel lock, its
+// lines name that computer): nothing this computer can ask answers for it, so the launch is refused at
+// once, naming the computer. The same lines left by a program that was killed open the book at once.
+TEST(InstanceStart, OnlyALiveLockOfAnotherComputerIsRefusedAtOnceNamingIt)
 {
-    QTemporaryDir folder;
-    InstanceLock lock(folder.path());
-    QFile file(lock.filePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("4242\nOrvanta\naltro-computer\n\n\norvanta-channel:/run/user/1000/orvanta-canale\n");
-    file.close();
-    ASSERT_TRUE(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-    Holder holder {InstanceServer::Answer::shown};
-    EXPECT_EQ(takeInstanceLock(lock, someChannel, 60'000, holder.ask()), InstanceStart::refused);
-    EXPECT_EQ(holder.asked, 0);
-    EXPECT_EQ(lock.message(),
-        QStringLiteral("Orvanta è già aperto con questa cartella dei dati sul computer «altro-computer»."));
+    for (const bool alive : {true, false}) {
+        SCOPED_TRACE(alive ? "held" : "left by a killed program");
+        QTemporaryDir folder;
+        InstanceLock lock(folder.path());
+        test::LockHolder other(
+            lock.filePath(), test::lockLinesOfAnotherComputer() + "orvanta-channel:/run/user/1000/orvanta-canale\n");
+        ASSERT_TRUE(other.holds());
+        if (!alive)
+            other.kill();
+        Holder holder {InstanceServer::Answer::shown};
+        EXPECT_EQ(takeInstanceLock(lock, someChannel, 60'000, holder.ask()),
+            alive ? InstanceStart::refused : InstanceStart::run);
+        EXPECT_EQ(holder.asked, 0);
+        EXPECT_EQ(lock.message(),
+            alive ? QStringLiteral("Orvanta è già aperto con questa cartella dei dati sul computer «altro-computer».")
+                  : QString());
+    }
 }
 
 TEST(InstanceStart, AFolderThatCannotHoldTheLockFailsWithoutAsking)

@@ -8,12 +8,18 @@
 #include <QFileSystemWatcher>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRandomGenerator>
 #include <QTimer>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -138,6 +144,11 @@ bool fromThisUser(const QLocalSocket& socket)
 // /proc/self/fd/N/name is that folder's entry for as long as the handle lives, whatever its path leads to
 // meanwhile (a link changed, a folder renamed or removed), and whatever the length of that path (a
 // socket's address holds at most 107 bytes).
+//
+// A socket is made at a name of its own and then renamed onto the channel's name, so that Qt, which
+// removes the name a socket was bound at when it closes, never removes the channel's: only the socket this
+// process made is removed or replaced there, told by what it is on disk, never one another process put at
+// the name since.
 class InstanceServer::Address {
 public:
     // `checked`: the folder is opened without following a link at its end, and only one of this user's
@@ -145,15 +156,16 @@ public:
     Address(const QString& path, bool checked)
     {
         const QFileInfo entry(path);
-        file_ = entry.fileName();
-        if (file_.isEmpty() || file_ == QStringLiteral(".") || file_ == QStringLiteral(".."))
+        const QString file = entry.fileName();
+        if (file.isEmpty() || file == QStringLiteral(".") || file == QStringLiteral(".."))
             return;
+        file_ = QFile::encodeName(file);
         folder_ = ::open(
             QFile::encodeName(entry.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC | (checked ? O_NOFOLLOW : 0));
         struct stat info { };
         if (folder_ < 0 || (checked && (::fstat(folder_, &info) != 0 || !closedToOthers(info))))
             return;
-        name_ = QStringLiteral("/proc/self/fd/%1/%2").arg(folder_).arg(file_);
+        name_ = QFile::decodeName(throughHandle(file_));
     }
     ~Address()
     {
@@ -165,26 +177,159 @@ public:
 
     // What the socket is made at or reached by; empty when the folder cannot be had.
     const QString& name() const { return name_; }
-    // Notes what is at the name now (the socket just made), to tell it again later.
-    void markMade()
+
+    // A new socket listening at the name, only this user's; -1 when it cannot be put there. `replace`:
+    // whatever is at the name gives way. Else only what no process listens on does (a file, a dead
+    // process's socket), and another's live channel is left to it.
+    int claim(bool replace)
     {
-        struct stat info { };
-        if (::fstatat(folder_, QFile::encodeName(file_).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
-            made_ = {info.st_dev, info.st_ino};
+        if (!replace && !clear())
+            return -1;
+        const QByteArray fresh = freshName();
+        const int listener = listenAt(fresh);
+        if (listener < 0)
+            return -1;
+        made_ = identityAt(fresh);
+        if (made_
+            && (replace ? ::renameat(folder_, fresh.constData(), folder_, file_.constData()) == 0
+                        : putAt(fresh, file_)))
+            return listener;
+        ::unlinkat(folder_, fresh.constData(), 0);
+        ::close(listener);
+        made_.reset();
+        return -1;
     }
-    // Whether the socket made is still what `path` leads to.
+    // Removes the socket made, through the handle wherever its folder is now; another's in its place stays.
+    void removeMade()
+    {
+        if (made_ && identityAt(file_) == made_)
+            removeIf(*made_);
+        made_.reset();
+    }
+    // Whether the socket made is still what `path` leads to. Its inode cannot be reused while the socket is
+    // open, so device and inode tell it from anything put there since.
     bool isAt(const QString& path) const
     {
         struct stat info { };
-        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode)
-            && std::pair(info.st_dev, info.st_ino) == made_;
+        return made_ && ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode)
+            && identity(info) == made_;
     }
 
 private:
+    using Identity = std::pair<dev_t, ino_t>;
+
+    static Identity identity(const struct stat& info) { return {info.st_dev, info.st_ino}; }
+
+    // A name in the folder for a socket on its way to the name, or for an entry on its way out.
+    static QByteArray freshName()
+    {
+        return QByteArrayLiteral(".orvanta-") + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    }
+
+    QByteArray throughHandle(const QByteArray& file) const
+    {
+        return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(folder_) + '/' + file;
+    }
+
+    std::optional<Identity> identityAt(const QByteArray& file) const
+    {
+        struct stat info { };
+        if (::fstatat(folder_, file.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return std::nullopt;
+        return identity(info);
+    }
+
+    // The name is free: nothing is there, or what was there, which no process listened on, is gone.
+    bool clear()
+    {
+        struct stat info { };
+        if (::fstatat(folder_, file_.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT;
+        if (S_ISDIR(info.st_mode) || (S_ISSOCK(info.st_mode) && listened(throughHandle(file_))))
+            return false;
+        return removeIf(identity(info));
+    }
+
+    // Whether a process listens on the socket at the path. Only a refused connection says none does: a
+    // full queue is a live channel's all the same, and anything unsure is left as it is.
+    static bool listened(const QByteArray& path)
+    {
+        sockaddr_un address {};
+        if (!fill(address, path))
+            return true;
+        const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (probe < 0)
+            return true;
+        const bool refused = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            && errno == ECONNREFUSED;
+        ::close(probe);
+        return !refused;
+    }
+
+    static bool fill(sockaddr_un& address, const QByteArray& path)
+    {
+        if (static_cast<size_t>(path.size()) >= sizeof address.sun_path)
+            return false;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        return true;
+    }
+
+    // A socket bound at `file`, reachable only by this user, listening; -1 when it cannot be made.
+    int listenAt(const QByteArray& file) const
+    {
+        sockaddr_un address {};
+        if (!fill(address, throughHandle(file)))
+            return -1;
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener < 0)
+            return -1;
+        if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(listener);
+            return -1;
+        }
+        if (::fchmodat(folder_, file.constData(), S_IRUSR | S_IWUSR, 0) != 0
+            || ::listen(listener, listenBacklog) != 0) {
+            ::unlinkat(folder_, file.constData(), 0);
+            ::close(listener);
+            return -1;
+        }
+        return listener;
+    }
+
+    // Puts `from` at `to` unless something is there already.
+    bool putAt(const QByteArray& from, const QByteArray& to) const
+    {
+        if (::renameat2(folder_, from.constData(), folder_, to.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS)
+            return false;
+        // A file system that cannot rename so (NFS): a second link, which never replaces either.
+        if (::linkat(folder_, from.constData(), folder_, to.constData(), 0) != 0)
+            return false;
+        ::unlinkat(folder_, from.constData(), 0);
+        return true;
+    }
+
+    // Removes what is at the name only while it is `expected`: it is moved aside first and looked at
+    // there, so that one put at the name in between is put back rather than removed.
+    bool removeIf(Identity expected) const
+    {
+        const QByteArray aside = freshName();
+        if (::renameat(folder_, file_.constData(), folder_, aside.constData()) != 0)
+            return false;
+        if (identityAt(aside) == expected)
+            return ::unlinkat(folder_, aside.constData(), 0) == 0;
+        ::renameat(folder_, aside.constData(), folder_, file_.constData());
+        return false;
+    }
+
+    static constexpr int listenBacklog = 50;
+
     int folder_ = -1;
-    QString file_;
+    QByteArray file_;
     QString name_;
-    std::pair<dev_t, ino_t> made_ {};
+    std::optional<Identity> made_;
 };
 
 QString InstanceServer::channelName(const QString& dataFolder)
@@ -244,7 +389,6 @@ InstanceServer::InstanceServer(std::function<void()> show, std::function<bool()>
     , show_(std::move(show))
     , quitting_(std::move(quitting))
 {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
     server_->setMaxPendingConnections(4);
     connect(server_, &QLocalServer::newConnection, this, &InstanceServer::accept);
     // A cleaning removes a folder's entries one by one and then the folder: the channel is looked at once
@@ -265,42 +409,41 @@ InstanceServer::InstanceServer(std::function<void()> show, std::function<bool()>
 
 InstanceServer::~InstanceServer()
 {
-    // The socket goes while the road to it is still open.
+    // Only the socket this window made goes, while the road to it is still open: another's at the name
+    // is that one's channel.
+    if (address_)
+        address_->removeMade();
     server_->close();
 }
 
 bool InstanceServer::listen(const QString& name, bool holdsLock)
 {
     name_ = name;
-    holdsLock_ = holdsLock;
-    if (!open())
+    // Holding the lock, whatever is at the name is a dead process's. Without it, a live channel there is
+    // its owner's, and the name is taken without ever replacing what came there in between.
+    if (!open(holdsLock))
         return false;
     watch();
     return true;
 }
 
-bool InstanceServer::open()
+bool InstanceServer::open(bool replace)
 {
     auto address = std::make_unique<Address>(name_, false);
     if (address->name().isEmpty())
         return false;
-    if (!holdsLock_) {
-        // Listening puts the new socket in place of whatever is at the name (Qt renames it there to set
-        // its permissions), so a live channel is looked for first.
-        QLocalSocket probe;
-        probe.connectToServer(address->name());
-        if (probe.waitForConnected(probeTimeoutMs))
-            return false;
+    const int listener = address->claim(replace);
+    if (listener < 0)
+        return false;
+    // The socket made before goes, wherever its folder is now. Qt removes only the name a socket was bound
+    // at, renamed away long since.
+    if (address_)
+        address_->removeMade();
+    server_->close();
+    if (!server_->listen(listener)) {
+        address->removeMade();
+        return false;
     }
-    if (!server_->listen(address->name())) {
-        if (!holdsLock_)
-            return false;
-        // Only the holder of the lock gets here, so a socket already there is a dead process's.
-        QLocalServer::removeServer(address->name());
-        if (!server_->listen(address->name()))
-            return false;
-    }
-    address->markMade();
     address_ = std::move(address);
     return true;
 }
@@ -311,18 +454,18 @@ void InstanceServer::keep()
     latest_->stop();
     if (address_ && address_->isAt(name_))
         return;
-    // The socket, or its folder, was removed or moved away: a second launch would ask in vain where the
-    // lock's word says this one listens. The old socket goes (through the handle: wherever its folder is
-    // now), and a new one is made at the name, in our own folder made again when it went.
-    server_->close();
-    address_.reset();
+    // The socket, or its folder, was removed or moved away, or something else stands at the name: a second
+    // launch would ask in vain where the lock's word says this one listens. A new one is made at the name,
+    // in our own folder made again when it went; the old one goes once it is. A live channel of another
+    // process at the name is left to it, as it answers there: this window keeps listening where it is, and
+    // makes its own again once that one goes.
     const QString folder = QFileInfo(name_).path();
     if (QFileInfo(folder).fileName() == ownFolderName) {
         QDir().mkpath(QFileInfo(folder).path());
         ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
     }
     if (isPrivateFolder(folder))
-        open();
+        open(false);
     watch();
 }
 

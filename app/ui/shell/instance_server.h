@@ -15,6 +15,8 @@
 // launch at the same instant always finds the channel: its request waits, unread, until the holder can
 // show a window (setShow), and is answered then. It keeps the channel where its word in the lock says it
 // is: a socket or folder that goes (a cleaned cache, a folder renamed) is made again at the same name.
+// It removes or replaces there only the socket it made itself: a live channel another process put at the
+// name (another window of the same book, whatever let it start) is left to it, and answers.
 
 #include <QByteArray>
 #include <QObject>
@@ -65,7 +67,7 @@ public:
     ~InstanceServer() override;
     // Listens on the name, and keeps listening there. Holding the lock, a socket found there is a dead
     // process's and is replaced; without it (a read-only data folder holds no lock) a name in use is left
-    // to its owner.
+    // to its owner, and only what no process listens on gives way.
     bool listen(const QString& name, bool holdsLock = true);
     // The window exists: requests that waited are answered, and every later one.
     void setShow(std::function<void()> show);
@@ -75,7 +77,7 @@ public:
     class Address;
 
 private:
-    bool open();
+    bool open(bool replace);
     void keep();
     void watch();
     void accept();
@@ -85,10 +87,9 @@ private:
     QFileSystemWatcher* watcher_;
     QTimer* settled_;
     QTimer* latest_;
-    // Holds the road to the socket while it listens: closing the server removes the socket through it.
+    // Holds the road to the socket made and tells it from any other at the name: it alone is removed.
     std::unique_ptr<Address> address_;
     QString name_;
-    bool holdsLock_ = true;
     std::function<void()> show_;
     std::function<bool()> quitting_;
 };

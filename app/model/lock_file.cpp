@@ -44,6 +44,16 @@ bool madeMomentsAgo(const struct stat& info)
     return age < makingTime;
 }
 
+// A file without its lines, made moments ago: its number may be one an abandoned lock had, given to a
+// lock whose maker has not taken it yet.
+bool beingMade(int fd, const struct stat& info)
+{
+    QByteArray content(mostRead, Qt::Uninitialized);
+    const ssize_t count = ::pread(fd, content.data(), static_cast<size_t>(content.size()), 0);
+    content.resize(count > 0 ? static_cast<qsizetype>(count) : 0);
+    return !complete(content) && madeMomentsAgo(info);
+}
+
 } // namespace
 
 QByteArray lockFileLines()
@@ -65,13 +75,25 @@ LockFile::~LockFile()
 
 LockFile::Found LockFile::look(const QString& path)
 {
+    // A file let go and made anew while it was looked at is looked at again: what was seen is no longer
+    // what stands at the name. One that keeps changing is taken for one in use.
     Found found;
+    for (int tries = 0; tries < 8; ++tries)
+        if (lookOnce(path, found))
+            return found;
+    found.kernel = Found::Kernel::held;
+    return found;
+}
+
+bool LockFile::lookOnce(const QString& path, Found& found)
+{
+    found = Found();
     struct stat at { };
     if (::lstat(encoded(path).constData(), &at) != 0)
-        return found;
+        return true;
     if (!S_ISREG(at.st_mode)) {
         found.kind = Found::Kind::notALock;
-        return found;
+        return true;
     }
     found.kind = Found::Kind::lockFile;
     found.device = at.st_dev;
@@ -79,33 +101,36 @@ LockFile::Found LockFile::look(const QString& path)
     // Not following a link, not waiting on what was swapped in since: only a regular file is read.
     const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return found;
+        return errno != ENOENT;
     struct stat info { };
     const bool stated = ::fstat(fd, &info) == 0;
     if (!stated || !S_ISREG(info.st_mode)) {
         if (stated)
             found.kind = Found::Kind::notALock;
         ::close(fd);
-        return found;
+        return true;
     }
     found.device = info.st_dev;
     found.inode = info.st_ino;
-    // A shared try: two looks never disturb each other, and a holder's exclusive lock refuses it.
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+    // A shared try: two looks never disturb each other, and a holder's exclusive lock refuses it. The
+    // lines are read while it is held, so that a maker that takes its lock meanwhile cannot have written
+    // them: lines all there with nobody holding the file is a file left over.
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
         found.kernel = Found::Kernel::free;
-        ::flock(fd, LOCK_UN);
-    } else if (errno == EWOULDBLOCK) {
+    else if (errno == EWOULDBLOCK)
         found.kernel = Found::Kernel::held;
-    }
     QByteArray content(mostRead, Qt::Uninitialized);
     const ssize_t count = ::read(fd, content.data(), static_cast<size_t>(content.size()));
     content.resize(count > 0 ? static_cast<qsizetype>(count) : 0);
+    // Still what stands at the name? Asked while the file is open, so that its number cannot have gone
+    // to a file made since.
+    const bool current = ::lstat(encoded(path).constData(), &at) == 0 && sameFile(at, info.st_dev, info.st_ino);
     ::close(fd);
     found.beingMade = !complete(content) && madeMomentsAgo(info);
     // Anyone who can write the file could make it say anything.
     if (info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
         found.lines = content.split('\n');
-    return found;
+    return current;
 }
 
 LockFile::Made LockFile::tryMake()
@@ -161,7 +186,7 @@ bool LockFile::removeAbandoned(const QString& path, const Found& found)
     // Only the file that was looked at, and only while nobody took its kernel lock since: holding it now
     // keeps anyone else from removing it too, and from taking it for abandoned a second time.
     if (::fstat(fd, &info) == 0 && sameFile(info, found.device, found.inode)
-        && (found.kernel == Found::Kernel::unknown || ::flock(fd, LOCK_EX | LOCK_NB) == 0)) {
+        && (found.kernel == Found::Kernel::unknown || ::flock(fd, LOCK_EX | LOCK_NB) == 0) && !beingMade(fd, info)) {
         struct stat at { };
         if (::lstat(encoded(path).constData(), &at) == 0 && sameFile(at, found.device, found.inode))
             removed = ::unlink(encoded(path).constData()) == 0 || errno == ENOENT;

@@ -64,6 +64,9 @@ public:
     void release();
 
 private:
+    // One look; false when what stands at the name changed meanwhile.
+    static bool lookOnce(const QString& path, Found& found);
+
     QString path_;
     int fd_ = -1;
     dev_t device_ = 0;

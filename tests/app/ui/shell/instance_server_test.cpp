@@ -396,14 +396,15 @@ TEST_F(InstanceServerTest, AClientOfAnotherUserIsNotAnswered)
         const sockaddr_un address = socketAddress(path);
         if (client < 0 || ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return 2;
-        if (::write(client, request.constData(), static_cast<size_t>(request.size())) != request.size())
-            return 3;
+        // The holder may drop the connection before the request is even sent: unanswered all the same.
+        if (::send(client, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) != request.size())
+            return 0;
         char answer[16];
         return receive(client, answer, sizeof answer, 5000) > 0 ? 1 : 0;
     });
     ASSERT_TRUE(other.started());
     ASSERT_TRUE(QTest::qWaitFor([&] { return other.exitCode().has_value(); }, 20'000));
-    EXPECT_EQ(other.exitCode(), 0) << "1: it was answered; 2, 3: it could not connect or send";
+    EXPECT_EQ(other.exitCode(), 0) << "1: it was answered; 2: it could not connect";
     EXPECT_EQ(shown, 0);
 }
 

@@ -6,6 +6,7 @@ channel at all. Where the first has a channel the second hands over to it and ex
 minute in each). One window stays throughout, and the book on disk is as it was."""
 
 import os
+import shutil
 
 from e2e_support import main
 from launch_support import launch_env, private_folder, run_pair
@@ -17,6 +18,8 @@ def no_private_folder(session, name):
     cache = os.path.join(session.root, name)
     os.makedirs(cache)
     for parent in (cache, session.env["XDG_DATA_HOME"]):
+        # The launches before made ours there (the stand-in lives in it).
+        shutil.rmtree(os.path.join(parent, "orvanta-instance"), ignore_errors=True)
         open(os.path.join(parent, "orvanta-instance"), "w").close()
     return launch_env(session, XDG_RUNTIME_DIR=None, XDG_CACHE_HOME=cache)
 

@@ -4,7 +4,6 @@ window on the same book; a movement saved in one window was then lost when the o
 launch hands over to the open window, which takes the folder's lock as soon as the folder takes writes and
 saves the change it held back; every movement added at each step is in the book on disk."""
 
-import datetime
 import os
 import subprocess
 import time
@@ -14,7 +13,7 @@ import pyatspi
 from e2e_support import application, check, descendants, main, saved_when, shown, wait_for
 from launch_support import frames, orvanta_apps
 from linked_book import add_expense
-from readonly_folder import dismiss_alert, make_read_only, make_writable, movement
+from readonly_folder import dismiss_alert, make_writable, start_read_only
 
 BOUND = 10.0
 
@@ -24,12 +23,7 @@ def amounts(book):
 
 
 def scenario(session):
-    today = datetime.datetime.now(datetime.timezone.utc).replace(hour=12, minute=0, second=0, microsecond=0)
-    session.write_book({"version": 7, "transactions": [movement(today, "Pane", "3.2")]})
-    before = open(session.ledger_file(), "rb").read()
-    if not make_read_only(session.data):
-        print("the folder cannot be made read-only here (no immutable flag): skipped")
-        raise SystemExit(77)
+    before = start_read_only(session)
     second = None
     try:
         session.launch()

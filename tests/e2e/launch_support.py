@@ -1,6 +1,7 @@
 """Helpers of the scenarios on launching Orvanta more than once: the programs on the bus, a launch's own
 environment, and a pair of launches timed from the second's start to its hand-over or refusal."""
 
+import contextlib
 import json
 import os
 import subprocess
@@ -56,6 +57,18 @@ def private_folder(session, name):
     folder = os.path.join(session.root, name)
     os.makedirs(folder, mode=0o700)
     return folder
+
+
+@contextlib.contextmanager
+def launched(session):
+    """A launch with the session's environment, killed on the way out if it still runs."""
+    launch = subprocess.Popen([session.program], env=session.env)
+    try:
+        yield launch
+    finally:
+        if launch.poll() is None:
+            launch.kill()
+            launch.wait()
 
 
 def refused_within(launch, text, name, timeout=45):

@@ -11,8 +11,8 @@ import subprocess
 import time
 
 from e2e_support import check, main, wait_for
-from launch_support import (BOOK, alert_anywhere, frames, launch_env, orvanta_apps, private_folder, refused_within,
-                            run_pair, write_book)
+from launch_support import (BOOK, alert_anywhere, frames, launch_env, launched, orvanta_apps, private_folder,
+                            refused_within, run_pair, write_book)
 from readonly_folder import make_read_only, make_writable
 
 # The bound asked for is two seconds; a sanitized build on a loaded machine gets room, and the old minute
@@ -74,14 +74,9 @@ def lock_of_another_computer(session):
     os.chmod(lock, 0o644)
     holder = hold_lock(lock)
     started = time.monotonic()
-    launch = subprocess.Popen([session.program], env=session.env)
-    try:
+    with launched(session) as launch:
         refused_within(launch, ON_ANOTHER_COMPUTER, name)
         took = time.monotonic() - started
-    finally:
-        if launch.poll() is None:
-            launch.kill()
-            launch.wait()
     print("%s, held: refused after %.2f s" % (name, took))
     within_bound(name, took)
     check(open(lock, "rb").read().startswith(content), "%s: the lock is left as it was" % name)
@@ -90,8 +85,7 @@ def lock_of_another_computer(session):
     holder.wait()
     name = "a lock of another computer left by a killed program"
     started = time.monotonic()
-    launch = subprocess.Popen([session.program], env=session.env)
-    try:
+    with launched(session) as launch:
         wait_for(lambda: launch.poll() is not None or [f for a in orvanta_apps() for f in frames(a)],
                  timeout=90, what="%s: the window" % name)
         took = time.monotonic() - started
@@ -100,10 +94,6 @@ def lock_of_another_computer(session):
         check(open(lock, "rb").read().startswith(b"%d\n" % launch.pid), "%s: the lock is the window's own" % name)
         launch.terminate()
         check(launch.wait(timeout=90) == 0, "%s: SIGTERM ends it with 0" % name)
-    finally:
-        if launch.poll() is None:
-            launch.kill()
-            launch.wait()
     print("%s: opened after %.2f s" % (name, took))
     within_bound(name, took)
     check(not os.path.exists(lock), "%s: the lock goes with the window" % name)

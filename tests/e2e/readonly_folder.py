@@ -61,13 +61,20 @@ def dismiss_alert(app, start):
     return text
 
 
-def scenario(session):
+def start_read_only(session):
+    """A book of one movement in a data folder made read-only; answers the book file's bytes. Exits skipped
+    where the folder cannot be made read-only."""
     today = datetime.datetime.now(datetime.timezone.utc).replace(hour=12, minute=0, second=0, microsecond=0)
     session.write_book({"version": 7, "transactions": [movement(today, "Pane", "3.2")]})
     before = open(session.ledger_file(), "rb").read()
     if not make_read_only(session.data):
         print("the folder cannot be made read-only here (no immutable flag): skipped")
         sys.exit(77)
+    return before
+
+
+def scenario(session):
+    before = start_read_only(session)
     try:
         session.launch()
         app = application()

@@ -336,6 +336,15 @@ TEST(InstanceLock, SomethingElseAtTheLocksNameRefusesTheStartAtOnce)
 
 class ReadOnlyDataFolder : public test::ModelTest {
 protected:
+    // The data folder made read-only, and the path of a stand-in in a folder the check user can write to.
+    QString readOnlyWithStandIn()
+    {
+        orvanta::testing::giveToCheckUser(places.path().toStdString());
+        makeReadOnly();
+        return QDir(places.path()).filePath(QStringLiteral("orvanta-canale.lock"));
+    }
+    QTemporaryDir places;
+
     // The data folder, readable and no longer writable by the user the check runs as.
     void makeReadOnly()
     {
@@ -390,11 +399,7 @@ TEST_F(ReadOnlyDataFolder, HoldsNoLockYetTheBookOpensAndAChangeSaysItWasNotSaved
 // window as the folder's lock does: writable by its owner alone, under a umask that lets the group write.
 TEST_F(ReadOnlyDataFolder, TheStandInLetsOneLaunchOpenTheFolder)
 {
-    QTemporaryDir runtime;
-    ASSERT_TRUE(runtime.isValid());
-    const QString standIn = QDir(runtime.path()).filePath(QStringLiteral("orvanta-canale.lock"));
-    orvanta::testing::giveToCheckUser(runtime.path().toStdString());
-    makeReadOnly();
+    const QString standIn = readOnlyWithStandIn();
     ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
         orvanta::testing::CheckLog log;
         const Umask umask(002);
@@ -463,11 +468,7 @@ namespace {
 // folder's lock for itself; a later launch finds the window by that lock too.
 TEST_F(ReadOnlyDataFolder, MadeWritableALaunchHandsOverToTheWindowThatOpenedIt)
 {
-    QTemporaryDir places;
-    ASSERT_TRUE(places.isValid());
-    const QString standIn = QDir(places.path()).filePath(QStringLiteral("orvanta-canale.lock"));
-    orvanta::testing::giveToCheckUser(places.path().toStdString());
-    makeReadOnly();
+    const QString standIn = readOnlyWithStandIn();
     ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
         orvanta::testing::CheckLog log;
         const QString folder = QString::fromStdString(root().string());
@@ -502,14 +503,10 @@ TEST_F(ReadOnlyDataFolder, AChangeWaitsUntilTheWindowHoldsTheFolderThenReachesTh
     book.transactions.push_back(testing_support::expense("12.50", calendar.date(2026, 3, 2, 12)));
     writeBook(book);
     const std::string before = orvanta::testing::readText(ledgerFile());
-    QTemporaryDir places;
-    ASSERT_TRUE(places.isValid());
-    orvanta::testing::giveToCheckUser(places.path().toStdString());
-    makeReadOnly();
+    const QString standIn = readOnlyWithStandIn();
     ORVANTA_EXPECT_AS_UNPRIVILEGED_USER(([&] {
         orvanta::testing::CheckLog log;
-        InstanceLock lock(
-            QString::fromStdString(root().string()), QDir(places.path()).filePath(QStringLiteral("s.lock")));
+        InstanceLock lock(QString::fromStdString(root().string()), standIn);
         log.expect(lock.tryLock() == InstanceLock::Status::readOnly, "the folder is read-only");
         auto model = LedgerViewModel::makeDefault(
             std::nullopt, root(), settings.store(), calendar, [this] { return clock; },

@@ -170,7 +170,6 @@ LockFile::Made LockFile::tryMake()
         release();
         return Made::failed;
     }
-    ::fdatasync(fd);
     return Made::held;
 }
 

@@ -63,7 +63,7 @@ TEST(LockFile, ALookWhileLocksComeAndGoNeverFindsOneLeftOver)
     std::atomic<bool> done = false;
     std::atomic<int> made = 0;
     std::thread maker([&] {
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 10000; ++i) {
             LockFile lock(path);
             if (lock.tryMake() == LockFile::Made::held)
                 ++made;
@@ -79,7 +79,7 @@ TEST(LockFile, ALookWhileLocksComeAndGoNeverFindsOneLeftOver)
     }
     maker.join();
     EXPECT_EQ(leftOver, 0) << "of " << looks << " looks";
-    EXPECT_GT(made.load(), 2900) << "a look kept the maker from its lock";
+    EXPECT_GT(made.load(), 9500) << "a look kept the maker from its lock";
 }
 
 // Only the file that was looked at, and found abandoned, is removed: not one that took its place since,

@@ -1,8 +1,11 @@
 // Orvanta: the interface language first (it decides which catalogues load), then the application
-// object, then the shell, which takes the instance lock before any book is read.
+// object, then the shell, which takes the instance lock before any book is read. The session bus is
+// probed meanwhile: Qt's first use of it, made on the main thread while the application starts, would
+// wait for ever on a bus that takes connections and never answers.
 
 #include "app/model/app_language.h"
 #include "app/model/app_texts.h"
+#include "app/model/session_bus_probe.h"
 #include "app/model/settings_store.h"
 #include "app/ui/shell/shell_start.h"
 #include "app/ui/widgets/return_presses_buttons.h"
@@ -23,6 +26,7 @@
 
 int main(int argc, char** argv)
 {
+    orvanta::SessionBusProbe busProbe;
     QApplication::setOrganizationName(QStringLiteral("Orvanta"));
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
     QApplication::setDesktopFileName(QStringLiteral("orvanta"));
@@ -31,6 +35,8 @@ int main(int argc, char** argv)
     orvanta::SettingsStore store(settings);
     orvanta::setTextLanguage(orvanta::applanguage::textLanguageCode(orvanta::applanguage::launchLanguage(store)));
 
+    // Before the application object and its threads: the environment changes here when the bus is hidden.
+    orvanta::hideSilentSessionBus(busProbe);
     QApplication application(argc, argv);
     orvanta::ui::installScrollAreaAccessible();
     orvanta::ui::installReturnPressesButtons();

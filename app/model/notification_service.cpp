@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QVariantMap>
 #include <algorithm>
 
@@ -20,6 +21,15 @@ using BusWork = InsideQtOnly;
 
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
+
+// A question to the bus daemon itself, answered later.
+QDBusPendingCall askBus(QDBusConnection& bus, const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"), method);
+    call.setArguments(arguments);
+    return bus.asyncCall(call, DesktopNotifications::answerTimeout);
+}
 
 // Qt's D-Bus thread, which every connection shares, runs only Qt's code; a connection's bus interface
 // lives there, connected or not.
@@ -62,6 +72,8 @@ QDBusConnection& DesktopNotifications::connection() const
 DesktopNotifications::~DesktopNotifications()
 {
     const BusWork bus;
+    delete watcher_;
+    answers_ = {};
     connection_.reset();
 }
 
@@ -72,19 +84,81 @@ bool DesktopNotifications::isConnected() const
     return bus.isConnected();
 }
 
+// Follows the server's registration from the first use on; the bus says each change, so the answer
+// never needs asking again.
+void DesktopNotifications::follow() const
+{
+    if (watcher_ != nullptr)
+        return;
+    QDBusConnection& bus = connection();
+    auto* self = const_cast<DesktopNotifications*>(this);
+    {
+        const BusWork work;
+        watcher_ = new QDBusServiceWatcher(
+            QString::fromLatin1(serviceName), bus, QDBusServiceWatcher::WatchForOwnerChange, self);
+    }
+    connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, self,
+        [this](const QString&, const QString&, const QString& newOwner) {
+            // The bus said this after it began to be followed, so after whatever an answer not read yet says.
+            bool owned = false;
+            {
+                const BusWork work;
+                answers_.askingRegistered.reset();
+                owned = !newOwner.isEmpty();
+            }
+            answers_.registered = owned;
+        });
+}
+
+void DesktopNotifications::ask() const
+{
+    QDBusConnection& bus = connection();
+    const QString name = QString::fromLatin1(serviceName);
+    const BusWork work;
+    if (!answers_.registered && !answers_.askingRegistered)
+        answers_.askingRegistered = askBus(bus, QStringLiteral("NameHasOwner"), {name});
+    if (!answers_.registered.value_or(false) && !answers_.askingActivatable)
+        answers_.askingActivatable = askBus(bus, QStringLiteral("ListActivatableNames"), {});
+}
+
+// Takes in the answers that have come; a question left unanswered leaves what was known.
+void DesktopNotifications::readAnswers() const
+{
+    const BusWork work;
+    if (answers_.askingRegistered && answers_.askingRegistered->isFinished()) {
+        const QDBusPendingReply<bool> reply = *answers_.askingRegistered;
+        if (!reply.isError())
+            answers_.registered = reply.value();
+        answers_.askingRegistered.reset();
+    }
+    if (answers_.askingActivatable && answers_.askingActivatable->isFinished()) {
+        const QDBusPendingReply<QStringList> reply = *answers_.askingActivatable;
+        if (!reply.isError())
+            answers_.activatable = reply.value().contains(QString::fromLatin1(serviceName));
+        answers_.askingActivatable.reset();
+    }
+}
+
 bool DesktopNotifications::isAvailable() const
 {
     if (!isConnected())
         return false;
-    QDBusConnection& connected = connection();
-    const QString name = QString::fromLatin1(serviceName);
-    const BusWork work;
-    QDBusConnectionInterface* bus = connected.interface();
-    if (bus == nullptr)
-        return false;
-    if (bus->isServiceRegistered(name).value())
-        return true;
-    return bus->activatableServiceNames().value().contains(name);
+    follow();
+    if (!answers_.waited) {
+        // Once only: a notification posted as the book opens would otherwise find no answer yet. The
+        // questions themselves give up after answerTimeout.
+        answers_.waited = true;
+        ask();
+        const BusWork work;
+        for (std::optional<QDBusPendingCall>* asking : {&answers_.askingRegistered, &answers_.askingActivatable})
+            if (*asking)
+                (*asking)->waitForFinished();
+    }
+    readAnswers();
+    const bool available = answers_.registered.value_or(false) || answers_.activatable.value_or(false);
+    // For the next call: a server installed meanwhile can be started.
+    ask();
+    return available;
 }
 
 void DesktopNotifications::show(const Notification& notification)

@@ -4,12 +4,15 @@
 // at the moment of posting (the server, else a fallback such as the tray's balloon, else nothing).
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QDBusServiceWatcher;
 
 namespace orvanta {
 
@@ -30,18 +33,24 @@ public:
     virtual void show(const Notification& notification) = 0;
 };
 
-// The freedesktop notification server on a bus (the session bus in the application).
+// The freedesktop notification server on a bus (the session bus in the application). Nothing here waits
+// on the bus but the first availability check, and that briefly: a bus that stops answering while the
+// application runs never holds the window.
 class DesktopNotifications : public QObject, public NotificationSink {
     Q_OBJECT
 public:
     static constexpr const char* serviceName = "org.freedesktop.Notifications";
+    // How long a question to the bus may go unanswered; a bus daemon answers in milliseconds.
+    static constexpr int answerTimeout = 2000;
 
     // The session bus, reached at the first use.
     explicit DesktopNotifications(QObject* parent = nullptr);
     explicit DesktopNotifications(QDBusConnection connection, QObject* parent = nullptr);
     ~DesktopNotifications() override;
 
-    // A server is running or can be started by the bus.
+    // A server is running or can be started by the bus, as the bus last said. Whether one runs is followed
+    // as it changes; whether one can be started is asked again at each call, for the calls after it. Only
+    // the first call waits, answerTimeout at most, for the bus's first answers.
     bool isAvailable() const override;
     void show(const Notification& notification) override;
 
@@ -51,7 +60,21 @@ private:
     void send(const Notification& notification);
     void askCapabilities();
 
+    // What the bus has said of the server, and the questions it has not answered yet.
+    struct Answers {
+        std::optional<bool> registered;
+        std::optional<bool> activatable;
+        std::optional<QDBusPendingCall> askingRegistered;
+        std::optional<QDBusPendingCall> askingActivatable;
+        bool waited = false;
+    };
+    void follow() const;
+    void ask() const;
+    void readAnswers() const;
+
     mutable std::optional<QDBusConnection> connection_;
+    mutable Answers answers_;
+    mutable QDBusServiceWatcher* watcher_ = nullptr;
     // Whether the server reads the body as markup; unknown until its capabilities arrive.
     std::optional<bool> bodyMarkup_;
     bool askingCapabilities_ = false;

@@ -4,8 +4,7 @@ namespace orvanta {
 
 bool TrayNotifications::isAvailable() const
 {
-    return icon_ && icon_->isVisible() && QSystemTrayIcon::isSystemTrayAvailable()
-        && QSystemTrayIcon::supportsMessages();
+    return showsMessages_ && icon_ && icon_->isVisible();
 }
 
 void TrayNotifications::show(const Notification& notification)

@@ -4,7 +4,7 @@
 #include "core/core_texts.h"
 #include "core/uuid.h"
 #include "tests/app/support/app_test_support.h"
-#include "tests/app/support/child_process.h"
+#include "tests/app/support/bus_daemon.h"
 #include "tests/app/support/fake_notifications.h"
 #include "tests/support/language_scope.h"
 
@@ -12,9 +12,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <memory>
@@ -237,35 +235,14 @@ public Q_SLOTS:
 // model's are.
 class PrivateBus {
 public:
-    PrivateBus()
+    explicit PrivateBus(const test::BusDaemon::Options& options = {})
+        : daemon_(options)
     {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (program.isEmpty() || !folder_.isValid())
-            return;
-        const QString config = folder_.filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return;
-        file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                  "<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                                  "<auth>EXTERNAL</auth><policy context=\"default\">"
-                                  "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                                  "<allow own=\"*\"/></policy></busconfig>\n")
-                       .arg(folder_.path())
-                       .toUtf8());
-        file.close();
-        daemon_ = std::make_unique<test::ChildProcess>(program,
-            QStringList {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        if (!daemon_->started())
-            return;
-        address_ = daemon_->readLine().trimmed();
-        if (address_.isEmpty())
+        if (!daemon_.isValid())
             return;
         const InsideQtOnly busWork;
-        client_.emplace(QDBusConnection::connectToBus(address_, clientName));
-        server_.emplace(QDBusConnection::connectToBus(address_, serverName));
+        client_.emplace(QDBusConnection::connectToBus(daemon_.address(), clientName));
+        server_.emplace(QDBusConnection::connectToBus(daemon_.address(), serverName));
         connected_ = client_->isConnected() && server_->isConnected();
         // Qt's D-Bus thread, which the two connections share, runs only Qt's code.
         if (connected_)
@@ -273,19 +250,16 @@ public:
     }
     ~PrivateBus()
     {
-        {
-            const InsideQtOnly busWork;
-            client_.reset();
-            server_.reset();
-            QDBusConnection::disconnectFromBus(clientName);
-            QDBusConnection::disconnectFromBus(serverName);
-        }
-        // The daemon goes after both connections to it.
-        daemon_.reset();
+        const InsideQtOnly busWork;
+        client_.reset();
+        server_.reset();
+        QDBusConnection::disconnectFromBus(clientName);
+        QDBusConnection::disconnectFromBus(serverName);
     }
-    bool isValid() const { return !address_.isEmpty(); }
+    bool isValid() const { return daemon_.isValid(); }
     bool isConnected() const { return connected_; }
     const QDBusConnection& client() const { return *client_; }
+    test::BusDaemon& daemon() { return daemon_; }
     // Serves the notification server's interface with the object's slots.
     bool serve(QObject* server)
     {
@@ -294,13 +268,17 @@ public:
                    QStringLiteral("/org/freedesktop/Notifications"), server, QDBusConnection::ExportAllSlots)
             && server_->registerService(QStringLiteral("org.freedesktop.Notifications"));
     }
+    bool stopServing()
+    {
+        const InsideQtOnly busWork;
+        return server_->unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    }
 
 private:
     static inline const QString clientName = QStringLiteral("orvanta-test-client");
     static inline const QString serverName = QStringLiteral("orvanta-test-server");
-    QTemporaryDir folder_;
-    std::unique_ptr<test::ChildProcess> daemon_;
-    QString address_;
+    // Goes after both connections to it.
+    test::BusDaemon daemon_;
     std::optional<QDBusConnection> client_;
     std::optional<QDBusConnection> server_;
     bool connected_ = false;
@@ -327,7 +305,8 @@ TEST(DesktopNotifications, ReachTheServerOnTheBusWithTheBodyEscapedWhenItReadsMa
         FakeNotificationServer server;
         server.capabilities = c.capabilities;
         ASSERT_TRUE(bus.serve(&server));
-        EXPECT_TRUE(notifications.isAvailable());
+        // The bus tells of the new server; nothing waits for it.
+        ASSERT_TRUE(processEventsUntil([&] { return notifications.isAvailable(); }));
 
         notifications.show(Notification {QStringLiteral("x"), QStringLiteral("Titolo <b>"), body});
         notifications.show(Notification {QStringLiteral("y"), QStringLiteral("Secondo"), QStringLiteral("due")});
@@ -336,6 +315,66 @@ TEST(DesktopNotifications, ReachTheServerOnTheBusWithTheBodyEscapedWhenItReadsMa
         EXPECT_EQ(server.received[0].summary, QStringLiteral("Titolo <b>"));
         EXPECT_EQ(server.received[0].body, c.expectedBody);
         EXPECT_EQ(server.received[1].summary, QStringLiteral("Secondo"));
+    }
+}
+
+TEST(DesktopNotifications, AvailableWhileAServerRunsOrTheBusCanStartOne)
+{
+    for (const bool startable : {false, true}) {
+        SCOPED_TRACE(startable ? "a server the bus can start" : "no server the bus can start");
+        test::BusDaemon::Options options;
+        if (startable)
+            options.activatable = {QString::fromLatin1(DesktopNotifications::serviceName)};
+        PrivateBus bus(options);
+        if (!bus.isValid())
+            GTEST_SKIP() << "no dbus-daemon to run a private bus";
+        ASSERT_TRUE(bus.isConnected());
+
+        DesktopNotifications notifications(bus.client());
+        // The first answer is there at the first call: a notification posted as the book opens is shown.
+        EXPECT_EQ(notifications.isAvailable(), startable);
+
+        FakeNotificationServer server;
+        ASSERT_TRUE(bus.serve(&server));
+        ASSERT_TRUE(processEventsUntil([&] { return notifications.isAvailable(); }));
+        ASSERT_TRUE(bus.stopServing());
+        if (!startable)
+            EXPECT_TRUE(processEventsUntil([&] { return !notifications.isAvailable(); }));
+        else
+            EXPECT_TRUE(notifications.isAvailable());
+    }
+}
+
+TEST(DesktopNotifications, ABusThatStopsAnsweringNeverHoldsTheCaller)
+{
+    struct Case {
+        const char* name;
+        bool serverSeenFirst;
+        bool available;
+    };
+    for (const Case& c : {Case {"stopped before the first question", false, false},
+             Case {"stopped once a running server was seen", true, true}}) {
+        SCOPED_TRACE(c.name);
+        PrivateBus bus;
+        if (!bus.isValid())
+            GTEST_SKIP() << "no dbus-daemon to run a private bus";
+        ASSERT_TRUE(bus.isConnected());
+        DesktopNotifications notifications(bus.client());
+        FakeNotificationServer server;
+        if (c.serverSeenFirst) {
+            ASSERT_TRUE(bus.serve(&server));
+            ASSERT_TRUE(processEventsUntil([&] { return notifications.isAvailable(); }));
+        }
+
+        bus.daemon().stop();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(notifications.isAvailable(), c.available);
+        EXPECT_EQ(notifications.isAvailable(), c.available);
+        notifications.show(Notification {QStringLiteral("x"), QStringLiteral("T"), QStringLiteral("B")});
+        // Far below the 25 s Qt waits for an answer by default, far above the bounded first wait.
+        EXPECT_LT(clock.elapsed(), 10'000);
+        bus.daemon().resume();
     }
 }
 

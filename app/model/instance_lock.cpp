@@ -16,13 +16,6 @@ namespace {
 
 using launch::Choice;
 
-// Whether an errno says that this user may not write there (as opposed to a disk that is full or
-// failing, or a file standing where the folder should be).
-bool meansNotWritable(int error)
-{
-    return error == EACCES || error == EPERM || error == EROFS;
-}
-
 // A line of our own after the lock's usual lines (Qt's readers read no further), with the channel's path
 // percent-encoded.
 const QByteArray channelWord = QByteArrayLiteral("orvanta-channel:");
@@ -36,9 +29,18 @@ std::optional<QString> channelWordIn(const QList<QByteArray>& lines)
     return std::nullopt;
 }
 
-QString alreadyOpen()
+// Said of a window that runs on the folder: where, when that is another computer.
+QString alreadyOpen(const std::optional<QString>& otherComputer)
 {
+    if (otherComputer)
+        return appText("Orvanta è già aperto con questa cartella dei dati sul computer «%@».", {textArg(*otherComputer)});
     return appText("Orvanta è già aperto con questa cartella dei dati.");
+}
+
+QString noLockFile(const QString& folder)
+{
+    return appText(
+        "Non riesco a creare il file di blocco nella cartella dei dati «%@».", {textArg(QDir::toNativeSeparators(folder))});
 }
 
 } // namespace
@@ -137,13 +139,17 @@ InstanceLock::Status InstanceLock::follow(Choice choice, const QString& path, co
     case Choice::lookAtStandIn:
         break;
     }
-    if (!takeStandIn()) {
-        // Taken between the look and now: by a launch that is starting.
-        heldPath_ = standIn_->path();
-        heldFound_ = LockFile::look(heldPath_);
-        return Status::heldElsewhere;
-    }
+    // Taken between the look and now: by a launch that is starting.
+    if (!takeStandIn())
+        return heldAt(standIn_->path());
     return Status::readOnly;
+}
+
+InstanceLock::Status InstanceLock::heldAt(const QString& path)
+{
+    heldPath_ = path;
+    heldFound_ = LockFile::look(path);
+    return Status::heldElsewhere;
 }
 
 bool InstanceLock::takeStandIn()
@@ -181,11 +187,8 @@ bool InstanceLock::takeStandIn()
 
 InstanceLock::Status InstanceLock::run()
 {
-    if (!takeStandIn()) {
-        heldPath_ = standIn_->path();
-        heldFound_ = LockFile::look(heldPath_);
-        return Status::heldElsewhere;
-    }
+    if (!takeStandIn())
+        return heldAt(standIn_->path());
     // Nobody holds a lock left over here, and the stand-in, now ours, says no window runs without it.
     LockFile::removeAbandoned(filePath(), folderFound_);
     switch (folderLock_.tryMake()) {
@@ -196,9 +199,7 @@ InstanceLock::Status InstanceLock::run()
         // Made since the look, by a window that holds no stand-in (none could be had where it started).
         if (standIn_)
             standIn_->release();
-        heldPath_ = filePath();
-        heldFound_ = LockFile::look(heldPath_);
-        return Status::heldElsewhere;
+        return heldAt(filePath());
     case LockFile::Made::notWritable:
         // The folder stopped taking writes since it was asked.
         return Status::readOnly;
@@ -220,16 +221,11 @@ std::optional<WriteRefusal> InstanceLock::takeFolderLock()
         return WriteRefusal {folderError_ != 0 ? folderError_ : EIO, {}};
     const LockFile::Found found = LockFile::look(filePath());
     const Choice choice = launch::choose(launch::Lock::folder, launch::holderOf(found), *folder);
-    const auto heldBy = [&](const LockFile::Found& holder) {
-        if (const std::optional<QString> host = launch::otherComputerOf(holder))
-            return WriteRefusal {
-                0, appText("Orvanta è già aperto con questa cartella dei dati sul computer «%@».", {textArg(*host)})};
-        return WriteRefusal {0, alreadyOpen()};
+    const auto heldBy = [](const LockFile::Found& holder) {
+        return WriteRefusal {0, alreadyOpen(launch::otherComputerOf(holder))};
     };
     if (choice == Choice::refuseNotALock)
-        return WriteRefusal {0,
-            appText("Non riesco a creare il file di blocco nella cartella dei dati «%@».",
-                {textArg(QDir::toNativeSeparators(folder_))})};
+        return WriteRefusal {0, noLockFile(folder_)};
     if (choice != Choice::lookAtStandIn)
         return heldBy(found);
     // This window holds the stand-in (or none can be had): nobody else runs on the folder.
@@ -290,14 +286,11 @@ QString InstanceLock::message() const
     switch (status_) {
     case Status::heldElsewhere:
     case Status::refused:
-        if (const std::optional<QString> host = holderHost()) {
-            if (choice_ == Choice::refuseOtherComputerUnsure)
-                return appText("Orvanta è già aperto con questa cartella dei dati sul computer «%@». Se lì non è "
-                               "aperto, elimina il file «%@» e riapri Orvanta.",
-                    {textArg(*host), textArg(QDir::toNativeSeparators(heldPath_))});
-            return appText("Orvanta è già aperto con questa cartella dei dati sul computer «%@».", {textArg(*host)});
-        }
-        return alreadyOpen();
+        if (const std::optional<QString> host = holderHost(); host && choice_ == Choice::refuseOtherComputerUnsure)
+            return appText("Orvanta è già aperto con questa cartella dei dati sul computer «%@». Se lì non è "
+                           "aperto, elimina il file «%@» e riapri Orvanta.",
+                {textArg(*host), textArg(QDir::toNativeSeparators(heldPath_))});
+        return alreadyOpen(holderHost());
     case Status::readOnly:
         return appText("La cartella dei dati «%@» è di sola lettura: puoi consultare i movimenti, ma le modifiche non "
                        "verranno salvate.",
@@ -306,8 +299,7 @@ QString InstanceLock::message() const
     case Status::failed:
         break;
     }
-    return appText("Non riesco a creare il file di blocco nella cartella dei dati «%@».",
-        {textArg(QDir::toNativeSeparators(folder_))});
+    return noLockFile(folder_);
 }
 
 } // namespace orvanta

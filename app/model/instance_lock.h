@@ -70,6 +70,8 @@ private:
     Status run();
     Status follow(launch::Choice choice, const QString& path, const LockFile::Found& found);
     bool takeStandIn();
+    // A window runs, holding the lock at `path`: what is there is noted, to ask it or name it.
+    Status heldAt(const QString& path);
     bool writeWord(LockFile& lock) const;
 
     QString folder_;

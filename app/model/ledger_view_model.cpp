@@ -174,7 +174,7 @@ void LedgerViewModel::moveAsideDamagedFile()
 {
     // The attachments the unreadable file names are unknown: keep every file while this model lives.
     setCanRemoveAttachments(false);
-    if (const std::optional<QString> refused = writeRefusal(store_->fileURL())) {
+    if (const std::optional<QString> refused = writeRefusal(writeGate_, store_->fileURL())) {
         // Not moved aside by a window that may not write into the folder: it stays for the one that may.
         stopSaving(*refused);
         setErrorMessage(appText("Non riesco a leggere i movimenti. Le modifiche non verranno salvate."));
@@ -212,23 +212,9 @@ void LedgerViewModel::cleanUpAttachmentsAfterLoad()
 std::optional<AttachmentStore> LedgerViewModel::attachmentStoreForCleanup() const
 {
     if (isDemo_ || !canSave_ || !canRemoveAttachments_ || !attachmentStore_
-        || writeRefusal(attachmentStore_->folderURL()))
+        || writeRefusal(writeGate_, attachmentStore_->folderURL()))
         return std::nullopt;
     return attachmentStore_;
-}
-
-std::optional<QString> LedgerViewModel::writeRefusal(const std::filesystem::path& target) const
-{
-    if (!writeGate_)
-        return std::nullopt;
-    const std::optional<WriteRefusal> refused = writeGate_();
-    if (!refused)
-        return std::nullopt;
-    if (refused->error != 0)
-        return QString::fromStdString(
-            FileError(FileError::Operation::write, target, std::error_code(refused->error, std::generic_category()))
-                .what());
-    return refused->message;
 }
 
 DiskWriter::Report LedgerViewModel::writerReport()
@@ -415,12 +401,10 @@ void LedgerViewModel::save()
     }
     // Another window may hold the folder, or it takes no writes at all: the change waits in this window,
     // which says so, and is saved once the folder takes writes from it.
-    if (const std::optional<QString> refused = writeRefusal(store_->fileURL())) {
-        heldBackChange_ = appText("Non riesco a salvare i movimenti: %@", {textArg(*refused)});
+    if (holdBackChange()) {
         setErrorMessage(*heldBackChange_);
         return;
     }
-    heldBackChange_.reset();
     disk_->requestSave(
         {ledger_.snapshot(), *store_, attachmentStoreForCleanup(), unsavedAttachments_, now_()}, writerReport());
     scheduleSalaryReminder();
@@ -436,11 +420,8 @@ std::optional<QString> LedgerViewModel::saveBeforeLeaving()
     if (!canSave_)
         return unwrittenChange_ ? unwrittenChange_ : disk_->lastFailure();
     if (heldBackChange_) {
-        if (const std::optional<QString> refused = writeRefusal(store_->fileURL())) {
-            heldBackChange_ = appText("Non riesco a salvare i movimenti: %@", {textArg(*refused)});
+        if (holdBackChange())
             return heldBackChange_;
-        }
-        heldBackChange_.reset();
     } else if (!disk_->lastFailure()) {
         return std::nullopt;
     }
@@ -449,6 +430,16 @@ std::optional<QString> LedgerViewModel::saveBeforeLeaving()
         {ledger_.snapshot(), *store_, attachmentStoreForCleanup(), unsavedAttachments_, now_()}, nullptr);
     disk_->waitUntilIdle();
     return disk_->lastFailure();
+}
+
+bool LedgerViewModel::holdBackChange()
+{
+    if (const std::optional<QString> refused = writeRefusal(writeGate_, store_->fileURL())) {
+        heldBackChange_ = appText("Non riesco a salvare i movimenti: %@", {textArg(*refused)});
+        return true;
+    }
+    heldBackChange_.reset();
+    return false;
 }
 
 void LedgerViewModel::folderTakesWrites()
@@ -463,7 +454,7 @@ LedgerViewModel::AttachmentImport LedgerViewModel::importAttachments(const std::
     assertMainThread();
     if (!attachmentStore_)
         return {{}, appText("Gli allegati non sono disponibili.")};
-    if (const std::optional<QString> refused = writeRefusal(attachmentStore_->folderURL()))
+    if (const std::optional<QString> refused = writeRefusal(writeGate_, attachmentStore_->folderURL()))
         return {{}, *refused};
     AttachmentImport result;
     QStringList failures;

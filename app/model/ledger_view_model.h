@@ -564,9 +564,9 @@ private:
     void setCanRemoveAttachments(bool value);
     // Hands a failure of the writer back to the main thread's errorMessage.
     DiskWriter::Report writerReport();
-    // Why nothing may be written into the data folder now, as a write of `target` would be told; none
-    // when it may.
-    std::optional<QString> writeRefusal(const std::filesystem::path& target) const;
+    // Whether the data folder takes no writes of the book from this window now: the change stays in
+    // memory and heldBackChange_ says why. Else nothing is held back any more.
+    bool holdBackChange();
 
     // ---------------------------------------------------------------------------------------------
     // Steps of the start-up and of save that belong to the settings-backed state, backups and

@@ -196,7 +196,7 @@ void LedgerViewModel::backUp(bool onlyIfDue)
     // A backup inside the data folder is a write into it, which only the window holding the folder may make.
     std::optional<QString> blocked;
     if (const std::optional<std::filesystem::path> root = dataRoot(); source && root && lexicallyInside(*folder, *root))
-        blocked = writeRefusal(*folder);
+        blocked = writeRefusal(writeGate_, *folder);
 
     // The job carries copies of everything it needs and touches no field of the model; its result
     // comes back as an event for the model, dropped when the model is gone (the model's writer runs
@@ -261,7 +261,7 @@ void LedgerViewModel::restoreBackup(const BackupInfo& backup)
         std::optional<BackupOwner> owner;
         if (profile_)
             owner = BackupOwner(*profile_);
-        if (const std::optional<QString> refused = writeRefusal(store_->fileURL()))
+        if (const std::optional<QString> refused = writeRefusal(writeGate_, store_->fileURL()))
             return refuse(*refused);
         try {
             // A backup that would not load (one cut short by an older version, or spoilt since) is

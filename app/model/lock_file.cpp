@@ -44,13 +44,19 @@ bool madeMomentsAgo(const struct stat& info)
     return age < makingTime;
 }
 
-// A file without its lines, made moments ago: its number may be one an abandoned lock had, given to a
-// lock whose maker has not taken it yet.
-bool beingMade(int fd, const struct stat& info)
+// What a lock file holds, as far as a lock's lines go.
+QByteArray head(int fd)
 {
     QByteArray content(mostRead, Qt::Uninitialized);
     const ssize_t count = ::pread(fd, content.data(), static_cast<size_t>(content.size()), 0);
     content.resize(count > 0 ? static_cast<qsizetype>(count) : 0);
+    return content;
+}
+
+// A file without its lines, made moments ago: its number may be one an abandoned lock had, given to a
+// lock whose maker has not taken it yet.
+bool beingMade(const QByteArray& content, const struct stat& info)
+{
     return !complete(content) && madeMomentsAgo(info);
 }
 
@@ -62,6 +68,11 @@ QByteArray lockFileLines()
     return QByteArray::number(static_cast<qint64>(::getpid())) + '\n' + program.toUtf8() + '\n'
         + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId()
         + '\n';
+}
+
+bool meansNotWritable(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 LockFile::LockFile(QString path)
@@ -119,14 +130,12 @@ bool LockFile::lookOnce(const QString& path, Found& found)
         found.kernel = Found::Kernel::free;
     else if (errno == EWOULDBLOCK)
         found.kernel = Found::Kernel::held;
-    QByteArray content(mostRead, Qt::Uninitialized);
-    const ssize_t count = ::read(fd, content.data(), static_cast<size_t>(content.size()));
-    content.resize(count > 0 ? static_cast<qsizetype>(count) : 0);
+    const QByteArray content = head(fd);
     // Still what stands at the name? Asked while the file is open, so that its number cannot have gone
     // to a file made since.
     const bool current = ::lstat(encoded(path).constData(), &at) == 0 && sameFile(at, info.st_dev, info.st_ino);
     ::close(fd);
-    found.beingMade = !complete(content) && madeMomentsAgo(info);
+    found.beingMade = beingMade(content, info);
     // Anyone who can write the file could make it say anything.
     if (info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0)
         found.lines = content.split('\n');
@@ -144,7 +153,7 @@ LockFile::Made LockFile::tryMake()
         const int error = errno;
         if (error == EEXIST)
             return Made::exists;
-        return error == EACCES || error == EPERM || error == EROFS ? Made::notWritable : Made::failed;
+        return meansNotWritable(error) ? Made::notWritable : Made::failed;
     }
     ::fchmod(fd, 0644);
     struct stat info { };
@@ -185,7 +194,7 @@ bool LockFile::removeAbandoned(const QString& path, const Found& found)
     // Only the file that was looked at, and only while nobody took its kernel lock since: holding it now
     // keeps anyone else from removing it too, and from taking it for abandoned a second time.
     if (::fstat(fd, &info) == 0 && sameFile(info, found.device, found.inode)
-        && (found.kernel == Found::Kernel::unknown || ::flock(fd, LOCK_EX | LOCK_NB) == 0) && !beingMade(fd, info)) {
+        && (found.kernel == Found::Kernel::unknown || ::flock(fd, LOCK_EX | LOCK_NB) == 0) && !beingMade(head(fd), info)) {
         struct stat at { };
         if (::lstat(encoded(path).constData(), &at) == 0 && sameFile(at, found.device, found.inode))
             removed = ::unlink(encoded(path).constData()) == 0 || errno == ENOENT;

@@ -76,4 +76,8 @@ private:
 // The lines a lock file of this process holds, as Qt writes them.
 QByteArray lockFileLines();
 
+// Whether an errno of a write into a folder says that this user may not write there (its permissions, a
+// read-only disk), as opposed to a disk that is full or failing, or a file where the folder should be.
+bool meansNotWritable(int error);
+
 } // namespace orvanta

@@ -99,14 +99,8 @@ void ProfilesController::saveList(const ProfileList& list) const
 
 void ProfilesController::checkWritable(const std::filesystem::path& target) const
 {
-    if (!environment_.writeGate)
-        return;
-    const std::optional<WriteRefusal> refused = environment_.writeGate();
-    if (!refused)
-        return;
-    if (refused->error != 0)
-        throw FileError(FileError::Operation::write, target, std::error_code(refused->error, std::generic_category()));
-    throw CoreError(refused->message.toStdString());
+    if (const std::optional<QString> refused = writeRefusal(environment_.writeGate, target))
+        throw CoreError(refused->toStdString());
 }
 
 std::optional<Uuid> ProfilesController::openProfileID() const

@@ -20,6 +20,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr char hexDigits[] = "0123456789abcdef";
+
+// A byte as two lower-case hexadecimal digits, the way libdbus writes them.
+void appendHex(std::string& text, char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    text += hexDigits[byte >> 4];
+    text += hexDigits[byte & 0xF];
+}
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -40,16 +50,13 @@ bool plainInAddress(char c)
 
 std::string escapeValue(std::string_view value)
 {
-    static constexpr char digits[] = "0123456789abcdef";
     std::string escaped;
     for (const char c : value) {
         if (plainInAddress(c)) {
             escaped += c;
         } else {
-            const auto byte = static_cast<unsigned char>(c);
             escaped += '%';
-            escaped += digits[byte >> 4];
-            escaped += digits[byte & 0xF];
+            appendHex(escaped, c);
         }
     }
     return escaped;
@@ -206,13 +213,10 @@ Connection connectTo(const Socket& socket, const Entry& entry, Clock::time_point
 // text, in hexadecimal.
 std::string authentication()
 {
-    static constexpr char digits[] = "0123456789abcdef";
     std::string request(1, '\0');
     request += "AUTH EXTERNAL ";
-    for (const char c : std::to_string(::getuid())) {
-        request += digits[static_cast<unsigned char>(c) >> 4];
-        request += digits[static_cast<unsigned char>(c) & 0xF];
-    }
+    for (const char c : std::to_string(::getuid()))
+        appendHex(request, c);
     request += "\r\n";
     return request;
 }

@@ -5,6 +5,7 @@
 // at each write, and the gate takes the lock then when it can.
 
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -20,5 +21,9 @@ struct WriteRefusal {
 
 // None: writes may go ahead. An empty gate lets every write through.
 using WriteGate = std::function<std::optional<WriteRefusal>()>;
+
+// Asks the gate: why nothing may be written into the data folder now, as a write of `target` would be
+// told; none when it may.
+std::optional<QString> writeRefusal(const WriteGate& gate, const std::filesystem::path& target);
 
 } // namespace orvanta

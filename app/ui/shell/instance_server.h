@@ -38,8 +38,6 @@ public:
     static inline const QByteArray shownAnswer = QByteArrayLiteral("shown\n");
     // How long a connection may take to send its request.
     static constexpr int requestTimeoutMs = 2000;
-    // How long a live channel may take to accept a connection before it counts as gone.
-    static constexpr int probeTimeoutMs = 1000;
     // How long the channel's folder stays unchanged before the channel is looked at again.
     static constexpr int settleMs = 200;
 
